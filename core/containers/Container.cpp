@@ -1,0 +1,84 @@
+#include "core/containers/Container.h"
+
+#include <algorithm>
+
+#include "core/records/Tramo.h"
+
+Container::Container(int32_t kind) : tipo(kind) {}
+
+Container::~Container() = default;
+
+int Container::colocaVolta(int, Canvas*) { return 0; }
+
+void Container::calcula(Canvas*, int, int, int, int) {}
+
+void Container::addTramo(std::unique_ptr<Tramo> t)
+{
+    if (t)
+        tramos_.push_back(std::move(t));
+    recalcPeso();
+}
+
+void Container::insertTramo(int pos, std::unique_ptr<Tramo> t)
+{
+    if (!t)
+        return;
+    const int n = numTramos();
+    pos = std::clamp(pos, 0, n);
+    tramos_.insert(tramos_.begin() + pos, std::move(t));
+    recalcPeso();
+}
+
+std::unique_ptr<Tramo> Container::removeTramo(const Tramo* t)
+{
+    std::unique_ptr<Tramo> taken;
+    for (auto it = tramos_.begin(); it != tramos_.end();) {
+        if (it->get() == t) {
+            taken = std::move(*it);
+            it = tramos_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    recalcPeso();
+    return taken;
+}
+
+Tramo* Container::tramoAt(int i) const
+{
+    if (i < 0 || i >= numTramos())
+        return nullptr;
+    return tramos_[static_cast<size_t>(i)].get();
+}
+
+int Container::indexOf(const Tramo* t) const
+{
+    for (size_t i = 0; i < tramos_.size(); ++i)
+        if (tramos_[i].get() == t)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int Container::numTramos() const { return static_cast<int>(tramos_.size()); }
+
+void Container::recalcPeso()
+{
+    peso = 0;
+    for (const auto& s : tramos_)
+        peso += fSegPeso * s->peso();
+}
+
+void Container::setRule(const std::string& tag, const std::string& text)
+{
+    rule.rule_set = true;
+    rule.rule_tag = tag;
+    rule.rule_text = text;
+}
+
+void Container::clearRule() { rule = Rule{}; }
+
+void Container::setGroup(const std::string& name)
+{
+    group = name;
+    emGrupo = !name.empty();
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/containers/Rule.h"
+
+class Canvas;
+struct Tramo;
+
+enum ContainerKind : int32_t { kReel = 0, kBasket = 1, kCarousel = 2 };
+
+// Base of the three container kinds. A container owns the sections stowed in it,
+// in stowing order; the kinds differ only in how they wind and draw them.
+class Container {
+public:
+    explicit Container(int32_t kind);
+    virtual ~Container();
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+    std::string nome;
+    std::string descr;
+    std::string group;
+    bool emGrupo = false;
+    int32_t tipo;
+    double diamExt = 1.0;
+    double diamInt = 1.0;
+    double diamExtRed = 0;
+    double diamIntRed = 0;
+    double largura = 1.0;
+    double pCont = 0;
+    double peso = 0;
+    double cap = 1.0;
+    double pctVol = 0;
+    double volume = 0;
+    double altura = 1.0;
+    double fSegPeso = 1.0;
+    double fSegVol = 1.0;
+    double x = 0;
+    double y = 0;
+    int32_t vx = 10;
+    int32_t vy = 10;
+    Rule rule;
+
+    // Place one turn (turn != 0) or lost lap (turn == 0) and draw it; returns the new position.
+    virtual int colocaVolta(int turn, Canvas* canvas);
+    // Compute pctVol, volume, altura and the sections' mbrExcedido; draw when given a canvas.
+    virtual void calcula(Canvas* canvas, int x, int y, int height, int width);
+
+    // Sections, in stowing order.
+    void addTramo(std::unique_ptr<Tramo> t);
+    // Insert before position pos (clamped to the list); used by moves between containers.
+    void insertTramo(int pos, std::unique_ptr<Tramo> t);
+    // Takes the section out of the list and hands it back; empty when it was not there.
+    std::unique_ptr<Tramo> removeTramo(const Tramo* t);
+    Tramo* tramoAt(int i) const;
+    int indexOf(const Tramo* t) const;
+    int numTramos() const;
+    const std::vector<std::unique_ptr<Tramo>>& tramos() const { return tramos_; }
+    void recalcPeso();
+
+    void setRule(const std::string& tag, const std::string& text);
+    void clearRule();
+    void setGroup(const std::string& name);
+
+private:
+    std::vector<std::unique_ptr<Tramo>> tramos_;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "core/files/XmlDocument.h"
+#include "core/ship/Navio.h"
+
+// The Navio element, shared by ship and shipment files. Throws FileFormatError.
+void readNavio(Navio& ship, const pugi::xml_node& parent);
+void writeNavio(const Navio& ship, pugi::xml_node& parent);
+
+// Reads doc.fileName into the ship; reports "Corrupted or invalid ship file!" on failure.
+bool loadShip(Navio& ship, XmlDocument& doc);
+// Writes the ship (recomputing label positions); reports "Could not save the file!".
+bool saveShip(Navio& ship, XmlDocument& doc);
+// Writes only the lock value into the last loaded or saved document and its file.
+bool writeLock(Navio& ship, XmlDocument& doc, const std::string& value);

@@ -1,0 +1,27 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include <pugixml.hpp>
+
+// An XML document together with the file it belongs to.
+class XmlDocument {
+public:
+    std::string fileName;
+    pugi::xml_document doc;
+
+    // Loads fileName; throws FileFormatError when it is missing or not XML.
+    void load();
+    // Writes the document to fileName atomically (tab indentation, no declaration);
+    // false when the file could not be written, the old file then stays as it was.
+    bool save() const;
+    // The document as it would be saved.
+    std::string toString() const;
+    bool empty() const { return !doc.first_child(); }
+};
+
+// A file that is not what it should be; what() is a short technical detail.
+class FileFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Estrutura;
+struct Poco;
+struct TramoTipo;
+
+// A section of flexible pipe stowed on a container.
+// est, poco and tipo never own: they point into the shipment's tables.
+struct Tramo {
+    Estrutura* est = nullptr;
+    int32_t cont = 0;
+    double comp = 0;
+    Poco* poco = nullptr;
+    std::string num;
+    std::string obs;
+    TramoTipo* tipo = nullptr;
+    bool cheia = false;
+    bool mbrExcedido = false;
+    double pAc = 0;
+    int32_t fTer = 0, fFlan = 0, fEnrij = 0, fLaps = 0;
+    int32_t tTer = 0, tFlan = 0, tEnrij = 0, tLaps = 0;
+
+    // comp x weight per metre (full or empty) + accessories, in kg; 0 without a structure.
+    double peso() const;
+};

@@ -1,0 +1,35 @@
+#pragma once
+#include <deque>
+#include <string>
+
+#include "core/records/Estrutura.h"
+
+namespace pugi { class xml_node; }
+class XmlDocument;
+
+// A list of structures: the process-wide database, or the structures a shipment uses.
+// Entries keep their address until the list is cleared.
+class BDEstruturas {
+public:
+    Estrutura* findEstrutura(const std::string& cod);
+    const Estrutura* findEstrutura(const std::string& cod) const;
+    Estrutura* estruturaAt(int i);
+    const Estrutura* estruturaAt(int i) const;
+    int numEstruturas() const;
+    // False (and no change) when the code is stored already.
+    bool addEstrutura(const Estrutura& e);
+    // Appends without the duplicate check; returns the new entry.
+    Estrutura* append(const Estrutura& e);
+    void clear();
+
+    // Replaces the contents with the Estruturas child of parent; throws FileFormatError.
+    void readEstruturas(const pugi::xml_node& parent);
+    void writeEstruturas(pugi::xml_node& parent) const;
+
+private:
+    std::deque<Estrutura> list_;
+};
+
+// Reads the database file at path through doc; reports "Structures file not found!"
+// or "Corrupted or invalid structures file!" and returns false on failure.
+bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path);

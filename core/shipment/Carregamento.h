@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/records/Poco.h"
+#include "core/records/Tramo.h"
+#include "core/records/TramoTipo.h"
+#include "core/ship/Navio.h"
+#include "core/shipment/BDEstruturas.h"
+
+// A shipment: which sections go on which container of one ship for one voyage.
+class Carregamento {
+public:
+    // An empty shipment (for reading a file into).
+    Carregamento();
+    // A new shipment of a copy of the given ship.
+    explicit Carregamento(const Navio& ship);
+    ~Carregamento();
+    Carregamento(const Carregamento&) = delete;
+    Carregamento& operator=(const Carregamento&) = delete;
+
+    std::string nome;
+    bool salvo = false;
+    Navio navio;
+    BDEstruturas estruturas;
+    std::array<Poco, 10> pocos;
+    std::array<TramoTipo, 10> tipos;
+
+    void setNome(const std::string& n) { nome = n; salvo = false; }
+    Estrutura* addEstrutura(const Estrutura& s);
+    // Takes a new section; its cont must name a container of the ship. Returns the section.
+    Tramo* addTramo(std::unique_ptr<Tramo> t);
+    void removeTramo(Tramo* t);
+    void moveTramo(Tramo* t, int target, int b);
+    double pesoTotal() const;
+    double volumeTotal() const;
+    // Mean pctVol over the containers; 0 for a ship without containers.
+    double pctVolMedio() const;
+};

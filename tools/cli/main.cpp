@@ -1,0 +1,51 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Commands.h"
+#include "core/support/Translation.h"
+#include "tools/cli/CliSupport.h"
+
+namespace {
+
+void usage()
+{
+    std::fputs(
+        "usage: spoolmar-cli COMMAND ...\n"
+        "  check FILE                       validate a ship (.vdn), shipment (.vdf) or structures file\n"
+        "  resave FILE OUT                  read a ship or shipment file and write it back to OUT\n"
+        "  calc FILE.vdf                    fill figures of every container, as JSON\n"
+        "  draw FILE.vdf --container N [--width W] [--height H] -o OUT.png\n"
+        "  users list|add|passwd|set|remove FILE ...\n",
+        stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        usage();
+        return 2;
+    }
+    initCliTranslation(argv[0]);
+    const std::string cmd = argv[1];
+    Args args(argv + 2, argv + argc);
+    if (cmd == "check")
+        return cmdCheck(args);
+    if (cmd == "resave")
+        return cmdResave(args);
+    if (cmd == "calc")
+        return cmdCalc(args);
+    if (cmd == "draw")
+        return cmdDraw(args);
+    if (cmd == "users")
+        return cmdUsers(args);
+    if (cmd == "-h" || cmd == "--help" || cmd == "help") {
+        usage();
+        return 0;
+    }
+    std::fprintf(stderr, "spoolmar-cli: unknown command '%s'\n", cmd.c_str());
+    usage();
+    return 2;
+}
