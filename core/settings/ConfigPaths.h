@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+// Where the data lives: the folder settings file Paths.ini and the per-user data folder.
+class ConfigPaths {
+public:
+    std::string arqIni;
+    std::string pastaPrograma;
+    std::string estruturas;
+    std::string navios;
+    std::string usuarios;
+    std::string imagem;
+    std::string pastaDados;
+    bool imageActive = false;
+
+    // Start-up: finds Paths.ini beside the program, else in the per-user folder
+    // (copying an older all-users folder there first). programPath is the running
+    // binary; empty means /proc/self/exe.
+    void localizar(const std::string& programPath = {});
+    // Reads Paths.ini at arqIni; reports "Invalid Path Settings File!\nStarting with default values..."
+    // and completes the file when its section is missing.
+    void ler();
+    // Writes the five stored keys, keeping the rest of the file. False when it could not be written.
+    bool gravar() const;
+    // Folder part of arqIni, with its trailing separator.
+    std::string pasta() const;
+};

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "core/settings/Usuario.h"
+
+// The line the shipment editor hands to the editors it starts:
+// login SP nomeCompleto SP idioma SP p1 SP p2 SP p3 SP ultimaPasta, blanks in the
+// name and folder written as "%".
+std::string buildUserMessage(const Usuario& u);
+// Parses such a line into u. False when the three flags could not be read (they are then 0).
+bool parseUserMessage(const std::string& text, Usuario& u);
