@@ -1,0 +1,34 @@
+#include "qtadapter/QtTranslation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "core/support/Translation.h"
+
+QString qtr(const char* msgid) { return QString::fromStdString(tr(msgid)); }
+
+void applyLanguage(const std::string& code)
+{
+    setLanguage(code);
+    static QTranslator* qtStrings = nullptr;
+    if (qtStrings) {
+        QCoreApplication::removeTranslator(qtStrings);
+        delete qtStrings;
+        qtStrings = nullptr;
+    }
+    if (currentLanguage() == "pt_BR" && QCoreApplication::instance()) {
+        auto* t = new QTranslator;
+        if (t->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(t);
+            qtStrings = t;
+        } else {
+            delete t;
+        }
+    }
+}
+
+QString localeDirBesideProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/locale");
+}
