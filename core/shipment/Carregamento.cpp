@@ -1,0 +1,141 @@
+#include "core/shipment/Carregamento.h"
+
+#include "core/records/Estrutura.h"
+
+namespace {
+
+template <typename Table>
+void numberTable(Table& table)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i].id = static_cast<int32_t>(i);
+}
+
+} // namespace
+
+Carregamento::Carregamento()
+{
+    numberTable(pocos);
+    numberTable(tipos);
+}
+
+Carregamento::Carregamento(const Navio& ship) : navio(ship)
+{
+    numberTable(pocos);
+    numberTable(tipos);
+}
+
+Carregamento::~Carregamento()
+{
+    // The sections point into this shipment's structures, wells and types, which die
+    // with it; they must not outlive it in a container that someone else still holds.
+    for (const auto& c : navio.containers) {
+        if (!c)
+            continue;
+        while (c->numTramos() > 0)
+            c->removeTramo(c->tramoAt(c->numTramos() - 1));
+    }
+}
+
+Estrutura* Carregamento::addEstrutura(const Estrutura& s)
+{
+    salvo = false;
+    if (Estrutura* e = estruturas.findEstrutura(s.cod)) {
+        if (e != &s)
+            *e = s;
+        return e;
+    }
+    return estruturas.append(s);
+}
+
+Tramo* Carregamento::addTramo(std::unique_ptr<Tramo> t)
+{
+    if (!t || !t->est || !t->poco || !t->tipo)
+        return nullptr;
+    Container* c = navio.containerAt(t->cont);
+    const int32_t well = t->poco->id;
+    const int32_t type = t->tipo->id;
+    if (!c || well < 0 || well >= static_cast<int32_t>(pocos.size()) || type < 0
+        || type >= static_cast<int32_t>(tipos.size()))
+        return nullptr;
+
+    t->est = addEstrutura(*t->est);
+    t->poco = &pocos[static_cast<size_t>(well)];
+    t->tipo = &tipos[static_cast<size_t>(type)];
+    Tramo* raw = t.get();
+    c->addTramo(std::move(t));
+    salvo = false;
+    return raw;
+}
+
+void Carregamento::removeTramo(Tramo* t)
+{
+    if (!t)
+        return;
+    salvo = false;
+    if (Container* c = navio.containerAt(t->cont); c && c->indexOf(t) >= 0) {
+        c->removeTramo(t);
+        return;
+    }
+    // A stale container index: look for the section everywhere rather than leak it.
+    for (const auto& c : navio.containers)
+        if (c && c->indexOf(t) >= 0) {
+            c->removeTramo(t);
+            return;
+        }
+}
+
+void Carregamento::moveTramo(Tramo* t, int target, int b)
+{
+    if (!t)
+        return;
+    Container* src = navio.containerAt(t->cont);
+    Container* dst = navio.containerAt(target);
+    if (!src || !dst || src->indexOf(t) < 0)
+        return;
+
+    // The anchor is the section that stood at position b of the target when the move
+    // began; negative positions count back from the end, so -1 appends.
+    const int n = dst->numTramos();
+    int pos = b < 0 ? n + 1 + b : b;
+    if (pos < 0)
+        pos = 0;
+    const Tramo* anchor = pos < n ? dst->tramoAt(pos) : nullptr;
+
+    salvo = false;
+    if (anchor == t)
+        return;
+    std::unique_ptr<Tramo> taken = src->removeTramo(t);
+    const int at = anchor ? dst->indexOf(anchor) : dst->numTramos();
+    taken->cont = target;
+    dst->insertTramo(at, std::move(taken));
+}
+
+double Carregamento::pesoTotal() const
+{
+    double sum = 0;
+    for (const auto& c : navio.containers)
+        if (c)
+            sum += c->peso;
+    return sum;
+}
+
+double Carregamento::volumeTotal() const
+{
+    double sum = 0;
+    for (const auto& c : navio.containers)
+        if (c)
+            sum += c->volume;
+    return sum;
+}
+
+double Carregamento::pctVolMedio() const
+{
+    if (navio.containers.empty())
+        return 0;
+    double sum = 0;
+    for (const auto& c : navio.containers)
+        if (c)
+            sum += c->pctVol;
+    return sum / static_cast<double>(navio.containers.size());
+}
