@@ -1,0 +1,285 @@
+#include "core/files/ShipFile.h"
+
+#include <sstream>
+
+#include "core/containers/Carretel.h"
+#include "core/containers/Carrossel.h"
+#include "core/containers/Cesta.h"
+#include "core/files/XmlRead.h"
+#include "core/support/Reporter.h"
+#include "core/support/Translation.h"
+
+namespace {
+
+std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node& node)
+{
+    AttrReader in(node);
+    const int32_t kind = in.integer("tipo");
+    std::shared_ptr<Container> c;
+    if (kind == kReel) {
+        auto reel = std::make_shared<Carretel>();
+        reel->altSup = in.real("altSup");
+        reel->leftRed = in.real("leftRed");
+        reel->rightRed = in.real("rightRed");
+        // An id that names no reel type of the ship is dropped: the reel must
+        // never refer to a type the ship does not hold.
+        std::istringstream ids(in.text("perm"));
+        std::string word;
+        while (ids >> word) {
+            auto id = parseInt(word);
+            if (!id)
+                throw FileFormatError("bad reel type id '" + word + "' in 'perm' of <Container>");
+            if (auto t = ship.findCarretelTipo(*id)) {
+                reel->perm.push_back(t);
+                if (reel->perm.size() == 1)
+                    reel->setCarretelTipo(t);
+            }
+        }
+        if (auto t = ship.findCarretelTipo(in.integer("carr")))
+            reel->setCarretelTipo(t);
+        c = reel;
+    } else if (kind == kBasket || kind == kCarousel) {
+        if (kind == kBasket)
+            c = std::make_shared<Cesta>();
+        else
+            c = std::make_shared<Carrossel>();
+        c->descr = in.text("descr");
+        c->diamExt = in.real("diamExt");
+        c->diamInt = in.real("diamInt");
+        c->largura = in.real("largura");
+        c->pCont = in.real("pCont");
+        c->cap = in.real("cap");
+    } else {
+        throw FileFormatError("Invalid Container");
+    }
+
+    c->nome = in.text("nome");
+    c->tipo = in.integer("tipo");
+    if (pugi::xml_attribute g = in.find("group")) {
+        c->group = g.value();
+        c->emGrupo = true;
+    }
+    c->diamExtRed = in.real("diamExtRed");
+    c->diamIntRed = in.real("diamIntRed");
+    c->fSegPeso = in.real("fSegPeso");
+    c->fSegVol = in.real("fSegVol");
+    if (pugi::xml_attribute rs = in.find("rule_set")) {
+        const std::string set = rs.value();
+        const std::string tag = in.text("rule_tag");
+        const std::string text = in.text("rule_text");
+        if (set == "true")
+            c->setRule(tag, text);
+    }
+    c->x = in.real("x");
+    c->y = in.real("y");
+    c->vx = in.integer("vx");
+    c->vy = in.integer("vy");
+    c->recalcPeso();
+    return c;
+}
+
+void writeContainer(const Container& c, pugi::xml_node& n)
+{
+    putText(n, "nome", c.nome);
+    putInt(n, "tipo", c.tipo);
+    putText(n, "group", c.group);
+    if (const auto* reel = dynamic_cast<const Carretel*>(&c)) {
+        putInt(n, "carr", reel->carr ? reel->carr->id : -1);
+        std::string perm;
+        for (const auto& t : reel->perm)
+            if (t)
+                perm += std::to_string(t->id) + ' ';
+        putText(n, "perm", perm);
+        putReal(n, "altSup", reel->altSup);
+        putReal(n, "leftRed", reel->leftRed);
+        putReal(n, "rightRed", reel->rightRed);
+    } else {
+        putText(n, "descr", c.descr);
+        putReal(n, "diamExt", c.diamExt);
+        putReal(n, "diamInt", c.diamInt);
+        putReal(n, "largura", c.largura);
+        putReal(n, "pCont", c.pCont);
+        putReal(n, "cap", c.cap);
+    }
+    putReal(n, "diamExtRed", c.diamExtRed);
+    putReal(n, "diamIntRed", c.diamIntRed);
+    putReal(n, "fSegPeso", c.fSegPeso);
+    putReal(n, "fSegVol", c.fSegVol);
+    putReal(n, "x", c.x);
+    putReal(n, "y", c.y);
+    putInt(n, "vx", c.vx);
+    putInt(n, "vy", c.vy);
+    putBool(n, "rule_set", c.rule.rule_set);
+    putText(n, "rule_tag", c.rule.rule_tag);
+    putText(n, "rule_text", c.rule.rule_text);
+}
+
+// A lost list element reads as an empty list: nothing in it can dangle.
+pugi::xml_object_range<pugi::xml_named_node_iterator> childrenOf(const pugi::xml_node& parent,
+                                                                 const char* list, const char* item)
+{
+    return parent.child(list).children(item);
+}
+
+} // namespace
+
+void readNavio(Navio& ship, const pugi::xml_node& parent)
+{
+    const std::string lock = ship.lock;
+    ship.reset();
+    ship.lock = lock;
+
+    const pugi::xml_node nav = requireChild(parent, "Navio");
+    AttrReader in(nav);
+    ship.nome = in.text("nome");
+    in.text("fver");
+    ship.comp = in.integer("comp");
+    ship.largura = in.integer("largura");
+
+    for (const pugi::xml_node& n : childrenOf(nav, "Carreteis", "Carretel")) {
+        AttrReader a(n);
+        auto t = std::make_shared<CarretelTipo>();
+        t->id = a.integer("id");
+        t->nome = a.text("nome");
+        t->diamExt = a.real("diamExt");
+        t->diamInt = a.real("diamInt");
+        t->largura = a.real("largura");
+        t->pCont = a.real("pCont");
+        t->cap = a.real("cap");
+        ship.addCarretelTipo(t);
+    }
+
+    for (const pugi::xml_node& n : childrenOf(nav, "Containers", "Container"))
+        ship.addContainer(readContainer(ship, n));
+
+    for (const pugi::xml_node& n : childrenOf(nav, "Grupos", "Group")) {
+        AttrReader a(n);
+        ContainerGroup g;
+        g.nome = a.text("nome");
+        if (a.has("cor"))
+            g.cor = static_cast<Color>(a.integer("cor"));
+        for (const pugi::xml_node& m : n.children("Container")) {
+            AttrReader ma(m);
+            // A member naming no container of the ship is dropped.
+            if (auto c = ship.findContainerShared(ma.text("nome")))
+                g.membros.push_back(c);
+        }
+        ship.addGroup(&g);
+    }
+
+    for (const pugi::xml_node& n : childrenOf(nav, "Shape", "Coord")) {
+        AttrReader a(n);
+        Coord p;
+        p.x = a.real("x");
+        p.y = a.real("y");
+        p.cmd = a.integer("cmd");
+        ship.shape.push_back(p);
+    }
+}
+
+void writeNavio(const Navio& ship, pugi::xml_node& parent)
+{
+    pugi::xml_node nav = parent.append_child("Navio");
+    putText(nav, "nome", ship.nome);
+    putText(nav, "fver", "1.0.0");
+    putInt(nav, "comp", ship.comp);
+    putInt(nav, "largura", ship.largura);
+
+    pugi::xml_node types = nav.append_child("Carreteis");
+    for (const auto& t : ship.carretelTipos) {
+        if (!t)
+            continue;
+        pugi::xml_node n = types.append_child("Carretel");
+        putInt(n, "id", t->id);
+        putText(n, "nome", t->nome);
+        putReal(n, "diamExt", t->diamExt);
+        putReal(n, "diamInt", t->diamInt);
+        putReal(n, "largura", t->largura);
+        putReal(n, "pCont", t->pCont);
+        putReal(n, "cap", t->cap);
+    }
+
+    pugi::xml_node conts = nav.append_child("Containers");
+    for (const auto& c : ship.containers) {
+        if (!c)
+            continue;
+        pugi::xml_node n = conts.append_child("Container");
+        writeContainer(*c, n);
+    }
+
+    pugi::xml_node groups = nav.append_child("Grupos");
+    for (const auto& g : ship.grupos) {
+        pugi::xml_node n = groups.append_child("Group");
+        putText(n, "nome", g.nome);
+        putInt(n, "cor", static_cast<int32_t>(g.cor));
+        for (const auto& m : g.membros) {
+            if (!m)
+                continue;
+            pugi::xml_node mn = n.append_child("Container");
+            putText(mn, "nome", m->nome);
+        }
+    }
+
+    pugi::xml_node shape = nav.append_child("Shape");
+    for (const auto& p : ship.shape) {
+        pugi::xml_node n = shape.append_child("Coord");
+        putReal(n, "x", p.x);
+        putReal(n, "y", p.y);
+        putInt(n, "cmd", p.cmd);
+    }
+}
+
+bool loadShip(Navio& ship, XmlDocument& doc)
+{
+    try {
+        doc.load();
+        pugi::xml_node root = requireChild(doc.doc, "SpoolmarShip");
+        AttrReader in(root);
+        ship.lock = in.text("lock");
+        readNavio(ship, root);
+        return true;
+    } catch (const std::exception&) {
+        reportMessage("Corrupted or invalid ship file!", MsgIcon::Error);
+        return false;
+    }
+}
+
+bool saveShip(Navio& ship, XmlDocument& doc)
+{
+    ship.placeLabels();
+    try {
+        // Built aside and taken only once the file is written, so the document
+        // keeps matching the file when the write fails.
+        XmlDocument fresh;
+        fresh.fileName = doc.fileName;
+        pugi::xml_node root = fresh.doc.append_child("SpoolmarShip");
+        putText(root, "lock", ship.lock);
+        writeNavio(ship, root);
+        if (fresh.save()) {
+            doc.doc = std::move(fresh.doc);
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    reportMessage("Could not save the file!", MsgIcon::Error);
+    return false;
+}
+
+bool writeLock(Navio& ship, XmlDocument& doc, const std::string& value)
+{
+    pugi::xml_node root = doc.doc.child("SpoolmarShip");
+    if (root) {
+        pugi::xml_attribute a = root.attribute("lock");
+        if (!a)
+            a = root.prepend_attribute("lock");
+        const std::string old = a.value();
+        a.set_value(value.c_str());
+        if (doc.save()) {
+            ship.lock = value;
+            return true;
+        }
+        a.set_value(old.c_str());
+    }
+    reportMessage("Could not lock the file!", MsgIcon::Error);
+    return false;
+}

@@ -1,0 +1,87 @@
+#include <deque>
+#include <filesystem>
+
+#include "core/files/XmlRead.h"
+#include "core/shipment/BDEstruturas.h"
+#include "core/support/Reporter.h"
+
+namespace {
+
+std::string childText(const pugi::xml_node& parent, const char* name)
+{
+    return requireChild(parent, name).text().get();
+}
+
+void putChildText(pugi::xml_node& parent, const char* name, const std::string& text)
+{
+    pugi::xml_node n = parent.append_child(name);
+    if (!text.empty())
+        n.append_child(pugi::node_pcdata).set_value(text.c_str());
+}
+
+} // namespace
+
+void BDEstruturas::readEstruturas(const pugi::xml_node& parent)
+{
+    // Read aside first: a broken file leaves the current contents as they were.
+    std::deque<Estrutura> reading;
+    const pugi::xml_node list = requireChild(parent, "Estruturas");
+    for (const pugi::xml_node& n : list.children("Estrutura")) {
+        AttrReader in(n);
+        Estrutura e;
+        e.cod = in.text("cod");
+        e.fab = in.text("fab");
+        e.descr = childText(n, "descr");
+        // The structure editor may write reals with a decimal comma.
+        e.diamExt = in.realWithComma("diamExt");
+        e.diamInt = in.realWithComma("diamInt");
+        e.pCheia = in.realWithComma("pCheia");
+        e.pVazia = in.realWithComma("pVazia");
+        e.pCheiaAg = in.realWithComma("pCheiaAg");
+        e.pVaziaAg = in.realWithComma("pVaziaAg");
+        e.mbr = in.realWithComma("mbr");
+        e.tipo = in.integer("tipo");
+        e.obs = childText(n, "obs");
+        reading.push_back(std::move(e));
+    }
+    list_.swap(reading);
+}
+
+void BDEstruturas::writeEstruturas(pugi::xml_node& parent) const
+{
+    pugi::xml_node list = parent.append_child("Estruturas");
+    for (const Estrutura& e : list_) {
+        pugi::xml_node n = list.append_child("Estrutura");
+        putText(n, "cod", e.cod);
+        putText(n, "fab", e.fab);
+        putChildText(n, "descr", e.descr);
+        putReal(n, "diamExt", e.diamExt);
+        putReal(n, "diamInt", e.diamInt);
+        putReal(n, "pCheia", e.pCheia);
+        putReal(n, "pVazia", e.pVazia);
+        putReal(n, "pCheiaAg", e.pCheiaAg);
+        putReal(n, "pVaziaAg", e.pVaziaAg);
+        putReal(n, "mbr", e.mbr);
+        putInt(n, "tipo", e.tipo);
+        putChildText(n, "obs", e.obs);
+    }
+}
+
+bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path)
+{
+    doc.fileName = path;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        reportMessage("Structures file not found!", MsgIcon::Warning);
+        return false;
+    }
+    db.clear();
+    try {
+        doc.load();
+        db.readEstruturas(requireChild(doc.doc, "Haulmark_Structures"));
+        return true;
+    } catch (const std::exception&) {
+        reportMessage("Corrupted or invalid structures file!", MsgIcon::Error);
+        return false;
+    }
+}
