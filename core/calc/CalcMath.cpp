@@ -1,0 +1,70 @@
+#include "core/calc/CalcMath.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace calc {
+
+int itrunc(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= kIntLimit)
+        return kIntLimit;
+    if (v <= -kIntLimit)
+        return -kIntLimit;
+    return static_cast<int>(v);
+}
+
+double dim(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v > kDimLimit)
+        return kDimLimit;
+    if (v < -kDimLimit)
+        return -kDimLimit;
+    return v;
+}
+
+double factor(double v) { return std::isfinite(v) ? v : 1.0; }
+
+int turnLength(double r)
+{
+    const int len = itrunc(2 * std::numbers::pi * r);
+    return len < 1 ? 1 : len;
+}
+
+double percentFilled(double A, double K, double fSegVol)
+{
+    if (!(K > 0))
+        return 0;
+    const double divisor = (2 - fSegVol) * K;
+    if (divisor == 0)
+        return 0;
+    const double p = A * 100 / divisor;
+    return std::isfinite(p) ? p : 0;
+}
+
+double filledVolume(double diamExt, double diamInt, double largura, double pctVol)
+{
+    const double re = itrunc(diamExt / 2);
+    const double ri = itrunc(diamInt / 2);
+    const double v = (std::numbers::pi * re * re * 1e-6 - std::numbers::pi * ri * ri * 1e-6) * largura *
+                     0.001 * pctVol * 0.01;
+    return std::isfinite(v) ? v : 0;
+}
+
+std::string fixed2(double v)
+{
+    if (!std::isfinite(v))
+        v = 0;
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    if (res.ec != std::errc())
+        return "0.00";
+    return std::string(buf, res.ptr);
+}
+
+} // namespace calc

@@ -1,0 +1,307 @@
+// Coiling shared by carousels and baskets: rows stacked from the floor between
+// the outer side and the core, and the half cross-section drawing.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/calc/CalcMath.h"
+#include "core/containers/CoiledContainer.h"
+#include "core/draw/Canvas.h"
+#include "core/draw/MeasuringCanvas.h"
+#include "core/records/Estrutura.h"
+#include "core/records/Poco.h"
+#include "core/records/Tramo.h"
+#include "core/support/Translation.h"
+
+using calc::itrunc;
+
+namespace {
+
+constexpr Color kWhite = 0xFFFFFF;
+constexpr Color kBlack = 0x000000;
+constexpr Color kRed = 0x0000FF;
+constexpr Color kReduction = 0x0040FF;
+constexpr Color kSteel = 0xC0C0C0;
+
+// The search for a scale at which drawing and labels fit tries the factors
+// 1.0, 0.8, ... 0.2; when even 0.2 does not fit, that scale is kept (the next
+// factor is zero).
+constexpr float kLastFactor = 0.1f;
+
+void line(Canvas& c, int x1, int y1, int x2, int y2)
+{
+    c.MoveTo(x1, y1);
+    c.LineTo(x2, y2);
+}
+
+} // namespace
+
+int CoiledContainer::placeCoil(int turn, Canvas* canvas)
+{
+    if (usable < pos + H) {
+        // The position does not fit whole: a new row starts on top, running back.
+        pos = 0;
+        count = 0;
+        yBase = itrunc(y0 + Hpx - rows * s);
+        rows = itrunc(rows + E);
+        dir = -dir;
+        xp = dir == -1 ? xR : xL;
+        E = H;
+    }
+    pos = itrunc(pos + H);
+    xp = dir == 1 ? itrunc(pos * s * dir + xL) : itrunc(pos * s * dir + xR);
+    R = R - dir * H;
+    if (R0 > R)
+        R0 = itrunc(R);
+    if (canvas) {
+        const int e = dir == -1 ? -1 : 0;
+        const int x1 = itrunc(xp - std::ceil(H * s * dir));
+        const int y1 = itrunc(yBase - std::ceil(H * s));
+        if (turn != 0)
+            canvas->Ellipse(x1, y1, xp + e, yBase);
+        else
+            canvas->Rectangle(x1, y1, xp + e, yBase);
+    }
+    return xp;
+}
+
+void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not used*/, int y, int height,
+                           int width)
+{
+    // Dimensions made finite and bounded; real values pass unchanged.
+    const double dExt = calc::dim(diamExt);
+    const double dInt = calc::dim(diamInt);
+    const double larg = calc::dim(largura);
+    const double redI = calc::dim(diamIntRed);
+    const double redE = calc::dim(diamExtRed);
+    const double fVol = calc::factor(fSegVol);
+    const double dy = y, dh = height, dw = width;
+
+    // Text is measured even without a picture: the layout depends on it.
+    MeasuringCanvas measuring;
+    Canvas& m = canvas ? *canvas : measuring;
+
+    count = 0;
+    H = 0;
+
+    int maxW = 0;
+    for (const auto& t : tramos())
+        maxW = std::max(maxW, m.TextWidth("## - " + (t->est ? t->est->cod : std::string())));
+    const int mm = itrunc(dw * 0.05);
+
+    // Scale: the largest of the tried factors at which the drawing and the
+    // label column leave a margin on every side.
+    const double g1 = dw / (dExt / 2);
+    const double g2 = dh / larg;
+    double fit = g1 <= g2 ? g1 : g2;
+    if (!(fit > 0) || !std::isfinite(fit))
+        fit = 0;  // no room, or nothing to scale: everything is drawn at one point
+    const int hw = width / 2;
+    const int hh = height / 2;
+    float k = 1.0f;
+    fs = 11;
+    for (;;) {
+        s = fit * k;
+        rad = (dExt - dInt) * s / 2;
+        Hpx = larg * s;
+        Dint = dInt * s;
+        redInt = redI * s;
+        redExt = redE * s;
+        const int w100 = m.TextWidth("100%");
+        x0 = itrunc(hw - rad / 2 - (w100 + 20 * s) - mm);
+        if (height > 1000)
+            y0 = itrunc(3000 - Hpx + dy);
+        else
+            y0 = itrunc(hh + dy - (100 * s + Hpx) / 2);
+        const float left = static_cast<float>(x0 - 100 * s - 20 * s - w100);
+        const float right = static_cast<float>(dw - (x0 + rad + Dint / 2 + 30 * s + maxW + mm));
+        const float top = static_cast<float>(y0 - dy);
+        const float bottom = static_cast<float>((dy + dh) - (y0 + Hpx + 100 * s));
+        rightMargin = right;
+        k = static_cast<float>(k - 0.2);
+        if (rules.scaleFontFromFit)
+            fs = std::max(fs - 1, 9);
+        const bool fits = left > 0 && right > 0 && top > 0 && bottom > 0;
+        if (fits || k < kLastFactor)
+            break;
+    }
+    if (!rules.scaleFontFromFit)
+        fs = 10;
+
+    quarter = Hpx / 4;
+    xL = rules.fromOuterWall ? itrunc(x0 + 2 + redExt) : x0 + 2;
+    xR = itrunc(x0 + rad - redInt);
+
+    const int Xa = itrunc(x0 + rad + Dint / 2);
+    if (canvas) {
+        Canvas& c = *canvas;
+        // Background.
+        c.brush = {kWhite, BrushStyle::bsSolid};
+        c.pen.color = kWhite;
+        if (width > 600)
+            c.Rectangle(0, y, width, itrunc(dy + dh));
+        else
+            c.Rectangle(0, 0, width, height);
+
+        // Outer reduction and core increase.
+        c.pen.color = kBlack;
+        c.brush = {kReduction, BrushStyle::bsSolid};
+        c.Rectangle(x0, y0, itrunc(x0 + redExt), itrunc(y0 + Hpx));
+        c.Rectangle(itrunc(x0 + rad), y0, itrunc(x0 - redInt + rad), itrunc(y0 + Hpx));
+
+        // Floor, half the core and, for a basket, the outer wall.
+        c.pen.width = 1;
+        c.brush = {kSteel, BrushStyle::bsSolid};
+        const int Fy = itrunc(y0 + Hpx);
+        const int Fb = itrunc(y0 + Hpx + 100 * s);
+        const int Xc = itrunc(x0 + rad);
+        if (rules.drawOuterWall) {
+            const int Xw = itrunc(x0 - 100 * s);
+            c.Polygon({{x0, y0}, {x0, Fy}, {Xc, Fy}, {Xc, y0}, {Xa, y0}, {Xa, Fb}, {Xw, Fb}, {Xw, y0}, {x0, y0}});
+        } else {
+            c.Polygon({{x0, Fy}, {Xc, Fy}, {Xc, y0}, {Xa, y0}, {Xa, Fb}, {x0, Fb}});
+        }
+
+        // Axis.
+        c.brush.color = kWhite;
+        c.pen.style = PenStyle::psDashDot;
+        line(c, Xa, itrunc(y0 - 200 * s), Xa, itrunc(y0 + Hpx + 400 * s));
+        c.pen.style = PenStyle::psSolid;
+        c.font.size = fs;
+
+        // Percentage scale: 0 % on the floor, 100 % at the top.
+        for (int k4 = 0; k4 <= 4; ++k4) {
+            const std::string text = std::to_string(k4 * 25) + "%";
+            const int yk = itrunc(y0 + Hpx - k4 * quarter);
+            const int tw = c.TextWidth(text);
+            const double xt = rules.drawOuterWall ? x0 - 100 * s - 20 * s - tw
+                                                  : x0 - static_cast<double>(0.1f) * x0 - 100 * s - tw;
+            line(c, x0, yk, itrunc(xt), yk);
+            const int th = c.TextHeight(text);
+            c.TextOut(itrunc(xt), itrunc(y0 + Hpx - k4 * quarter - th - 10 * s), text);
+        }
+
+        // Safety factor line.
+        c.pen.color = kRed;
+        c.pen.style = PenStyle::psDash;
+        c.font.color = kRed;
+        c.font.bold = true;
+        if (fVol != 1) {
+            const int ys = itrunc((fVol - 1) * Hpx + y0);
+            const double xe = x0 + rad + Dint / 2 + 0.2 * x0;
+            line(c, x0, ys, itrunc(xe), ys);
+            const int th = c.TextHeight("Safe factor");
+            c.TextOut(itrunc(xe - 10), itrunc((fVol - 1) * Hpx + y0 - th - 10 * s), tr("Safe factor"));
+        }
+        c.pen.color = kBlack;
+        c.pen.style = PenStyle::psSolid;
+        c.font.color = kBlack;
+        c.font.bold = false;
+    }
+
+    // Coiling start: a carousel from the core outwards, a basket from its
+    // outer wall (clear of the outer reduction) inwards.
+    if (rules.fromOuterWall) {
+        dir = 1;
+        xp = xL;
+    } else {
+        dir = -1;
+        xp = xR;
+    }
+    pos = 0;
+    usable = rules.fromOuterWall ? itrunc((dExt - dInt) / 2 - redI - redE) : itrunc((dExt - dInt) / 2 - redI);
+    yBase = itrunc(y0 + Hpx);
+    E = 0;
+    rows = 0;
+    R = rules.fromOuterWall ? dExt / 2 - redE : dInt / 2 + redI;
+    A = 0;
+
+    int placed = 0;  // positions of the whole calculation, bounded by kMaxPositions
+    const int n = numTramos();
+    for (int i = 0; i < n; ++i) {
+        Tramo& t = *tramoAt(i);
+        R0 = itrunc(R);
+        if (canvas)
+            canvas->brush = {t.poco ? static_cast<Color>(t.poco->cor) : kWhite, BrushStyle::bsSolid};
+
+        bool coilAnchor = false;
+        bool lapAnchor = false;
+        int lapAx = 0, lapAy = 0;
+        auto anchorHere = [&](int& px, int& py) {
+            px = itrunc(xp - H * s * 0.5 * dir);
+            py = itrunc(yBase - H * s * 0.5);
+        };
+
+        if (t.est) {
+            H = calc::dim(t.est->diamExt);
+            const double L = calc::dim(t.comp) * 1000;
+            rem = itrunc(L);
+            if (pos + H < usable && H > E) {
+                rows = itrunc(rows + (H - E));
+                E = H;
+            }
+            auto lostLaps = [&](int laps) {
+                for (int j = 0; j < laps && placed < calc::kMaxPositions; ++j, ++placed) {
+                    placeCoil(0, canvas);
+                    ++count;
+                    if (!lapAnchor) {
+                        anchorHere(lapAx, lapAy);
+                        lapAnchor = true;
+                    }
+                }
+            };
+            lostLaps(t.fLaps);
+            while (rem > 0 && placed < calc::kMaxPositions) {
+                placeCoil(1, canvas);
+                ++placed;
+                ++count;
+                if (!coilAnchor) {
+                    anchorHere(ax, ay);
+                    coilAnchor = true;
+                }
+                rem = rem - calc::turnLength(R);
+            }
+            t.mbrExcedido = R0 + H / 2 < calc::dim(t.est->mbr);
+            lostLaps(t.tLaps);
+        } else {
+            // No structure: no pipe to coil.
+            t.mbrExcedido = false;
+        }
+
+        if (!coilAnchor) {
+            // No coil: the leader starts at the section's first lost lap, or
+            // where the coiling stands when the section placed nothing.
+            if (lapAnchor) {
+                ax = lapAx;
+                ay = lapAy;
+            } else {
+                ax = xp;
+                ay = yBase;
+            }
+        }
+        if (i == 0)
+            firstY = static_cast<float>(ay);
+
+        if (canvas) {
+            // Labels rise in a column from the first section's anchor.
+            Canvas& c = *canvas;
+            const std::string text = "  " + std::to_string(i + 1) + " - " + (t.est ? t.est->cod : std::string());
+            const int th = c.TextHeight(text);
+            const double xl = rules.labelsFromMargin ? x0 + rad + Dint / 2 + 0.2 * rightMargin
+                                                     : x0 + rad + Dint / 2 + 0.2 * x0;
+            c.brush.color = kWhite;
+            line(c, ax, ay, itrunc(xl), itrunc(static_cast<double>(firstY) - static_cast<double>(th) * i - 5.0 * i));
+            c.TextOut(itrunc(rules.labelsFromMargin ? xl : xl - 10),
+                      itrunc(static_cast<double>(firstY) - static_cast<double>(th) * (i + 1) - 5.0 * i), text);
+        }
+    }
+    if (canvas && rules.whiteBrushAfter)
+        canvas->brush.color = kWhite;
+
+    // Filled half cross-section: completed rows, plus the positions of the current row.
+    K = (dExt - dInt) * larg / 2;
+    A = (rows - E) * (dExt - dInt) / 2 + count * E * H;
+    pctVol = calc::percentFilled(A, K, fVol);
+    altura = rows;
+    volume = calc::filledVolume(dExt, dInt, larg, pctVol);
+}
