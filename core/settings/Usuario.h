@@ -42,11 +42,18 @@ static_assert(sizeof(Usuario) == Usuario::kSize, "the users file record is 564 b
 // First record of the file whose login equals the given one exactly; none when absent
 // or when the file cannot be read.
 std::optional<Usuario> lookUpUser(const std::string& usersFile, const std::string& login);
+// Tries to open the users file for reading; reports "Couldn't open users file!" (error icon)
+// when it cannot. The login dialog calls it once as it opens: only the built-in login can
+// then succeed.
+bool usersFileOpens(const std::string& usersFile);
 // Result of a typed login and password, checked against the built-in login and the file.
+// Wrong and NoFile (the file could not be opened) both mean "Login or password is incorrect!";
+// checkLogin itself reports nothing. An empty login never matches a record.
 enum class LoginResult { Ok, Wrong, NoFile };
-// On Ok, user holds the record. fileReadable tells whether the users file could be opened.
+// On Ok, user holds the record (for the built-in login: "Corvane", every permission).
 LoginResult checkLogin(const std::string& usersFile, const std::string& login,
                        const std::string& password, Usuario& user);
 // Overwrites the first record whose login is user's loginChave, in place; never creates the
-// file. Reports "Couldn't open users file!" when it cannot be opened. False when nothing written.
+// file. Reports "Couldn't open users file!" when it cannot be opened. False when nothing was
+// written (no matching record, or a record without a key such as the built-in login's).
 bool writeBackUser(const Usuario& user, const std::string& usersFile);

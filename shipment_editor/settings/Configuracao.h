@@ -20,6 +20,28 @@ public:
     // Reads the file; warns "Settings file not found! Starting with default values." and
     // creates it when its WELLS section is missing.
     void Load();
-    // Rewrites the file, keeping sections and keys it does not know. False when it failed.
+    // Rewrites the file, keeping sections and keys it does not know. False when it failed
+    // (an unreadable file, a directory in its place or no folder is never overwritten).
     bool Save() const;
+
+    // The template-wells lock. It lives in the shared file: Load before asking, and every
+    // change is saved at once (together with the template wells in memory). Login names
+    // compare without regard to letter case.
+
+    // Nobody holds the lock (as last loaded).
+    bool lockFree() const { return user.empty(); }
+    // The lock (as last loaded) names login. Never true for an empty login.
+    bool lockHeldBy(const std::string& login) const;
+    // Free -> held by login: writes the name and saves. False when the save failed (the
+    // lock is then not taken and user is empty again).
+    bool takeLock(const std::string& login);
+    // Held by login -> free, when the dialog closes: empties user and saves the wells with
+    // it in one write. Nothing is written, and false is returned, when the lock in memory
+    // does not name login.
+    bool releaseLock(const std::string& login);
+    // Held by anyone -> free, for a user with every permission: empties user and saves.
+    bool breakLock();
+    // The lock holder as the file says now, without touching the object (another program
+    // may have broken or taken the lock since the last Load). "" when free or unreadable.
+    std::string lockHolderInFile() const;
 };

@@ -1,0 +1,198 @@
+#include "core/settings/ConfigPaths.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "core/files/NumberFormat.h"
+#include "core/settings/IniFile.h"
+#include "core/support/Reporter.h"
+#include "core/support/Translation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSection = "PATHS";
+constexpr const char* kMaker = "Corvane";
+constexpr const char* kProduct = "Spoolmar";
+
+std::string envValue(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string join(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    if (folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+std::string homeFolder()
+{
+    std::string home = envValue("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
+    return "/tmp";
+}
+
+// The user's profile folder for application data ("APPDATA" where it is set).
+std::string perUserBase()
+{
+    std::string v = envValue("APPDATA");
+    if (!v.empty())
+        return v;
+    v = envValue("XDG_DATA_HOME");
+    if (!v.empty() && v.front() == '/')
+        return v;
+    return join(homeFolder(), ".local/share");
+}
+
+// The all-users folder older installations used ("ALLUSERSPROFILE" where it is set).
+std::string allUsersBase()
+{
+    std::string v = envValue("ALLUSERSPROFILE");
+    if (!v.empty())
+        return v;
+    const std::string dirs = envValue("XDG_DATA_DIRS");
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string first = dirs.substr(start, end - start);
+        if (!first.empty() && first.front() == '/')
+            return first;
+        start = end + 1;
+    }
+    return "/usr/local/share";
+}
+
+std::string programFile(const std::string& given)
+{
+    std::error_code ec;
+    if (!given.empty()) {
+        fs::path p = fs::absolute(given, ec);
+        return ec ? given : p.lexically_normal().string();
+    }
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        return exe.string();
+    return (fs::current_path(ec) / "Spoolmar").string();
+}
+
+bool readBool(const char* text, bool fallback)
+{
+    if (!text)
+        return fallback;
+    if (auto v = parseInt(text))
+        return *v != 0;
+    return fallback;
+}
+
+} // namespace
+
+void ConfigPaths::localizar(const std::string& programPath)
+{
+    // Numbers in every file use a point, whatever the user's locale says.
+    std::setlocale(LC_NUMERIC, "C");
+
+    pastaPrograma = fs::path(programFile(programPath)).parent_path().string();
+    while (pastaPrograma.size() > 1 && pastaPrograma.back() == '/')
+        pastaPrograma.pop_back();
+    arqIni = join(pastaPrograma, "Paths.ini");
+    std::error_code ec;
+    // An installation that keeps its settings beside the program uses no profile folder.
+    if (fs::is_regular_file(arqIni, ec))
+        return;
+
+    const std::string userBase = perUserBase();
+    const std::string maker = join(userBase, kMaker);
+    if (!fs::is_directory(maker, ec)) {
+        const std::string oldMaker = join(allUsersBase(), kMaker);
+        if (fs::is_directory(oldMaker, ec)) {
+            // Move the all-users data of an older installation into the user's profile.
+            fs::create_directories(userBase, ec);
+            fs::copy(oldMaker, maker, fs::copy_options::recursive, ec);
+            arqIni = join(join(maker, kProduct), "Paths.ini");
+            // Keep the folders the old settings named; only the users file moves.
+            {
+                CSimpleIniA ini;
+                if (loadIni(arqIni, ini) == IniLoad::Loaded) {
+                    estruturas = ini.GetValue(kSection, "estruturas", "");
+                    navios = ini.GetValue(kSection, "navios", "");
+                    imagem = ini.GetValue(kSection, "imagem", "");
+                    imageActive = readBool(ini.GetValue(kSection, "imageActive", nullptr), false);
+                }
+            }
+            usuarios = join(join(maker, kProduct), "users.dat");
+            gravar();
+        }
+        fs::create_directories(maker, ec);
+    }
+    pastaDados = join(maker, kProduct);
+    fs::create_directories(pastaDados, ec);
+    arqIni = join(pastaDados, "Paths.ini");
+}
+
+void ConfigPaths::ler()
+{
+    CSimpleIniA ini;
+    IniLoad state = loadIni(arqIni, ini);
+    if (!ini.SectionExists(kSection)) {
+        reportMessage(N_("Invalid Path Settings File!\nStarting with default values..."), MsgIcon::Error);
+        gravar();
+        state = loadIni(arqIni, ini);
+    }
+    estruturas = ini.GetValue(kSection, "estruturas", "");
+    navios = ini.GetValue(kSection, "navios", "");
+    usuarios = ini.GetValue(kSection, "usuarios", "");
+
+    bool changed = false;
+    // A missing or empty image path names the data folder in the file; in memory the
+    // value read stays until the next read.
+    const char* img = ini.GetValue(kSection, "imagem", nullptr);
+    imagem = img ? img : "";
+    if (!img || (imagem.empty() && !pastaDados.empty())) {
+        ini.SetValue(kSection, "imagem", iniSafeValue(pastaDados).c_str());
+        changed = true;
+    }
+    if (const char* active = ini.GetValue(kSection, "imageActive", nullptr)) {
+        imageActive = readBool(active, false);
+    } else {
+        ini.SetValue(kSection, "imageActive", "0");
+        changed = true;
+    }
+    // Never write over something that could not be read.
+    if (changed && state != IniLoad::Unreadable)
+        saveIni(arqIni, ini);
+}
+
+bool ConfigPaths::gravar() const
+{
+    CSimpleIniA ini;
+    if (loadIni(arqIni, ini) == IniLoad::Unreadable)
+        return false;
+    ini.SetValue(kSection, "estruturas", iniSafeValue(estruturas).c_str());
+    ini.SetValue(kSection, "navios", iniSafeValue(navios).c_str());
+    ini.SetValue(kSection, "usuarios", iniSafeValue(usuarios).c_str());
+    ini.SetValue(kSection, "imagem", iniSafeValue(imagem).c_str());
+    ini.SetValue(kSection, "imageActive", imageActive ? "1" : "0");
+    return saveIni(arqIni, ini);
+}
+
+std::string ConfigPaths::pasta() const
+{
+    const size_t slash = arqIni.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    return arqIni.substr(0, slash + 1);
+}

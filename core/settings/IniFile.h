@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+// Plain 8-bit INI text, no wide-character conversion. The packaged header keeps its
+// template bodies behind SI_IMPLEMENTATION; its library only has the wide variants.
+#ifndef SI_NO_CONVERSION
+#define SI_NO_CONVERSION
+#endif
+#ifndef SI_IMPLEMENTATION
+#define SI_IMPLEMENTATION
+#endif
+#include <SimpleIni.h>
+
+// The settings files are read whole into memory and written back whole; sections,
+// keys, comments and their order survive a write (SimpleIni keeps the load order).
+enum class IniLoad {
+    Loaded,      // the file was read (whatever it held)
+    Missing,     // no file: reads as empty
+    Unreadable,  // something is there but cannot be read as a file: never overwrite it
+};
+
+// Loads path into ini (emptied first). A directory, a device, a file that cannot be
+// read or one far too big to be a settings file is Unreadable; ini is then empty.
+IniLoad loadIni(const std::string& path, CSimpleIniA& ini);
+// Writes ini to path atomically. False when it could not be written.
+bool saveIni(const std::string& path, const CSimpleIniA& ini);
+// Line breaks would split a value into extra lines (and so extra keys): they become blanks.
+std::string iniSafeValue(const std::string& value);

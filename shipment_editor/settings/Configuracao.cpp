@@ -1,0 +1,113 @@
+#include "shipment_editor/settings/Configuracao.h"
+
+#include <clocale>
+
+#include "core/files/NumberFormat.h"
+#include "core/settings/IniFile.h"
+#include "core/support/Reporter.h"
+#include "core/support/Text.h"
+#include "core/support/Translation.h"
+
+namespace {
+
+constexpr const char* kLock = "LOCK";
+constexpr const char* kWells = "WELLS";
+constexpr const char* kTypes = "SECTION_TYPES";
+
+std::string key(char prefix, int i, const char* suffix)
+{
+    return std::string(1, prefix) + std::to_string(i) + suffix;
+}
+
+} // namespace
+
+Configuracao::Configuracao()
+{
+    // Numbers are written and read with a point whatever the user's locale says.
+    std::setlocale(LC_NUMERIC, "C");
+    for (int i = 0; i < 10; ++i) {
+        pocos[i] = Poco{i, 0, {}};
+        tipos[i] = TramoTipo{i, {}, {}, 0};
+    }
+}
+
+std::string Configuracao::fileName() const
+{
+    return pasta + "Spoolmar.ini";
+}
+
+void Configuracao::Load()
+{
+    CSimpleIniA ini;
+    loadIni(fileName(), ini);
+    if (!ini.SectionExists(kWells)) {
+        reportMessage(N_("Settings file not found! Starting with default values."), MsgIcon::Warning);
+        Save();
+    }
+    // Whatever was read: keys absent from it give their defaults.
+    user = ini.GetValue(kLock, "user", "");
+    for (int i = 0; i < 10; ++i) {
+        Poco& p = pocos[i];
+        p.id = i;
+        p.nome = ini.GetValue(kWells, key('p', i, "_n").c_str(), "");
+        p.cor = parseInt(ini.GetValue(kWells, key('p', i, "_c").c_str(), "")).value_or(0);
+    }
+    for (int i = 0; i < 10; ++i) {
+        TramoTipo& t = tipos[i];
+        t.id = i;
+        t.nome = ini.GetValue(kTypes, key('t', i, "_n").c_str(), "");
+        t.sigla = ini.GetValue(kTypes, key('t', i, "_s").c_str(), "");
+    }
+}
+
+bool Configuracao::Save() const
+{
+    CSimpleIniA ini;
+    if (loadIni(fileName(), ini) == IniLoad::Unreadable)
+        return false;
+    ini.SetValue(kLock, "user", iniSafeValue(user).c_str());
+    for (int i = 0; i < 10; ++i) {
+        ini.SetValue(kWells, key('p', i, "_n").c_str(), iniSafeValue(pocos[i].nome).c_str());
+        ini.SetValue(kWells, key('p', i, "_c").c_str(), std::to_string(pocos[i].cor).c_str());
+    }
+    for (int i = 0; i < 10; ++i) {
+        ini.SetValue(kTypes, key('t', i, "_n").c_str(), iniSafeValue(tipos[i].nome).c_str());
+        ini.SetValue(kTypes, key('t', i, "_s").c_str(), iniSafeValue(tipos[i].sigla).c_str());
+    }
+    return saveIni(fileName(), ini);
+}
+
+bool Configuracao::lockHeldBy(const std::string& login) const
+{
+    return !user.empty() && !login.empty() && sameText(user, login);
+}
+
+bool Configuracao::takeLock(const std::string& login)
+{
+    user = login;
+    if (Save())
+        return true;
+    user.clear();
+    return false;
+}
+
+bool Configuracao::releaseLock(const std::string& login)
+{
+    if (!lockHeldBy(login))
+        return false;
+    user.clear();
+    return Save();
+}
+
+bool Configuracao::breakLock()
+{
+    user.clear();
+    return Save();
+}
+
+std::string Configuracao::lockHolderInFile() const
+{
+    CSimpleIniA ini;
+    loadIni(fileName(), ini);
+    return ini.GetValue(kLock, "user", "");
+}

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "CaptureReporter.h"
+#include "SettingsTestSupport.h"
+#include "core/settings/ConfigPaths.h"
+#include "core/support/Translation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kInvalid = "Invalid Path Settings File!\nStarting with default values...";
+
+// Where the per-user and all-users folders come from: the two profile variables, or,
+// without them, the XDG data folders.
+enum class EnvMode { ProfileVariables, Xdg };
+
+class StartUp : public ::testing::TestWithParam<EnvMode> {
+protected:
+    void SetUp() override
+    {
+        initTranslation(SPOOLMAR_LOCALE_DIR);
+        setLanguage("en");
+        program = tmp / "prog/Spoolmar";
+        fs::create_directories(tmp / "prog");
+        if (GetParam() == EnvMode::ProfileVariables) {
+            userBase = tmp / "Users/ann/AppData/Roaming";
+            allBase = tmp / "ProgramData";
+            fs::create_directories(userBase);
+            env.set("APPDATA", userBase);
+            env.set("ALLUSERSPROFILE", allBase);
+            // Must not be used while the profile variables are set.
+            env.set("XDG_DATA_HOME", tmp / "wrong-home");
+            env.set("XDG_DATA_DIRS", tmp / "wrong-dirs");
+        } else {
+            userBase = tmp / "home/ann/.local/share";
+            allBase = tmp / "usr/share";
+            env.set("APPDATA", std::nullopt);
+            env.set("ALLUSERSPROFILE", std::nullopt);
+            env.set("HOME", tmp / "home/ann");
+            env.set("XDG_DATA_HOME", std::nullopt);  // default below HOME
+            env.set("XDG_DATA_DIRS", allBase + ":" + (tmp / "other"));
+        }
+        userMaker = userBase + "/Corvane";
+        allMaker = allBase + "/Corvane";
+    }
+
+    TempFolder tmp;
+    EnvGuard env;
+    CaptureReporter captured;
+    std::string program, userBase, allBase, userMaker, allMaker;
+};
+
+INSTANTIATE_TEST_SUITE_P(Env, StartUp,
+                         ::testing::Values(EnvMode::ProfileVariables, EnvMode::Xdg),
+                         [](const auto& info) {
+                             return info.param == EnvMode::Xdg ? std::string("Xdg")
+                                                               : std::string("ProfileVariables");
+                         });
+
+TEST_P(StartUp, SettingsBesideTheProgramUseNoProfileFolder)
+{
+    writeFileText(tmp / "prog/Paths.ini", "[PATHS]\nestruturas=/data/db.xml\nimagem=/img\nimageActive=1\n");
+    fs::create_directories(allMaker + "/Spoolmar");
+
+    ConfigPaths cp;
+    cp.localizar(program);
+    EXPECT_EQ(cp.pastaPrograma, tmp / "prog");
+    EXPECT_EQ(cp.arqIni, tmp / "prog/Paths.ini");
+    EXPECT_EQ(cp.pastaDados, "");
+    EXPECT_EQ(cp.pasta(), tmp / "prog/");
+    EXPECT_FALSE(fs::exists(userMaker));
+
+    cp.ler();
+    EXPECT_TRUE(captured.messages.empty());
+    EXPECT_EQ(cp.estruturas, "/data/db.xml");
+    EXPECT_EQ(cp.imagem, "/img");
+    EXPECT_TRUE(cp.imageActive);
+}
+
+TEST_P(StartUp, FirstStartCreatesTheDataFolderAndCompletesTheFile)
+{
+    ConfigPaths cp;
+    cp.localizar(program);
+    const std::string data = userMaker + "/Spoolmar";
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_EQ(cp.pastaDados, data);
+    EXPECT_EQ(cp.arqIni, data + "/Paths.ini");
+    EXPECT_EQ(cp.pasta(), data + "/");
+
+    cp.ler();
+    ASSERT_EQ(captured.messages.size(), 1u);
+    EXPECT_EQ(captured.messages[0].id, kInvalid);
+    EXPECT_EQ(captured.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(cp.imagem, "");  // the file names the data folder, memory keeps what was read
+    EXPECT_FALSE(cp.imageActive);
+    const std::vector<std::string> expected = {
+        "PATHS/estruturas=", "PATHS/navios=", "PATHS/usuarios=",
+        "PATHS/imagem=" + data, "PATHS/imageActive=0"};
+    EXPECT_EQ(iniEntries(readFileText(cp.arqIni)), expected);
+
+    // The next start finds a complete file and says nothing.
+    ConfigPaths again;
+    again.localizar(program);
+    again.ler();
+    EXPECT_EQ(captured.messages.size(), 1u);
+    EXPECT_EQ(again.imagem, data);
+}
+
+TEST_P(StartUp, OlderAllUsersFolderIsCopiedIntoTheProfile)
+{
+    writeFileText(allMaker + "/Spoolmar/Paths.ini",
+                  "; old installation\n[PATHS]\nestruturas=/data/db.xml\nnavios=/ships\n"
+                  "usuarios=/old/users.dat\nimagem=/img/logo.png\nimageActive=1\n");
+    writeFileText(allMaker + "/Spoolmar/users.dat", std::string(564, '\x80'));
+    writeFileText(allMaker + "/Spoolmar/logs/shipment/old.txt", "kept");
+
+    ConfigPaths cp;
+    cp.localizar(program);
+    const std::string data = userMaker + "/Spoolmar";
+    EXPECT_EQ(cp.arqIni, data + "/Paths.ini");
+    EXPECT_EQ(cp.pastaDados, data);
+    EXPECT_EQ(cp.usuarios, data + "/users.dat");
+    EXPECT_EQ(readFileText(data + "/users.dat"), std::string(564, '\x80'));
+    EXPECT_EQ(readFileText(data + "/logs/shipment/old.txt"), "kept");
+    EXPECT_TRUE(fs::exists(allMaker + "/Spoolmar/Paths.ini"));  // a copy, not a move
+
+    cp.ler();
+    EXPECT_TRUE(captured.messages.empty());
+    EXPECT_EQ(cp.usuarios, data + "/users.dat");
+    // The folders the old settings named are kept.
+    EXPECT_EQ(cp.estruturas, "/data/db.xml");
+    EXPECT_EQ(cp.navios, "/ships");
+    EXPECT_EQ(cp.imagem, "/img/logo.png");
+    EXPECT_TRUE(cp.imageActive);
+    EXPECT_NE(readFileText(cp.arqIni).find("; old installation"), std::string::npos);
+}
+
+TEST_P(StartUp, ExistingProfileFolderIsNotReplacedByTheOldOne)
+{
+    writeFileText(allMaker + "/Spoolmar/Paths.ini", "[PATHS]\nnavios=/old-ships\n");
+    writeFileText(userMaker + "/Spoolmar/Paths.ini", "[PATHS]\nnavios=/my-ships\nimagem=/i\nimageActive=0\n");
+
+    ConfigPaths cp;
+    cp.localizar(program);
+    cp.ler();
+    EXPECT_TRUE(captured.messages.empty());
+    EXPECT_EQ(cp.navios, "/my-ships");
+    EXPECT_EQ(cp.usuarios, "");
+}
+
+class PathsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initTranslation(SPOOLMAR_LOCALE_DIR);
+        setLanguage("en");
+        cp.arqIni = tmp / "Paths.ini";
+        cp.pastaDados = tmp.path();
+    }
+    TempFolder tmp;
+    CaptureReporter captured;
+    ConfigPaths cp;
+};
+
+TEST_F(PathsFile, ImageActiveReadsAnyNonZeroIntegerAsTrue)
+{
+    const struct {
+        const char* value;
+        bool expected;
+    } cases[] = {{"1", true}, {"0", false}, {"-3", true}, {"12", true}, {"yes", false}, {"", false}};
+    for (const auto& c : cases) {
+        writeFileText(cp.arqIni, std::string("[PATHS]\nimagem=/i\nimageActive=") + c.value + "\n");
+        cp.imageActive = !c.expected;
+        cp.ler();
+        EXPECT_EQ(cp.imageActive, c.expected) << c.value;
+    }
+    EXPECT_TRUE(captured.messages.empty());
+}
+
+TEST_F(PathsFile, MissingKeysAreAddedAndTheRestOfTheFileSurvives)
+{
+    writeFileText(cp.arqIni, "[OTHER]\nb=2\na=1\n; note\n[PATHS]\nnavios=/ships\nextra=keep\n");
+    cp.imageActive = true;
+    cp.ler();
+    EXPECT_TRUE(captured.messages.empty());
+    EXPECT_TRUE(cp.imageActive);  // absent key: the field is left as it was
+    EXPECT_EQ(cp.imagem, "");
+    const std::string text = readFileText(cp.arqIni);
+    const std::vector<std::string> expected = {
+        "OTHER/b=2", "OTHER/a=1", "PATHS/navios=/ships", "PATHS/extra=keep",
+        "PATHS/imagem=" + tmp.path(), "PATHS/imageActive=0"};
+    EXPECT_EQ(iniEntries(text), expected);
+    EXPECT_NE(text.find("; note"), std::string::npos);
+
+    cp.navios = "/other";
+    cp.usuarios = "/u.dat";
+    ASSERT_TRUE(cp.gravar());
+    const std::vector<std::string> after = {
+        "OTHER/b=2", "OTHER/a=1", "PATHS/navios=/other", "PATHS/extra=keep",
+        "PATHS/imagem=", "PATHS/imageActive=1", "PATHS/estruturas=", "PATHS/usuarios=/u.dat"};
+    EXPECT_EQ(iniEntries(readFileText(cp.arqIni)), after);
+}
+
+TEST_F(PathsFile, ValuesWithLineBreaksCannotAddKeys)
+{
+    cp.navios = "/ships\n[PATHS]\nusuarios=/evil";
+    ASSERT_TRUE(cp.gravar());
+    cp.ler();
+    EXPECT_EQ(cp.usuarios, "");
+    EXPECT_EQ(cp.navios, "/ships [PATHS] usuarios=/evil");
+}
+
+TEST_F(PathsFile, BadFilesGiveTheMessageAndNeverCrash)
+{
+    // Without the section, junk, or a folder where the file should be.
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool completed;  // the file is then rewritten with the section
+    } cases[] = {
+        {"no section", [](const std::string& p) { writeFileText(p, "estruturas=/x\n[OTHER]\nk=v\n"); }, true},
+        {"binary junk",
+         [](const std::string& p) {
+             std::string junk;
+             for (int i = 0; i < 2000; ++i)
+                 junk += static_cast<char>((i * 7919) & 0xFF);
+             writeFileText(p, junk);
+         },
+         true},
+        {"folder", [](const std::string& p) { fs::create_directories(p); }, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(cp.arqIni);
+        c.make(cp.arqIni);
+        captured.messages.clear();
+        cp.estruturas = "/mem";
+        cp.ler();
+        ASSERT_EQ(captured.messages.size(), 1u) << c.name;
+        EXPECT_EQ(captured.messages[0].id, kInvalid) << c.name;
+        if (c.completed) {
+            EXPECT_EQ(cp.estruturas, "/mem") << c.name;  // written from memory, read back
+            EXPECT_NE(readFileText(cp.arqIni).find("[PATHS]"), std::string::npos) << c.name;
+        } else {
+            EXPECT_TRUE(fs::is_directory(cp.arqIni)) << c.name;
+            EXPECT_EQ(cp.estruturas, "") << c.name;
+            EXPECT_FALSE(cp.gravar()) << c.name;
+        }
+    }
+}
+
+TEST_F(PathsFile, UnknownSectionsKeptWhenTheSectionIsAdded)
+{
+    writeFileText(cp.arqIni, "[OTHER]\nk=v\n");
+    cp.ler();
+    EXPECT_EQ(captured.messages.size(), 1u);
+    EXPECT_NE(readFileText(cp.arqIni).find("k=v"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "CaptureReporter.h"
+#include "core/settings/UserMessage.h"
+
+namespace {
+
+Usuario user(const std::string& login, const std::string& nome, const std::string& idioma,
+             const std::string& pasta, uint8_t p0, uint8_t p1, uint8_t p2)
+{
+    Usuario u;
+    u.setLogin(login);
+    u.setNomeCompleto(nome);
+    u.setIdioma(idioma);
+    u.setUltimaPasta(pasta);
+    u.permissoes[0] = p0;
+    u.permissoes[1] = p1;
+    u.permissoes[2] = p2;
+    return u;
+}
+
+TEST(UserMessage, BuildAndParseRoundTrip)
+{
+    const struct {
+        Usuario u;
+        std::string text;
+    } cases[] = {
+        {user("ana", "Ana Maria de Souza", "pt_BR", "/home/ana/My Ships/", 1, 0, 1),
+         "ana Ana%Maria%de%Souza pt_BR 1 0 1 /home/ana/My%Ships/"},
+        {user("bob", "Bob", "en", "/b/", 0, 1, 0), "bob Bob en 0 1 0 /b/"},
+        {user("x", "", "en", "", 1, 1, 1), "x  en 1 1 1 "},
+        {user("c", "C", "pt_BR", "/a  b/", 2, 0, 0), "c C pt_BR 1 0 0 /a%%b/"},
+    };
+    CaptureReporter captured;
+    for (const auto& c : cases) {
+        EXPECT_EQ(buildUserMessage(c.u), c.text);
+        Usuario back;
+        back.setSenha("stale");
+        EXPECT_TRUE(parseUserMessage(c.text, back)) << c.text;
+        EXPECT_EQ(back.getLogin(), c.u.getLogin()) << c.text;
+        EXPECT_EQ(back.getNomeCompleto(), c.u.getNomeCompleto()) << c.text;
+        EXPECT_EQ(back.getIdioma(), c.u.getIdioma()) << c.text;
+        EXPECT_EQ(back.getUltimaPasta(), c.u.getUltimaPasta()) << c.text;
+        EXPECT_EQ(back.getSenha(), "") << c.text;  // a new record
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(back.permissoes[i], c.u.permissoes[i] ? 1 : 0) << c.text << " flag " << i;
+    }
+    EXPECT_TRUE(captured.messages.empty());
+}
+
+TEST(UserMessage, FlagsAreTheFirstCharacterOfEachWord)
+{
+    Usuario u;
+    ASSERT_TRUE(parseUserMessage("a b en 10 0x 7 /f/", u));
+    EXPECT_EQ(u.permissoes[0], 1);
+    EXPECT_EQ(u.permissoes[1], 0);
+    EXPECT_EQ(u.permissoes[2], 1);
+    EXPECT_EQ(u.getUltimaPasta(), "/f/");
+}
+
+TEST(UserMessage, UnreadableFlagsAreReportedAndCleared)
+{
+    const struct {
+        std::string text, login, nome, idioma, pasta;
+    } cases[] = {
+        {"ana Ana en 1 x 1 /f/", "ana", "Ana", "en", "x 1 /f/"},
+        {"ana Ana en 1 1", "ana", "Ana", "en", ""},
+        {"ana Ana en", "ana", "Ana", "en", ""},
+        {"ana", "ana", "", "", ""},
+        {"", "", "", "", ""},
+        {"ana Ana en - 1 1 /f", "ana", "Ana", "en", "- 1 1 /f"},
+    };
+    for (const auto& c : cases) {
+        CaptureReporter captured;
+        Usuario u;
+        EXPECT_FALSE(parseUserMessage(c.text, u)) << c.text;
+        ASSERT_EQ(captured.messages.size(), 1u) << c.text;
+        EXPECT_EQ(captured.messages[0].text, "Data user permission coundn't be read.");
+        EXPECT_EQ(captured.messages[0].caption, "ERROR");
+        EXPECT_EQ(captured.messages[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(u.getLogin(), c.login) << c.text;
+        EXPECT_EQ(u.getNomeCompleto(), c.nome) << c.text;
+        EXPECT_EQ(u.getIdioma(), c.idioma) << c.text;
+        EXPECT_EQ(u.getUltimaPasta(), c.pasta) << c.text;
+        EXPECT_EQ(u.permissoes[0] | u.permissoes[1] | u.permissoes[2], 0) << c.text;
+    }
+}
+
+TEST(UserMessage, OverlongFieldsAreCutToTheRecord)
+{
+    Usuario u;
+    const std::string text = std::string(70, 'l') + " " + std::string(150, 'n') + " " + std::string(20, 'i') +
+                             " 1 1 1 " + std::string(400, 'f');
+    ASSERT_TRUE(parseUserMessage(text, u));
+    EXPECT_EQ(u.getLogin(), std::string(49, 'l'));
+    EXPECT_EQ(u.getNomeCompleto(), std::string(99, 'n'));
+    EXPECT_EQ(u.getIdioma(), std::string(9, 'i'));
+    EXPECT_EQ(u.getUltimaPasta(), std::string(299, 'f'));
+    EXPECT_TRUE(u.hasAllPermissions());
+}
+
+} // namespace

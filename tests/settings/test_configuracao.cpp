@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CaptureReporter.h"
+#include "SettingsTestSupport.h"
+#include "core/support/Translation.h"
+#include "shipment_editor/settings/Configuracao.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kNotFound = "Settings file not found! Starting with default values.";
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initTranslation(SPOOLMAR_LOCALE_DIR);
+        setLanguage("en");
+        cfg.pasta = tmp.path() + "/";
+        file = cfg.fileName();
+    }
+    TempFolder tmp;
+    CaptureReporter captured;
+    Configuracao cfg;
+    std::string file;
+};
+
+std::vector<std::string> firstFileEntries()
+{
+    std::vector<std::string> keys = {"LOCK/user="};
+    for (int i = 0; i < 10; ++i) {
+        keys.push_back("WELLS/p" + std::to_string(i) + "_n=");
+        keys.push_back("WELLS/p" + std::to_string(i) + "_c=0");
+    }
+    for (int i = 0; i < 10; ++i) {
+        keys.push_back("SECTION_TYPES/t" + std::to_string(i) + "_n=");
+        keys.push_back("SECTION_TYPES/t" + std::to_string(i) + "_s=");
+    }
+    return keys;
+}
+
+TEST_F(SettingsFile, NewObjectHoldsTenFreeSlotsOfEachKind)
+{
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(cfg.pocos[i], (Poco{i, 0, ""}));
+        EXPECT_EQ(cfg.tipos[i], (TramoTipo{i, "", "", 0}));
+    }
+    EXPECT_EQ(cfg.user, "");
+    EXPECT_EQ(file, tmp.path() + "/Spoolmar.ini");
+}
+
+TEST_F(SettingsFile, FirstStartWarnsOnceAndWritesAll41KeysInOrder)
+{
+    cfg.Load();
+    ASSERT_EQ(captured.messages.size(), 1u);
+    EXPECT_EQ(captured.messages[0].id, kNotFound);
+    EXPECT_EQ(captured.messages[0].icon, MsgIcon::Warning);
+    const auto entries = iniEntries(readFileText(file));
+    EXPECT_EQ(entries.size(), 41u);
+    EXPECT_EQ(entries, firstFileEntries());
+
+    Configuracao again;
+    again.pasta = cfg.pasta;
+    again.Load();
+    EXPECT_EQ(captured.messages.size(), 1u);
+}
+
+TEST_F(SettingsFile, MissingWellsSectionKeepsWhatTheFileHeld)
+{
+    // The file is completed with the object as it is; the reading uses what was there.
+    writeFileText(file, "[LOCK]\nuser=carla\n[SECTION_TYPES]\nt0_n=Riser\n");
+    cfg.Load();
+    EXPECT_EQ(captured.messages.size(), 1u);
+    EXPECT_EQ(cfg.user, "carla");
+    EXPECT_EQ(cfg.tipos[0].nome, "Riser");
+    EXPECT_EQ(cfg.pocos[3], (Poco{3, 0, ""}));
+}
+
+TEST_F(SettingsFile, ReadsValuesAndDefaultsForAbsentOrBadKeys)
+{
+    writeFileText(file,
+                  "[LOCK]\nuser=ana\n[WELLS]\np0_n=MRL-12\np0_c=255\np1_n=Búzios 7\np1_c=red\n"
+                  "p2_c=-16777216\np9_n=Last\np9_c= 65280 \n"
+                  "[SECTION_TYPES]\nt0_n=Flowline\nt0_s=FL\nt4_n=Jumper\n");
+    cfg.Load();
+    EXPECT_TRUE(captured.messages.empty());
+    EXPECT_EQ(cfg.user, "ana");
+    const Poco wells[10] = {{0, 255, "MRL-12"}, {1, 0, "Búzios 7"}, {2, -16777216, ""}, {3, 0, ""}, {4, 0, ""},
+                            {5, 0, ""},        {6, 0, ""},          {7, 0, ""},          {8, 0, ""},
+                            {9, 65280, "Last"}};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(cfg.pocos[i], wells[i]) << i;
+    EXPECT_EQ(cfg.tipos[0], (TramoTipo{0, "Flowline", "FL", 0}));
+    EXPECT_EQ(cfg.tipos[4], (TramoTipo{4, "Jumper", "", 0}));
+    EXPECT_EQ(cfg.tipos[5], (TramoTipo{5, "", "", 0}));
+}
+
+TEST_F(SettingsFile, UnknownSectionsKeysAndCommentsSurviveEverySave)
+{
+    writeFileText(file,
+                  "; shared by the planning team\n[GENERAL]\ntheme=dark\n"
+                  "[WELLS]\np0_n=A\nnote=keep me\np0_c=1\n[LOCK]\nuser=\n[ZZZ]\nz=1\n");
+    cfg.Load();
+    cfg.pocos[0].nome = "B";
+    cfg.pocos[5] = Poco{5, 16711680, "F"};
+    cfg.tipos[2].sigla = "RS";
+    ASSERT_TRUE(cfg.Save());
+    ASSERT_TRUE(cfg.Save());
+
+    const std::string text = readFileText(file);
+    EXPECT_EQ(text.rfind("; shared by the planning team", 0), 0u);
+    const auto entries = iniEntries(text);
+    ASSERT_GE(entries.size(), 6u);
+    EXPECT_EQ(entries[0], "GENERAL/theme=dark");
+    EXPECT_EQ(entries[1], "WELLS/p0_n=B");
+    EXPECT_EQ(entries[2], "WELLS/note=keep me");
+    EXPECT_EQ(entries[3], "WELLS/p0_c=1");
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "ZZZ/z=1"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "WELLS/p5_c=16711680"), entries.end());
+
+    Configuracao back;
+    back.pasta = cfg.pasta;
+    back.Load();
+    EXPECT_EQ(back.pocos, cfg.pocos);
+    EXPECT_EQ(back.tipos, cfg.tipos);
+}
+
+TEST_F(SettingsFile, NamesWithLineBreaksCannotAddKeys)
+{
+    cfg.pocos[0].nome = "A\n[LOCK]\nuser=mallory";
+    ASSERT_TRUE(cfg.Save());
+    Configuracao back;
+    back.pasta = cfg.pasta;
+    back.Load();
+    EXPECT_EQ(back.user, "");
+    EXPECT_EQ(back.pocos[0].nome, "A [LOCK] user=mallory");
+}
+
+TEST_F(SettingsFile, UnreadableFileIsNeverOverwritten)
+{
+    fs::create_directories(file);  // a folder where the file should be
+    cfg.Load();
+    EXPECT_EQ(captured.messages.size(), 1u);
+    EXPECT_EQ(cfg.pocos[0], (Poco{0, 0, ""}));
+    EXPECT_FALSE(cfg.Save());
+    EXPECT_FALSE(cfg.takeLock("ana"));
+    EXPECT_EQ(cfg.user, "");
+    EXPECT_TRUE(fs::is_directory(file));
+
+    Configuracao nowhere;
+    nowhere.pasta = tmp / "no/such/folder/";
+    nowhere.Load();
+    EXPECT_FALSE(nowhere.Save());
+}
+
+TEST_F(SettingsFile, BinaryJunkLoadsAsDefaults)
+{
+    std::string junk;
+    for (int i = 0; i < 3000; ++i)
+        junk += static_cast<char>((i * 131 + 7) & 0xFF);
+    writeFileText(file, junk);
+    cfg.Load();
+    EXPECT_EQ(captured.messages.size(), 1u);
+    EXPECT_EQ(cfg.user, "");
+    Configuracao back;
+    back.pasta = cfg.pasta;
+    back.Load();
+    EXPECT_EQ(captured.messages.size(), 1u);  // the file now has its sections
+}
+
+TEST_F(SettingsFile, LockTransitions)
+{
+    // Each step: who acts, what, the lock in the file before and after, the result.
+    enum class Op { Take, Release, Break };
+    const struct {
+        const char* before;
+        Op op;
+        const char* login;
+        bool result;
+        const char* after;
+    } cases[] = {
+        {"", Op::Take, "ana", true, "ana"},
+        {"ana", Op::Release, "ana", true, ""},
+        {"ANA", Op::Release, "ana", true, ""},     // letter case ignored
+        {"bob", Op::Release, "ana", false, "bob"},  // not ours: nothing written
+        {"", Op::Release, "ana", false, ""},
+        {"bob", Op::Break, "ana", true, ""},
+        {"", Op::Break, "ana", true, ""},
+    };
+    for (const auto& c : cases) {
+        writeFileText(file, std::string("[LOCK]\nuser=") + c.before + "\n[WELLS]\np0_n=Old\n");
+        Configuracao cf;
+        cf.pasta = cfg.pasta;
+        cf.Load();
+        EXPECT_EQ(cf.lockFree(), std::string(c.before).empty()) << c.before;
+        cf.pocos[0].nome = "Edited";
+        bool r = false;
+        switch (c.op) {
+        case Op::Take: r = cf.takeLock(c.login); break;
+        case Op::Release: r = cf.releaseLock(c.login); break;
+        case Op::Break: r = cf.breakLock(); break;
+        }
+        EXPECT_EQ(r, c.result) << c.before << " " << c.login;
+        EXPECT_EQ(cf.lockHolderInFile(), c.after) << c.before << " " << c.login;
+        Configuracao back;
+        back.pasta = cfg.pasta;
+        back.Load();
+        EXPECT_EQ(back.user, c.after);
+        // A write carries the wells in memory with it; a refused release writes nothing.
+        EXPECT_EQ(back.pocos[0].nome, r ? "Edited" : "Old") << c.before << " " << c.login;
+    }
+    EXPECT_TRUE(captured.messages.empty());
+}
+
+TEST_F(SettingsFile, LockHeldByComparesWithoutLetterCase)
+{
+    cfg.user = "Ana";
+    EXPECT_TRUE(cfg.lockHeldBy("ana"));
+    EXPECT_TRUE(cfg.lockHeldBy("ANA"));
+    EXPECT_FALSE(cfg.lockHeldBy("anna"));
+    EXPECT_FALSE(cfg.lockHeldBy(""));
+    cfg.user.clear();
+    EXPECT_FALSE(cfg.lockHeldBy(""));
+    EXPECT_TRUE(cfg.lockFree());
+}
+
+TEST_F(SettingsFile, LockTakenByAnotherProgramIsSeenInTheFile)
+{
+    cfg.Load();
+    ASSERT_TRUE(cfg.takeLock("ana"));
+    Configuracao other;
+    other.pasta = cfg.pasta;
+    other.Load();
+    EXPECT_FALSE(other.lockFree());
+    ASSERT_TRUE(other.breakLock());
+    // The first program still believes it holds the lock; the file says otherwise.
+    EXPECT_TRUE(cfg.lockHeldBy("ana"));
+    EXPECT_EQ(cfg.lockHolderInFile(), "");
+}
+
+} // namespace
