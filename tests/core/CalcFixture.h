@@ -1,0 +1,52 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "core/containers/Container.h"
+#include "core/records/Estrutura.h"
+#include "core/records/Poco.h"
+#include "core/records/Tramo.h"
+
+// Structures and wells that outlive the sections put on a test container.
+struct CalcLoad {
+    std::deque<Estrutura> structures;
+    std::deque<Poco> wells;
+
+    Estrutura* structure(const std::string& cod, double diamExt, double mbr = 0)
+    {
+        Estrutura e;
+        e.cod = cod;
+        e.diamExt = diamExt;
+        e.diamInt = diamExt / 2;
+        e.mbr = mbr;
+        e.pVazia = 10;
+        e.pCheia = 20;
+        structures.push_back(e);
+        return &structures.back();
+    }
+
+    Poco* well(int cor)
+    {
+        Poco p;
+        p.id = static_cast<int>(wells.size());
+        p.cor = cor;
+        p.nome = "W" + std::to_string(p.id);
+        wells.push_back(p);
+        return &wells.back();
+    }
+
+    static Tramo* add(Container& c, Estrutura* est, double comp, int fLaps = 0, int tLaps = 0,
+                      Poco* poco = nullptr)
+    {
+        auto t = std::make_unique<Tramo>();
+        t->est = est;
+        t->comp = comp;
+        t->fLaps = fLaps;
+        t->tLaps = tLaps;
+        t->poco = poco;
+        Tramo* raw = t.get();
+        c.addTramo(std::move(t));
+        return raw;
+    }
+};
