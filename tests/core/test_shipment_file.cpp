@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "SampleData.h"
+#include "core/files/ShipmentFile.h"
+
+using namespace sample;
+
+namespace {
+
+struct Built {
+    Navio ship = sample::ship();
+    Carregamento s{ship};
+    Estrutura fl = structure("FL-6", 250, 152.4, 1800, 100.5, 50.25);
+    Estrutura rs = structure("RS-8", 330, 203.2, 2500, 210, 150);
+    Estrutura spare = structure("SPARE", 100, 50, 900, 10, 5);
+
+    Built()
+    {
+        s.nome = "Voyage 12 <north>";
+        s.pocos[0] = {0, 0x0000FF, "MRL-23"};
+        s.pocos[3] = {3, 0x00FF00, "BUZ-41 \"b\""};
+        s.tipos[0] = {0, "Riser", "R", 0};
+        s.tipos[9] = {9, "Flowline", "FL", 0};
+        s.addEstrutura(spare);  // held but used by no section
+        add(1, fl, "A", 0, 0);
+        add(1, rs, "B", 3, 9);
+        add(1, fl, "C", 0, 9);
+        Tramo* d = add(0, rs, "D", 3, 0);
+        d->cheia = true;
+        d->pAc = 1234.5;
+        d->obs = "spare & test";
+        d->fTer = 1;
+        d->fFlan = 2;
+        d->fEnrij = 3;
+        d->fLaps = 4;
+        d->tTer = 3;
+        d->tFlan = 1;
+        d->tEnrij = 2;
+        d->tLaps = 7;
+        s.navio.containerAt(0)->recalcPeso();
+    }
+    Tramo* add(int cont, const Estrutura& e, const std::string& num, int well, int type)
+    {
+        return s.addTramo(section(s, e, cont, 100.125 * (num[0] - 'A' + 1), well, type, num));
+    }
+};
+
+std::string nums(const Container& c)
+{
+    std::string out;
+    for (const auto& t : c.tramos())
+        out += t->num;
+    return out;
+}
+
+} // namespace
+
+TEST(ShipmentFile, WrittenAndReadBackIsTheSameShipment)
+{
+    TempDir dir;
+    Built b;
+    XmlDocument doc;
+    doc.fileName = dir.file("v.vdf");
+    ASSERT_TRUE(writeShipment(b.s, doc));
+    EXPECT_TRUE(b.s.salvo);
+    const std::string text = readFile(doc.fileName);
+    EXPECT_EQ(text, doc.toString());
+
+    // Sections container by container: D of container 0 first, then A, B, C.
+    const size_t d = text.find("num=\"D\""), a = text.find("num=\"A\""), bb = text.find("num=\"B\""),
+                 c = text.find("num=\"C\"");
+    EXPECT_LT(d, a);
+    EXPECT_LT(a, bb);
+    EXPECT_LT(bb, c);
+    EXPECT_NE(text.find("<Tramo est=\"RS-8\" cont=\"0\" comp=\"400.5\" poco=\"3\" num=\"D\" obs=\"spare &amp; test\" "
+                        "tipo=\"0\" cheia=\"true\" pAc=\"1234.5\" fTer=\"1\" fFlan=\"2\" fEnrij=\"3\" fLaps=\"4\" "
+                        "tTer=\"3\" tFlan=\"1\" tEnrij=\"2\" tLaps=\"7\" />"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.rfind("<Carregamento nome=\"Voyage 12 &lt;north>\" ver=\"0.1.0\">\n\t<Navio ", 0), 0u);
+    EXPECT_EQ(text.find("lock="), std::string::npos);
+    // All ten wells and types, used or not.
+    size_t wells = 0, types = 0;
+    for (size_t p = 0; (p = text.find("<Poco ", p)) != std::string::npos; ++p)
+        ++wells;
+    for (size_t p = 0; (p = text.find("<Tipo ", p)) != std::string::npos; ++p)
+        ++types;
+    EXPECT_EQ(wells, 10u);
+    EXPECT_EQ(types, 10u);
+
+    Carregamento back;
+    XmlDocument in;
+    in.fileName = doc.fileName;
+    ASSERT_TRUE(readShipment(back, in));
+    EXPECT_TRUE(back.salvo);
+    EXPECT_EQ(back.nome, b.s.nome);
+    expectSameShip(b.s.navio, back.navio);  // label positions kept as they were
+    ASSERT_EQ(back.estruturas.numEstruturas(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(*back.estruturas.estruturaAt(i), *b.s.estruturas.estruturaAt(i));
+    EXPECT_EQ(back.pocos, b.s.pocos);
+    EXPECT_EQ(back.tipos, b.s.tipos);
+    EXPECT_EQ(nums(*back.navio.containerAt(0)), "D");
+    EXPECT_EQ(nums(*back.navio.containerAt(1)), "ABC");
+    for (int c = 0; c < 2; ++c) {
+        const Container& x = *b.s.navio.containerAt(c);
+        const Container& y = *back.navio.containerAt(c);
+        EXPECT_SAME_REAL(x.peso, y.peso);
+        for (int i = 0; i < x.numTramos(); ++i) {
+            const Tramo& t = *x.tramoAt(i);
+            const Tramo& u = *y.tramoAt(i);
+            SCOPED_TRACE(t.num);
+            EXPECT_EQ(u.est, back.estruturas.findEstrutura(t.est->cod));
+            EXPECT_EQ(u.cont, c);
+            EXPECT_EQ(u.comp, t.comp);
+            EXPECT_EQ(u.poco, &back.pocos[static_cast<size_t>(t.poco->id)]);
+            EXPECT_EQ(u.tipo, &back.tipos[static_cast<size_t>(t.tipo->id)]);
+            EXPECT_EQ(u.obs, t.obs);
+            EXPECT_EQ(u.cheia, t.cheia);
+            EXPECT_EQ(u.pAc, t.pAc);
+            EXPECT_EQ(std::tie(u.fTer, u.fFlan, u.fEnrij, u.fLaps, u.tTer, u.tFlan, u.tEnrij, u.tLaps),
+                      std::tie(t.fTer, t.fFlan, t.fEnrij, t.fLaps, t.tTer, t.tFlan, t.tEnrij, t.tLaps));
+        }
+    }
+
+    // What was read writes back to the same bytes.
+    XmlDocument again;
+    again.fileName = dir.file("again.vdf");
+    ASSERT_TRUE(writeShipment(back, again));
+    EXPECT_EQ(readFile(again.fileName), text);
+}
+
+TEST(ShipmentFile, SmallFile)
+{
+    Carregamento s;
+    XmlDocument doc;
+    doc.fileName = dataFile("shipment_small.vdf");
+    ASSERT_TRUE(readShipment(s, doc));
+    EXPECT_EQ(s.nome, "Trip 7");
+    EXPECT_EQ(s.pocos[1].nome, "BUZ-41");
+    EXPECT_EQ(s.pocos[1].cor, 65280);
+    EXPECT_EQ(s.pocos[2].nome, "");
+    EXPECT_EQ(s.tipos[0].sigla, "R");
+    ASSERT_EQ(nums(*s.navio.containerAt(1)), "13");
+    const Tramo& first = *s.navio.containerAt(1)->tramoAt(0);
+    EXPECT_TRUE(first.cheia);  // "TRUE"
+    EXPECT_FALSE(s.navio.containerAt(1)->tramoAt(1)->cheia);  // "yes"
+    EXPECT_EQ(first.est, s.estruturas.estruturaAt(0));  // code found regardless of case
+    EXPECT_EQ(first.poco, &s.pocos[1]);
+    EXPECT_EQ(first.fEnrij, 3);
+    EXPECT_EQ(first.tLaps, 2);
+    EXPECT_EQ(s.navio.containerAt(1)->peso, 2 * (5 + 10 * 100) + 2 * (30 * 50));
+    EXPECT_EQ(s.navio.containerAt(0)->peso, 1000);
+    EXPECT_TRUE(s.salvo);
+}
+
+TEST(ShipmentFile, SectionsNamingWhatIsNotThereStopTheReading)
+{
+    for (const char* f : {"shipment_missing_structure.vdf", "shipment_missing_container.vdf"}) {
+        Carregamento s;
+        XmlDocument doc;
+        doc.fileName = dataFile(f);
+        EXPECT_FALSE(readShipment(s, doc)) << f;
+        EXPECT_FALSE(s.salvo);
+        // The section before the bad one is there, the rest are not.
+        EXPECT_EQ(nums(*s.navio.containerAt(1)), "1") << f;
+        EXPECT_EQ(s.navio.containerAt(0)->numTramos(), 0) << f;
+    }
+}
+
+TEST(ShipmentFile, MalformedFilesThrow)
+{
+    const char* files[] = {"shipment_well_out_of_range.vdf", "shipment_type_out_of_range.vdf",
+                           "shipment_missing_attribute.vdf", "shipment_bad_number.vdf",
+                           "shipment_truncated.vdf",         "shipment_no_sections.vdf",
+                           "shipment_eleven_wells.vdf",      "ship_lenient.vdn",
+                           "no_such_shipment.vdf"};
+    for (const char* f : files) {
+        Carregamento s;
+        XmlDocument doc;
+        doc.fileName = dataFile(f);
+        EXPECT_THROW(readShipment(s, doc), FileFormatError) << f;
+    }
+}
+
+TEST(ShipmentFile, FailedWriteKeepsTheFileAndTheShipmentUnsaved)
+{
+    TempDir dir;
+    Built b;
+    XmlDocument doc;
+    doc.fileName = dir.file("v.vdf");
+    ASSERT_TRUE(writeShipment(b.s, doc));
+    const std::string saved = readFile(doc.fileName);
+    const std::string inMemory = doc.toString();
+
+    writeFile(dir.file("blocked"), "");
+    b.s.setNome("Renamed");
+    for (const std::string& path : {dir.path.string(), dir.file("blocked") + "/v.vdf"}) {
+        doc.fileName = path;
+        EXPECT_FALSE(writeShipment(b.s, doc)) << path;
+        EXPECT_FALSE(b.s.salvo);
+        EXPECT_EQ(doc.toString(), inMemory);
+    }
+    EXPECT_EQ(readFile(dir.file("v.vdf")), saved);
+}
+
+TEST(ShipmentFile, EmptyShipmentRoundTrip)
+{
+    TempDir dir;
+    Carregamento s{Navio()};
+    XmlDocument doc;
+    doc.fileName = dir.file("e.vdf");
+    ASSERT_TRUE(writeShipment(s, doc));
+    Carregamento back;
+    XmlDocument in;
+    in.fileName = doc.fileName;
+    EXPECT_TRUE(readShipment(back, in));
+    EXPECT_EQ(back.navio.numContainers(), 0);
+    EXPECT_EQ(back.pesoTotal(), 0);
+}

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "SampleData.h"
+
+using namespace sample;
+
+namespace {
+
+// A shipment over two baskets.
+struct Fixture {
+    Navio ship;
+    std::unique_ptr<Carregamento> s;
+    Estrutura flow = structure("FL-6", 250, 152.4, 1800, 120, 80);
+
+    Fixture()
+    {
+        for (const char* n : {"B0", "B1"}) {
+            auto c = std::make_shared<Cesta>();
+            c->nome = n;
+            ship.addContainer(c);
+        }
+        s = std::make_unique<Carregamento>(ship);
+    }
+    Tramo* add(int cont, const std::string& num, double comp = 10)
+    {
+        return s->addTramo(section(*s, flow, cont, comp, 0, 0, num));
+    }
+    std::string order(int cont) const
+    {
+        std::string out;
+        for (const auto& t : s->navio.containerAt(cont)->tramos())
+            out += t->num;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(ShipmentModel, NewShipment)
+{
+    Fixture f;
+    const Carregamento& s = *f.s;
+    EXPECT_EQ(s.nome, "");
+    EXPECT_FALSE(s.salvo);
+    EXPECT_EQ(s.navio.containerAt(1), f.ship.containerAt(1));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(s.pocos[static_cast<size_t>(i)].id, i);
+        EXPECT_EQ(s.tipos[static_cast<size_t>(i)].id, i);
+    }
+    EXPECT_EQ(s.pesoTotal(), 0);
+    EXPECT_EQ(s.volumeTotal(), 0);
+    EXPECT_EQ(s.pctVolMedio(), 0);
+    EXPECT_EQ(Carregamento(Navio()).pctVolMedio(), 0);  // no containers: no division by zero
+    EXPECT_EQ(Poco().id, -1);
+    EXPECT_EQ(TramoTipo().id, -1);
+}
+
+TEST(ShipmentModel, StructuresAreHeldOncePerCodeAndFollowTheLatestData)
+{
+    Fixture f;
+    Tramo* a = f.add(0, "A", 100);
+    Estrutura newer = f.flow;
+    newer.cod = "fl-6";
+    newer.pCheia = 150;
+    newer.pVazia = 50;
+    Tramo* b = f.s->addTramo(section(*f.s, newer, 1, 100, 0, 0, "B"));
+    ASSERT_EQ(f.s->estruturas.numEstruturas(), 1);
+    EXPECT_EQ(a->est, b->est);
+    EXPECT_EQ(a->est, f.s->estruturas.estruturaAt(0));
+    EXPECT_NE(a->est, &f.flow);
+    EXPECT_EQ(a->est->pVazia, 50);
+    // Weight = comp x empty weight + accessories, before the safety factor.
+    a->pAc = 200;
+    f.s->navio.containerAt(0)->recalcPeso();
+    EXPECT_EQ(f.s->navio.containerAt(0)->peso, 5200);
+}
+
+TEST(ShipmentModel, SectionsAreRepointedToTheShipmentsOwnTables)
+{
+    Fixture f;
+    Poco foreignWell;
+    foreignWell.id = 3;
+    TramoTipo foreignType;
+    foreignType.id = 7;
+    auto t = section(*f.s, f.flow, 1, 10, 0, 0, "X");
+    t->poco = &foreignWell;
+    t->tipo = &foreignType;
+    Tramo* taken = f.s->addTramo(std::move(t));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->poco, &f.s->pocos[3]);
+    EXPECT_EQ(taken->tipo, &f.s->tipos[7]);
+    EXPECT_EQ(f.s->navio.containerAt(1)->numTramos(), 1);
+}
+
+TEST(ShipmentModel, InvalidSectionsAreRefused)
+{
+    Fixture f;
+    Poco badWell;
+    badWell.id = 10;
+    const struct {
+        const char* what;
+        std::function<void(Tramo&)> spoil;
+    } cases[] = {
+        {"container past the end", [](Tramo& t) { t.cont = 2; }},
+        {"negative container", [](Tramo& t) { t.cont = -1; }},
+        {"no structure", [](Tramo& t) { t.est = nullptr; }},
+        {"no well", [](Tramo& t) { t.poco = nullptr; }},
+        {"well outside the table", [&](Tramo& t) { t.poco = &badWell; }},
+        {"no type", [](Tramo& t) { t.tipo = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        auto t = section(*f.s, f.flow, 0, 10, 0, 0, "X");
+        c.spoil(*t);
+        EXPECT_EQ(f.s->addTramo(std::move(t)), nullptr) << c.what;
+    }
+    EXPECT_EQ(f.s->navio.containerAt(0)->numTramos(), 0);
+    EXPECT_EQ(f.s->estruturas.numEstruturas(), 0);
+}
+
+TEST(ShipmentModel, Moves)
+{
+    const struct {
+        const char* start0;  // sections of container 0, then 1
+        const char* start1;
+        char moved;
+        int target, b;
+        const char* end0;
+        const char* end1;
+    } cases[] = {
+        {"ABC", "", 'A', 0, 2, "BAC", ""},   // before the former third
+        {"ABC", "", 'A', 0, 1, "ABC", ""},   // before its own successor: no change
+        {"ABC", "", 'C', 0, 0, "CAB", ""},
+        {"ABC", "", 'A', 0, -1, "BCA", ""},  // -1 appends
+        {"ABC", "", 'A', 0, 3, "BCA", ""},
+        {"ABC", "", 'B', 0, -2, "ABC", ""},  // before C counted from the end
+        {"A", "", 'A', 1, 0, "", "A"},
+        {"AB", "XY", 'B', 1, 1, "A", "XBY"},
+        {"AB", "XY", 'A', 1, -1, "B", "XYA"},
+        {"AB", "XY", 'A', 1, -3, "B", "AXY"},
+        {"AB", "XY", 'A', 1, 99, "B", "XYA"},  // past the end: appended
+        {"AB", "XY", 'A', 1, -99, "B", "AXY"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        std::map<char, Tramo*> byName;
+        for (const char* p = c.start0; *p; ++p)
+            byName[*p] = f.add(0, std::string(1, *p));
+        for (const char* p = c.start1; *p; ++p)
+            byName[*p] = f.add(1, std::string(1, *p));
+        f.s->salvo = true;
+        Tramo* t = byName[c.moved];
+        f.s->moveTramo(t, c.target, c.b);
+        const std::string trace = std::string(c.start0) + "|" + c.start1 + " " + c.moved + " -> "
+                                  + std::to_string(c.target) + "@" + std::to_string(c.b);
+        EXPECT_EQ(f.order(0), c.end0) << trace;
+        EXPECT_EQ(f.order(1), c.end1) << trace;
+        EXPECT_EQ(t->cont, c.target) << trace;
+        EXPECT_FALSE(f.s->salvo) << trace;
+        EXPECT_EQ(f.s->navio.containerAt(0)->peso, 800.0 * std::strlen(c.end0)) << trace;
+        EXPECT_EQ(f.s->navio.containerAt(1)->peso, 800.0 * std::strlen(c.end1)) << trace;
+    }
+}
+
+TEST(ShipmentModel, RemoveAndTotals)
+{
+    Fixture f;
+    f.s->navio.containerAt(1)->fSegPeso = 1.5;
+    Tramo* a = f.add(0, "A", 10);
+    f.add(1, "B", 10);
+    EXPECT_EQ(f.s->pesoTotal(), 800 + 1200);
+    f.s->salvo = true;
+    f.s->removeTramo(a);
+    EXPECT_FALSE(f.s->salvo);
+    EXPECT_EQ(f.s->navio.containerAt(0)->numTramos(), 0);
+    EXPECT_EQ(f.s->pesoTotal(), 1200);
+    EXPECT_EQ(f.s->estruturas.numEstruturas(), 1);  // the structure stays
+
+    f.s->navio.containerAt(0)->volume = 10;
+    f.s->navio.containerAt(0)->pctVol = 30;
+    f.s->navio.containerAt(1)->volume = 5;
+    f.s->navio.containerAt(1)->pctVol = 120;
+    EXPECT_EQ(f.s->volumeTotal(), 15);
+    EXPECT_EQ(f.s->pctVolMedio(), 75);
+}
+
+TEST(ShipmentModel, RemoveFindsASectionWithAStaleContainerIndex)
+{
+    Fixture f;
+    Tramo* a = f.add(1, "A");
+    a->cont = 0;
+    f.s->removeTramo(a);
+    EXPECT_EQ(f.s->navio.containerAt(1)->numTramos(), 0);
+}
+
+TEST(ShipmentModel, SectionsDoNotOutliveTheirShipment)
+{
+    Fixture f;
+    f.add(0, "A");
+    f.s.reset();
+    // The ship still holds the container; its section would point into freed tables.
+    EXPECT_EQ(f.ship.containerAt(0)->numTramos(), 0);
+    EXPECT_EQ(f.ship.containerAt(0)->peso, 0);
+}

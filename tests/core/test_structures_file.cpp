@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "CaptureReporter.h"
+#include "SampleData.h"
+#include "core/files/XmlDocument.h"
+#include "core/shipment/BDEstruturas.h"
+
+using namespace sample;
+
+namespace {
+
+bool load(BDEstruturas& db, const std::string& path, CaptureReporter& rep)
+{
+    XmlDocument doc;
+    rep.messages.clear();
+    return loadDatabase(db, doc, path);
+}
+
+} // namespace
+
+TEST(StructuresFile, WrittenAndReadBackInOrder)
+{
+    BDEstruturas db;
+    Estrutura a = structure("FL-6", 250.5, 152.4, 1800, 120.25, 80);
+    Estrutura b = structure("RS-8", 330, 203.2, 2500, 210, 150);
+    b.descr = "8\" riser <dynamic> & static";
+    b.obs = "line one\nline two";
+    b.tipo = -9;
+    Estrutura c = structure("UMB", 150, 0, 1500, 30, 30);
+    c.descr = "";
+    c.obs = "";
+    c.fab = "";
+    c.pCheiaAg = 1e-7;
+    for (const auto& e : {a, b, c})
+        ASSERT_TRUE(db.addEstrutura(e));
+
+    TempDir dir;
+    XmlDocument doc;
+    doc.fileName = dir.file("db.xml");
+    pugi::xml_node root = doc.doc.append_child("Haulmark_Structures");
+    db.writeEstruturas(root);
+    ASSERT_TRUE(doc.save());
+
+    const std::string text = readFile(doc.fileName);
+    EXPECT_NE(text.find("<Estrutura cod=\"FL-6\" fab=\"Acme Flexibles\" diamExt=\"250.5\" diamInt=\"152.4\" "
+                        "pCheia=\"120.25\" pVazia=\"80\" pCheiaAg=\"60.125\" pVaziaAg=\"40\" mbr=\"1800\" "
+                        "tipo=\"7\">\n\t\t\t<descr>FL-6 flowline</descr>\n\t\t\t<obs>rated 5000 psi</obs>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("pCheiaAg=\"1E-7\""), std::string::npos);
+
+    CaptureReporter rep;
+    BDEstruturas back;
+    ASSERT_TRUE(load(back, doc.fileName, rep));
+    ASSERT_EQ(back.numEstruturas(), 3);
+    EXPECT_EQ(*back.estruturaAt(0), a);
+    EXPECT_EQ(*back.estruturaAt(1), b);
+    EXPECT_EQ(*back.estruturaAt(2), c);
+}
+
+TEST(StructuresFile, CommaDecimalsAndEmptyTexts)
+{
+    CaptureReporter rep;
+    BDEstruturas db;
+    ASSERT_TRUE(load(db, dataFile("structures_comma.xml"), rep));
+    EXPECT_TRUE(rep.messages.empty());
+    ASSERT_EQ(db.numEstruturas(), 2);
+    const Estrutura& e = *db.estruturaAt(0);
+    EXPECT_EQ(e.diamExt, 12.5);
+    EXPECT_EQ(e.diamInt, 152.4);
+    EXPECT_EQ(e.pVazia, 70.25);
+    EXPECT_EQ(e.tipo, -3);
+    EXPECT_EQ(e.descr, "6\" flowline & riser");
+    EXPECT_EQ(e.obs, "");
+    EXPECT_EQ(db.estruturaAt(1)->descr, "");
+    EXPECT_EQ(db.estruturaAt(1)->obs, "Electro-hydraulic");
+
+    ASSERT_TRUE(load(db, dataFile("structures_empty.xml"), rep));
+    EXPECT_EQ(db.numEstruturas(), 0);
+    EXPECT_TRUE(rep.messages.empty());
+}
+
+TEST(StructuresFile, BadFiles)
+{
+    const char* files[] = {"structures_two_commas.xml",  "structures_missing_attribute.xml",
+                           "structures_missing_obs.xml", "structures_bad_tipo.xml",
+                           "structures_no_list.xml",     "structures_wrong_root.xml",
+                           "structures_not_xml.xml"};
+    for (const char* f : files) {
+        CaptureReporter rep;
+        BDEstruturas db;
+        db.addEstrutura(structure("OLD", 1, 1, 1, 1, 1));
+        EXPECT_FALSE(load(db, dataFile(f), rep)) << f;
+        ASSERT_EQ(rep.messages.size(), 1u) << f;
+        EXPECT_EQ(rep.messages[0].id, "Corrupted or invalid structures file!") << f;
+        EXPECT_EQ(rep.messages[0].icon, MsgIcon::Error);
+        EXPECT_EQ(db.numEstruturas(), 0) << f;
+    }
+
+    // A missing file keeps what was there, with a warning.
+    CaptureReporter rep;
+    BDEstruturas db;
+    db.addEstrutura(structure("OLD", 1, 1, 1, 1, 1));
+    EXPECT_FALSE(load(db, dataFile("no_such_structures.xml"), rep));
+    ASSERT_EQ(rep.messages.size(), 1u);
+    EXPECT_EQ(rep.messages[0].id, "Structures file not found!");
+    EXPECT_EQ(rep.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(db.numEstruturas(), 1);
+}
+
+TEST(StructuresFile, LookupsAndDuplicates)
+{
+    BDEstruturas db;
+    EXPECT_TRUE(db.addEstrutura(structure("Fl-6", 1, 1, 1, 1, 1)));
+    Estrutura dup = structure("FL-6", 2, 2, 2, 2, 2);
+    EXPECT_FALSE(db.addEstrutura(dup));
+    EXPECT_EQ(db.numEstruturas(), 1);
+    EXPECT_EQ(db.findEstrutura("fl-6")->diamExt, 1);
+    EXPECT_EQ(db.findEstrutura("FL-8"), nullptr);
+    EXPECT_EQ(db.estruturaAt(1), nullptr);
+    Estrutura* first = db.estruturaAt(0);
+    for (int i = 0; i < 100; ++i)
+        db.addEstrutura(structure("S" + std::to_string(i), 1, 1, 1, 1, 1));
+    EXPECT_EQ(db.estruturaAt(0), first);  // entries keep their address
+    db.clear();
+    EXPECT_EQ(db.numEstruturas(), 0);
+}
