@@ -1,10 +1,386 @@
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Commands.h"
+#include "core/files/AtomicFile.h"
+#include "core/settings/Usuario.h"
 
-// Placeholder until the command lands.
-int cmdUsers(const Args&)
+// spoolmar-cli users: keeps the users file of the two programs. Every change rewrites the
+// whole file atomically; records that are not touched keep their bytes.
+
+namespace {
+
+constexpr size_t kRecord = Usuario::kSize;
+
+int fail(const std::string& text)
 {
-    std::fputs("spoolmar-cli: 'users' is not built yet\n", stderr);
+    std::fprintf(stderr, "spoolmar-cli users: %s\n", text.c_str());
+    return 1;
+}
+
+void usage()
+{
+    std::fputs(
+        "usage: spoolmar-cli users list FILE\n"
+        "       spoolmar-cli users add FILE LOGIN --password P [--name N] [--lang en|pt_BR]\n"
+        "                                         [--perm A,B,C] [--folder F]\n"
+        "       spoolmar-cli users passwd FILE LOGIN [--password P]   (else read from standard input)\n"
+        "       spoolmar-cli users set FILE LOGIN [--name N] [--lang en|pt_BR] [--perm A,B,C] [--folder F]\n"
+        "       spoolmar-cli users remove FILE LOGIN\n"
+        "  --perm: three flags 0 or 1 - any permission, edit ships, any permission;\n"
+        "          all three allow breaking another user's lock\n",
+        stderr);
+}
+
+struct Options {
+    std::optional<std::string> name, password, lang, perm, folder;
+};
+
+// Reads the --options after the positional arguments; false on anything unknown.
+bool parseOptions(const Args& args, size_t from, Options& o, std::string& error)
+{
+    for (size_t i = from; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::optional<std::string>* slot = nullptr;
+        if (a == "--name")
+            slot = &o.name;
+        else if (a == "--password")
+            slot = &o.password;
+        else if (a == "--lang")
+            slot = &o.lang;
+        else if (a == "--perm")
+            slot = &o.perm;
+        else if (a == "--folder")
+            slot = &o.folder;
+        if (!slot) {
+            error = "unknown argument '" + a + "'";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        *slot = args[++i];
+    }
+    return true;
+}
+
+// The file keeps 8-bit text whose top bit does not survive its scrambling, so only
+// printable ASCII goes in; what would not fit its field is refused rather than cut.
+bool checkText(const std::string& what, const std::string& value, size_t field, std::string& error)
+{
+    if (value.size() > field - 1) {
+        error = what + " is too long: " + std::to_string(value.size()) + " characters, at most " +
+                std::to_string(field - 1);
+        return false;
+    }
+    for (unsigned char c : value) {
+        if (c < 0x20 || c > 0x7E) {
+            error = what + " may only hold printable ASCII characters (the users file loses the rest)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkLoginText(const std::string& login, std::string& error)
+{
+    if (login.empty()) {
+        error = "the login may not be empty";
+        return false;
+    }
+    if (!checkText("the login", login, sizeof(Usuario::login), error))
+        return false;
+    // The login travels to the ship editor as the first blank-separated word.
+    if (login.find(' ') != std::string::npos) {
+        error = "the login may not contain blanks";
+        return false;
+    }
+    return true;
+}
+
+bool parsePerm(const std::string& text, uint8_t out[3], std::string& error)
+{
+    if (text.size() == 5 && text[1] == ',' && text[3] == ',') {
+        const char f[3] = {text[0], text[2], text[4]};
+        if (std::all_of(f, f + 3, [](char c) { return c == '0' || c == '1'; })) {
+            for (int i = 0; i < 3; ++i)
+                out[i] = f[i] == '1';
+            return true;
+        }
+    }
+    error = "--perm wants three flags 0 or 1 separated by commas, like 0,1,0";
+    return false;
+}
+
+// Applies the optional fields; false (with error) when one is not acceptable.
+bool applyOptions(const Options& o, Usuario& u, std::string& error)
+{
+    if (o.name) {
+        if (!checkText("the full name", *o.name, sizeof(Usuario::nomeCompleto), error))
+            return false;
+        u.setNomeCompleto(*o.name);
+    }
+    if (o.password) {
+        if (o.password->empty()) {
+            error = "the password may not be empty";
+            return false;
+        }
+        if (!checkText("the password", *o.password, sizeof(Usuario::senha), error))
+            return false;
+        u.setSenha(*o.password);
+    }
+    if (o.lang) {
+        if (*o.lang != "en" && *o.lang != "pt_BR") {
+            error = "--lang is en or pt_BR";
+            return false;
+        }
+        u.setIdioma(*o.lang);
+    }
+    if (o.perm && !parsePerm(*o.perm, u.permissoes, error))
+        return false;
+    if (o.folder) {
+        std::string folder = *o.folder;
+        // The Open dialog starts in this folder; it is kept with its trailing separator.
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        if (!checkText("the folder", folder, sizeof(Usuario::ultimaPasta), error))
+            return false;
+        u.setUltimaPasta(folder);
+    }
+    return true;
+}
+
+struct UsersFile {
+    std::string path;
+    std::vector<std::string> records;  // as stored
+
+    Usuario user(size_t i) const
+    {
+        return Usuario::fromFileBytes(reinterpret_cast<const uint8_t*>(records[i].data()));
+    }
+    // The first record with this login, as the programs find it.
+    std::optional<size_t> find(const std::string& login) const
+    {
+        for (size_t i = 0; i < records.size(); ++i)
+            if (user(i).getLogin() == login)
+                return i;
+        return std::nullopt;
+    }
+    void put(size_t i, const Usuario& u)
+    {
+        const auto b = u.toFileBytes();
+        records[i].assign(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    bool save() const
+    {
+        std::string all;
+        all.reserve(records.size() * kRecord);
+        for (const auto& r : records)
+            all += r;
+        return atomicWriteFile(path, all);
+    }
+};
+
+// Loads the file; a missing one is empty when allowMissing. Prints the reason on failure.
+std::optional<UsersFile> load(const std::string& path, bool allowMissing)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto st = fs::status(path, ec);
+    if (!fs::exists(st)) {
+        if (allowMissing)
+            return UsersFile{path, {}};
+        fail(path + ": no such file");
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(st)) {
+        fail(path + ": not a regular file");
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        fail(path + ": cannot be read");
+        return std::nullopt;
+    }
+    if (data.size() % kRecord != 0) {
+        fail(path + ": its length (" + std::to_string(data.size()) + " bytes) is not a multiple of " +
+             std::to_string(kRecord) + " bytes, so it is not a users file or it is damaged; left as it is");
+        return std::nullopt;
+    }
+    UsersFile f{path, {}};
+    for (size_t at = 0; at < data.size(); at += kRecord)
+        f.records.push_back(data.substr(at, kRecord));
+    return f;
+}
+
+int saveOrFail(const UsersFile& f)
+{
+    if (!f.save())
+        return fail(f.path + ": could not be written; the file is unchanged");
+    return 0;
+}
+
+int list(const Args& args)
+{
+    if (args.size() != 2) {
+        usage();
+        return 2;
+    }
+    auto f = load(args[1], false);
+    if (!f)
+        return 1;
+    std::printf("%-20s %-30s %-6s %s\n", "LOGIN", "FULL NAME", "LANG", "PERMISSIONS");
+    for (size_t i = 0; i < f->records.size(); ++i) {
+        const Usuario u = f->user(i);
+        std::printf("%-20s %-30s %-6s %d,%d,%d\n", u.getLogin().c_str(), u.getNomeCompleto().c_str(),
+                    u.getIdioma().c_str(), u.permissoes[0] ? 1 : 0, u.permissoes[1] ? 1 : 0,
+                    u.permissoes[2] ? 1 : 0);
+    }
+    return 0;
+}
+
+int add(const Args& args)
+{
+    if (args.size() < 3) {
+        usage();
+        return 2;
+    }
+    Options o;
+    std::string error;
+    if (!parseOptions(args, 3, o, error)) {
+        fail(error);
+        usage();
+        return 2;
+    }
+    const std::string& login = args[2];
+    if (!checkLoginText(login, error))
+        return fail(error);
+    if (!o.password)
+        return fail("a new user needs --password");
+    auto f = load(args[1], true);
+    if (!f)
+        return 1;
+    if (f->find(login))
+        return fail("a user with the login '" + login + "' exists already");
+    Usuario u;
+    u.setLogin(login);
+    u.setIdioma("en");
+    if (!applyOptions(o, u, error))
+        return fail(error);
+    f->records.emplace_back();
+    f->put(f->records.size() - 1, u);
+    return saveOrFail(*f);
+}
+
+int passwd(const Args& args)
+{
+    if (args.size() < 3) {
+        usage();
+        return 2;
+    }
+    Options o;
+    std::string error;
+    if (!parseOptions(args, 3, o, error) || o.name || o.lang || o.perm || o.folder) {
+        fail(error.empty() ? "passwd takes only --password" : error);
+        usage();
+        return 2;
+    }
+    auto f = load(args[1], false);
+    if (!f)
+        return 1;
+    const auto i = f->find(args[2]);
+    if (!i)
+        return fail("no user with the login '" + args[2] + "'");
+    if (!o.password) {
+        std::string line;
+        if (!std::getline(std::cin, line))
+            return fail("no password on standard input");
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        o.password = line;
+    }
+    Usuario u = f->user(*i);
+    if (!applyOptions(o, u, error))
+        return fail(error);
+    f->put(*i, u);
+    return saveOrFail(*f);
+}
+
+int set(const Args& args)
+{
+    if (args.size() < 3) {
+        usage();
+        return 2;
+    }
+    Options o;
+    std::string error;
+    if (!parseOptions(args, 3, o, error) || o.password) {
+        fail(error.empty() ? "use passwd to change a password" : error);
+        usage();
+        return 2;
+    }
+    auto f = load(args[1], false);
+    if (!f)
+        return 1;
+    const auto i = f->find(args[2]);
+    if (!i)
+        return fail("no user with the login '" + args[2] + "'");
+    Usuario u = f->user(*i);
+    if (!applyOptions(o, u, error))
+        return fail(error);
+    f->put(*i, u);
+    return saveOrFail(*f);
+}
+
+int remove(const Args& args)
+{
+    if (args.size() != 3) {
+        usage();
+        return 2;
+    }
+    auto f = load(args[1], false);
+    if (!f)
+        return 1;
+    const auto i = f->find(args[2]);
+    if (!i)
+        return fail("no user with the login '" + args[2] + "'");
+    f->records.erase(f->records.begin() + static_cast<std::ptrdiff_t>(*i));
+    return saveOrFail(*f);
+}
+
+} // namespace
+
+int cmdUsers(const Args& args)
+{
+    if (args.empty()) {
+        usage();
+        return 2;
+    }
+    const std::string& sub = args[0];
+    if (sub == "list")
+        return list(args);
+    if (sub == "add")
+        return add(args);
+    if (sub == "passwd")
+        return passwd(args);
+    if (sub == "set")
+        return set(args);
+    if (sub == "remove")
+        return remove(args);
+    if (sub == "-h" || sub == "--help" || sub == "help") {
+        usage();
+        return 0;
+    }
+    fail("unknown users command '" + sub + "'");
+    usage();
     return 2;
 }
