@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include <QImage>
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
@@ -8,8 +12,18 @@
 #include "core/shipment/Carregamento.h"
 
 class Configuracao;
+class ContainerTab;
+class ContainerView;
 class QAction;
 class QCloseEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMouseEvent;
+class QTabWidget;
+class TramoView;
 
 // The child window of one shipment: header, ship view and one page per container.
 class TfrmCarregamento : public QWidget {
@@ -39,16 +53,73 @@ public:
     bool save();
     bool saveAs();
 
+    // The file choice of Save As: given the current path, returns the chosen one or
+    // an empty string for Cancel. Replaceable (tests answer without a dialog).
+    using FileChooser = std::function<QString(QWidget* parent, const QString& current)>;
+    void setSaveFileChooser(FileChooser chooser);
+    // The question when closing a modified shipment: Yes, No or Cancel. Replaceable.
+    using SaveQuestion = std::function<QMessageBox::StandardButton(QWidget* parent)>;
+    void setSaveQuestion(SaveQuestion question);
+
+    // Views and parts, for the main window and for tests.
+    int numContainerViews() const;
+    ContainerView* containerView(int i) const;
+    ContainerTab* containerTab(int i) const;
+    QTabWidget* pages() const;
+    // The total-weight label, then one label per container group.
+    std::vector<QLabel*> headerLabels() const;
+    QGroupBox* shipBox() const;
+    QLabel* nameLabel() const;
+    QWidget* legend() const;
+    QWidget* shipViewArea() const;
+    const QImage& shipViewImage() const;
+    const std::vector<TramoView*>& selection() const;
+    QMenu* containerMenu() const;
+    QMenu* sectionMenu() const;
+    QAction* actAddTramo() const;
+    QAction* actEditar() const;
+    QAction* actRemover() const;
+    QAction* actCortar() const;
+    QAction* actCopiar() const;
+    QAction* actColar() const;
+    QAction* actDrawLines() const;
+
 signals:
     // Caption or modified state changed.
     void captionChanged();
+    // The window accepted its close; it is freed next.
+    void windowClosed();
+
+public slots:
+    // Mouse and drag handlers of the container areas and section views.
+    void containerMouseDown(int index, QMouseEvent* event);
+    void sectionMouseDown(TramoView* view, QMouseEvent* event);
+    void containerDragOver(int index, QDragMoveEvent* event);
+    void containerDrop(int index, QDropEvent* event);
+    void sectionDragOver(TramoView* view, QDragMoveEvent* event);
+    void sectionDrop(TramoView* view, QDropEvent* event);
+    // Unmarks every selected section view.
+    void emptySelection();
 
 protected:
     // Asks "The file has been modified. Do you wish to save it?" when modified.
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
+    void createComponents();
+    void addSectionViews(int container, Tramo* t);
+    void select(TramoView* view);
+    void unselect(TramoView* view);
+    void updateClipboardActions();
+    void drawLegend();
+    void placeShipBox();
+    void startRename();
+    void finishRename(bool keep);
+    bool writeTo(const std::string& path);
 
     std::unique_ptr<Carregamento> carregamento_;
     XmlDocument doc_;

@@ -1,0 +1,740 @@
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/draw/Canvas.h"
+#include "core/files/ShipmentFile.h"
+#include "core/support/Reporter.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/icons/Icons.h"
+#include "shipment_editor/settings/Configuracao.h"
+#include "shipment_editor/views/BgrColor.h"
+#include "shipment_editor/views/ContainerDrawing.h"
+#include "shipment_editor/views/ContainerTab.h"
+#include "shipment_editor/views/ContainerView.h"
+#include "shipment_editor/views/TramoView.h"
+
+namespace {
+
+constexpr int kPanelWidth = 1900;
+constexpr int kPanelHeight = 1010;
+constexpr int kLegendWidth = 160;
+constexpr int kHeaderHeight = 58;
+constexpr Color kNoGroupColor = 0x8CB4D2;
+
+// Weights are shown in tonnes with one decimal and a point, whatever the locale.
+QString tonnes(double kg) { return QString::number(kg * 0.001, 'f', 1) + QLatin1Char('t'); }
+
+QPixmap editButtonIcon(bool keep)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    if (keep) {
+        g.setPen(QPen(QColor(0x2E, 0x8B, 0x45), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+    } else {
+        g.setPen(QPen(QColor(0xB0, 0x30, 0x30), 2.5, Qt::SolidLine, Qt::RoundCap));
+        g.drawLine(QPointF(4, 4), QPointF(12, 12));
+        g.drawLine(QPointF(12, 4), QPointF(4, 12));
+    }
+    return p;
+}
+
+QString defaultChooseFile(QWidget* parent, const QString& current)
+{
+    QFileDialog dlg(parent, qtr("Save as"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilter(qtr("Spoolmar Shipment File (*.vdf)"));
+    dlg.setDefaultSuffix(QStringLiteral("vdf"));
+    if (!current.isEmpty())
+        dlg.selectFile(current);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+QMessageBox::StandardButton defaultAskSave(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
+                    qtr("The file has been modified. Do you wish to save it?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void fillWith(QWidget* w, const QColor& c)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+struct TfrmCarregamento::Ui {
+    QFrame* pnlMenu = nullptr;
+    QLabel* lblNome = nullptr;
+    QLineEdit* edtNome = nullptr;
+    QAction* edtNomeCancel = nullptr;
+    QAction* edtNomeOk = nullptr;
+    QGroupBox* gpbNavio = nullptr;
+    QLabel* lblNavioPeso = nullptr;
+    QTabWidget* pages = nullptr;
+    QWidget* shipView = nullptr;
+    QScrollArea* ScrollView = nullptr;
+    QWidget* panelFundo = nullptr;
+    ImageBox* shipViewImg = nullptr;
+    ImageBox* imgLeg = nullptr;
+    QMenu* PopUpContainer = nullptr;
+    QMenu* PopUpTramo = nullptr;
+    QAction* ActAddTramo = nullptr;
+    QAction* ActEditar = nullptr;
+    QAction* ActRemover = nullptr;
+    QAction* ActCortar = nullptr;
+    QAction* ActCopiar = nullptr;
+    QAction* ActColar = nullptr;
+    QAction* ActDrawLines = nullptr;
+
+    std::vector<ContainerView*> containerViews;
+    std::vector<ContainerTab*> containerTabs;
+    std::vector<QLabel*> headerLabels;
+    std::vector<TramoView*> selecao;
+    TramoView* alvoPopup = nullptr;
+    int popupContainer = 0;  // container of the next Add Section or Paste
+    int headerBoxWidth = 0;  // x of the last header layout
+    bool scrolledOnce = false;
+
+    FileChooser chooseFile = defaultChooseFile;
+    SaveQuestion askSave = defaultAskSave;
+};
+
+TfrmCarregamento::TfrmCarregamento(const Navio& ship, const Configuracao& config, QWidget* parent)
+    : QWidget(parent), carregamento_(std::make_unique<Carregamento>(ship)), ui_(std::make_unique<Ui>())
+{
+    doc_.fileName.clear();
+    carregamento_->setNome(qtr("New Shipment").toStdString());
+    for (size_t i = 0; i < carregamento_->pocos.size(); ++i) {
+        carregamento_->pocos[i].id = config.pocos[i].id;
+        carregamento_->pocos[i].cor = config.pocos[i].cor;
+        carregamento_->pocos[i].nome = config.pocos[i].nome;
+        carregamento_->tipos[i] = config.tipos[i];
+    }
+    buildWindow();
+}
+
+TfrmCarregamento::TfrmCarregamento(const QString& path, QWidget* parent)
+    : QWidget(parent), carregamento_(std::make_unique<Carregamento>()), ui_(std::make_unique<Ui>())
+{
+    doc_.fileName = path.toStdString();
+    if (!readShipment(*carregamento_, doc_))
+        throw std::runtime_error("the shipment names a structure or a container that it does not hold");
+    carregamento_->salvo = true;
+    for (size_t i = 0; i < carregamento_->pocos.size(); ++i) {
+        carregamento_->pocos[i].id = static_cast<int32_t>(i);
+        carregamento_->tipos[i].id = static_cast<int32_t>(i);
+    }
+    buildWindow();
+}
+
+TfrmCarregamento::~TfrmCarregamento()
+{
+    // Views refer to the shipment's sections: they go before the shipment.
+    delete ui_->pages;
+    delete ui_->pnlMenu;
+}
+
+QString TfrmCarregamento::fileName() const { return QString::fromStdString(doc_.fileName); }
+
+void TfrmCarregamento::setSaveFileChooser(FileChooser chooser)
+{
+    ui_->chooseFile = chooser ? std::move(chooser) : FileChooser(defaultChooseFile);
+}
+
+void TfrmCarregamento::setSaveQuestion(SaveQuestion question)
+{
+    ui_->askSave = question ? std::move(question) : SaveQuestion(defaultAskSave);
+}
+
+int TfrmCarregamento::numContainerViews() const { return static_cast<int>(ui_->containerViews.size()); }
+
+ContainerView* TfrmCarregamento::containerView(int i) const
+{
+    return i >= 0 && i < numContainerViews() ? ui_->containerViews[static_cast<size_t>(i)] : nullptr;
+}
+
+ContainerTab* TfrmCarregamento::containerTab(int i) const
+{
+    return i >= 0 && i < static_cast<int>(ui_->containerTabs.size()) ? ui_->containerTabs[static_cast<size_t>(i)]
+                                                                     : nullptr;
+}
+
+QTabWidget* TfrmCarregamento::pages() const { return ui_->pages; }
+std::vector<QLabel*> TfrmCarregamento::headerLabels() const { return ui_->headerLabels; }
+QGroupBox* TfrmCarregamento::shipBox() const { return ui_->gpbNavio; }
+QLabel* TfrmCarregamento::nameLabel() const { return ui_->lblNome; }
+QWidget* TfrmCarregamento::legend() const { return ui_->imgLeg; }
+QWidget* TfrmCarregamento::shipViewArea() const { return ui_->panelFundo; }
+const QImage& TfrmCarregamento::shipViewImage() const { return ui_->shipViewImg->image(); }
+const std::vector<TramoView*>& TfrmCarregamento::selection() const { return ui_->selecao; }
+QMenu* TfrmCarregamento::containerMenu() const { return ui_->PopUpContainer; }
+QMenu* TfrmCarregamento::sectionMenu() const { return ui_->PopUpTramo; }
+QAction* TfrmCarregamento::actAddTramo() const { return ui_->ActAddTramo; }
+QAction* TfrmCarregamento::actEditar() const { return ui_->ActEditar; }
+QAction* TfrmCarregamento::actRemover() const { return ui_->ActRemover; }
+QAction* TfrmCarregamento::actCortar() const { return ui_->ActCortar; }
+QAction* TfrmCarregamento::actCopiar() const { return ui_->ActCopiar; }
+QAction* TfrmCarregamento::actColar() const { return ui_->ActColar; }
+QAction* TfrmCarregamento::actDrawLines() const { return ui_->ActDrawLines; }
+
+// ---- building -------------------------------------------------------------------
+
+void TfrmCarregamento::createComponents()
+{
+    Ui& u = *ui_;
+    fillWith(this, QColor(0xA0, 0xA0, 0xA0));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    u.pnlMenu = new QFrame(this);
+    u.pnlMenu->setFixedHeight(kHeaderHeight);
+    fillWith(u.pnlMenu, bgrColor(0xF0CAA6));
+    layout->addWidget(u.pnlMenu);
+
+    u.lblNome = new QLabel(u.pnlMenu);
+    QFont nameFont = u.lblNome->font();
+    nameFont.setPointSize(18);
+    nameFont.setBold(true);
+    u.lblNome->setFont(nameFont);
+    u.lblNome->move(14, 12);
+    u.lblNome->installEventFilter(this);
+
+    u.edtNome = new QLineEdit(u.pnlMenu);
+    u.edtNome->setFont(nameFont);
+    u.edtNome->setGeometry(10, 8, 420, 40);
+    u.edtNomeCancel = u.edtNome->addAction(QIcon(editButtonIcon(false)), QLineEdit::LeadingPosition);
+    u.edtNomeOk = u.edtNome->addAction(QIcon(editButtonIcon(true)), QLineEdit::TrailingPosition);
+    u.edtNome->hide();
+    u.edtNome->setEnabled(false);
+    u.edtNome->installEventFilter(this);
+    connect(u.edtNome, &QLineEdit::textEdited, this, [this](const QString& text) {
+        ui_->lblNome->setText(text);
+        ui_->lblNome->adjustSize();
+    });
+    connect(u.edtNome, &QLineEdit::returnPressed, this, [this] { finishRename(true); });
+    connect(u.edtNomeOk, &QAction::triggered, this, [this] { finishRename(true); });
+    connect(u.edtNomeCancel, &QAction::triggered, this, [this] { finishRename(false); });
+
+    u.gpbNavio = new QGroupBox(u.pnlMenu);
+    QFont boxFont = u.gpbNavio->font();
+    boxFont.setBold(true);
+    u.gpbNavio->setFont(boxFont);
+    u.gpbNavio->setGeometry(400, 3, 200, kHeaderHeight - 8);
+    u.lblNavioPeso = new QLabel(u.gpbNavio);
+    QFont plain = boxFont;
+    plain.setBold(false);
+    u.lblNavioPeso->setFont(plain);
+    u.lblNavioPeso->move(15, 22);
+
+    u.pages = new QTabWidget(this);
+    u.pages->setDocumentMode(false);
+    layout->addWidget(u.pages, 1);
+
+    u.shipView = new QWidget;
+    auto* svLayout = new QVBoxLayout(u.shipView);
+    svLayout->setContentsMargins(0, 0, 0, 0);
+    u.ScrollView = new QScrollArea(u.shipView);
+    u.ScrollView->setFrameShape(QFrame::NoFrame);
+    u.ScrollView->setWidgetResizable(false);
+    fillWith(u.ScrollView->viewport(), QColor(0x80, 0x80, 0x80));
+    svLayout->addWidget(u.ScrollView);
+    u.panelFundo = new QWidget;
+    u.panelFundo->resize(kPanelWidth, kPanelHeight);
+    fillWith(u.panelFundo, Qt::white);
+    u.shipViewImg = new ImageBox(u.panelFundo);
+    u.shipViewImg->setImageSize(u.panelFundo->size());
+    u.shipViewImg->image().fill(Qt::white);
+    u.imgLeg = new ImageBox(u.panelFundo);
+    u.imgLeg->setImageSize(QSize(kLegendWidth, 40));
+    u.ScrollView->setWidget(u.panelFundo);
+    u.pages->addTab(u.shipView, Icons::tabIcon(Icons::TabShip), QString());
+    connect(u.pages, &QTabWidget::currentChanged, this, [this](int) { emptySelection(); });
+
+    // Menus. Editing sections is not part of this window yet: the commands are
+    // shown, disabled, with a note saying so.
+    u.ActAddTramo = new QAction(this);
+    u.ActEditar = new QAction(this);
+    u.ActRemover = new QAction(this);
+    u.ActCortar = new QAction(this);
+    u.ActCopiar = new QAction(this);
+    u.ActColar = new QAction(this);
+    for (QAction* a : {u.ActAddTramo, u.ActEditar, u.ActRemover, u.ActCortar, u.ActCopiar, u.ActColar})
+        a->setEnabled(false);
+    u.ActDrawLines = new QAction(this);
+    connect(u.ActDrawLines, &QAction::triggered, this, &TfrmCarregamento::drawShipView);
+
+    u.PopUpContainer = new QMenu(this);
+    u.PopUpContainer->setToolTipsVisible(true);
+    u.PopUpContainer->addAction(u.ActAddTramo);
+    u.PopUpContainer->addAction(u.ActColar);
+    u.PopUpTramo = new QMenu(this);
+    u.PopUpTramo->setToolTipsVisible(true);
+    u.PopUpTramo->addAction(u.ActEditar);
+    u.PopUpTramo->addAction(u.ActRemover);
+    u.PopUpTramo->addSeparator();
+    u.PopUpTramo->addAction(u.ActCortar);
+    u.PopUpTramo->addAction(u.ActCopiar);
+    u.PopUpTramo->addAction(u.ActColar);
+}
+
+void TfrmCarregamento::addSectionViews(int container, Tramo* t)
+{
+    if (ContainerView* v = containerView(container))
+        v->addTramo(t, false);
+    if (ContainerTab* tab = containerTab(container))
+        tab->addTramo(t, false);
+}
+
+void TfrmCarregamento::buildWindow()
+{
+    Ui& u = *ui_;
+    createComponents();
+    ui_->selecao.clear();
+    u.panelFundo->resize(kPanelWidth, kPanelHeight);
+
+    Navio& ship = carregamento_->navio;
+    for (int i = 0; i < ship.numContainers(); ++i) {
+        Container* c = ship.containerAt(i);
+        auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
+        u.containerViews.push_back(card);
+        auto* tab = new ContainerTab(i, c, u.PopUpContainer, u.PopUpTramo);
+        u.pages->addTab(tab, Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
+                        c ? QString::fromStdString(c->nome) : QString());
+        u.containerTabs.push_back(tab);
+
+        connect(card, &ContainerView::containerMouseDown, this, &TfrmCarregamento::containerMouseDown);
+        connect(card, &ContainerView::containerDragOver, this, &TfrmCarregamento::containerDragOver);
+        connect(card, &ContainerView::containerDrop, this, &TfrmCarregamento::containerDrop);
+        connect(card, &ContainerView::sectionMouseDown, this, &TfrmCarregamento::sectionMouseDown);
+        connect(card, &ContainerView::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
+        connect(card, &ContainerView::sectionDrop, this, &TfrmCarregamento::sectionDrop);
+        connect(tab, &ContainerTab::containerMouseDown, this, &TfrmCarregamento::containerMouseDown);
+        connect(tab, &ContainerTab::containerDragOver, this, &TfrmCarregamento::containerDragOver);
+        connect(tab, &ContainerTab::containerDrop, this, &TfrmCarregamento::containerDrop);
+        connect(tab, &ContainerTab::sectionMouseDown, this, &TfrmCarregamento::sectionMouseDown);
+        connect(tab, &ContainerTab::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
+        connect(tab, &ContainerTab::sectionDrop, this, &TfrmCarregamento::sectionDrop);
+        // The container settings dialog is not part of this window yet.
+        card->settingsButton()->setEnabled(false);
+
+        if (c)
+            for (const auto& t : c->tramos())
+                addSectionViews(i, t.get());
+    }
+    retranslate();
+    // Pages first: their refresh runs the calculation whose results the cards show.
+    for (ContainerTab* tab : u.containerTabs)
+        tab->atualiza();
+    for (ContainerView* card : u.containerViews)
+        card->atualiza();
+    refreshHeader();
+    drawShipView();
+    for (QAction* a : {u.ActColar, u.ActCopiar, u.ActCortar})
+        a->setEnabled(false);
+    drawLegend();
+}
+
+// ---- texts and header ---------------------------------------------------------
+
+void TfrmCarregamento::retranslate()
+{
+    Ui& u = *ui_;
+    u.lblNome->setToolTip(qtr("Shipment Name. Double click to edit."));
+    u.edtNomeCancel->setToolTip(qtr("Discard the new name"));
+    u.edtNomeOk->setToolTip(qtr("Keep the new name"));
+    u.pages->setTabText(0, qtr("Ship View"));
+    const QString later = qtr("Section editing is not available in this version.");
+    u.ActAddTramo->setText(qtr("Add Section"));
+    u.ActAddTramo->setToolTip(qtr("Add a new section in the container") + QLatin1Char('\n') + later);
+    u.ActEditar->setText(qtr("Edit"));
+    u.ActRemover->setText(qtr("Remove"));
+    u.ActCortar->setText(qtr("Cu&t"));
+    u.ActCopiar->setText(qtr("&Copy"));
+    u.ActColar->setText(qtr("&Paste"));
+    for (QAction* a : {u.ActEditar, u.ActRemover, u.ActCortar, u.ActCopiar, u.ActColar})
+        a->setToolTip(later);
+    u.ActDrawLines->setText(qtr("Redraw Ship View"));
+    for (ContainerView* card : u.containerViews) {
+        card->retranslate();
+        card->settingsButton()->setToolTip(qtr("Container settings") + QLatin1Char('\n') +
+                                           qtr("Container settings are not available in this version."));
+    }
+    for (ContainerTab* tab : u.containerTabs)
+        tab->retranslate();
+    refreshHeader();
+    // The legend carries the translated "Groups".
+    if (u.imgLeg->isVisible() || !carregamento_->navio.grupos.empty())
+        drawLegend();
+}
+
+void TfrmCarregamento::refreshHeader()
+{
+    Ui& u = *ui_;
+    for (size_t i = 1; i < u.headerLabels.size(); ++i)
+        delete u.headerLabels[i];
+    u.headerLabels.clear();
+
+    QString caption = fileName();
+    if (isModified())
+        caption += QLatin1Char('*');
+    setWindowTitle(caption);
+
+    const Navio& ship = carregamento_->navio;
+    u.gpbNavio->setTitle(QStringLiteral("[  ") + QString::fromStdString(ship.nome) + QStringLiteral("  ]"));
+    if (!u.edtNome->isVisible()) {
+        u.lblNome->setText(QString::fromStdString(carregamento_->nome));
+        u.lblNome->adjustSize();
+    }
+    u.lblNavioPeso->setText(qtr("Total Weight: ") + tonnes(carregamento_->pesoTotal()));
+    u.lblNavioPeso->adjustSize();
+    u.headerLabels.push_back(u.lblNavioPeso);
+
+    int x = u.lblNavioPeso->width() + 10;
+    QLabel* prev = u.lblNavioPeso;
+    for (const ContainerGroup& g : ship.grupos) {
+        double kg = 0;
+        for (const auto& m : g.membros)
+            if (m)
+                kg += m->peso;
+        auto* l = new QLabel(u.gpbNavio);
+        QFont f = u.lblNavioPeso->font();
+        f.setBold(true);
+        l->setFont(f);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, bgrColor(g.cor));
+        l->setPalette(pal);
+        l->setText(QStringLiteral(" - ") + QString::fromStdString(g.nome) + QStringLiteral(": ") + tonnes(kg));
+        l->adjustSize();
+        l->move(prev->x() + prev->width() + 10, prev->y());
+        l->show();
+        u.headerLabels.push_back(l);
+        x += l->width() + 10;
+        prev = l;
+    }
+    u.headerBoxWidth = x;
+    placeShipBox();
+    emit captionChanged();
+}
+
+void TfrmCarregamento::placeShipBox()
+{
+    Ui& u = *ui_;
+    const int x = u.headerBoxWidth;
+    // Anchored to the right edge of the header band.
+    u.gpbNavio->setGeometry(u.pnlMenu->width() - x - 70, u.gpbNavio->y(), x + 30, u.gpbNavio->height());
+}
+
+void TfrmCarregamento::refresh()
+{
+    Ui& u = *ui_;
+    for (ContainerTab* tab : u.containerTabs)
+        tab->atualiza();
+    for (ContainerView* card : u.containerViews)
+        card->atualiza();
+    refreshHeader();
+}
+
+// ---- ship view ------------------------------------------------------------------
+
+void TfrmCarregamento::drawShipView()
+{
+    Ui& u = *ui_;
+    const QSize size = u.panelFundo->size();
+    if (u.shipViewImg->size() != size)
+        u.shipViewImg->setImageSize(size);
+    QImage& img = u.shipViewImg->image();
+    const Navio& ship = carregamento_->navio;
+    paintWithCanvas(img, [&](Canvas& cv) {
+        cv.brush = Brush{0xFFFFFF, BrushStyle::bsSolid};
+        cv.FillRect(0, 0, img.width(), img.height());
+        cv.pen = Pen{0x000000, 1, PenStyle::psSolid};
+        // A ship without a length (a degenerate outline) is drawn at 677 px per metre
+        // rather than dividing by zero.
+        const double s = 677.0 / std::max<int32_t>(ship.comp, 1);
+        const int cx = img.width() / 2;
+        const int y0 = 388;
+        ship.drawOutline(cv, cx, y0, s, true);
+        for (size_t i = 0; i < u.containerViews.size(); ++i) {
+            const Container* c = ship.containerAt(static_cast<int>(i));
+            if (!c)
+                continue;
+            Color color = kNoGroupColor;
+            if (!c->group.empty())
+                if (const ContainerGroup* g = ship.findGroup(c->group))
+                    color = g->cor;
+            cv.pen = Pen{color, 3, PenStyle::psSolid};
+            const QFrame* card = u.containerViews[i]->card();
+            cv.MoveTo(static_cast<int>(c->x * s + cx), static_cast<int>(-c->y * s + y0));
+            cv.LineTo(card->x() + card->width() / 2, card->y() + 77);
+        }
+        cv.pen = Pen{};
+    });
+    u.shipViewImg->update();
+}
+
+void TfrmCarregamento::drawLegend()
+{
+    Ui& u = *ui_;
+    const Navio& ship = carregamento_->navio;
+    const int n = ship.numGrupos();
+    if (n == 0) {
+        u.imgLeg->hide();
+        return;
+    }
+    // Measure first: the legend's height follows from the text height.
+    int h = 0;
+    {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        paintWithCanvas(probe, [&](Canvas& cv) { h = cv.TextHeight("a"); });
+    }
+    const int height = static_cast<int>((n + 2.5) * h);
+    u.imgLeg->setImageSize(QSize(kLegendWidth, std::max(1, height)));
+    u.imgLeg->move(u.panelFundo->width() - 200, u.panelFundo->height() - height - 3 * h);
+    QImage& img = u.imgLeg->image();
+    img.fill(Qt::white);
+    const std::string title = qtr("Groups").toStdString();
+    paintWithCanvas(img, [&](Canvas& cv) {
+        cv.Rectangle(0, 0, kLegendWidth, height - 5);
+        const Font saved = cv.font;
+        cv.font.size += 1;
+        cv.font.bold = true;
+        cv.font.italic = true;
+        const int ty = cv.TextHeight(title) + 2;
+        cv.MoveTo(0, ty);
+        cv.LineTo(kLegendWidth, ty);
+        cv.TextOut((kLegendWidth - cv.TextWidth(title)) / 2, 1, title);
+        cv.font = saved;
+        for (int i = 0; i < n; ++i) {
+            const ContainerGroup& g = ship.grupos[static_cast<size_t>(i)];
+            cv.pen = Pen{g.cor, 3, PenStyle::psSolid};
+            const int y = static_cast<int>((i + 2) * h);
+            cv.MoveTo(10, y);
+            cv.LineTo(25, y);
+            cv.TextOut(35, static_cast<int>((i + 1.5) * h), g.nome);
+        }
+        cv.pen.width = 1;
+    });
+    u.imgLeg->show();
+    u.imgLeg->raise();
+    u.imgLeg->update();
+}
+
+// ---- events -------------------------------------------------------------------
+
+void TfrmCarregamento::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The page in front lays itself out (and recomputes) on its own resize; the
+    // figures do not depend on the window's size, so only the header moves here.
+    placeShipBox();
+}
+
+void TfrmCarregamento::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!ui_->scrolledOnce) {
+        // Open on the middle of the ship, where the cards stand.
+        ui_->scrolledOnce = true;
+        ui_->ScrollView->horizontalScrollBar()->setValue(505);
+    }
+}
+
+bool TfrmCarregamento::eventFilter(QObject* watched, QEvent* event)
+{
+    Ui& u = *ui_;
+    if (watched == u.lblNome && event->type() == QEvent::MouseButtonDblClick) {
+        startRename();
+        return true;
+    }
+    if (watched == u.edtNome && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        finishRename(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmCarregamento::startRename()
+{
+    Ui& u = *ui_;
+    u.edtNome->setText(u.lblNome->text());
+    u.edtNome->setEnabled(true);
+    u.edtNome->show();
+    u.edtNome->raise();
+    u.edtNome->setFocus();
+    u.edtNome->selectAll();
+}
+
+void TfrmCarregamento::finishRename(bool keep)
+{
+    Ui& u = *ui_;
+    if (!u.edtNome->isEnabled())
+        return;
+    if (keep && u.edtNome->text().toStdString() != carregamento_->nome)
+        carregamento_->setNome(u.edtNome->text().toStdString());
+    u.edtNome->hide();
+    u.edtNome->setEnabled(false);
+    refreshHeader();
+}
+
+void TfrmCarregamento::closeEvent(QCloseEvent* event)
+{
+    if (isModified()) {
+        switch (ui_->askSave(this)) {
+        case QMessageBox::Yes:
+            // A cancelled or failed save keeps the window: closing would lose the edits.
+            if (!save()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case QMessageBox::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    emit windowClosed();
+}
+
+// ---- saving ---------------------------------------------------------------------
+
+bool TfrmCarregamento::writeTo(const std::string& path)
+{
+    const std::string previous = doc_.fileName;
+    doc_.fileName = path;
+    const bool ok = writeShipment(*carregamento_, doc_);
+    if (!ok) {
+        // The file on disk is untouched; keep the name the shipment had.
+        doc_.fileName = previous;
+        reportMessage("Could not save the file!", MsgIcon::Error);
+    }
+    refreshHeader();
+    return ok;
+}
+
+bool TfrmCarregamento::save()
+{
+    if (doc_.fileName.empty())
+        return saveAs();
+    return writeTo(doc_.fileName);
+}
+
+bool TfrmCarregamento::saveAs()
+{
+    const QString chosen = ui_->chooseFile(this, fileName());
+    if (chosen.isEmpty())
+        return false;
+    return writeTo(chosen.toStdString());
+}
+
+// ---- selection and mouse --------------------------------------------------------
+
+void TfrmCarregamento::select(TramoView* view)
+{
+    ui_->selecao.push_back(view);
+    view->marked = true;
+    view->atualiza();
+}
+
+void TfrmCarregamento::unselect(TramoView* view)
+{
+    auto& sel = ui_->selecao;
+    sel.erase(std::remove(sel.begin(), sel.end(), view), sel.end());
+    view->marked = false;
+    view->atualiza();
+}
+
+void TfrmCarregamento::emptySelection()
+{
+    for (TramoView* v : ui_->selecao) {
+        v->marked = false;
+        v->atualiza();
+    }
+    ui_->selecao.clear();
+    updateClipboardActions();
+}
+
+void TfrmCarregamento::updateClipboardActions()
+{
+    // Copy and Cut follow the selection once section editing is available; until
+    // then they stay disabled.
+}
+
+void TfrmCarregamento::containerMouseDown(int index, QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        ui_->popupContainer = index;
+    else if (event->button() == Qt::LeftButton)
+        emptySelection();
+}
+
+void TfrmCarregamento::sectionMouseDown(TramoView* view, QMouseEvent* event)
+{
+    if (!view)
+        return;
+    auto& sel = ui_->selecao;
+    const bool selected = std::find(sel.begin(), sel.end(), view) != sel.end();
+    if (event->button() == Qt::RightButton) {
+        if (!selected) {
+            emptySelection();
+            select(view);
+        }
+        ui_->alvoPopup = view;
+        if (view->tramo())
+            ui_->popupContainer = view->tramo()->cont;
+    } else if (event->button() == Qt::LeftButton) {
+        if (event->modifiers() & Qt::ControlModifier) {
+            if (selected)
+                unselect(view);
+            else
+                select(view);
+        } else {
+            emptySelection();
+            select(view);
+        }
+    }
+    updateClipboardActions();
+}
+
+// Moving sections by drag and drop is not part of this window yet: drags are
+// refused, so nothing can be dropped.
+void TfrmCarregamento::containerDragOver(int, QDragMoveEvent* event) { event->ignore(); }
+void TfrmCarregamento::containerDrop(int, QDropEvent* event) { event->ignore(); }
+void TfrmCarregamento::sectionDragOver(TramoView*, QDragMoveEvent* event) { event->ignore(); }
+void TfrmCarregamento::sectionDrop(TramoView*, QDropEvent* event) { event->ignore(); }

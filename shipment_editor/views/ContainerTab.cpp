@@ -1,0 +1,228 @@
+#include "shipment_editor/views/ContainerTab.h"
+
+#include <algorithm>
+
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "core/containers/Container.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/views/BgrColor.h"
+#include "shipment_editor/views/ContainerDrawing.h"
+#include "shipment_editor/views/FigureTexts.h"
+#include "shipment_editor/views/ViewParts.h"
+
+namespace {
+
+QWidget* makeLine(QWidget* parent)
+{
+    auto* w = new QWidget(parent);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    w->setPalette(pal);
+    return w;
+}
+
+QLabel* makeLabel(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    QFont f = l->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+void setLabelColor(QLabel* l, const QColor& c)
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, c);
+    l->setPalette(pal);
+}
+
+}  // namespace
+
+ContainerTab::ContainerTab(int index, Container* container, QMenu* containerMenu, QMenu* sectionMenu,
+                           QWidget* parent)
+    : QWidget(parent), index_(index), container_(container), sectionMenu_(sectionMenu)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, bgrColor(0x99CAA9));
+    setPalette(pal);
+
+    barPeso_ = new ColorBar(Qt::Horizontal, this);
+    barVol_ = new ColorBar(Qt::Horizontal, this);
+    barAlt_ = new ColorBar(Qt::Vertical, this);
+    scroll_ = new SectionList(this, containerMenu);
+    lblPeso_ = makeLabel(this);
+    lblVol_ = makeLabel(this);
+    lblAlt_ = makeLabel(this);
+    lblGrupo_ = makeLabel(this);
+    lblGrupoCap_ = makeLabel(this);
+    line1_ = makeLine(this);
+    line2_ = makeLine(this);
+    line3_ = makeLine(this);
+    panel_ = new ImageBox(this);
+    panel_->setImageSize(QSize(kImageWidth, kImageHeight));
+    panel_->image().fill(Qt::white);
+
+    connect(scroll_->area(), &SectionArea::mouseDown, this,
+            [this](QMouseEvent* e) { emit containerMouseDown(index_, e); });
+    connect(scroll_->area(), &SectionArea::dragOver, this,
+            [this](QDragMoveEvent* e) { emit containerDragOver(index_, e); });
+    connect(scroll_->area(), &SectionArea::dragDrop, this,
+            [this](QDropEvent* e) { emit containerDrop(index_, e); });
+
+    layoutFixed();
+    applyResizeRule();
+    retranslate();
+}
+
+ContainerTab::~ContainerTab() = default;
+
+QWidget* ContainerTab::drawingPanel() const { return panel_; }
+
+const QImage& ContainerTab::drawing() const { return panel_->image(); }
+
+void ContainerTab::layoutFixed()
+{
+    barPeso_->setGeometry(12, 34, 265, 12);
+    barVol_->setGeometry(12, barPeso_->geometry().bottom() + 1 + 36, 265, 12);
+}
+
+void ContainerTab::applyResizeRule()
+{
+    const int h = height();
+    const int w = width();
+    const int top = barVol_->geometry().bottom() + 1 + 10;
+    scroll_->setGeometry(10, top, 478, std::max(0, h - 150));
+    const int barHeight = std::max(0, h - 70);
+    const int scrollBottom = top + scroll_->height();
+    barAlt_->setGeometry(10 + 478 + 5, scrollBottom - barHeight, 12, barHeight);
+    const int panelLeft = barAlt_->x() + barAlt_->width() + 5;
+    const QSize panelSize(std::max(0, w - 532), std::max(0, h - 57));
+    panel_->setGeometry(panelLeft, 10, panelSize.width(), panelSize.height());
+    // A panel larger than the standard image gets an image of its own size.
+    const QSize imageSize = panelSize.expandedTo(QSize(kImageWidth, kImageHeight));
+    if (panel_->image().size() != imageSize) {
+        panel_->image() = QImage(imageSize, QImage::Format_RGB32);
+        panel_->image().fill(Qt::white);
+    }
+}
+
+void ContainerTab::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    applyResizeRule();
+    atualiza();
+}
+
+void ContainerTab::retranslate() { atualiza(); }
+
+void ContainerTab::wire(TramoView* view)
+{
+    connect(view, &TramoView::mouseDown, this, &ContainerTab::sectionMouseDown);
+    connect(view, &TramoView::mouseMoved, this, &ContainerTab::sectionMouseMoved);
+    connect(view, &TramoView::dragOver, this, &ContainerTab::sectionDragOver);
+    connect(view, &TramoView::dragDrop, this, &ContainerTab::sectionDrop);
+}
+
+TramoViewEx* ContainerTab::addTramo(Tramo* tramo, bool refresh)
+{
+    auto* view = new TramoViewEx(tramo, scroll_->area(), 0, 0, sectionMenu_);
+    wire(view);
+    view->show();
+    views_.push_back(view);
+    if (refresh)
+        atualiza();
+    return view;
+}
+
+TramoViewEx* ContainerTab::viewOf(const Tramo* tramo) const
+{
+    for (TramoViewEx* v : views_)
+        if (v->tramo() == tramo)
+            return v;
+    return nullptr;
+}
+
+void ContainerTab::removeTramo(const Tramo* tramo)
+{
+    auto it = std::find_if(views_.begin(), views_.end(), [tramo](TramoViewEx* v) { return v->tramo() == tramo; });
+    if (it == views_.end())
+        return;
+    TramoViewEx* view = *it;
+    views_.erase(it);
+    view->hide();
+    view->deleteLater();
+    atualiza();
+}
+
+void ContainerTab::moveTramo(ContainerTab* source, int sourceIndex, int targetIndex)
+{
+    if (!source)
+        return;
+    TramoViewEx* view = moveEntry(source->views_, sourceIndex, views_, targetIndex);
+    if (view && source != this) {
+        disconnect(view, nullptr, source, nullptr);
+        view->setParent(scroll_->area());
+        wire(view);
+        view->show();
+    }
+    if (source != this)
+        source->atualiza();
+    atualiza();
+}
+
+void ContainerTab::placeLabels()
+{
+    for (QLabel* l : {lblPeso_, lblVol_, lblAlt_, lblGrupo_, lblGrupoCap_})
+        l->adjustSize();
+    lblPeso_->move(barPeso_->x() + 10, barPeso_->y() - lblPeso_->height() - 4);
+    lblVol_->move(barVol_->x() + 10, barVol_->y() - lblVol_->height() - 4);
+    lblAlt_->move(barAlt_->x() - lblAlt_->width() - 5, barAlt_->y());
+    const int right = barAlt_->x() - 5;
+    lblGrupo_->move(right - lblGrupo_->width(), barVol_->y() - 4);
+    lblGrupoCap_->move(right - lblGrupoCap_->width(), barVol_->y() - lblVol_->height() - 4);
+
+    // Thin rules: one left of each horizontal bar, one over the height bar.
+    const int tall = barPeso_->geometry().bottom() + 1 - lblPeso_->y();
+    line1_->setGeometry(barPeso_->x() - 2, barPeso_->geometry().bottom() + 1 - tall, 2, tall);
+    line2_->setGeometry(barVol_->x() - 2, barVol_->geometry().bottom() + 1 - tall, 2, tall);
+    const int right3 = barAlt_->x() + barAlt_->width();
+    line3_->setGeometry(lblAlt_->x(), barAlt_->y() - 2, std::max(0, right3 - lblAlt_->x()), 2);
+}
+
+void ContainerTab::atualiza()
+{
+    scroll_->stack(views_, kSectionPitch);
+    for (TramoViewEx* v : views_)
+        v->atualiza();
+
+    if (!container_)
+        return;
+    Container& c = *container_;
+    c.recalcPeso();
+    QImage& img = panel_->image();
+    img.fill(Qt::white);
+    drawContainer(c, img, 0, 0, panel_->height(), panel_->width());
+    panel_->update();
+
+    lblPeso_->setText(qtr("Weight: ") + FigureTexts::weightWithSafety(c));
+    barPeso_->setPosition(FigureTexts::barPosition(FigureTexts::weightPercent(c)));
+    lblAlt_->setText(qtr("Height: ") + FigureTexts::height(c));
+    barAlt_->setPosition(FigureTexts::barPosition(FigureTexts::heightPercent(c)));
+    lblVol_->setText(qtr("Volume: ") + FigureTexts::volumeWithSafety(c));
+    barVol_->setPosition(FigureTexts::barPosition(c.pctVol));
+    setLabelColor(lblPeso_, barPeso_->barColor());
+    setLabelColor(lblAlt_, barAlt_->barColor());
+    setLabelColor(lblVol_, barVol_->barColor());
+
+    const bool grouped = !c.group.empty();
+    lblGrupo_->setText(grouped ? QString::fromStdString(c.group) : QString());
+    lblGrupoCap_->setText(grouped ? qtr("Group:") : QString());
+    placeLabels();
+}

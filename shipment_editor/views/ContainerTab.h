@@ -1,0 +1,96 @@
+#pragma once
+#include <vector>
+
+#include <QWidget>
+
+#include "shipment_editor/views/TramoViewEx.h"
+
+class Container;
+class ColorBar;
+class ImageBox;
+class QLabel;
+class QMenu;
+class SectionList;
+struct Tramo;
+
+// The page of one container: its figures and bars, the list of its sections
+// and the cross-section drawing that the container's own calculation makes.
+class ContainerTab : public QWidget {
+    Q_OBJECT
+public:
+    // The drawing is made on an image at least this large (more on a larger panel).
+    static constexpr int kImageWidth = 1500;
+    static constexpr int kImageHeight = 1000;
+    static constexpr int kSectionPitch = 95;
+
+    ContainerTab(int index, Container* container, QMenu* containerMenu, QMenu* sectionMenu,
+                 QWidget* parent = nullptr);
+    ~ContainerTab() override;
+
+    int index() const { return index_; }
+    Container* container() const { return container_; }
+
+    // A view for the section, at the end of the list; refreshes.
+    // refresh false: the caller refreshes once after adding several sections.
+    TramoViewEx* addTramo(Tramo* tramo, bool refresh = true);
+    // Takes the section's view out of the list and frees it; refreshes.
+    void removeTramo(const Tramo* tramo);
+    // Moves the view at sourceIndex of source's list to targetIndex of this list
+    // (-1: the end); both pages are refreshed.
+    void moveTramo(ContainerTab* source, int sourceIndex, int targetIndex);
+    TramoViewEx* viewOf(const Tramo* tramo) const;
+    const std::vector<TramoViewEx*>& views() const { return views_; }
+
+    // Recomputes the container (weight and fill) and redraws everything.
+    void atualiza();
+    void retranslate();
+
+    // Parts of the page, for the window and for tests.
+    ColorBar* weightBar() const { return barPeso_; }
+    ColorBar* volumeBar() const { return barVol_; }
+    ColorBar* heightBar() const { return barAlt_; }
+    QLabel* weightLabel() const { return lblPeso_; }
+    QLabel* volumeLabel() const { return lblVol_; }
+    QLabel* heightLabel() const { return lblAlt_; }
+    QLabel* groupLabel() const { return lblGrupo_; }
+    QLabel* groupCaptionLabel() const { return lblGrupoCap_; }
+    SectionList* sectionList() const { return scroll_; }
+    QWidget* drawingPanel() const;
+    const QImage& drawing() const;
+
+signals:
+    void containerMouseDown(int index, QMouseEvent* event);
+    void containerDragOver(int index, QDragMoveEvent* event);
+    void containerDrop(int index, QDropEvent* event);
+    void sectionMouseDown(TramoView* view, QMouseEvent* event);
+    void sectionMouseMoved(TramoView* view, QMouseEvent* event);
+    void sectionDragOver(TramoView* view, QDragMoveEvent* event);
+    void sectionDrop(TramoView* view, QDropEvent* event);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void layoutFixed();
+    void applyResizeRule();
+    void placeLabels();
+    void wire(TramoView* view);
+
+    int index_;
+    Container* container_;
+    QMenu* sectionMenu_;
+    std::vector<TramoViewEx*> views_;
+    ColorBar* barPeso_;
+    ColorBar* barVol_;
+    ColorBar* barAlt_;
+    SectionList* scroll_;
+    QLabel* lblPeso_;
+    QLabel* lblVol_;
+    QLabel* lblAlt_;
+    QLabel* lblGrupo_;
+    QLabel* lblGrupoCap_;
+    QWidget* line1_;
+    QWidget* line2_;
+    QWidget* line3_;
+    ImageBox* panel_;
+};

@@ -1,0 +1,85 @@
+#include "shipment_editor/views/FigureTexts.h"
+
+#include <cmath>
+
+#include "core/containers/Carretel.h"
+#include "core/containers/Container.h"
+#include "core/records/Tramo.h"
+#include "qtadapter/QtTranslation.h"
+
+namespace FigureTexts {
+namespace {
+
+QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+int truncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+int safetyPercent(double factor) { return truncToInt(factor * 100 - 100); }
+
+QString shortWeight(const Container& c)
+{
+    return fixed(c.peso / 1000, 1) + QLatin1Char('/') + fixed(c.cap / 1000, 1) + QLatin1Char('t');
+}
+
+QString weightWithSafety(const Container& c)
+{
+    return shortWeight(c) + QStringLiteral(" (") + qtr("Safety:") + QLatin1Char(' ') +
+           QString::number(safetyPercent(c.fSegPeso)) + QStringLiteral("%)");
+}
+
+QString shortVolume(const Container& c) { return fixed(c.pctVol, 2) + QLatin1Char('%'); }
+
+QString volumeWithSafety(const Container& c)
+{
+    return shortVolume(c) + QStringLiteral(" (") + qtr("Safety:") + QLatin1Char(' ') +
+           QString::number(safetyPercent(c.fSegVol)) + QStringLiteral("%)");
+}
+
+QString height(const Container& c) { return fixed(c.altura / 1000, 2) + QLatin1Char('m'); }
+
+QString clearance(const Container& c)
+{
+    const auto* reel = dynamic_cast<const Carretel*>(&c);
+    const double altSup = reel ? reel->altSup : 0.0;
+    return fixed(((c.diamExt - c.diamInt) / 2 + altSup - c.altura) / 1000, 2) + QLatin1Char('m');
+}
+
+QString sectionLength(const Tramo& t) { return fixed(t.comp, 1) + QLatin1Char('m'); }
+
+QString sectionWeight(const Tramo& t) { return fixed(t.peso() / 1000, 1) + QLatin1Char('t'); }
+
+double weightPercent(const Container& c) { return c.cap > 0 ? c.peso * 100 / c.cap : 0.0; }
+
+double heightPercent(const Container& c)
+{
+    const double g = (c.diamExt - c.diamInt) / 2;
+    if (g <= 0)
+        return 0;
+    // Safety factor 2 leaves no usable depth: any winding is then over the limit.
+    const double usable = c.tipo == kReel ? g * (2 - c.fSegVol) : (2 - c.fSegVol) * c.largura;
+    if (usable == 0)
+        return c.altura > 0 ? 100.0 : 0.0;
+    return c.altura * 100 / usable;
+}
+
+int barPosition(double percent)
+{
+    if (std::isnan(percent) || percent <= 0)
+        return 0;
+    if (percent >= 100)
+        return 100;
+    return static_cast<int>(percent);
+}
+
+}  // namespace FigureTexts

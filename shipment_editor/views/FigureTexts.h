@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+class Container;
+struct Tramo;
+
+// Figures of a container and of a section as the views and the report print them.
+// Numbers always use a point as decimal separator, whatever the locale.
+namespace FigureTexts {
+
+// trunc(factor * 100 - 100): a factor of 1.15 gives 14.
+int safetyPercent(double factor);
+
+QString weightWithSafety(const Container& c);  // 12.3/150.0t (Safety: 10%)
+QString shortWeight(const Container& c);       // 12.3/150.0t
+QString volumeWithSafety(const Container& c);  // 45.67% (Safety: 10%)
+QString shortVolume(const Container& c);       // 45.67%
+QString height(const Container& c);            // 1.23m
+// Free height between the winding and the deck; meaningful for reels only.
+QString clearance(const Container& c);
+
+QString sectionLength(const Tramo& t);  // 123.4m
+QString sectionWeight(const Tramo& t);  // 12.3t, without the container's safety factor
+
+// Fill shares behind the bars, in percent (not limited to 0..100).
+double weightPercent(const Container& c);
+double heightPercent(const Container& c);
+
+// What a 0..100 bar shows for a share: truncated, limited to the range, 0 for
+// a value that is not a number.
+int barPosition(double percent);
+
+}  // namespace FigureTexts

@@ -1,0 +1,111 @@
+#pragma once
+#include <array>
+
+#include <QFrame>
+#include <QImage>
+#include <QString>
+
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMenu;
+class QMouseEvent;
+struct Tramo;
+
+// A widget that shows an image painted by its owner; mouse and drag events go on
+// to the parent.
+class ImageBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageBox(QWidget* parent);
+    QImage& image() { return image_; }
+    const QImage& image() const { return image_; }
+    // Resizes the widget and its image (contents are cleared to transparent).
+    void setImageSize(QSize size);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage image_;
+};
+
+// The compact picture of one section (137 x 60): well strip, number, length,
+// weight, structure and the accessories at both ends. It hands its mouse and
+// drag events to the shipment window through its signals and starts no drag.
+class TramoView : public QFrame {
+    Q_OBJECT
+public:
+    TramoView(Tramo* tramo, QWidget* parent, int left, int top, QMenu* popup = nullptr);
+    ~TramoView() override;
+
+    Tramo* tramo() const { return tramo_; }
+    // Selected look: the top text in blue. Call atualiza() to show a change.
+    bool marked = false;
+    QMenu* popupMenu() const { return popup_; }
+
+    // Repaints from the section's current data.
+    virtual void atualiza();
+
+    // What is shown, for the owner and for tests.
+    QString topText() const { return topText_; }
+    QColor topTextColor() const { return topColor_; }
+    // Icon number shown in accessory image k (0..5), -1 when the image is hidden.
+    int accessoryIcon(int k) const { return accIcon_[static_cast<size_t>(k)]; }
+    QWidget* accessoryImage(int k) const { return acc_[static_cast<size_t>(k)]; }
+    QWidget* pipeBar() const { return bar_; }
+    const QImage& stripImage() const { return strip_->image(); }
+    const QImage& mainImage() const { return main_->image(); }
+
+signals:
+    void mouseDown(TramoView* view, QMouseEvent* event);
+    // Movement with a button held, so that the window can start a drag.
+    void mouseMoved(TramoView* view, QMouseEvent* event);
+    void dragOver(TramoView* view, QDragMoveEvent* event);
+    void dragDrop(TramoView* view, QDropEvent* event);
+
+protected:
+    struct Layout {
+        QSize size;
+        int stripFont;
+        QRect strip;
+        int mainFont;
+        QRect main;
+        QRect bar;
+        int accHeight;
+        int accTopAboveBar;
+        std::array<int, 6> accLeft;
+        bool large;
+    };
+    static Layout compactLayout();
+    static Layout wideLayout();
+    // Builds the children with the given layout without painting them.
+    TramoView(Tramo* tramo, QWidget* parent, int left, int top, QMenu* popup, const Layout& layout);
+
+    // Steps shared by both forms: strip, background, top line, hint, accessories.
+    void paintCommon(const QString& warning, int warningSize, bool warningBold);
+    // The texts of the form below the top line, on the main image.
+    void paintMainTexts();
+    virtual void paintTexts(QPainter& p);
+    void drawTextAt(QPainter& p, int x, int y, const QString& text);
+    void drawTextRight(QPainter& p, int rightMargin, int y, const QString& text);
+    void drawTextCentred(QPainter& p, int y, const QString& text);
+
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+    Tramo* tramo_;
+    QMenu* popup_;
+    Layout layout_;
+    ImageBox* strip_ = nullptr;
+    ImageBox* main_ = nullptr;
+    QWidget* bar_ = nullptr;
+    std::array<ImageBox*, 6> acc_{};
+    std::array<int, 6> accIcon_{-1, -1, -1, -1, -1, -1};
+    QString topText_;
+    QColor topColor_;
+};

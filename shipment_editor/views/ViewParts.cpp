@@ -1,0 +1,86 @@
+#include "shipment_editor/views/ViewParts.h"
+
+#include <algorithm>
+
+#include <QContextMenuEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "shipment_editor/views/BgrColor.h"
+
+// ---- ColorBar -------------------------------------------------------------------
+
+ColorBar::ColorBar(Qt::Orientation orientation, QWidget* parent) : QProgressBar(parent)
+{
+    setOrientation(orientation);
+    setRange(0, 100);
+    setValue(0);
+    setTextVisible(false);
+    applyColor(normalColor());
+}
+
+QColor ColorBar::normalColor() { return bgrColor(0x000000); }
+QColor ColorBar::fullColor() { return bgrColor(0x0000FF); }
+
+void ColorBar::setPosition(int position)
+{
+    position = std::clamp(position, 0, 100);
+    setValue(position);
+    applyColor(position > 99 ? fullColor() : normalColor());
+}
+
+void ColorBar::applyColor(const QColor& c)
+{
+    if (c == color_)
+        return;
+    color_ = c;
+    // Style sheets are costly to apply: only when the colour really changes.
+    setStyleSheet(QStringLiteral("QProgressBar { background-color: %1; border: 1px solid #6d7f8c; }"
+                                 "QProgressBar::chunk { background-color: %2; }")
+                      .arg(bgrCss(0xF0CAA6), c.name()));
+}
+
+// ---- SectionArea ----------------------------------------------------------------
+
+SectionArea::SectionArea(QWidget* parent, QMenu* popup) : QWidget(parent), popup_(popup)
+{
+    setAcceptDrops(true);
+}
+
+void SectionArea::mousePressEvent(QMouseEvent* e)
+{
+    emit mouseDown(e);
+    e->accept();
+}
+
+void SectionArea::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (popup_)
+        popup_->popup(e->globalPos());
+    e->accept();
+}
+
+void SectionArea::dragEnterEvent(QDragEnterEvent* e) { emit dragOver(e); }
+void SectionArea::dragMoveEvent(QDragMoveEvent* e) { emit dragOver(e); }
+void SectionArea::dropEvent(QDropEvent* e) { emit dragDrop(e); }
+
+// ---- SectionList ----------------------------------------------------------------
+
+SectionList::SectionList(QWidget* parent, QMenu* popup) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, bgrColor(0x1E2114));
+    setPalette(pal);
+    viewport()->setPalette(pal);
+    viewport()->setAutoFillBackground(true);
+    area_ = new SectionArea(nullptr, popup);
+    area_->setPalette(pal);
+    area_->setAutoFillBackground(true);
+    setWidget(area_);
+}
