@@ -1,0 +1,117 @@
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "qtadapter/InstanceLock.h"
+
+// A second process for the tests: takes the named lock in the folder, says "locked", then
+// either dies at once without releasing it ("die") or holds it until its input closes.
+static int holdLock(const char* name, const char* folder, bool die)
+{
+    InstanceLock lock(QString::fromUtf8(name), QString::fromUtf8(folder));
+    if (!lock.tryAcquire()) {
+        std::puts("busy");
+        return 3;
+    }
+    std::puts("locked");
+    std::fflush(stdout);
+    if (die)
+        std::_Exit(0);  // as a crash: nothing is cleaned up
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
+class TestInstanceLock : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    QString folder() const { return dir.path(); }
+
+    // Starts a holder; returns once it reported, with what it said.
+    QString startHolder(QProcess& p, const QString& name, bool die)
+    {
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--hold"), name, folder(), die ? QStringLiteral("die") : QStringLiteral("hold")});
+        if (!p.waitForStarted(30000) || !p.waitForReadyRead(30000))
+            return {};
+        return QString::fromUtf8(p.readLine()).trimmed();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void sameProcessHoldsItOnce()
+    {
+        InstanceLock a(QStringLiteral("Spoolmar"), folder());
+        InstanceLock b(QStringLiteral("Spoolmar"), folder());
+        QVERIFY(!InstanceLock::exists(QStringLiteral("Spoolmar"), folder()));
+        QVERIFY(a.tryAcquire());
+        QVERIFY(a.isHeld());
+        QVERIFY(a.tryAcquire());  // taking it again is harmless
+        QVERIFY(!b.tryAcquire());
+        QVERIFY(InstanceLock::exists(QStringLiteral("Spoolmar"), folder()));
+        // The other program's lock is a different name.
+        QVERIFY(!InstanceLock::exists(QStringLiteral("ENavio"), folder()));
+        a.release();
+        QVERIFY(!a.isHeld());
+        QVERIFY(!InstanceLock::exists(QStringLiteral("Spoolmar"), folder()));
+        QVERIFY(b.tryAcquire());
+        b.release();
+        a.release();  // not held: nothing happens
+    }
+
+    void liveProcessKeepsItUntilItEnds()
+    {
+        QProcess holder;
+        QCOMPARE(startHolder(holder, QStringLiteral("ENavio"), false), QStringLiteral("locked"));
+        QVERIFY(InstanceLock::exists(QStringLiteral("ENavio"), folder()));
+        InstanceLock mine(QStringLiteral("ENavio"), folder());
+        QVERIFY(!mine.tryAcquire());
+        // Asking must not disturb the holder's lock.
+        QVERIFY(InstanceLock::exists(QStringLiteral("ENavio"), folder()));
+        QVERIFY(QFile::exists(InstanceLock::lockFilePath(QStringLiteral("ENavio"), folder())));
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(30000));
+        QCOMPARE(holder.exitCode(), 0);
+        QVERIFY(!InstanceLock::exists(QStringLiteral("ENavio"), folder()));
+        QVERIFY(mine.tryAcquire());
+    }
+
+    void crashedProcessDoesNotLeaveItStuck()
+    {
+        QProcess holder;
+        QCOMPARE(startHolder(holder, QStringLiteral("Spoolmar"), true), QStringLiteral("locked"));
+        QVERIFY(holder.waitForFinished(30000));
+        const QString path = InstanceLock::lockFilePath(QStringLiteral("Spoolmar"), folder());
+        QVERIFY(QFile::exists(path));  // left behind
+        QVERIFY(!InstanceLock::exists(QStringLiteral("Spoolmar"), folder()));
+        InstanceLock mine(QStringLiteral("Spoolmar"), folder());
+        QVERIFY(mine.tryAcquire());
+    }
+
+    void defaultFolderIsUsable()
+    {
+        QVERIFY(!InstanceLock::lockFolder().isEmpty());
+        QVERIFY(InstanceLock::lockFilePath(QStringLiteral("ENavio")).endsWith(QStringLiteral("/ENavio.lock")));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc >= 5 && std::strcmp(argv[1], "--hold") == 0)
+        return holdLock(argv[2], argv[3], std::strcmp(argv[4], "die") == 0);
+    QCoreApplication app(argc, argv);
+    TestInstanceLock t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_instance_lock.moc"
