@@ -229,14 +229,19 @@ void writeNavio(const Navio& ship, pugi::xml_node& parent)
     }
 }
 
+void readShipFile(Navio& ship, XmlDocument& doc)
+{
+    doc.load();
+    pugi::xml_node root = requireChild(doc.doc, "SpoolmarShip");
+    AttrReader in(root);
+    ship.lock = in.text("lock");
+    readNavio(ship, root);
+}
+
 bool loadShip(Navio& ship, XmlDocument& doc)
 {
     try {
-        doc.load();
-        pugi::xml_node root = requireChild(doc.doc, "SpoolmarShip");
-        AttrReader in(root);
-        ship.lock = in.text("lock");
-        readNavio(ship, root);
+        readShipFile(ship, doc);
         return true;
     } catch (const std::exception&) {
         reportMessage("Corrupted or invalid ship file!", MsgIcon::Error);

@@ -67,6 +67,12 @@ void BDEstruturas::writeEstruturas(pugi::xml_node& parent) const
     }
 }
 
+void readDatabaseFile(BDEstruturas& db, XmlDocument& doc)
+{
+    doc.load();
+    db.readEstruturas(requireChild(doc.doc, "Haulmark_Structures"));
+}
+
 bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path)
 {
     doc.fileName = path;
@@ -77,8 +83,7 @@ bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path)
     }
     db.clear();
     try {
-        doc.load();
-        db.readEstruturas(requireChild(doc.doc, "Haulmark_Structures"));
+        readDatabaseFile(db, doc);
         return true;
     } catch (const std::exception&) {
         reportMessage("Corrupted or invalid structures file!", MsgIcon::Error);

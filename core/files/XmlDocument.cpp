@@ -23,8 +23,10 @@ void XmlDocument::load()
     pugi::xml_parse_result res = doc.load_file(fileName.c_str(), pugi::parse_default, pugi::encoding_auto);
     if (!res) {
         doc.reset();
-        throw FileFormatError(std::string(res.description()) + " (offset "
-                              + std::to_string(res.offset) + ")");
+        std::string what = res.description();
+        if (res.status != pugi::status_file_not_found && res.status != pugi::status_io_error)
+            what += " (offset " + std::to_string(res.offset) + ")";
+        throw FileFormatError(what);
     }
 }
 

@@ -30,6 +30,8 @@ private:
     std::deque<Estrutura> list_;
 };
 
+// Loads doc.fileName and reads the database in it; throws FileFormatError.
+void readDatabaseFile(BDEstruturas& db, XmlDocument& doc);
 // Reads the database file at path through doc; reports "Structures file not found!"
 // or "Corrupted or invalid structures file!" and returns false on failure.
 bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path);

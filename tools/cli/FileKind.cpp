@@ -1,0 +1,58 @@
+#include "tools/cli/FileKind.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/support/Reporter.h"
+#include "core/support/Text.h"
+#include "core/support/Translation.h"
+
+FileKind kindOfRoot(const XmlDocument& doc)
+{
+    const pugi::xml_node root = doc.doc.document_element();
+    const std::string name = root ? root.name() : "";
+    if (name == "SpoolmarShip")
+        return FileKind::Ship;
+    if (name == "Carregamento")
+        return FileKind::Shipment;
+    if (name == "Haulmark_Structures")
+        return FileKind::Structures;
+    return FileKind::Unknown;
+}
+
+FileKind kindOfExtension(const std::string& path)
+{
+    const std::string ext = foldCase(std::filesystem::path(path).extension().string());
+    if (ext == ".vdn")
+        return FileKind::Ship;
+    if (ext == ".vdf")
+        return FileKind::Shipment;
+    if (ext == ".xml")
+        return FileKind::Structures;
+    return FileKind::Unknown;
+}
+
+const char* corruptedMessage(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Ship:
+        return N_("Corrupted or invalid ship file!");
+    case FileKind::Shipment:
+        return N_("Corrupted or invalid Shipment File!");
+    case FileKind::Structures:
+        return N_("Corrupted or invalid structures file!");
+    case FileKind::Unknown:
+        break;
+    }
+    return nullptr;
+}
+
+int reportBadFile(FileKind kind, const std::string& path, const std::string& detail)
+{
+    if (const char* msgid = corruptedMessage(kind))
+        reportMessage(msgid, MsgIcon::Error);
+    else
+        std::fprintf(stderr, "%s\n", tr("Not a ship, shipment or structures file!").c_str());
+    std::fprintf(stderr, "spoolmar-cli: %s: %s\n", path.c_str(), detail.c_str());
+    return 1;
+}
