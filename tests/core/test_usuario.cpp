@@ -196,8 +196,9 @@ TEST_F(UsersFile, CheckLogin)
     for (const auto& c : cases) {
         Usuario u;
         EXPECT_EQ(checkLogin(c.file, c.login, c.password, u), c.result) << c.login << "/" << c.password;
-        if (c.result == LoginResult::Ok)
+        if (c.result == LoginResult::Ok) {
             EXPECT_EQ(u.getNomeCompleto(), c.nome) << c.login;
+        }
     }
     EXPECT_TRUE(captured.messages.empty());
 
