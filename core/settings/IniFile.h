@@ -26,3 +26,6 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini);
 bool saveIni(const std::string& path, const CSimpleIniA& ini);
 // Line breaks would split a value into extra lines (and so extra keys): they become blanks.
 std::string iniSafeValue(const std::string& value);
+// A text value as the program uses it (UTF-8). Files written by the Windows programs hold
+// their 8-bit code page: a value that is not valid UTF-8 is read as Windows-1252.
+std::string iniText(const char* value);

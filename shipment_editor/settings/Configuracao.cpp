@@ -45,18 +45,18 @@ void Configuracao::Load()
         Save();
     }
     // Whatever was read: keys absent from it give their defaults.
-    user = ini.GetValue(kLock, "user", "");
+    user = iniText(ini.GetValue(kLock, "user", ""));
     for (int i = 0; i < 10; ++i) {
         Poco& p = pocos[i];
         p.id = i;
-        p.nome = ini.GetValue(kWells, key('p', i, "_n").c_str(), "");
+        p.nome = iniText(ini.GetValue(kWells, key('p', i, "_n").c_str(), ""));
         p.cor = parseInt(ini.GetValue(kWells, key('p', i, "_c").c_str(), "")).value_or(0);
     }
     for (int i = 0; i < 10; ++i) {
         TramoTipo& t = tipos[i];
         t.id = i;
-        t.nome = ini.GetValue(kTypes, key('t', i, "_n").c_str(), "");
-        t.sigla = ini.GetValue(kTypes, key('t', i, "_s").c_str(), "");
+        t.nome = iniText(ini.GetValue(kTypes, key('t', i, "_n").c_str(), ""));
+        t.sigla = iniText(ini.GetValue(kTypes, key('t', i, "_s").c_str(), ""));
     }
 }
 
@@ -109,5 +109,5 @@ std::string Configuracao::lockHolderInFile() const
 {
     CSimpleIniA ini;
     loadIni(fileName(), ini);
-    return ini.GetValue(kLock, "user", "");
+    return iniText(ini.GetValue(kLock, "user", ""));
 }

@@ -242,3 +242,20 @@ TEST_F(SettingsFile, LockTakenByAnotherProgramIsSeenInTheFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SettingsFile, TextsOfAWindowsCodePageFileAreReadAsUtf8)
+{
+    // "Búzios" and "Jubarte – Sul" in Windows-1252, next to a UTF-8 name that stays as it is.
+    writeFileText(file, "[WELLS]\np0_n=B\xFAzios\np1_n=Jubarte \x96 Sul\np2_n=Marlim \xC3\x89\n"
+                        "[SECTION_TYPES]\nt0_n=Tra\xE7\xE3o\nt0_s=\xC7\n");
+    cfg.Load();
+    EXPECT_EQ(cfg.pocos[0].nome, "B\xC3\xBAzios");
+    EXPECT_EQ(cfg.pocos[1].nome, "Jubarte \xE2\x80\x93 Sul");
+    EXPECT_EQ(cfg.pocos[2].nome, "Marlim \xC3\x89");
+    EXPECT_EQ(cfg.tipos[0].nome, "Tra\xC3\xA7\xC3\xA3o");
+    EXPECT_EQ(cfg.tipos[0].sigla, "\xC3\x87");
+}
+
+} // namespace
