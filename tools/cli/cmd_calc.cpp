@@ -1,10 +1,93 @@
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "Commands.h"
+#include "core/calc/ShipmentCalc.h"
+#include "core/records/Estrutura.h"
+#include "core/records/Tramo.h"
+#include "core/shipment/Carregamento.h"
+#include "tools/cli/ShipmentInput.h"
 
-// Placeholder until the command lands.
-int cmdCalc(const Args&)
+namespace {
+
+std::string jsonString(const std::string& s)
 {
-    std::fputs("spoolmar-cli: 'calc' is not built yet\n", stderr);
-    return 2;
+    std::string out = "\"";
+    for (unsigned char ch : s) {
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (ch < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+                out += buf;
+            } else {
+                out += static_cast<char>(ch);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// Shortest text that reads back to the same double; null for what JSON cannot hold.
+std::string jsonNumber(double v)
+{
+    if (!std::isfinite(v))
+        return "null";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+} // namespace
+
+// Fill figures of every container of a shipment, as one JSON object.
+int cmdCalc(const Args& args)
+{
+    if (args.size() != 1) {
+        std::fputs("usage: spoolmar-cli calc FILE.vdf\n", stderr);
+        return 2;
+    }
+    Carregamento shipment;
+    if (!loadShipmentForCommand(args[0], shipment))
+        return 1;
+    calculateShipment(shipment);
+
+    std::string out = "{\"nome\": " + jsonString(shipment.nome);
+    out += ", \"pesoTotal\": " + jsonNumber(shipment.pesoTotal());
+    out += ", \"volumeTotal\": " + jsonNumber(shipment.volumeTotal());
+    out += ", \"pctVolMedio\": " +
+           (shipment.navio.containers.empty() ? std::string("null") : jsonNumber(shipment.pctVolMedio()));
+    out += ", \"containers\": [";
+    bool firstContainer = true;
+    for (const auto& c : shipment.navio.containers) {
+        if (!c)
+            continue;
+        if (!firstContainer)
+            out += ", ";
+        firstContainer = false;
+        out += "{\"nome\": " + jsonString(c->nome) + ", \"tipo\": " + std::to_string(c->tipo) +
+               ", \"descr\": " + jsonString(c->descr) + ", \"peso\": " + jsonNumber(c->peso) +
+               ", \"cap\": " + jsonNumber(c->cap) + ", \"pctVol\": " + jsonNumber(c->pctVol) +
+               ", \"volume\": " + jsonNumber(c->volume) + ", \"altura\": " + jsonNumber(c->altura) +
+               ", \"tramos\": [";
+        for (int i = 0; i < c->numTramos(); ++i) {
+            const Tramo& t = *c->tramoAt(i);
+            if (i > 0)
+                out += ", ";
+            out += "{\"num\": " + jsonString(t.num) + ", \"est\": " + jsonString(t.est ? t.est->cod : "") +
+                   ", \"comp\": " + jsonNumber(t.comp) +
+                   ", \"mbrExcedido\": " + (t.mbrExcedido ? "true" : "false") + "}";
+        }
+        out += "]}";
+    }
+    out += "]}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }

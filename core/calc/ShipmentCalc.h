@@ -1,0 +1,18 @@
+#pragma once
+
+class Canvas;
+class Container;
+class Carregamento;
+
+// The drawing area a container page offers when nothing else is known.
+inline constexpr int kDefaultDrawWidth = 1500;
+inline constexpr int kDefaultDrawHeight = 1000;
+
+// Recomputes a container's weight and runs its calculation as its container
+// page does (x = y = 0). Without a canvas nothing is drawn and the figures are
+// the same.
+void calculateContainer(Container& c, Canvas* canvas = nullptr, int width = kDefaultDrawWidth,
+                        int height = kDefaultDrawHeight);
+
+// Every container of the shipment's ship, in ship order.
+void calculateShipment(Carregamento& shipment);
