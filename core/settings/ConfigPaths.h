@@ -15,7 +15,10 @@ public:
 
     // Start-up: finds Paths.ini beside the program, else in the per-user folder
     // (copying an older all-users folder there first). programPath is the running
-    // binary; empty means /proc/self/exe.
+    // binary; empty means /proc/self/exe. The per-user folder is $APPDATA/Corvane/Spoolmar
+    // when APPDATA is set, else $XDG_DATA_HOME (~/.local/share)/Corvane/Spoolmar; the older
+    // all-users folder $ALLUSERSPROFILE/Corvane, else the first of $XDG_DATA_DIRS
+    // (/usr/local/share). The copied Paths.ini keeps its folders and names the copied users.dat.
     void localizar(const std::string& programPath = {});
     // Reads Paths.ini at arqIni; reports "Invalid Path Settings File!\nStarting with default values..."
     // and completes the file when its section is missing.
