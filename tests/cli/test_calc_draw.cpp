@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CalcDrawCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("spoolmar-calc-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    CliRun cli(const std::vector<std::string>& args)
+    {
+        std::string cmd = quote(SPOOLMAR_CLI);
+        for (const auto& a : args)
+            cmd += " " + quote(a);
+        cmd += " >" + quote((dir / "out.txt").string()) + " 2>" + quote((dir / "err.txt").string());
+        CliRun r;
+        const int status = std::system(cmd.c_str());
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(dir / "out.txt");
+        r.err = slurp(dir / "err.txt");
+        return r;
+    }
+
+    fs::path dir;
+    const std::string calcFile = std::string(SPOOLMAR_TEST_DATA) + "/shipment_calc.vdf";
+};
+
+// Just enough JSON to read the command's answer back; fails the test on bad syntax.
+struct Json {
+    enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
+    bool b = false;
+    double n = 0;
+    std::string s;
+    std::vector<Json> items;
+    std::map<std::string, Json> fields;
+    const Json& operator[](const std::string& k) const { return fields.at(k); }
+    const Json& operator[](size_t i) const { return items.at(i); }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(const std::string& t) : t_(t) {}
+    bool parse(Json& out)
+    {
+        if (!value(out))
+            return false;
+        ws();
+        return i_ == t_.size();
+    }
+
+private:
+    void ws()
+    {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\t' || t_[i_] == '\r'))
+            ++i_;
+    }
+    bool lit(const char* w)
+    {
+        const std::string s(w);
+        if (t_.compare(i_, s.size(), s) != 0)
+            return false;
+        i_ += s.size();
+        return true;
+    }
+    bool str(std::string& out)
+    {
+        if (t_[i_] != '"')
+            return false;
+        ++i_;
+        while (i_ < t_.size() && t_[i_] != '"') {
+            const unsigned char c = static_cast<unsigned char>(t_[i_]);
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                ++i_;
+                if (i_ >= t_.size())
+                    return false;
+                const char e = t_[i_];
+                if (e == 'u') {
+                    if (i_ + 4 >= t_.size())
+                        return false;
+                    out += static_cast<char>(std::stoi(t_.substr(i_ + 1, 4), nullptr, 16));
+                    i_ += 4;
+                } else {
+                    const std::string from = "\"\\/bfnrt", to = "\"\\/\b\f\n\r\t";
+                    const auto k = from.find(e);
+                    if (k == std::string::npos)
+                        return false;
+                    out += to[k];
+                }
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i_;
+        }
+        if (i_ >= t_.size())
+            return false;
+        ++i_;
+        return true;
+    }
+    bool value(Json& v)
+    {
+        ws();
+        if (i_ >= t_.size())
+            return false;
+        const char c = t_[i_];
+        if (c == '{') {
+            v.kind = Json::Object;
+            ++i_;
+            ws();
+            if (t_[i_] == '}')
+                return ++i_, true;
+            for (;;) {
+                ws();
+                std::string key;
+                if (!str(key))
+                    return false;
+                ws();
+                if (t_[i_++] != ':')
+                    return false;
+                if (!value(v.fields[key]))
+                    return false;
+                ws();
+                if (t_[i_] == ',') {
+                    ++i_;
+                    continue;
+                }
+                return t_[i_++] == '}';
+            }
+        }
+        if (c == '[') {
+            v.kind = Json::Array;
+            ++i_;
+            ws();
+            if (t_[i_] == ']')
+                return ++i_, true;
+            for (;;) {
+                v.items.emplace_back();
+                if (!value(v.items.back()))
+                    return false;
+                ws();
+                if (t_[i_] == ',') {
+                    ++i_;
+                    continue;
+                }
+                return t_[i_++] == ']';
+            }
+        }
+        if (c == '"')
+            return v.kind = Json::String, str(v.s);
+        if (lit("true"))
+            return v.kind = Json::Bool, v.b = true, true;
+        if (lit("false"))
+            return v.kind = Json::Bool, v.b = false, true;
+        if (lit("null"))
+            return v.kind = Json::Null, true;
+        size_t used = 0;
+        try {
+            v.n = std::stod(t_.substr(i_), &used);
+        } catch (...) {
+            return false;
+        }
+        v.kind = Json::Number;
+        i_ += used;
+        return used > 0;
+    }
+    const std::string& t_;
+    size_t i_ = 0;
+};
+
+TEST_F(CalcDrawCli, CalcPrintsTheFiguresOfEveryContainer)
+{
+    const CliRun r = cli({"calc", calcFile});
+    ASSERT_EQ(r.code, 0) << r.err;
+    Json j;
+    ASSERT_TRUE(JsonReader(r.out).parse(j)) << r.out;
+    EXPECT_EQ(j["nome"].s, "Calc \"trip\"");
+    const Json& cs = j["containers"];
+    ASSERT_EQ(cs.items.size(), 3u);
+
+    // Reel: ten turns of 100 and one in the second layer (hand-computed).
+    EXPECT_EQ(cs[0]["nome"].s, "R1");
+    EXPECT_EQ(cs[0]["tipo"].n, 0);
+    EXPECT_EQ(cs[0]["descr"].s, "Drum 3000");
+    EXPECT_EQ(cs[0]["pctVol"].n, 115000.0 * 100 / 1050000);  // shortest form reads back exactly
+    EXPECT_EQ(cs[0]["altura"].n, 200);
+    EXPECT_EQ(cs[0]["peso"].n, 380);
+    EXPECT_EQ(cs[0]["cap"].n, 50000);
+    ASSERT_EQ(cs[0]["tramos"].items.size(), 1u);
+    EXPECT_EQ(cs[0]["tramos"][0]["num"].s, "R-1");
+    EXPECT_EQ(cs[0]["tramos"][0]["est"].s, "P100");
+    EXPECT_EQ(cs[0]["tramos"][0]["comp"].n, 38);
+    EXPECT_TRUE(cs[0]["tramos"][0]["mbrExcedido"].b);
+
+    // Basket with quotes and a backslash in its name: one full row and one coil.
+    EXPECT_EQ(cs[1]["nome"].s, "Bask \"A\" \\ x");
+    EXPECT_EQ(cs[1]["tipo"].n, 1);
+    EXPECT_EQ(cs[1]["altura"].n, 1000);
+    EXPECT_EQ(cs[1]["pctVol"].n, 1750000.0 * 100 / 9e6);
+
+    // Empty carousel.
+    EXPECT_EQ(cs[2]["tipo"].n, 2);
+    EXPECT_EQ(cs[2]["pctVol"].n, 0);
+    EXPECT_TRUE(cs[2]["tramos"].items.empty());
+
+    EXPECT_EQ(j["pesoTotal"].n, 380 + 26000);
+    EXPECT_DOUBLE_EQ(j["volumeTotal"].n, cs[0]["volume"].n + cs[1]["volume"].n);
+    EXPECT_DOUBLE_EQ(j["pctVolMedio"].n, (cs[0]["pctVol"].n + cs[1]["pctVol"].n) / 3);
+}
+
+TEST_F(CalcDrawCli, CalcOfAShipWithoutContainersHasNoMean)
+{
+    std::string text = slurp(calcFile);
+    const auto a = text.find("<Containers>"), b = text.find("</Containers>");
+    text.replace(a, b - a, "<Containers>\n\t\t");
+    const auto t1 = text.find("<Tramos>"), t2 = text.find("</Tramos>");
+    text.replace(t1, t2 - t1, "<Tramos>\n\t");
+    std::ofstream(dir / "empty.vdf") << text;
+    const CliRun r = cli({"calc", (dir / "empty.vdf").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    Json j;
+    ASSERT_TRUE(JsonReader(r.out).parse(j)) << r.out;
+    EXPECT_EQ(j["pctVolMedio"].kind, Json::Null);
+    EXPECT_TRUE(j["containers"].items.empty());
+}
+
+TEST_F(CalcDrawCli, InvalidFilesFailWithTheMessageOnly)
+{
+    std::ofstream(dir / "junk.vdf") << "<Carregamento nome=";
+    for (const std::string& f : {(dir / "junk.vdf").string(), (dir / "missing.vdf").string(),
+                                 std::string(SPOOLMAR_TEST_DATA) + "/ship_lenient.vdn"}) {
+        SCOPED_TRACE(f);
+        const CliRun calc = cli({"calc", f});
+        EXPECT_EQ(calc.code, 1);
+        EXPECT_TRUE(calc.out.empty());
+        EXPECT_NE(calc.err.find("Corrupted or invalid Shipment File!"), std::string::npos) << calc.err;
+        const CliRun draw = cli({"draw", f, "--container", "0", "-o", (dir / "x.png").string()});
+        EXPECT_EQ(draw.code, 1);
+        EXPECT_FALSE(fs::exists(dir / "x.png"));
+    }
+}
+
+// Width and height of a PNG from its header.
+std::pair<uint32_t, uint32_t> pngSize(const std::string& bytes)
+{
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto be = [&](size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    return {be(16), be(20)};
+}
+
+TEST_F(CalcDrawCli, DrawWritesAPngOfTheRequestedSize)
+{
+    struct Case { std::vector<std::string> extra; int container; uint32_t w, h; };
+    const Case cases[] = {
+        {{}, 0, 1500, 1000},
+        {{"--width", "640", "--height", "480"}, 1, 640, 480},
+        {{"--height", "1200"}, 2, 1500, 1200},
+    };
+    for (const Case& k : cases) {
+        const fs::path out = dir / ("c" + std::to_string(k.container) + ".png");
+        std::vector<std::string> args{"draw", calcFile, "--container", std::to_string(k.container), "-o", out.string()};
+        args.insert(args.end(), k.extra.begin(), k.extra.end());
+        const CliRun r = cli(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(pngSize(slurp(out)), std::make_pair(k.w, k.h));
+    }
+}
+
+TEST_F(CalcDrawCli, DrawRejectsBadArguments)
+{
+    const std::string out = (dir / "bad.png").string();
+    struct Case { std::vector<std::string> args; int code; const char* says; };
+    const Case cases[] = {
+        {{"draw", calcFile, "--container", "3", "-o", out}, 1, "container 3 does not exist"},
+        {{"draw", calcFile, "--container", "-1", "-o", out}, 2, "bad container index"},
+        {{"draw", calcFile, "--container", "x", "-o", out}, 2, "bad container index"},
+        {{"draw", calcFile, "--container", "0"}, 2, "usage"},
+        {{"draw", calcFile, "-o", out}, 2, "usage"},
+        {{"draw", calcFile, "--container", "0", "--width", "0", "-o", out}, 2, "--width"},
+        {{"draw", calcFile, "--container", "0", "--height", "99999", "-o", out}, 2, "--height"},
+        {{"draw", calcFile, "--container", "0", "--frobnicate", "-o", out}, 2, "unknown option"},
+        {{"draw", calcFile, "--container"}, 2, "needs a value"},
+    };
+    for (const Case& k : cases) {
+        const CliRun r = cli(k.args);
+        EXPECT_EQ(r.code, k.code) << k.says;
+        EXPECT_NE(r.err.find(k.says), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out)) << k.says;
+    }
+}
+
+} // namespace
