@@ -31,6 +31,7 @@
 #include "shipment_editor/views/ContainerDrawing.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
+#include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/TramoView.h"
 
 namespace {
@@ -42,7 +43,7 @@ constexpr int kHeaderHeight = 58;
 constexpr Color kNoGroupColor = 0x8CB4D2;
 
 // Weights are shown in tonnes with one decimal and a point, whatever the locale.
-QString tonnes(double kg) { return QString::number(kg * 0.001, 'f', 1) + QLatin1Char('t'); }
+QString tonnes(double kg) { return FigureTexts::fixedText(kg * 0.001, 1) + QLatin1Char('t'); }
 
 QPixmap editButtonIcon(bool keep)
 {

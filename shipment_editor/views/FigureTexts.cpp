@@ -1,5 +1,6 @@
 #include "shipment_editor/views/FigureTexts.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "core/containers/Carretel.h"
@@ -10,7 +11,7 @@
 namespace FigureTexts {
 namespace {
 
-QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+QString fixed(double v, int decimals) { return fixedText(v, decimals); }
 
 int truncToInt(double v)
 {
@@ -24,6 +25,15 @@ int truncToInt(double v)
 }
 
 }  // namespace
+
+QString fixedText(double v, int decimals)
+{
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        return QString::number(v, 'f', decimals);
+    return QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
+}
 
 int safetyPercent(double factor) { return truncToInt(factor * 100 - 100); }
 

@@ -8,6 +8,10 @@ struct Tramo;
 // Numbers always use a point as decimal separator, whatever the locale.
 namespace FigureTexts {
 
+// As printf's "%.Nf" in the C locale (ties of exact binary values go to even),
+// so the views and the report print the same digits whatever the user's locale.
+QString fixedText(double v, int decimals);
+
 // trunc(factor * 100 - 100): a factor of 1.15 gives 14.
 int safetyPercent(double factor);
 

@@ -1,0 +1,418 @@
+// Container cards and pages: placement inside the area, dragging, the rule
+// highlight, bars and figure texts, clearance on reels only, collapsing, and the
+// page's refresh running the calculation.
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ShipmentFixture.h"
+#include "shipment_editor/views/ContainerTab.h"
+#include "shipment_editor/views/ContainerView.h"
+#include "shipment_editor/views/FigureTexts.h"
+#include "shipment_editor/views/ViewParts.h"
+
+namespace {
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Presses the card's title at `from` and drags it by (dx, dy) in steps, then releases.
+void dragTitle(ContainerView& card, QPoint from, int dx, int dy)
+{
+    QWidget* title = card.titleBar();
+    sendMouse(title, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i) {
+        // The title moves with the card: each step is relative to where the previous one left it.
+        sendMouse(title, QEvent::MouseMove, from + QPoint(dx / steps, dy / steps), Qt::NoButton,
+                  Qt::LeftButton);
+    }
+    sendMouse(title, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+}
+
+}  // namespace
+
+class TestContainerViews : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Carregamento> shipment_;
+    QWidget* area_ = nullptr;
+
+    Container* container(int i) { return shipment_->navio.containerAt(i); }
+
+private slots:
+    void initTestCase()
+    {
+        GuiTestSupport::initGuiTests();
+        qRegisterMetaType<QMouseEvent*>();
+    }
+
+    void init()
+    {
+        shipment_ = ShipmentFixture::shipment();
+        area_ = new QWidget;
+        area_->resize(1900, 1010);
+    }
+    void cleanup()
+    {
+        delete area_;
+        area_ = nullptr;
+        shipment_.reset();
+    }
+
+    void cardPlacedInsideTheArea_data()
+    {
+        QTest::addColumn<int>("vx");
+        QTest::addColumn<int>("vy");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("inside") << 300 << 200 << 300 << 200;
+        QTest::newRow("negative") << -40 << -1 << 0 << 0;
+        QTest::newRow("beyond") << 5000 << 2000 << 1900 - 170 << 1010 - 154;
+        QTest::newRow("on the far edge") << 1730 << 856 << 1730 << 856;
+    }
+    void cardPlacedInsideTheArea()
+    {
+        QFETCH(int, vx);
+        QFETCH(int, vy);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        Container* c = container(0);
+        c->vx = vx;
+        c->vy = vy;
+        ContainerView card(0, c, area_, nullptr, nullptr, nullptr);
+        QCOMPARE(card.card()->pos(), QPoint(left, top));
+        // The corrected position is what the next save stores.
+        QCOMPARE(c->vx, left);
+        QCOMPARE(c->vy, top);
+    }
+
+    void dragStopsAtTheEdge()
+    {
+        Container* c = container(0);
+        c->vx = 100;
+        c->vy = 100;
+        QAction drawLines;
+        QSignalSpy redraws(&drawLines, &QAction::triggered);
+        ContainerView card(0, c, area_, nullptr, nullptr, &drawLines);
+        area_->show();
+
+        dragTitle(card, QPoint(20, 8), 400, 40);
+        QCOMPARE(card.card()->pos(), QPoint(500, 140));
+        QCOMPARE(c->vx, 500);
+        QCOMPARE(c->vy, 140);
+        QCOMPARE(redraws.count(), 1);
+
+        dragTitle(card, QPoint(20, 8), -4000, -4000);
+        QCOMPARE(card.card()->pos(), QPoint(0, 0));
+        dragTitle(card, QPoint(20, 8), 8000, 8000);
+        QCOMPARE(card.card()->pos(), QPoint(1730, 856));
+        QCOMPARE(c->vx, 1730);
+        QCOMPARE(c->vy, 856);
+        QCOMPARE(redraws.count(), 3);
+    }
+
+    void titleColours()
+    {
+        Container* c = container(0);
+        ContainerView card(0, c, area_, nullptr, nullptr, nullptr);
+        QCOMPARE(card.titleColor(), QColor(0x2C, 0x48, 0x6B));
+        QVERIFY(card.titleHint().isEmpty());
+
+        // The rule applies when its tag is the mounted outer diameter in general format.
+        c->setRule("9000", "Flange 9 m: check the crane");
+        card.atualiza();
+        QCOMPARE(card.titleColor(), QColor(0xB1, 0, 0));
+        QCOMPARE(card.titleHint(), QString("Flange 9 m: check the crane"));
+
+        c->setRule("9000.0", "text");
+        card.atualiza();
+        QCOMPARE(card.titleColor(), QColor(0x2C, 0x48, 0x6B));
+        QVERIFY(card.titleHint().isEmpty());
+
+        c->setRule("9000", "text");
+        c->rule.rule_set = false;
+        card.atualiza();
+        QCOMPARE(card.titleColor(), QColor(0x2C, 0x48, 0x6B));
+
+        // Pressed: light blue until released.
+        sendMouse(card.titleBar(), QEvent::MouseButtonPress, QPoint(10, 5), Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(card.titleColor(), QColor(0x82, 0xA4, 0xCC));
+        sendMouse(card.titleBar(), QEvent::MouseButtonRelease, QPoint(10, 5), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(card.titleColor(), QColor(0x2C, 0x48, 0x6B));
+    }
+
+    void overfullVolumeShowsFullRedBar()
+    {
+        Container* c = container(1);
+        c->pctVol = 123.4;
+        ContainerView card(1, c, area_, nullptr, nullptr, nullptr);
+        QCOMPARE(card.volumeBar()->value(), 100);
+        QCOMPARE(card.volumeBar()->barColor(), QColor(255, 0, 0));
+        QCOMPARE(card.volumeLabel()->text(), QString("Volume: 123.40%"));
+        QCOMPARE(card.volumeLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+        c->pctVol = 99.99;
+        card.atualiza();
+        QCOMPARE(card.volumeBar()->value(), 99);
+        QCOMPARE(card.volumeBar()->barColor(), QColor(0, 0, 0));
+        QCOMPARE(card.volumeLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    }
+
+    void barsStayInRange_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("position");
+        QTest::newRow("negative") << -12.0 << 0;
+        QTest::newRow("not a number") << std::nan("") << 0;
+        QTest::newRow("infinite") << HUGE_VAL << 100;
+        QTest::newRow("huge") << 1e300 << 100;
+        QTest::newRow("fraction truncated") << 56.99 << 56;
+    }
+    void barsStayInRange()
+    {
+        QFETCH(double, value);
+        QFETCH(int, position);
+        QCOMPARE(FigureTexts::barPosition(value), position);
+    }
+
+    void figureTexts()
+    {
+        Container* c = container(0);
+        c->peso = 12345;
+        c->cap = 150000;
+        c->fSegPeso = 1.15;
+        c->pctVol = 45.678;
+        c->fSegVol = 1.1;
+        c->altura = 1234;
+        QCOMPARE(FigureTexts::weightWithSafety(*c), QString("12.3/150.0t (Safety: 14%)"));
+        QCOMPARE(FigureTexts::shortWeight(*c), QString("12.3/150.0t"));
+        QCOMPARE(FigureTexts::volumeWithSafety(*c), QString("45.68% (Safety: 10%)"));
+        QCOMPARE(FigureTexts::shortVolume(*c), QString("45.68%"));
+        QCOMPARE(FigureTexts::height(*c), QString("1.23m"));
+        // (9000 - 4000) / 2 + 1500 - 1234 = 2766 mm
+        QCOMPARE(FigureTexts::clearance(*c), QString("2.77m"));
+    }
+
+    void clearanceOnReelsOnly()
+    {
+        std::vector<std::unique_ptr<ContainerView>> cards;
+        for (int i = 0; i < 3; ++i)
+            cards.push_back(std::make_unique<ContainerView>(i, container(i), area_, nullptr, nullptr, nullptr));
+        QVERIFY(cards[0]->clearanceLabel()->text().startsWith("Clearance: "));
+        QVERIFY(cards[0]->clearanceLabel()->text().endsWith("m"));
+        QCOMPARE(cards[1]->clearanceLabel()->text(), QString("Clearance: "));
+        QCOMPARE(cards[2]->clearanceLabel()->text(), QString("Clearance: "));
+    }
+
+    void emptyCapacityAndFlatContainerShowEmptyBars()
+    {
+        Container* c = container(1);
+        c->cap = 0;
+        c->peso = 5000;
+        c->diamInt = c->diamExt;
+        c->altura = 300;
+        ContainerView card(1, c, area_, nullptr, nullptr, nullptr);
+        QCOMPARE(card.weightBar()->value(), 0);
+        QCOMPARE(card.heightBar()->value(), 0);
+    }
+
+    void collapseAndExpandTwice()
+    {
+        ContainerView card(0, container(0), area_, nullptr, nullptr, nullptr);
+        QCOMPARE(card.card()->height(), 154);
+        card.collapseButton()->click();
+        QVERIFY(card.expanded());
+        const int expanded = card.card()->height();
+        QVERIFY(expanded > 154);
+        QCOMPARE(expanded, card.grip()->geometry().bottom() + 1 + 2);
+        card.collapseButton()->click();
+        QCOMPARE(card.card()->height(), 154);
+        card.collapseButton()->click();
+        QCOMPARE(card.card()->height(), expanded);
+        card.collapseButton()->click();
+        QCOMPARE(card.card()->height(), 154);
+    }
+
+    void settingsButtonNamesItsContainer()
+    {
+        ContainerView card(2, container(2), area_, nullptr, nullptr, nullptr);
+        QSignalSpy spy(&card, &ContainerView::settingsRequested);
+        card.settingsButton()->click();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 2);
+    }
+
+    void pageRefreshRunsTheCalculation()
+    {
+        Container* c = container(0);
+        c->pctVol = 0;
+        c->altura = 0;
+        c->peso = 0;
+        ContainerTab tab(0, c, nullptr, nullptr);
+        tab.show();
+        tab.resize(1200, 700);
+        for (const auto& t : c->tramos())
+            tab.addTramo(t.get());
+        QVERIFY(c->pctVol > 0);
+        QVERIFY(c->altura > 0);
+        QVERIFY(c->peso > 0);
+        QCOMPARE(tab.volumeBar()->value(), FigureTexts::barPosition(c->pctVol));
+        QCOMPARE(tab.weightLabel()->text(), "Weight: " + FigureTexts::weightWithSafety(*c));
+        QCOMPARE(tab.volumeLabel()->text(), "Volume: " + FigureTexts::volumeWithSafety(*c));
+        QCOMPARE(tab.groupLabel()->text(), QString("Port"));
+        QCOMPARE(tab.groupCaptionLabel()->text(), QString("Group:"));
+
+        // More pipe: the figures follow on the next refresh.
+        const double before = c->pctVol;
+        c->tramoAt(0)->comp *= 3;
+        tab.atualiza();
+        QVERIFY(c->pctVol > before);
+
+        // Something was drawn in the panel's part of the image.
+        const QImage& img = tab.drawing();
+        bool drawn = false;
+        for (int y = 0; y < tab.drawingPanel()->height() && !drawn; y += 3)
+            for (int x = 0; x < tab.drawingPanel()->width() && !drawn; x += 3)
+                drawn = img.pixelColor(x, y) != QColor(Qt::white);
+        QVERIFY(drawn);
+    }
+
+    void pageWithoutGroupShowsNoGroupTexts()
+    {
+        ContainerTab tab(2, container(2), nullptr, nullptr);
+        QVERIFY(tab.groupLabel()->text().isEmpty());
+        QVERIFY(tab.groupCaptionLabel()->text().isEmpty());
+    }
+
+    void safetyFactorTwoCompletes()
+    {
+        for (int i = 0; i < 3; ++i) {
+            Container* c = container(i);
+            c->fSegVol = 2;
+            ContainerTab tab(i, c, nullptr, nullptr);
+            tab.resize(1000, 600);
+            ContainerView card(i, c, area_, nullptr, nullptr, nullptr);
+            QVERIFY(tab.heightBar()->value() >= 0 && tab.heightBar()->value() <= 100);
+            QVERIFY(card.volumeBar()->value() >= 0 && card.volumeBar()->value() <= 100);
+        }
+    }
+
+    void resizeRule()
+    {
+        ContainerTab tab(0, container(0), nullptr, nullptr);
+        tab.show();
+        tab.resize(1300, 800);
+        QCOMPARE(tab.sectionList()->height(), 800 - 150);
+        QCOMPARE(tab.heightBar()->height(), 800 - 70);
+        QCOMPARE(tab.drawingPanel()->size(), QSize(1300 - 532, 800 - 57));
+        // The height bar ends level with the section list.
+        QCOMPARE(tab.heightBar()->geometry().bottom(), tab.sectionList()->geometry().bottom());
+        // A panel beyond the standard image gets a larger image.
+        tab.resize(2600, 1200);
+        QVERIFY(tab.drawing().width() >= tab.drawingPanel()->width());
+        QVERIFY(tab.drawing().height() >= tab.drawingPanel()->height());
+    }
+
+    void sectionsStackFromTheBottom()
+    {
+        Container* c = container(0);
+        // Enough sections to overflow the list.
+        const Estrutura fl = ShipmentFixture::structure("6in-FL", 250, 1800, 120, 80);
+        for (int i = 0; i < 10; ++i)
+            ShipmentFixture::addSection(*shipment_, 0, fl, 100, 0, 0, std::to_string(10 + i));
+        ContainerTab tab(0, c, nullptr, nullptr);
+        tab.show();
+        tab.resize(1200, 700);
+        ContainerView card(0, c, area_, nullptr, nullptr, nullptr);
+        for (const auto& t : c->tramos()) {
+            tab.addTramo(t.get());
+            card.addTramo(t.get());
+        }
+        const int n = c->numTramos();
+        const int hb = tab.sectionList()->viewport()->height();
+        QVERIFY(95 * n > hb);
+        for (int k = 0; k < n; ++k) {
+            QCOMPARE(tab.views()[static_cast<size_t>(k)]->pos(), QPoint(0, 95 * n - 95 * (k + 1)));
+            QCOMPARE(card.views()[static_cast<size_t>(k)]->pos(), QPoint(0, 65 * n - 65 * (k + 1)));
+        }
+        // Few sections: they stand at the bottom of the list.
+        ContainerTab small(2, container(2), nullptr, nullptr);
+        small.show();
+        small.resize(1200, 700);
+        small.addTramo(container(2)->tramoAt(0));
+        const int hbSmall = small.sectionList()->viewport()->height();
+        QCOMPARE(small.views()[0]->pos(), QPoint(0, hbSmall - 95));
+    }
+
+    // Moving views follows the shipment's rule: in front of the entry that stood at
+    // the target position, the end for -1; a section dropped on itself stays.
+    void moveEntries_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("to the end") << 0 << -1 << "BCDA";
+        QTest::newRow("after the second") << 0 << 2 << "BACD";
+        QTest::newRow("onto itself") << 1 << 1 << "ABCD";
+        QTest::newRow("forward past the list") << 1 << 9 << "ACDB";
+        QTest::newRow("backward") << 3 << 1 << "ADBC";
+    }
+    void moveEntries()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, result);
+        char letters[] = {'A', 'B', 'C', 'D'};
+        std::vector<char*> list{&letters[0], &letters[1], &letters[2], &letters[3]};
+        moveEntry(list, from, list, to);
+        QString got;
+        for (char* p : list)
+            got += QLatin1Char(*p);
+        QCOMPARE(got, result);
+    }
+
+    void moveBetweenPagesAndCards()
+    {
+        Container* a = container(0);
+        Container* b = container(1);
+        ContainerTab tabA(0, a, nullptr, nullptr), tabB(1, b, nullptr, nullptr);
+        ContainerView cardA(0, a, area_, nullptr, nullptr, nullptr), cardB(1, b, area_, nullptr, nullptr, nullptr);
+        for (const auto& t : a->tramos()) {
+            tabA.addTramo(t.get());
+            cardA.addTramo(t.get());
+        }
+        for (const auto& t : b->tramos()) {
+            tabB.addTramo(t.get());
+            cardB.addTramo(t.get());
+        }
+        Tramo* moving = a->tramoAt(0);
+        QSignalSpy spy(&tabB, &ContainerTab::sectionMouseDown);
+        tabB.moveTramo(&tabA, 0, -1);
+        cardB.moveTramo(&cardA, 0, -1);
+        QCOMPARE(tabA.views().size(), size_t(1));
+        QCOMPARE(tabB.views().size(), size_t(3));
+        QCOMPARE(tabB.views().back()->tramo(), moving);
+        QCOMPARE(cardB.views().back()->tramo(), moving);
+        QCOMPARE(tabB.views().back()->parentWidget(), static_cast<QWidget*>(tabB.sectionList()->area()));
+        // The moved view now reports to its new page.
+        tabB.show();
+        QTest::mouseClick(tabB.views().back(), Qt::LeftButton);
+        QCOMPARE(spy.count(), 1);
+
+        tabB.removeTramo(moving);
+        QCOMPARE(tabB.views().size(), size_t(2));
+        QVERIFY(!tabB.viewOf(moving));
+    }
+};
+
+QTEST_MAIN(TestContainerViews)
+#include "tst_container_views.moc"
