@@ -181,7 +181,7 @@ inline std::unique_ptr<Tramo> section(Carregamento& s, const Estrutura& e, int c
     return t;
 }
 
-inline void expectSameContainer(const Container& a, const Container& b, bool labels = true)
+inline void expectSameContainer(const Container& a, const Container& b, bool labels = true, bool weights = true)
 {
     SCOPED_TRACE(a.nome);
     EXPECT_EQ(a.nome, b.nome);
@@ -204,7 +204,9 @@ inline void expectSameContainer(const Container& a, const Container& b, bool lab
         EXPECT_EQ(a.vy, b.vy);
     }
     EXPECT_EQ(a.rule, b.rule);
-    EXPECT_SAME_REAL(a.peso, b.peso);
+    if (weights) {
+        EXPECT_SAME_REAL(a.peso, b.peso);
+    }
     const auto* ra = dynamic_cast<const Carretel*>(&a);
     const auto* rb = dynamic_cast<const Carretel*>(&b);
     ASSERT_EQ(ra == nullptr, rb == nullptr);
@@ -224,7 +226,7 @@ inline void expectSameContainer(const Container& a, const Container& b, bool lab
     }
 }
 
-inline void expectSameShip(const Navio& a, const Navio& b, bool labels = true)
+inline void expectSameShip(const Navio& a, const Navio& b, bool labels = true, bool weights = true)
 {
     EXPECT_EQ(a.nome, b.nome);
     EXPECT_EQ(a.comp, b.comp);
@@ -243,7 +245,7 @@ inline void expectSameShip(const Navio& a, const Navio& b, bool labels = true)
     }
     ASSERT_EQ(a.containers.size(), b.containers.size());
     for (size_t i = 0; i < a.containers.size(); ++i)
-        expectSameContainer(*a.containers[i], *b.containers[i], labels);
+        expectSameContainer(*a.containers[i], *b.containers[i], labels, weights);
     ASSERT_EQ(a.grupos.size(), b.grupos.size());
     for (size_t i = 0; i < a.grupos.size(); ++i) {
         EXPECT_EQ(a.grupos[i].nome, b.grupos[i].nome);
