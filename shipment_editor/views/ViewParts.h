@@ -61,8 +61,10 @@ public:
     void stack(const Views& views, int pitch)
     {
         const int n = static_cast<int>(views.size());
-        const int total = std::max(pitch * n, viewport()->height());
-        area_->resize(viewport()->width(), total);
+        // The box's own size: the viewport follows it only once the box has been laid
+        // out, and the box has neither frame nor visible scroll bars.
+        const int total = std::max(pitch * n, height());
+        area_->resize(width(), total);
         for (int k = 0; k < n; ++k)
             views[static_cast<size_t>(k)]->move(0, total - pitch * (k + 1));
     }

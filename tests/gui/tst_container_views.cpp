@@ -338,7 +338,7 @@ private slots:
             card.addTramo(t.get());
         }
         const int n = c->numTramos();
-        const int hb = tab.sectionList()->viewport()->height();
+        const int hb = tab.sectionList()->height();
         QVERIFY(95 * n > hb);
         for (int k = 0; k < n; ++k) {
             QCOMPARE(tab.views()[static_cast<size_t>(k)]->pos(), QPoint(0, 95 * n - 95 * (k + 1)));
@@ -349,7 +349,7 @@ private slots:
         small.show();
         small.resize(1200, 700);
         small.addTramo(container(2)->tramoAt(0));
-        const int hbSmall = small.sectionList()->viewport()->height();
+        const int hbSmall = small.sectionList()->height();
         QCOMPARE(small.views()[0]->pos(), QPoint(0, hbSmall - 95));
     }
 

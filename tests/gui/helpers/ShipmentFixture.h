@@ -76,6 +76,17 @@ inline Navio ship(bool withGroups = true)
     auto r = reel("R1");
     auto b = basket("B1");
     auto c = carousel("C1");
+    // A reel takes its drum dimensions from the reel type mounted on it.
+    auto type = std::make_shared<CarretelTipo>();
+    type->nome = "Reel 9.0m";
+    type->diamExt = 9000;
+    type->diamInt = 4000;
+    type->largura = 4200;
+    type->pCont = 45000;
+    type->cap = 300000;
+    n.addCarretelTipo(type);
+    r->perm.push_back(type);
+    r->setCarretelTipo(type);
     n.addContainer(r);
     n.addContainer(b);
     n.addContainer(c);

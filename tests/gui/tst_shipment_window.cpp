@@ -1,0 +1,417 @@
+// The shipment window: header names and weights, legend, ship view lines,
+// caption and saving, the close question, opening bad files, selection.
+// With SPOOLMAR_RENDER_DIR set, renderScreens writes pictures of the window and
+// its views in both languages for a visual check.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "../core/CaptureReporter.h"
+#include "core/files/XmlDocument.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ShipmentFixture.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/settings/Configuracao.h"
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerTab.h"
+#include "shipment_editor/views/ContainerView.h"
+#include "shipment_editor/views/TramoView.h"
+#include "shipment_editor/views/ViewParts.h"
+
+namespace {
+
+int countPixels(const QImage& img, const QColor& c)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == c)
+                ++n;
+    return n;
+}
+
+}  // namespace
+
+class TestShipmentWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    // Writes the fixture shipment and opens it in a window.
+    std::unique_ptr<TfrmCarregamento> open(bool withGroups = true, const QString& name = "north.vdf")
+    {
+        auto s = ShipmentFixture::shipment(withGroups);
+        const QString path = dir_.filePath(name);
+        if (!ShipmentFixture::save(*s, path))
+            return nullptr;
+        s.reset();
+        auto w = std::make_unique<TfrmCarregamento>(path);
+        w->resize(1280, 800);
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        GuiTestSupport::initGuiTests();
+        qRegisterMetaType<QMouseEvent*>();
+        QVERIFY(dir_.isValid());
+    }
+
+    void headerShowsGroupWeights()
+    {
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        Carregamento& s = w->carregamento();
+        const auto labels = w->headerLabels();
+        QCOMPARE(labels.size(), size_t(3));
+        const auto tonnes = [](double kg) { return QString::number(kg * 0.001, 'f', 1) + "t"; };
+        QCOMPARE(labels[0]->text(), "Total Weight: " + tonnes(s.pesoTotal()));
+        QCOMPARE(labels[1]->text(), " - Port: " + tonnes(s.navio.containerAt(0)->peso));
+        QCOMPARE(labels[2]->text(), " - Starboard: " + tonnes(s.navio.containerAt(1)->peso));
+        // Bold, in the group's colour, each 10 pixels after the previous one.
+        QCOMPARE(labels[1]->palette().color(QPalette::WindowText), QColor(0xC0, 0, 0));
+        QCOMPARE(labels[2]->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+        QVERIFY(labels[1]->font().bold());
+        for (size_t i = 1; i < labels.size(); ++i) {
+            QCOMPARE(labels[i]->x(), labels[i - 1]->x() + labels[i - 1]->width() + 10);
+            QCOMPARE(labels[i]->y(), labels[i - 1]->y());
+        }
+        // The box holds them all and stays anchored to the right of the header.
+        int x = labels[0]->width() + 10;
+        for (size_t i = 1; i < labels.size(); ++i)
+            x += labels[i]->width() + 10;
+        QGroupBox* box = w->shipBox();
+        QCOMPARE(box->width(), x + 30);
+        QCOMPARE(box->x(), box->parentWidget()->width() - x - 70);
+        QVERIFY(labels.back()->geometry().right() < box->width());
+        QCOMPARE(box->title(), QString("[  Seven Seas  ]"));
+        QVERIFY(w->legend()->isVisible());
+    }
+
+    void weightsUseAPointWhateverTheLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        auto w = open();
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(w);
+        const QString text = w->headerLabels()[0]->text();
+        QVERIFY2(text.contains(QRegularExpression(R"(: \d+\.\dt$)")), qPrintable(text));
+    }
+
+    void shipWithoutGroups()
+    {
+        auto w = open(false, "nogroups.vdf");
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(w->headerLabels().size(), size_t(1));
+        QVERIFY(!w->legend()->isVisible());
+        // Every line to a card is in the no-group colour.
+        QVERIFY(countPixels(w->shipViewImage(), QColor(0xD2, 0xB4, 0x8C)) > 0);
+        QCOMPARE(countPixels(w->shipViewImage(), QColor(0xC0, 0, 0)), 0);
+    }
+
+    void shipViewLinesInGroupColours()
+    {
+        auto w = open();
+        QVERIFY(w);
+        const QImage& img = w->shipViewImage();
+        QVERIFY(countPixels(img, QColor(0xC0, 0, 0)) > 0);     // Port
+        QVERIFY(countPixels(img, QColor(0, 0x80, 0)) > 0);     // Starboard
+        QVERIFY(countPixels(img, QColor(0xD2, 0xB4, 0x8C)) > 0);  // the carousel has no group
+        // The line runs from the container's place on the ship to the middle of its card,
+        // 77 pixels below the card's top.
+        const Carregamento& s = w->carregamento();
+        const Container* c = s.navio.containerAt(2);
+        const double scale = 677.0 / s.navio.comp;
+        const QPointF start(int(c->x * scale + img.width() / 2), int(-c->y * scale + 388));
+        ContainerView* card = w->containerView(2);
+        const QPointF end(card->card()->x() + 85, card->card()->y() + 77);
+        const QPoint near = (start + (end - start) * 0.9).toPoint();
+        int hits = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                hits += img.pixelColor(near + QPoint(dx, dy)) == QColor(0xD2, 0xB4, 0x8C);
+        QVERIFY(hits > 0);
+    }
+
+    void pagesAndCardsPerContainer()
+    {
+        auto w = open();
+        QVERIFY(w);
+        QCOMPARE(w->numContainerViews(), 3);
+        QCOMPARE(w->pages()->count(), 4);
+        QCOMPARE(w->pages()->tabText(0), QString("Ship View"));
+        QCOMPARE(w->pages()->tabText(1), QString("R1"));
+        QCOMPARE(w->pages()->tabText(3), QString("C1"));
+        QCOMPARE(w->containerTab(0)->views().size(), size_t(2));
+        QCOMPARE(w->containerView(0)->views().size(), size_t(2));
+        // The cards show the figures of the calculation the pages ran.
+        Container* reel = w->carregamento().navio.containerAt(0);
+        QVERIFY(reel->pctVol > 0);
+        QCOMPARE(w->containerView(0)->volumeLabel()->text(),
+                 "Volume: " + QString::number(reel->pctVol, 'f', 2) + "%");
+    }
+
+    void newShipmentCaptionAndSave()
+    {
+        Configuracao config;
+        config.pocos[0].nome = "MRL-23";
+        config.pocos[0].cor = 0x0000FF;
+        config.tipos[1].nome = "Riser";
+        TfrmCarregamento w(ShipmentFixture::ship(), config);
+        QCOMPARE(w.windowTitle(), QString("*"));
+        QVERIFY(w.isModified());
+        QCOMPARE(QString::fromStdString(w.carregamento().nome), QString("New Shipment"));
+        QCOMPARE(w.carregamento().pocos[0].nome, std::string("MRL-23"));
+        QCOMPARE(w.carregamento().tipos[1].nome, std::string("Riser"));
+
+        // Save goes to Save As for a shipment without a file; Cancel changes nothing.
+        int asked = 0;
+        QString answer;
+        w.setSaveFileChooser([&](QWidget*, const QString&) {
+            ++asked;
+            return answer;
+        });
+        QVERIFY(!w.save());
+        QCOMPARE(asked, 1);
+        QCOMPARE(w.windowTitle(), QString("*"));
+
+        answer = dir_.filePath("new.vdf");
+        QSignalSpy captions(&w, &TfrmCarregamento::captionChanged);
+        QVERIFY(w.save());
+        QCOMPARE(w.windowTitle(), answer);
+        QVERIFY(!w.isModified());
+        QVERIFY(captions.count() >= 1);
+        QVERIFY(QFile::exists(answer));
+
+        // The saved file opens again.
+        TfrmCarregamento again(answer);
+        QCOMPARE(QString::fromStdString(again.carregamento().nome), QString("New Shipment"));
+        QCOMPARE(again.windowTitle(), answer);
+    }
+
+    void failedSaveKeepsTheShipmentModified()
+    {
+        auto w = open(true, "keep.vdf");
+        QVERIFY(w);
+        const QString path = w->fileName();
+        const QByteArray before = GuiTestSupport::fileBytes(path);
+        w->carregamento().setNome("Renamed");
+        w->refreshHeader();
+        QCOMPARE(w->windowTitle(), path + "*");
+
+        CaptureReporter capture;
+        w->setSaveFileChooser([&](QWidget*, const QString&) { return dir_.filePath("no/such/folder/x.vdf"); });
+        QVERIFY(!w->saveAs());
+        QCOMPARE(capture.messages.size(), size_t(1));
+        QCOMPARE(capture.messages[0].id, std::string("Could not save the file!"));
+        QVERIFY(w->isModified());
+        // The shipment keeps its own file, which is untouched.
+        QCOMPARE(w->fileName(), path);
+        QCOMPARE(w->windowTitle(), path + "*");
+        QCOMPARE(GuiTestSupport::fileBytes(path), before);
+    }
+
+    void closeQuestion()
+    {
+        auto w = open(true, "close.vdf");
+        QVERIFY(w);
+        w->show();
+        int asked = 0;
+        QMessageBox::StandardButton answer = QMessageBox::Cancel;
+        w->setSaveQuestion([&](QWidget*) {
+            ++asked;
+            return answer;
+        });
+        // Not modified: closes without asking.
+        QVERIFY(w->close());
+        QCOMPARE(asked, 0);
+
+        w->show();
+        w->carregamento().setNome("Changed");
+        QVERIFY(!w->close());
+        QCOMPARE(asked, 1);
+        QVERIFY(w->isVisible());
+
+        // Yes with a cancelled file choice for a shipment without a file keeps it too.
+        answer = QMessageBox::Yes;
+        Configuracao config;
+        TfrmCarregamento fresh(ShipmentFixture::ship(), config);
+        fresh.setSaveQuestion([&](QWidget*) { return answer; });
+        fresh.setSaveFileChooser([](QWidget*, const QString&) { return QString(); });
+        fresh.show();
+        QVERIFY(!fresh.close());
+        QVERIFY(fresh.isVisible());
+
+        // Yes saves, then closes.
+        QSignalSpy closed(w.get(), &TfrmCarregamento::windowClosed);
+        QVERIFY(w->close());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!w->isModified());
+        TfrmCarregamento reread(w->fileName());
+        QCOMPARE(reread.carregamento().nome, std::string("Changed"));
+
+        answer = QMessageBox::No;
+        QVERIFY(fresh.close());
+    }
+
+    void badFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing structure") << "shipment_missing_structure.vdf";
+        QTest::newRow("missing container") << "shipment_missing_container.vdf";
+        QTest::newRow("truncated") << "shipment_truncated.vdf";
+        QTest::newRow("bad number") << "shipment_bad_number.vdf";
+        QTest::newRow("no file") << "does_not_exist.vdf";
+    }
+    void badFilesAreRefused()
+    {
+        QFETCH(QString, file);
+        const QString path = QString(SPOOLMAR_TEST_DATA) + "/" + file;
+        bool threw = false;
+        try {
+            TfrmCarregamento w(path);
+        } catch (const std::exception&) {
+            threw = true;
+        }
+        QVERIFY(threw);
+    }
+
+    void wellsAndTypesNumberedByPosition()
+    {
+        auto w = open();
+        QVERIFY(w);
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(w->carregamento().pocos[static_cast<size_t>(i)].id, i);
+            QCOMPARE(w->carregamento().tipos[static_cast<size_t>(i)].id, i);
+        }
+    }
+
+    void selectionByMouse()
+    {
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        ContainerView* card = w->containerView(0);
+        TramoView* a = card->views()[0];
+        TramoView* b = card->views()[1];
+        QTest::mouseClick(a, Qt::LeftButton);
+        QCOMPARE(w->selection().size(), size_t(1));
+        QVERIFY(a->marked);
+        QTest::mouseClick(b, Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(w->selection().size(), size_t(2));
+        QTest::mouseClick(a, Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(w->selection().size(), size_t(1));
+        QVERIFY(!a->marked);
+        QVERIFY(b->marked);
+        // A plain click replaces the selection.
+        QTest::mouseClick(a, Qt::LeftButton);
+        QCOMPARE(w->selection().size(), size_t(1));
+        QVERIFY(a->marked && !b->marked);
+        // A click on the empty list of the container, or a page change, empties it.
+        QTest::mouseClick(card->sectionList()->area(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(w->selection().empty());
+        QTest::mouseClick(b, Qt::LeftButton);
+        w->pages()->setCurrentIndex(2);
+        QVERIFY(w->selection().empty());
+        QVERIFY(!b->marked);
+    }
+
+    void editingCommandsAreDisabledWithANote()
+    {
+        auto w = open();
+        QVERIFY(w);
+        for (QAction* a : {w->actAddTramo(), w->actEditar(), w->actRemover(), w->actCortar(), w->actCopiar(),
+                           w->actColar()}) {
+            QVERIFY(!a->isEnabled());
+            QVERIFY(!a->toolTip().isEmpty());
+        }
+        QCOMPARE(w->sectionMenu()->actions().size(), 6);  // five commands and a separator
+        QCOMPARE(w->containerMenu()->actions().size(), 2);
+        QCOMPARE(w->actCortar()->text(), QString("Cu&t"));
+    }
+
+    void renameInTheHeader()
+    {
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        QLabel* name = w->nameLabel();
+        auto* edit = w->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        QTest::mouseDClick(name, Qt::LeftButton);
+        QVERIFY(edit->isVisible());
+        edit->selectAll();
+        QTest::keyClicks(edit, "South Field");
+        QCOMPARE(name->text(), QString("South Field"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(name->text(), QString("North Field"));
+        QVERIFY(!w->isModified());
+
+        QTest::mouseDClick(name, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, "South Field");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!edit->isVisible());
+        QCOMPARE(w->carregamento().nome, std::string("South Field"));
+        QVERIFY(w->isModified());
+        QVERIFY(w->windowTitle().endsWith("*"));
+    }
+
+    void renderScreens()
+    {
+        const QString out = qEnvironmentVariable("SPOOLMAR_RENDER_DIR");
+        if (out.isEmpty())
+            QSKIP("set SPOOLMAR_RENDER_DIR to write the pictures");
+        QDir().mkpath(out);
+        for (const char* lang : {"en", "pt_BR"}) {
+            applyLanguage(lang);
+            auto w = open(true, QString("render_%1.vdf").arg(lang));
+            QVERIFY(w);
+            Carregamento& s = w->carregamento();
+            // A structure too stiff for the hub: its section shows the bend radius warning.
+            s.navio.containerAt(0)->tramoAt(1)->est->mbr = 9000;
+            w->retranslate();
+            w->resize(1400, 860);
+            w->show();
+            QApplication::processEvents();
+            const QString suffix = QString("_%1.png").arg(lang);
+            w->grab().save(out + "/window_ship" + suffix);
+            for (int i = 0; i < 3; ++i) {
+                w->pages()->setCurrentIndex(i + 1);
+                QApplication::processEvents();
+                w->grab().save(out + QString("/window_page%1").arg(i) + suffix);
+            }
+            w->pages()->setCurrentIndex(0);
+            QApplication::processEvents();
+            ContainerView* card = w->containerView(0);
+            card->toggleExpanded();
+            card->atualiza();
+            // Views re-read the flags they show.
+            card->views()[1]->atualiza();
+            QApplication::processEvents();
+            card->card()->grab().save(out + "/card_reel" + suffix);
+            w->containerView(1)->card()->grab().save(out + "/card_basket" + suffix);
+            w->containerTab(0)->views()[1]->atualiza();
+            w->containerTab(0)->views()[0]->grab().save(out + "/section_wide" + suffix);
+            w->containerTab(0)->views()[1]->grab().save(out + "/section_wide_warning" + suffix);
+            card->views()[0]->grab().save(out + "/section_compact" + suffix);
+            w->legend()->grab().save(out + "/legend" + suffix);
+        }
+        applyLanguage("en");
+    }
+};
+
+QTEST_MAIN(TestShipmentWindow)
+#include "tst_shipment_window.moc"
