@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace calc {
@@ -15,6 +16,16 @@ int itrunc(double v)
     if (v <= -kIntLimit)
         return -kIntLimit;
     return static_cast<int>(v);
+}
+
+float toFloat(double v)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (v > kMax)
+        return std::numeric_limits<float>::max();
+    if (v < -kMax)
+        return -std::numeric_limits<float>::max();
+    return static_cast<float>(v);
 }
 
 double dim(double v)

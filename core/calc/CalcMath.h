@@ -22,6 +22,10 @@ inline constexpr int kMaxPositions = 1'000'000;
 // Truncation toward zero; NaN gives 0 and values beyond +-kIntLimit stop there.
 int itrunc(double v);
 
+// Single precision of a working value; beyond the float range it stops at the
+// largest float instead of being undefined.
+float toFloat(double v);
+
 // A dimension read from a container or structure, made finite and bounded.
 double dim(double v);
 

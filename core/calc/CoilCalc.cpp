@@ -113,10 +113,10 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
             y0 = itrunc(3000 - Hpx + dy);
         else
             y0 = itrunc(hh + dy - (100 * s + Hpx) / 2);
-        const float left = static_cast<float>(x0 - 100 * s - 20 * s - w100);
-        const float right = static_cast<float>(dw - (x0 + rad + Dint / 2 + 30 * s + maxW + mm));
-        const float top = static_cast<float>(y0 - dy);
-        const float bottom = static_cast<float>((dy + dh) - (y0 + Hpx + 100 * s));
+        const float left = calc::toFloat(x0 - 100 * s - 20 * s - w100);
+        const float right = calc::toFloat(dw - (x0 + rad + Dint / 2 + 30 * s + maxW + mm));
+        const float top = calc::toFloat(y0 - dy);
+        const float bottom = calc::toFloat((dy + dh) - (y0 + Hpx + 100 * s));
         rightMargin = right;
         k = static_cast<float>(k - 0.2);
         if (rules.scaleFontFromFit)
