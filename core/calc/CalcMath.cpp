@@ -64,7 +64,8 @@ double filledVolume(double diamExt, double diamInt, double largura, double pctVo
     const double ri = itrunc(diamInt / 2);
     const double v = (std::numbers::pi * re * re * 1e-6 - std::numbers::pi * ri * ri * 1e-6) * largura *
                      0.001 * pctVol * 0.01;
-    return std::isfinite(v) ? v : 0;
+    // An empty container has no volume, not a negative zero.
+    return std::isfinite(v) && v != 0 ? v : 0;
 }
 
 std::string fixed2(double v)
