@@ -19,6 +19,21 @@ void Container::addTramo(std::unique_ptr<Tramo> t)
     recalcPeso();
 }
 
+void Container::addTramos(std::vector<std::unique_ptr<Tramo>> ts)
+{
+    tramos_.reserve(tramos_.size() + ts.size());
+    for (auto& t : ts)
+        if (t)
+            tramos_.push_back(std::move(t));
+    recalcPeso();
+}
+
+void Container::clearTramos()
+{
+    tramos_.clear();
+    recalcPeso();
+}
+
 void Container::insertTramo(int pos, std::unique_ptr<Tramo> t)
 {
     if (!t)

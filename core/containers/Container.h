@@ -53,6 +53,10 @@ public:
     void addTramo(std::unique_ptr<Tramo> t);
     // Insert before position pos (clamped to the list); used by moves between containers.
     void insertTramo(int pos, std::unique_ptr<Tramo> t);
+    // Appends several sections in order and recomputes peso once (file reading).
+    void addTramos(std::vector<std::unique_ptr<Tramo>> ts);
+    // Destroys every section.
+    void clearTramos();
     // Takes the section out of the list and hands it back; empty when it was not there.
     std::unique_ptr<Tramo> removeTramo(const Tramo* t);
     Tramo* tramoAt(int i) const;

@@ -2,8 +2,12 @@
 
 #include <strings.h>
 
+#include <unordered_map>
+#include <vector>
+
 #include "core/files/ShipFile.h"
 #include "core/files/XmlRead.h"
+#include "core/support/Text.h"
 
 namespace {
 
@@ -50,41 +54,69 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
         ++i;
     }
 
-    // Structure codes are looked up once each, not once per section.
-    const Estrutura* lastEst = nullptr;
-    std::string lastCod;
-    for (const pugi::xml_node& n : requireChild(root, "Tramos").children("Tramo")) {
-        AttrReader in(n);
-        auto t = std::make_unique<Tramo>();
-        const char* cod = in.text("est");
-        if (!lastEst || lastCod != cod) {
-            lastEst = shipment.estruturas.findEstrutura(cod);
-            if (!lastEst)
-                return false;
-            lastCod = cod;
-        }
-        t->est = const_cast<Estrutura*>(lastEst);
-        t->cont = in.integer("cont");
-        Container* c = shipment.navio.containerAt(t->cont);
-        if (!c)
-            return false;
-        t->comp = in.real("comp");
-        t->poco = &shipment.pocos[static_cast<size_t>(tableIndex(in, "poco", shipment.pocos.size()))];
-        t->num = in.text("num");
-        t->obs = in.text("obs");
-        t->tipo = &shipment.tipos[static_cast<size_t>(tableIndex(in, "tipo", shipment.tipos.size()))];
-        t->cheia = strcasecmp(in.text("cheia"), "true") == 0;
-        t->pAc = in.real("pAc");
-        t->fTer = in.integer("fTer");
-        t->fFlan = in.integer("fFlan");
-        t->fEnrij = in.integer("fEnrij");
-        t->fLaps = in.integer("fLaps");
-        t->tTer = in.integer("tTer");
-        t->tFlan = in.integer("tFlan");
-        t->tEnrij = in.integer("tEnrij");
-        t->tLaps = in.integer("tLaps");
-        c->addTramo(std::move(t));
+    // Structure codes are found through a table built once, first entry of a code first.
+    std::unordered_map<std::string, Estrutura*> byFoldedCode;
+    for (int i = 0; i < shipment.estruturas.numEstruturas(); ++i) {
+        Estrutura* e = shipment.estruturas.estruturaAt(i);
+        byFoldedCode.emplace(foldCase(e->cod), e);
     }
+    std::unordered_map<std::string, Estrutura*> byCode;  // as spelt in the file
+    auto findStructure = [&](const char* cod) -> Estrutura* {
+        auto it = byCode.find(cod);
+        if (it != byCode.end())
+            return it->second;
+        auto f = byFoldedCode.find(foldCase(cod));
+        Estrutura* e = f == byFoldedCode.end() ? nullptr : f->second;
+        byCode.emplace(cod, e);
+        return e;
+    };
+
+    // Sections are gathered per container and handed over together, so each
+    // container's weight is summed once; whatever was read before a failure
+    // is handed over all the same.
+    std::vector<std::vector<std::unique_ptr<Tramo>>> read(static_cast<size_t>(shipment.navio.numContainers()));
+    auto handOver = [&] {
+        for (size_t c = 0; c < read.size(); ++c)
+            if (!read[c].empty())
+                shipment.navio.containerAt(static_cast<int>(c))->addTramos(std::move(read[c]));
+        read.clear();
+    };
+    try {
+        for (const pugi::xml_node& n : requireChild(root, "Tramos").children("Tramo")) {
+            AttrReader in(n);
+            auto t = std::make_unique<Tramo>();
+            t->est = findStructure(in.text("est"));
+            if (!t->est) {
+                handOver();
+                return false;
+            }
+            t->cont = in.integer("cont");
+            if (!shipment.navio.containerAt(t->cont)) {
+                handOver();
+                return false;
+            }
+            t->comp = in.real("comp");
+            t->poco = &shipment.pocos[static_cast<size_t>(tableIndex(in, "poco", shipment.pocos.size()))];
+            t->num = in.text("num");
+            t->obs = in.text("obs");
+            t->tipo = &shipment.tipos[static_cast<size_t>(tableIndex(in, "tipo", shipment.tipos.size()))];
+            t->cheia = strcasecmp(in.text("cheia"), "true") == 0;
+            t->pAc = in.real("pAc");
+            t->fTer = in.integer("fTer");
+            t->fFlan = in.integer("fFlan");
+            t->fEnrij = in.integer("fEnrij");
+            t->fLaps = in.integer("fLaps");
+            t->tTer = in.integer("tTer");
+            t->tFlan = in.integer("tFlan");
+            t->tEnrij = in.integer("tEnrij");
+            t->tLaps = in.integer("tLaps");
+            read[static_cast<size_t>(t->cont)].push_back(std::move(t));
+        }
+    } catch (...) {
+        handOver();
+        throw;
+    }
+    handOver();
     shipment.salvo = true;
     return true;
 }

@@ -29,12 +29,9 @@ Carregamento::~Carregamento()
 {
     // The sections point into this shipment's structures, wells and types, which die
     // with it; they must not outlive it in a container that someone else still holds.
-    for (const auto& c : navio.containers) {
-        if (!c)
-            continue;
-        while (c->numTramos() > 0)
-            c->removeTramo(c->tramoAt(c->numTramos() - 1));
-    }
+    for (const auto& c : navio.containers)
+        if (c)
+            c->clearTramos();
 }
 
 Estrutura* Carregamento::addEstrutura(const Estrutura& s)
