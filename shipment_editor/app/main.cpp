@@ -1,0 +1,79 @@
+// Spoolmar, the shipment editor: one copy per user session, a login, then the
+// multi-document window of shipments.
+#include <exception>
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "core/support/Reporter.h"
+#include "core/support/Translation.h"
+#include "qtadapter/MessageBoxReporter.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/app/Controlador.h"
+#include "shipment_editor/mainwindow/AppInfo.h"
+#include "shipment_editor/mainwindow/TfrmMain.h"
+
+namespace {
+
+// Commands that throw are reported and the program goes on.
+class SpoolmarApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(activeWindow(), QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            QMessageBox::critical(activeWindow(), QString::fromStdString(appTitle()), qtr("Unexpected error."));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    SpoolmarApplication app(argc, argv);
+    // Numbers with a point whatever the system locale says; files and screens agree.
+    QLocale::setDefault(QLocale::c());
+
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    QLockFile lock(runtime + QStringLiteral("/") + QString::fromLatin1(AppInfo::kInstanceName) + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return 0;  // another copy runs: end at once, silently
+
+    initTranslation(localeDirBesideProgram().toStdString());
+    applyLanguage("en");
+    setAppTitle(AppInfo::title());
+    MessageBoxReporter boxes;
+    setReporter(&boxes);
+
+    int rc = 0;
+    try {
+        Controlador ctl;
+        Controlador::setInstance(&ctl);
+        ctl.iniciar();
+
+        TfrmMain main(ctl);
+        boxes.setParent(&main);
+        main.show();
+        rc = app.exec();
+        boxes.setParent(nullptr);
+        Controlador::setInstance(nullptr);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));
+        rc = 1;
+    }
+    setReporter(nullptr);
+    return rc;
+}

@@ -1,0 +1,113 @@
+#include "shipment_editor/mainwindow/TfrmLogin.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/support/Reporter.h"
+#include "qtadapter/QtTranslation.h"
+
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    // A title bar without buttons: the dialog ends through its own two buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    lblLogin = new QLabel(this);
+    LabeledEdit3 = new QLineEdit(this);
+    LabeledEdit3->setObjectName(QStringLiteral("LabeledEdit3"));
+    LabeledEdit3->setMaxLength(49);
+    lblLogin->setBuddy(LabeledEdit3);
+    lblSenha = new QLabel(this);
+    LabeledEdit1 = new QLineEdit(this);
+    LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
+    LabeledEdit1->setMaxLength(49);
+    LabeledEdit1->setEchoMode(QLineEdit::Password);
+    lblSenha->setBuddy(LabeledEdit1);
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    // Enter in either edit box presses Login; Cancel never takes Enter.
+    Button1->setDefault(true);
+    Button2->setAutoDefault(false);
+
+    auto* fields = new QVBoxLayout;
+    fields->setSpacing(3);
+    fields->addWidget(lblLogin);
+    fields->addWidget(LabeledEdit3);
+    fields->addSpacing(8);
+    fields->addWidget(lblSenha);
+    fields->addWidget(LabeledEdit1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+
+    auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(18, 16, 18, 14);
+    all->addLayout(fields);
+    all->addSpacing(12);
+    all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Button1, &QPushButton::clicked, this, &TfrmLogin::check);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    retranslate();
+}
+
+void TfrmLogin::retranslate()
+{
+    setWindowTitle(qtr("Login - Spoolmar "));
+    lblLogin->setText(qtr("Login"));
+    lblSenha->setText(qtr("Password"));
+    Button1->setText(qtr("Login"));
+    Button2->setText(qtr("Cancel"));
+    LabeledEdit3->setMinimumWidth(qMax(240, fontMetrics().horizontalAdvance(windowTitle()) + 120));
+}
+
+std::optional<Usuario> TfrmLogin::login(const std::string& usersFile)
+{
+    // Reports "Couldn't open users file!" itself; then only the built-in login can succeed.
+    usersFile_ = usersFileOpens(usersFile) ? usersFile : std::string();
+
+    user_ = Usuario{};
+    LabeledEdit3->clear();
+    LabeledEdit1->clear();
+    LabeledEdit3->setFocus();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return user_;
+}
+
+void TfrmLogin::check()
+{
+    Usuario found;
+    // An empty path matches only the built-in login.
+    const LoginResult r = checkLogin(usersFile_, LabeledEdit3->text().toStdString(),
+                                     LabeledEdit1->text().toStdString(), found);
+    if (r == LoginResult::Ok) {
+        user_ = found;
+        accept();
+        return;
+    }
+    reportMessage("Login or password is incorrect!", MsgIcon::Error);
+    LabeledEdit3->clear();
+    LabeledEdit1->clear();
+    LabeledEdit3->setFocus();
+}
+
+void TfrmLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    LabeledEdit3->setFocus();
+}

@@ -1,0 +1,692 @@
+#include "shipment_editor/mainwindow/TfrmMain.h"
+
+#include <exception>
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "core/files/ShipFile.h"
+#include "core/settings/UserMessage.h"
+#include "core/ship/Navio.h"
+#include "core/shipment/BDEstruturas.h"
+#include "core/support/Reporter.h"
+#include "core/support/Translation.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/app/Controlador.h"
+#include "shipment_editor/mainwindow/AppInfo.h"
+#include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "shipment_editor/mainwindow/TfrmSobre.h"
+#include "shipment_editor/mainwindow/ToolbarIcons.h"
+#include "shipment_editor/mainwindow/UserDataServer.h"
+#include "shipment_editor/settings/Configuracao.h"
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+
+#include <signal.h>
+#include <sys/types.h>
+
+namespace {
+
+// A child window that tells when it has really closed (its shipment may refuse).
+class ShipmentSubWindow : public QMdiSubWindow {
+public:
+    std::function<void(QMdiSubWindow*)> onClosed;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QMdiSubWindow::closeEvent(event);
+        if (event->isAccepted() && onClosed) {
+            auto notify = std::move(onClosed);
+            onClosed = nullptr;
+            notify(this);
+        }
+    }
+};
+
+QString samePathKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool isProgramFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.isExecutable();
+}
+
+bool startDetachedWithOne(const QString& program, qint64* pid)
+{
+    return QProcess::startDetached(program, {QStringLiteral("1")}, QFileInfo(program).absolutePath(), pid);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl_(ctl)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    programFolder = QCoreApplication::applicationDirPath();
+    startProgram = startDetachedWithOne;
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        if (w)
+            lastActive_ = w;
+    });
+
+    server_ = new UserDataServer(this);
+    server_->setMessageSource([this] { return usuario ? buildUserMessage(*usuario) : std::string(); });
+
+    frmSobre_ = new TfrmSobre(this);
+    frmLogin_ = new TfrmLogin(this);
+
+    createActions();
+    createMenus();
+
+    // Start-up of the window: folder settings again, the log folder beside them,
+    // English until the user's language is known, then the structures database.
+    ctl_.paths.ler();
+    if (!ctl_.paths.arqIni.empty()) {
+        logFolder_ = (QFileInfo(QString::fromStdString(ctl_.paths.arqIni)).absolutePath() +
+                      QStringLiteral("/logs/shipment"))
+                         .toStdString();
+        QDir().mkpath(QString::fromStdString(logFolder_));
+    }
+    applyLanguage("en");
+    setAppTitle(AppInfo::title());
+    ActLangEN->setChecked(true);
+    retranslate();
+
+    loadDatabase(ctl_.estruturas, docEstruturas_, ctl_.paths.estruturas);
+
+    numAbertos = 0;
+    updateShipmentCommands();
+    resize(1280, 860);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::createActions()
+{
+    auto make = [this](QAction*& a, const char* name, auto slot) {
+        a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    make(ActNovo, "ActNovo", &TfrmMain::novo);
+    make(ActAbrir, "ActAbrir", &TfrmMain::abrir);
+    make(ActSalvar, "ActSalvar", &TfrmMain::salvar);
+    make(ActSalvarComo, "ActSalvarComo", &TfrmMain::salvarComo);
+    make(ActSalvarTodos, "ActSalvarTodos", &TfrmMain::salvarTodos);
+    make(ActAtualizaTipos, "ActAtualizaTipos", &TfrmMain::atualizaTipos);
+    make(ActFechar, "ActFechar", &TfrmMain::fechar);
+    make(ActFecharTodos, "ActFecharTodos", &TfrmMain::fecharTodos);
+    make(ActImprimir, "ActImprimir", &TfrmMain::notAvailable);
+    make(ActSair, "ActSair", &TfrmMain::sair);
+    make(ActWellsDefault, "ActWellsDefault", &TfrmMain::notAvailable);
+    make(ActWellsCurrent, "ActWellsCurrent", &TfrmMain::notAvailable);
+    make(ActEditarPocos, "ActEditarPocos", &TfrmMain::notAvailable);
+    make(ActWinCascade, "ActWinCascade", [this] { mdiArea->cascadeSubWindows(); });
+    make(ActWinTileHorz, "ActWinTileHorz", &TfrmMain::tileHorizontally);
+    make(ActWinTileVert, "ActWinTileVert", &TfrmMain::tileVertically);
+    make(ActMinAll, "ActMinAll", &TfrmMain::minimizeAll);
+    make(ActWinArrangeAll, "ActWinArrangeAll", &TfrmMain::arrangeAll);
+    make(ActSobre, "ActSobre", &TfrmMain::sobre);
+    make(openHullform, "openHullform",
+         [this] { startEditor(QStringLiteral("Hullform"), QStringLiteral("ship_editor")); });
+    make(openPipebook, "openPipebook",
+         [this] { startEditor(QStringLiteral("Pipebook"), QStringLiteral("pipebook")); });
+
+    ActLangPT = new QAction(this);
+    ActLangPT->setObjectName(QStringLiteral("ActLangPT"));
+    ActLangEN = new QAction(this);
+    ActLangEN->setObjectName(QStringLiteral("ActLangEN"));
+    langGroup_ = new QActionGroup(this);
+    for (QAction* a : {ActLangPT, ActLangEN}) {
+        a->setCheckable(true);
+        langGroup_->addAction(a);
+    }
+    connect(ActLangPT, &QAction::triggered, this, [this] { setLanguage("pt_BR"); });
+    connect(ActLangEN, &QAction::triggered, this, [this] { setLanguage("en"); });
+
+    ActNovo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ActAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    ActSalvar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    ActNovo->setIcon(ToolbarIcons::novo());
+    ActAbrir->setIcon(ToolbarIcons::abrir());
+    ActSalvar->setIcon(ToolbarIcons::salvar());
+    ActImprimir->setIcon(ToolbarIcons::imprimir());
+    ActEditarPocos->setIcon(ToolbarIcons::editarPocos());
+    openHullform->setIcon(ToolbarIcons::editorNavios());
+    openPipebook->setIcon(ToolbarIcons::editorEstruturas());
+}
+
+void TfrmMain::createMenus()
+{
+    mnuArquivo = menuBar()->addMenu(QString());
+    mnuArquivo->addAction(ActNovo);
+    mnuArquivo->addAction(ActAbrir);
+    mnuArquivo->addAction(ActSalvar);
+    mnuArquivo->addAction(ActSalvarComo);
+    mnuArquivo->addAction(ActSalvarTodos);
+    mnuArquivo->addSeparator();
+    mnuArquivo->addAction(ActAtualizaTipos);
+    mnuArquivo->addSeparator();
+    mnuArquivo->addAction(ActImprimir);
+    mnuArquivo->addSeparator();
+    mnuArquivo->addAction(ActFechar);
+    mnuArquivo->addAction(ActFecharTodos);
+    mnuArquivo->addSeparator();
+    mnuArquivo->addAction(ActSair);
+
+    mnuConfig = menuBar()->addMenu(QString());
+    mnuIdioma = mnuConfig->addMenu(QString());
+    mnuIdioma->addAction(ActLangPT);
+    mnuIdioma->addAction(ActLangEN);
+    mnuPocos = mnuConfig->addMenu(QString());
+    mnuPocos->addAction(ActWellsDefault);
+    mnuPocos->addAction(ActWellsCurrent);
+
+    mnuJanela = menuBar()->addMenu(QString());
+    // The arrangement commands, then one checkable entry per open shipment.
+    connect(mnuJanela, &QMenu::aboutToShow, this, [this] {
+        mnuJanela->clear();
+        mnuJanela->addAction(ActWinCascade);
+        mnuJanela->addAction(ActWinTileHorz);
+        mnuJanela->addAction(ActWinTileVert);
+        mnuJanela->addAction(ActMinAll);
+        mnuJanela->addAction(ActWinArrangeAll);
+        const auto subs = mdiArea->subWindowList();
+        if (!subs.isEmpty())
+            mnuJanela->addSeparator();
+        QMdiSubWindow* current = mdiArea->currentSubWindow();
+        int n = 0;
+        for (QMdiSubWindow* sub : subs) {
+            QString caption = sub->windowTitle();
+            if (caption.isEmpty())
+                caption = qtr("New Shipment");
+            ++n;
+            const QString text = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(caption)
+                                        : QStringLiteral("%1 %2").arg(n).arg(caption);
+            QAction* a = mnuJanela->addAction(text);
+            a->setCheckable(true);
+            a->setChecked(sub == current);
+            connect(a, &QAction::triggered, mdiArea, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+                if (sub) {
+                    if (sub->isMinimized())
+                        sub->showNormal();
+                    mdiArea->setActiveSubWindow(sub);
+                }
+            });
+        }
+    });
+    mnuJanela->addAction(ActWinCascade);  // so the menu is not empty before its first show
+
+    mnuAjuda = menuBar()->addMenu(QString());
+    mnuAjuda->addAction(ActSobre);
+
+    toolBar = addToolBar(QString());
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setMovable(false);
+    toolBar->setIconSize(QSize(24, 24));
+    toolBar->addAction(ActNovo);
+    toolBar->addAction(ActAbrir);
+    toolBar->addAction(ActSalvar);
+    toolBar->addAction(ActImprimir);
+    toolBar->addSeparator();
+    toolBar->addAction(ActEditarPocos);
+    toolBar->addSeparator();
+    toolBar->addAction(openHullform);
+    toolBar->addAction(openPipebook);
+}
+
+void TfrmMain::retranslate()
+{
+    setWindowTitle(QString::fromStdString(appTitle()));
+
+    mnuArquivo->setTitle(qtr("&File"));
+    mnuConfig->setTitle(qtr("&Settings"));
+    mnuIdioma->setTitle(qtr("Language"));
+    mnuPocos->setTitle(qtr("Edit Wells"));
+    mnuJanela->setTitle(qtr("&Window"));
+    mnuAjuda->setTitle(qtr("&Help"));
+    toolBar->setWindowTitle(qtr("Toolbar"));
+
+    ActNovo->setText(qtr("&New"));
+    ActAbrir->setText(qtr("&Open"));
+    ActSalvar->setText(qtr("&Save"));
+    ActSalvarComo->setText(qtr("Save &As..."));
+    ActSalvarTodos->setText(qtr("Save All"));
+    ActAtualizaTipos->setText(qtr("Update Structures"));
+    ActFechar->setText(qtr("&Close"));
+    ActFecharTodos->setText(qtr("Close All"));
+    ActImprimir->setText(qtr("Print..."));
+    ActSair->setText(qtr("E&xit"));
+    ActLangPT->setText(qtr("Portuguese"));
+    ActLangEN->setText(qtr("English"));
+    ActWellsDefault->setText(qtr("Default"));
+    ActWellsCurrent->setText(qtr("Current Shipment"));
+    ActEditarPocos->setText(qtr("Edit Wells"));
+    ActWinCascade->setText(qtr("&Cascade"));
+    ActWinTileHorz->setText(qtr("Tile &Horizontally"));
+    ActWinTileVert->setText(qtr("Tile &Vertically"));
+    ActMinAll->setText(qtr("&Minimize All"));
+    ActWinArrangeAll->setText(qtr("&Arrange All"));
+    ActSobre->setText(qtr("&About..."));
+    openHullform->setText(qtr("Open Ship Editor"));
+    openPipebook->setText(qtr("Open Structure Editor"));
+
+    // Toolbar hints: the caption without its accelerator mark, plus the shortcut.
+    for (QAction* a : {ActNovo, ActAbrir, ActSalvar, ActImprimir, ActEditarPocos, openHullform, openPipebook}) {
+        QString hint = a->text();
+        hint.remove(QLatin1Char('&'));
+        if (hint.endsWith(QStringLiteral("...")))
+            hint.chop(3);
+        if (!a->shortcut().isEmpty())
+            hint += QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')');
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+    }
+}
+
+bool TfrmMain::login()
+{
+    std::optional<Usuario> user = runLogin ? runLogin(ctl_.paths.usuarios) : frmLogin_->login(ctl_.paths.usuarios);
+    if (!user) {
+        // Nobody logged in: the program ends, with no user to write back.
+        close();
+        return false;
+    }
+    usuario = *user;
+    if (usuario->getIdioma() == "en")
+        ActLangEN->trigger();
+    else
+        ActLangPT->trigger();
+    return true;
+}
+
+void TfrmMain::setLanguage(const std::string& code)
+{
+    const std::string lang = code == "en" ? "en" : "pt_BR";
+    applyLanguage(lang);
+    // The title carries a translated word; every box after the switch shows it translated.
+    setAppTitle(AppInfo::title());
+    retranslate();
+    frmLogin_->retranslate();
+    frmSobre_->retranslate();
+    emit languageChanged();
+    for (TfrmCarregamento* w : shipmentWindows()) {
+        w->retranslate();
+        w->refresh();
+    }
+    if (usuario)
+        usuario->setIdioma(lang);
+    (lang == "en" ? ActLangEN : ActLangPT)->setChecked(true);
+}
+
+QList<TfrmCarregamento*> TfrmMain::shipmentWindows() const
+{
+    QList<TfrmCarregamento*> list;
+    for (const auto& sub : shipments_)
+        if (sub)
+            if (auto* w = qobject_cast<TfrmCarregamento*>(sub->widget()))
+                list.append(w);
+    return list;
+}
+
+TfrmCarregamento* TfrmMain::activeShipment() const
+{
+    QMdiSubWindow* sub = mdiArea->currentSubWindow();
+    if (!sub || !shipments_.contains(sub))
+        sub = lastActive_ && shipments_.contains(lastActive_) ? lastActive_.data() : nullptr;
+    // Without a window system focus (off screen) nothing may be current yet: take the newest.
+    if (!sub && !shipments_.isEmpty())
+        sub = shipments_.last();
+    return sub ? qobject_cast<TfrmCarregamento*>(sub->widget()) : nullptr;
+}
+
+QMdiSubWindow* TfrmMain::subWindowOf(TfrmCarregamento* w) const
+{
+    for (const auto& sub : shipments_)
+        if (sub && sub->widget() == w)
+            return sub;
+    return nullptr;
+}
+
+void TfrmMain::updateShipmentCommands()
+{
+    const bool open = !shipments_.isEmpty();
+    for (QAction* a : {ActSalvar, ActSalvarComo, ActSalvarTodos, ActFechar, ActFecharTodos, ActImprimir,
+                       ActWellsCurrent, ActEditarPocos, ActWinCascade, ActWinTileHorz, ActWinTileVert,
+                       ActMinAll, ActWinArrangeAll})
+        a->setEnabled(open);
+}
+
+void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
+{
+    auto* sub = new ShipmentSubWindow;
+    sub->setWidget(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->onClosed = [this](QMdiSubWindow* s) { shipmentWindowClosed(s); };
+    QMdiSubWindow* current = mdiArea->currentSubWindow();
+    const bool maximize = shipments_.isEmpty() || (current && current->isMaximized());
+    mdiArea->addSubWindow(sub);
+    connect(w, &TfrmCarregamento::captionChanged, sub, [sub, w] { sub->setWindowTitle(w->windowTitle()); });
+    sub->setWindowTitle(w->windowTitle());
+    shipments_.append(sub);
+    ++numAbertos;
+    if (maximize)
+        sub->showMaximized();
+    else
+        sub->show();
+    mdiArea->setActiveSubWindow(sub);
+    lastActive_ = sub;
+    updateShipmentCommands();
+}
+
+void TfrmMain::shipmentWindowClosed(QMdiSubWindow* sub)
+{
+    if (shipments_.removeAll(sub) > 0)
+        --numAbertos;
+    updateShipmentCommands();
+}
+
+bool TfrmMain::closeAllShipments()
+{
+    const auto subs = shipments_;
+    for (const auto& sub : subs)
+        if (sub)
+            sub->close();
+    shipments_.removeAll(QPointer<QMdiSubWindow>());
+    updateShipmentCommands();
+    return shipments_.isEmpty();
+}
+
+QString TfrmMain::defaultChooseFile(const QString& title, const QString& filter, const QString& suffix,
+                                    const QString& startFolder)
+{
+    QFileDialog dlg(this, title, startFolder, filter);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(suffix);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
+}
+
+void TfrmMain::novo()
+{
+    const QString start = QString::fromStdString(ctl_.paths.navios);
+    const QString path = chooseShipFile
+        ? chooseShipFile(start)
+        : defaultChooseFile(qtr("Select a Ship"), qtr("Spoolmar Ship File (*.vdn)"), QStringLiteral("vdn"), start);
+    if (path.isEmpty())
+        return;
+    newShipment(path);
+}
+
+bool TfrmMain::newShipment(const QString& shipPath)
+{
+    bool ok = false;
+    try {
+        Navio ship;
+        XmlDocument doc;
+        doc.fileName = shipPath.toStdString();
+        // loadShip tells the user itself when the file cannot be read.
+        if (loadShip(ship, doc)) {
+            addShipmentWindow(new TfrmCarregamento(ship, ctl_.config));
+            ok = true;
+        }
+    } catch (const std::exception&) {
+        reportMessage("Corrupted or invalid ship file!", MsgIcon::Error);
+    }
+    updateShipmentCommands();
+    return ok;
+}
+
+void TfrmMain::abrir()
+{
+    const QString start = usuario ? QString::fromStdString(usuario->getUltimaPasta()) : QString();
+    const QString path = chooseShipmentFile
+        ? chooseShipmentFile(start)
+        : defaultChooseFile(qtr("Open Shipment"), qtr("Spoolmar Shipment File (*.vdf)"), QStringLiteral("vdf"),
+                            start);
+    if (path.isEmpty())
+        return;
+    openShipment(path);
+}
+
+bool TfrmMain::openShipment(const QString& path)
+{
+    const QString key = samePathKey(path);
+    for (TfrmCarregamento* w : shipmentWindows()) {
+        if (!w->fileName().isEmpty() && samePathKey(w->fileName()).compare(key, Qt::CaseInsensitive) == 0) {
+            reportMessage("File is already opened!", MsgIcon::Warning);
+            if (QMdiSubWindow* sub = subWindowOf(w))
+                mdiArea->setActiveSubWindow(sub);
+            return false;
+        }
+    }
+    bool ok = false;
+    try {
+        addShipmentWindow(new TfrmCarregamento(QFileInfo(path).absoluteFilePath()));
+        ok = true;
+    } catch (const std::exception&) {
+        reportMessage("Corrupted or invalid Shipment File!", MsgIcon::Error);
+    }
+    // The next Open starts where this one ended, whether the file could be read or not.
+    if (!programFolder.isEmpty())
+        QDir::setCurrent(programFolder);
+    if (usuario)
+        usuario->setUltimaPasta(QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/'))
+                                    .toStdString());
+    updateShipmentCommands();
+    return ok;
+}
+
+void TfrmMain::salvar()
+{
+    if (TfrmCarregamento* w = activeShipment())
+        w->save();
+}
+
+void TfrmMain::salvarComo()
+{
+    if (TfrmCarregamento* w = activeShipment())
+        w->saveAs();
+}
+
+void TfrmMain::salvarTodos()
+{
+    for (TfrmCarregamento* w : shipmentWindows()) {
+        if (QMdiSubWindow* sub = subWindowOf(w))
+            mdiArea->setActiveSubWindow(sub);  // the user sees which one a Save As dialog is for
+        w->save();
+    }
+}
+
+void TfrmMain::fechar()
+{
+    TfrmCarregamento* w = activeShipment();
+    if (QMdiSubWindow* sub = w ? subWindowOf(w) : nullptr)
+        sub->close();
+    updateShipmentCommands();
+}
+
+void TfrmMain::fecharTodos() { closeAllShipments(); }
+
+void TfrmMain::sair()
+{
+    // Close All first; when a save question was cancelled the program goes on
+    // (the window's own end would only ask the same question again).
+    if (closeAllShipments())
+        close();
+}
+
+void TfrmMain::atualizaTipos()
+{
+    ctl_.config.Load();
+    // The structures are read again even with no shipment open: the structure editor
+    // may just have changed them and the next shipment must see that.
+    ctl_.paths.ler();
+    loadDatabase(ctl_.estruturas, docEstruturas_, ctl_.paths.estruturas);
+    TfrmCarregamento* w = activeShipment();
+    if (!w)
+        return;
+    // Template section types over the shipment's own; the modified mark stays as it was.
+    w->carregamento().tipos = ctl_.config.tipos;
+    w->refresh();
+}
+
+void TfrmMain::sobre()
+{
+    frmSobre_->retranslate();
+    frmSobre_->exec();
+}
+
+void TfrmMain::notAvailable()
+{
+    reportMessage("This function is not available in this version.", MsgIcon::Information);
+}
+
+void TfrmMain::tileHorizontally()
+{
+    // One above the other, each the full width.
+    const auto subs = mdiArea->subWindowList();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* s : subs)
+        if (!s->isMinimized())
+            shown.append(s);
+    if (shown.isEmpty())
+        return;
+    const QRect area = mdiArea->viewport()->rect();
+    const int h = area.height() / int(shown.size());
+    int y = 0;
+    for (QMdiSubWindow* s : shown) {
+        s->showNormal();
+        s->setGeometry(0, y, area.width(), h);
+        y += h;
+    }
+}
+
+void TfrmMain::tileVertically()
+{
+    // Side by side, each the full height.
+    const auto subs = mdiArea->subWindowList();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* s : subs)
+        if (!s->isMinimized())
+            shown.append(s);
+    if (shown.isEmpty())
+        return;
+    const QRect area = mdiArea->viewport()->rect();
+    const int w = area.width() / int(shown.size());
+    int x = 0;
+    for (QMdiSubWindow* s : shown) {
+        s->showNormal();
+        s->setGeometry(x, 0, w, area.height());
+        x += w;
+    }
+}
+
+void TfrmMain::minimizeAll()
+{
+    for (QMdiSubWindow* s : mdiArea->subWindowList())
+        s->showMinimized();
+    arrangeAll();
+}
+
+void TfrmMain::arrangeAll()
+{
+    // Minimized windows in rows along the bottom edge.
+    const QRect area = mdiArea->viewport()->rect();
+    int x = 0;
+    int y = area.bottom();
+    for (QMdiSubWindow* s : mdiArea->subWindowList()) {
+        if (!s->isMinimized())
+            continue;
+        const QSize size = s->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        s->move(x, y - size.height() + 1);
+        x += size.width();
+    }
+}
+
+void TfrmMain::startEditor(const QString& name, const QString& devFolder)
+{
+    if (!server_->start()) {
+        // The editor could not be handed the user; the title shows that something failed.
+        if (windowTitle() != QStringLiteral("."))
+            setWindowTitle(windowTitle() + QStringLiteral("."));
+    }
+    const QDir bin(programFolder);
+    for (const QString& candidate : {bin.filePath(name + QLatin1Char('/') + name), bin.filePath(name)}) {
+        qint64 pid = 0;
+        if (isProgramFile(candidate) && startProgram(candidate, &pid))
+            return;
+    }
+    // Not installed beside us: the development build, whose failure is not reported.
+    QDir::setCurrent(programFolder);
+    const QString dev = QDir::cleanPath(bin.filePath(QStringLiteral("../") + devFolder + QLatin1Char('/') + name));
+    qint64 pid = 0;
+    if (isProgramFile(dev) && startProgram(dev, &pid) && pid > 0)
+        devEditors_.append({pid, QFileInfo(dev).canonicalFilePath()});
+}
+
+void TfrmMain::endStartedEditors()
+{
+    // Only what this program started, by process id, and only while that id still
+    // belongs to the program we started (ids are reused).
+    for (const Started& s : devEditors_) {
+        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(s.pid)).symLinkTarget();
+        if (!exe.isEmpty() && QFileInfo(exe).canonicalFilePath() == s.program)
+            ::kill(static_cast<pid_t>(s.pid), SIGTERM);
+    }
+    devEditors_.clear();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_ && loginOnShow) {
+        shownOnce_ = true;
+        // After the window is on screen, so the dialog opens over it.
+        QTimer::singleShot(0, this, [this] { login(); });
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    server_->stop();
+    closeAllShipments();
+    endStartedEditors();
+    if (numAbertos >= 1) {
+        // A save question was cancelled: the program goes on.
+        event->ignore();
+        return;
+    }
+    if (usuario && !closing_) {
+        closing_ = true;
+        writeBackUser(*usuario, ctl_.paths.usuarios);
+    }
+    event->accept();
+}

@@ -1,0 +1,163 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include "core/files/XmlDocument.h"
+#include "core/settings/Usuario.h"
+
+class Controlador;
+class QAction;
+class QActionGroup;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class TfrmCarregamento;
+class TfrmLogin;
+class TfrmSobre;
+class UserDataServer;
+
+// The shipment editor's frame: one child window per open shipment, the commands on
+// them, the login at start, the language switch, the editors it starts and the end.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(Controlador& ctl, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Sets every text again through the translation lookup.
+    void retranslate();
+
+    // The login; without a user the window closes (which ends the program). Runs by
+    // itself when the window is first shown. True when somebody logged in.
+    bool login();
+    // Switches the interface to "en" or "pt_BR" and retranslates the open windows.
+    void setLanguage(const std::string& code);
+
+    QList<TfrmCarregamento*> shipmentWindows() const;
+    TfrmCarregamento* activeShipment() const;
+    int numAbertos = 0;
+
+    // The logged-in user, from the login to the end.
+    std::optional<Usuario> usuario;
+
+    // File choices; they default to the file dialogs and tests replace them.
+    // Arguments: the folder to start in. Result: the chosen path, empty on Cancel.
+    std::function<QString(const QString& startFolder)> chooseShipFile;
+    std::function<QString(const QString& startFolder)> chooseShipmentFile;
+    // The login dialog's run, replaceable by tests that do not drive the dialog.
+    std::function<std::optional<Usuario>(const std::string& usersFile)> runLogin;
+    // Whether the login runs by itself on the first show (tests may call login() instead).
+    bool loginOnShow = true;
+    // Starts a program with the argument "1"; the process id on success. Tests replace it.
+    std::function<bool(const QString& program, qint64* pid)> startProgram;
+    // The folder the programs and data are looked for in (the running program's folder).
+    QString programFolder;
+
+    UserDataServer* server() const { return server_; }
+    TfrmLogin* loginDialog() const { return frmLogin_; }
+
+    // Opens the shipment file at path as under Open, without the dialog. False when
+    // it was open already or could not be read.
+    bool openShipment(const QString& path);
+    // New shipment of the ship file at path, as under New without the dialog.
+    bool newShipment(const QString& shipPath);
+
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* toolBar = nullptr;
+    QMenu* mnuArquivo = nullptr;
+    QMenu* mnuConfig = nullptr;
+    QMenu* mnuIdioma = nullptr;
+    QMenu* mnuPocos = nullptr;
+    QMenu* mnuJanela = nullptr;
+    QMenu* mnuAjuda = nullptr;
+
+    QAction* ActNovo = nullptr;
+    QAction* ActAbrir = nullptr;
+    QAction* ActSalvar = nullptr;
+    QAction* ActSalvarComo = nullptr;
+    QAction* ActSalvarTodos = nullptr;
+    QAction* ActAtualizaTipos = nullptr;
+    QAction* ActFechar = nullptr;
+    QAction* ActFecharTodos = nullptr;
+    QAction* ActImprimir = nullptr;
+    QAction* ActSair = nullptr;
+    QAction* ActLangPT = nullptr;
+    QAction* ActLangEN = nullptr;
+    QAction* ActWellsDefault = nullptr;
+    QAction* ActWellsCurrent = nullptr;
+    QAction* ActEditarPocos = nullptr;
+    QAction* ActWinCascade = nullptr;
+    QAction* ActWinTileHorz = nullptr;
+    QAction* ActWinTileVert = nullptr;
+    QAction* ActMinAll = nullptr;
+    QAction* ActWinArrangeAll = nullptr;
+    QAction* ActSobre = nullptr;
+    QAction* openHullform = nullptr;
+    QAction* openPipebook = nullptr;
+
+signals:
+    // After a language switch, for the dialogs that live for the whole run.
+    void languageChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void updateShipmentCommands();
+    void addShipmentWindow(TfrmCarregamento* w);
+    void shipmentWindowClosed(QMdiSubWindow* sub);
+    QMdiSubWindow* subWindowOf(TfrmCarregamento* w) const;
+    bool closeAllShipments();
+
+    void novo();
+    void abrir();
+    void salvar();
+    void salvarComo();
+    void salvarTodos();
+    void fechar();
+    void fecharTodos();
+    void sair();
+    void atualizaTipos();
+    void sobre();
+    void notAvailable();
+    void tileHorizontally();
+    void tileVertically();
+    void minimizeAll();
+    void arrangeAll();
+
+    // Starts the ship editor ("Hullform") or the structure editor ("Pipebook").
+    void startEditor(const QString& name, const QString& devFolder);
+    void endStartedEditors();
+
+    QString defaultChooseFile(const QString& title, const QString& filter, const QString& suffix,
+                              const QString& startFolder);
+
+    Controlador& ctl_;
+    XmlDocument docEstruturas_;
+    std::string logFolder_;
+    UserDataServer* server_ = nullptr;
+    TfrmLogin* frmLogin_ = nullptr;
+    TfrmSobre* frmSobre_ = nullptr;
+    QActionGroup* langGroup_ = nullptr;
+    QList<QPointer<QMdiSubWindow>> shipments_;
+    QPointer<QMdiSubWindow> lastActive_;
+    bool shownOnce_ = false;
+    bool closing_ = false;
+
+    // Editors started from the development build, ended with this program.
+    struct Started {
+        qint64 pid;
+        QString program;
+    };
+    QList<Started> devEditors_;
+};

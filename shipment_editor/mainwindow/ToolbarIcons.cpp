@@ -1,0 +1,227 @@
+#include "shipment_editor/mainwindow/ToolbarIcons.h"
+
+#include <functional>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+const QColor kInk(0x2b, 0x3a, 0x4a);
+const QColor kPaper(0xfb, 0xfc, 0xfd);
+const QColor kBlue(0x2f, 0x7d, 0xc9);
+const QColor kAmber(0xe8, 0xa3, 0x2e);
+const QColor kGreen(0x3a, 0xa0, 0x5a);
+const QColor kSea(0x5f, 0xa8, 0xd3);
+const QColor kGrey(0xb8, 0xc2, 0xcc);
+
+using Painter = std::function<void(QPainter&)>;
+
+// Every picture is drawn on a 32 x 32 grid and rendered at the usual toolbar sizes.
+QIcon render(const Painter& draw)
+{
+    QIcon icon;
+    for (int size : {16, 20, 24, 32, 48, 64}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 32.0, size / 32.0);
+        draw(p);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+QPen ink(double width = 1.8)
+{
+    return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void sheet(QPainter& p, const QRectF& r, double fold)
+{
+    QPainterPath path;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - fold, r.top());
+    path.lineTo(r.right(), r.top() + fold);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setPen(ink());
+    p.setBrush(kPaper);
+    p.drawPath(path);
+    QPainterPath ear;
+    ear.moveTo(r.right() - fold, r.top());
+    ear.lineTo(r.right() - fold, r.top() + fold);
+    ear.lineTo(r.right(), r.top() + fold);
+    p.setBrush(kGrey);
+    p.drawPath(ear);
+}
+
+} // namespace
+
+namespace ToolbarIcons {
+
+QIcon novo()
+{
+    return render([](QPainter& p) {
+        sheet(p, QRectF(6, 3, 18, 25), 6);
+        // The plus sits on a green disc at the lower right.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        p.drawEllipse(QPointF(23, 23), 7, 7);
+        p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(23, 19), QPointF(23, 27));
+        p.drawLine(QPointF(19, 23), QPointF(27, 23));
+    });
+}
+
+QIcon abrir()
+{
+    return render([](QPainter& p) {
+        p.setPen(ink());
+        // Back of the folder with its tab.
+        QPainterPath back;
+        back.moveTo(3, 8);
+        back.lineTo(11, 8);
+        back.lineTo(14, 11);
+        back.lineTo(26, 11);
+        back.lineTo(26, 26);
+        back.lineTo(3, 26);
+        back.closeSubpath();
+        p.setBrush(kAmber.darker(115));
+        p.drawPath(back);
+        // The open front leaning forward.
+        QPainterPath front;
+        front.moveTo(7, 15);
+        front.lineTo(30, 15);
+        front.lineTo(26, 26);
+        front.lineTo(3, 26);
+        front.closeSubpath();
+        p.setBrush(kAmber);
+        p.drawPath(front);
+    });
+}
+
+QIcon salvar()
+{
+    return render([](QPainter& p) {
+        p.setPen(ink());
+        QPainterPath body;
+        body.moveTo(4, 4);
+        body.lineTo(24, 4);
+        body.lineTo(28, 8);
+        body.lineTo(28, 28);
+        body.lineTo(4, 28);
+        body.closeSubpath();
+        p.setBrush(kBlue);
+        p.drawPath(body);
+        // Shutter and label.
+        p.setBrush(kGrey);
+        p.drawRect(QRectF(9, 4, 13, 8));
+        p.setBrush(kInk);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(17, 5.5, 3, 5));
+        p.setPen(ink(1.4));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(8, 16, 16, 12));
+        p.drawLine(QPointF(11, 20), QPointF(21, 20));
+        p.drawLine(QPointF(11, 24), QPointF(21, 24));
+    });
+}
+
+QIcon imprimir()
+{
+    return render([](QPainter& p) {
+        p.setPen(ink());
+        // Sheet feeding in at the top.
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(9, 3, 14, 10));
+        // Printer body.
+        p.setBrush(kGrey);
+        p.drawRoundedRect(QRectF(3, 12, 26, 11), 2.5, 2.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        p.drawEllipse(QPointF(24.5, 16), 1.5, 1.5);
+        // Printed sheet coming out.
+        p.setPen(ink());
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(8, 19, 16, 10));
+        p.setPen(ink(1.3));
+        p.drawLine(QPointF(11, 23), QPointF(21, 23));
+        p.drawLine(QPointF(11, 26), QPointF(18, 26));
+    });
+}
+
+QIcon editarPocos()
+{
+    return render([](QPainter& p) {
+        // Sea and sea floor.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kSea.lighter(125));
+        p.drawRect(QRectF(2, 4, 28, 20));
+        p.setBrush(QColor(0xc9, 0xa8, 0x6a));
+        p.drawRect(QRectF(2, 24, 28, 6));
+        p.setPen(QPen(kSea.darker(120), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2, 4), QPointF(30, 4));
+        // Wellhead: a tree of valves with a riser going up.
+        p.setPen(ink());
+        p.setBrush(kAmber);
+        p.drawRect(QRectF(12, 16, 8, 8));
+        p.drawRect(QRectF(10, 13, 12, 3));
+        p.drawLine(QPointF(16, 13), QPointF(16, 4));
+        p.setBrush(Qt::red);
+        p.drawEllipse(QPointF(16, 20), 2, 2);
+    });
+}
+
+QIcon editorNavios()
+{
+    return render([](QPainter& p) {
+        p.setPen(ink());
+        // Reel on deck: two flanges and the drum.
+        p.setBrush(kGrey);
+        p.drawEllipse(QPointF(16, 11), 7.5, 7.5);
+        p.setBrush(kAmber);
+        p.drawEllipse(QPointF(16, 11), 4, 4);
+        p.setBrush(kInk);
+        p.drawEllipse(QPointF(16, 11), 1.2, 1.2);
+        // Hull.
+        QPainterPath hull;
+        hull.moveTo(2, 19);
+        hull.lineTo(30, 19);
+        hull.lineTo(26, 27);
+        hull.lineTo(6, 27);
+        hull.closeSubpath();
+        p.setBrush(kBlue);
+        p.drawPath(hull);
+        // Water line.
+        p.setPen(QPen(kSea, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(1, 29.5), QPointF(31, 29.5));
+    });
+}
+
+QIcon editorEstruturas()
+{
+    return render([](QPainter& p) {
+        // Layers of a flexible pipe seen end-on: outer sheath, armour, carcass, bore.
+        const QPointF c(16, 16);
+        p.setPen(ink());
+        p.setBrush(kInk.lighter(160));
+        p.drawEllipse(c, 13, 13);
+        p.setBrush(kAmber);
+        p.drawEllipse(c, 10, 10);
+        p.setPen(QPen(kInk, 1.1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, 8.2, 8.2);
+        p.setPen(ink(1.4));
+        p.setBrush(kGrey);
+        p.drawEllipse(c, 6.5, 6.5);
+        p.setBrush(kPaper);
+        p.drawEllipse(c, 4.5, 4.5);
+    });
+}
+
+} // namespace ToolbarIcons

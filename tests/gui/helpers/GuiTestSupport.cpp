@@ -1,0 +1,60 @@
+#include "helpers/GuiTestSupport.h"
+
+#include <QFile>
+
+#include "core/support/Reporter.h"
+#include "core/support/Translation.h"
+#include "qtadapter/MessageBoxReporter.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/mainwindow/AppInfo.h"
+
+namespace GuiTestSupport {
+
+Usuario makeUser(const std::string& login, const std::string& password, const std::string& fullName,
+                 const std::string& language, const std::string& lastFolder, bool p0, bool p1, bool p2)
+{
+    Usuario u;
+    u.setLogin(login);
+    u.setSenha(password);
+    u.setNomeCompleto(fullName);
+    u.setIdioma(language);
+    u.setUltimaPasta(lastFolder);
+    u.permissoes[0] = p0;
+    u.permissoes[1] = p1;
+    u.permissoes[2] = p2;
+    return u;
+}
+
+void writeUsersFile(const QString& path, const std::vector<Usuario>& users)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    for (const Usuario& u : users) {
+        const auto bytes = u.toFileBytes();
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+void initGuiTests()
+{
+    initTranslation(SPOOLMAR_LOCALE_DIR);
+    applyLanguage("en");
+    setAppTitle(AppInfo::title());
+    static MessageBoxReporter boxes;
+    setReporter(&boxes);
+}
+
+} // namespace GuiTestSupport

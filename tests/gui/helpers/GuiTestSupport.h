@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/settings/Usuario.h"
+
+// Small fixtures shared by the window tests.
+namespace GuiTestSupport {
+
+// A record as the users file tool would write it.
+Usuario makeUser(const std::string& login, const std::string& password, const std::string& fullName,
+                 const std::string& language, const std::string& lastFolder, bool p0, bool p1, bool p2);
+// Writes the records, in order, as a users file.
+void writeUsersFile(const QString& path, const std::vector<Usuario>& users);
+QByteArray fileBytes(const QString& path);
+bool writeText(const QString& path, const QByteArray& text);
+
+// Catalogues, English, and message boxes for the library's messages; once per test program.
+void initGuiTests();
+
+} // namespace GuiTestSupport
