@@ -65,9 +65,9 @@ ContainerTab::ContainerTab(int index, Container* container, QMenu* containerMenu
     line1_ = makeLine(this);
     line2_ = makeLine(this);
     line3_ = makeLine(this);
+    // The image is made when the page is first drawn: a shipment of many
+    // containers would otherwise hold megabytes per page never looked at.
     panel_ = new ImageBox(this);
-    panel_->setImageSize(QSize(kImageWidth, kImageHeight));
-    panel_->image().fill(Qt::white);
 
     connect(scroll_->area(), &SectionArea::mouseDown, this,
             [this](QMouseEvent* e) { emit containerMouseDown(index_, e); });
@@ -105,12 +105,13 @@ void ContainerTab::applyResizeRule()
     const int panelLeft = barAlt_->x() + barAlt_->width() + 5;
     const QSize panelSize(std::max(0, w - 532), std::max(0, h - 57));
     panel_->setGeometry(panelLeft, 10, panelSize.width(), panelSize.height());
-    // A panel larger than the standard image gets an image of its own size.
-    const QSize imageSize = panelSize.expandedTo(QSize(kImageWidth, kImageHeight));
-    if (panel_->image().size() != imageSize) {
-        panel_->image() = QImage(imageSize, QImage::Format_RGB32);
-        panel_->image().fill(Qt::white);
-    }
+}
+
+void ContainerTab::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (drawingStale_)
+        atualiza();
 }
 
 void ContainerTab::resizeEvent(QResizeEvent* e)
@@ -184,6 +185,10 @@ void ContainerTab::placeLabels()
     lblPeso_->move(barPeso_->x() + 10, barPeso_->y() - lblPeso_->height() - 4);
     lblVol_->move(barVol_->x() + 10, barVol_->y() - lblVol_->height() - 4);
     lblAlt_->move(barAlt_->x() - lblAlt_->width() - 5, barAlt_->y());
+    // A long weight text would run into the height text: the height steps down
+    // below it rather than overlap.
+    if (lblAlt_->geometry().intersects(lblPeso_->geometry().adjusted(0, 0, 8, 0)))
+        lblAlt_->move(lblAlt_->x(), lblPeso_->geometry().bottom() + 3);
     const int right = barAlt_->x() - 5;
     lblGrupo_->move(right - lblGrupo_->width(), barVol_->y() - 4);
     lblGrupoCap_->move(right - lblGrupoCap_->width(), barVol_->y() - lblVol_->height() - 4);
@@ -206,10 +211,21 @@ void ContainerTab::atualiza()
         return;
     Container& c = *container_;
     c.recalcPeso();
-    QImage& img = panel_->image();
-    img.fill(Qt::white);
-    drawContainer(c, img, 0, 0, panel_->height(), panel_->width());
-    panel_->update();
+    if (isVisible()) {
+        // A panel larger than the standard image gets an image of its own size.
+        const QSize imageSize = panel_->size().expandedTo(QSize(kImageWidth, kImageHeight));
+        QImage& img = panel_->image();
+        if (img.size() != imageSize)
+            img = QImage(imageSize, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        drawContainer(c, img, 0, 0, panel_->height(), panel_->width());
+        panel_->update();
+        drawingStale_ = false;
+    } else {
+        // Same figures without the picture, which is drawn when the page shows.
+        c.calcula(nullptr, 0, 0, panel_->height(), panel_->width());
+        drawingStale_ = true;
+    }
 
     lblPeso_->setText(qtr("Weight: ") + FigureTexts::weightWithSafety(c));
     barPeso_->setPosition(FigureTexts::barPosition(FigureTexts::weightPercent(c)));

@@ -41,7 +41,8 @@ public:
     TramoViewEx* viewOf(const Tramo* tramo) const;
     const std::vector<TramoViewEx*>& views() const { return views_; }
 
-    // Recomputes the container (weight and fill) and redraws everything.
+    // Recomputes the container (weight and fill) and redraws everything. A page
+    // not on screen computes without drawing and draws when it is shown.
     void atualiza();
     void retranslate();
 
@@ -69,6 +70,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void layoutFixed();
@@ -93,4 +95,5 @@ private:
     QWidget* line2_;
     QWidget* line3_;
     ImageBox* panel_;
+    bool drawingStale_ = true;
 };

@@ -147,8 +147,58 @@ void TramoView::drawTextCentred(QPainter& p, int y, const QString& text)
     drawTextAt(p, (main_->width() - w) / 2, y, text);
 }
 
-void TramoView::paintCommon(const QString& warning, int warningSize, bool warningBold)
+void TramoView::refreshView(const QString& warning, int warningSize, bool warningBold)
 {
+    if (!tramo_)
+        return;
+    const Tramo& t = *tramo_;
+    warningSize_ = warningSize;
+    warningBold_ = warningBold;
+
+    // What the view shows is settled at once; the pixels follow when it is on screen.
+    topColor_ = Qt::black;
+    if (t.mbrExcedido) {
+        topText_ = warning;
+        topColor_ = kWarning;
+    } else {
+        topText_ = QString::fromStdString(t.num);
+    }
+    if (marked)
+        topColor_ = kMarked;
+
+    setToolTip(t.obs.empty() ? QString() : qtr("Obs: ") + QString::fromStdString(t.obs));
+
+    const auto values = accessoryValues(t);
+    for (int k = 0; k < 6; ++k) {
+        const int v = values[static_cast<size_t>(k)];
+        // Values outside 1..3 come only from damaged files; they show nothing.
+        const int icon = (v < 1 || v > 3) ? -1 : v + 3 * k - 1;
+        accIcon_[static_cast<size_t>(k)] = icon;
+        acc_[static_cast<size_t>(k)]->setVisible(icon >= 0);
+    }
+
+    stale_ = true;
+    if (isVisible())
+        paintNow();
+}
+
+void TramoView::ensurePainted() const
+{
+    if (stale_)
+        const_cast<TramoView*>(this)->paintNow();
+}
+
+void TramoView::showEvent(QShowEvent* e)
+{
+    QFrame::showEvent(e);
+    ensurePainted();
+}
+
+void TramoView::paintNow()
+{
+    stale_ = false;
+    if (!tramo_)
+        return;
     const Tramo& t = *tramo_;
 
     // Well strip: the well's colour with its name read upwards, centred.
@@ -176,52 +226,39 @@ void TramoView::paintCommon(const QString& warning, int warningSize, bool warnin
         sp.drawText(QRect(0, 0, tw + 2, th), Qt::AlignLeft | Qt::AlignTop, name);
     }
 
-    // Main image background, then the top line: number, warning or selection colour.
+    // Main image: background, the top line (number, warning or selection colour), texts.
     main_->image().fill(palette().color(QPalette::Window));
-    QPainter p(&main_->image());
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f = font();
-    f.setPointSize(layout_.mainFont);
-    p.setFont(f);
-    p.setPen(Qt::black);
-
-    QFont top = f;
-    topColor_ = Qt::black;
-    if (t.mbrExcedido) {
-        topText_ = warning;
-        top.setPointSize(warningSize);
-        top.setBold(warningBold);
-        topColor_ = kWarning;
-    } else {
-        topText_ = QString::fromStdString(t.num);
-    }
-    if (marked)
-        topColor_ = kMarked;
-    p.setFont(top);
-    p.setPen(topColor_);
-    drawTextCentred(p, 3, topText_);
-    p.end();
-
-    setToolTip(t.obs.empty() ? QString() : qtr("Obs: ") + QString::fromStdString(t.obs));
-
-    const auto values = accessoryValues(t);
-    for (int k = 0; k < 6; ++k) {
-        const int v = values[static_cast<size_t>(k)];
-        ImageBox* img = acc_[static_cast<size_t>(k)];
-        // Values outside 1..3 come only from damaged files; they show nothing.
-        if (v < 1 || v > 3) {
-            accIcon_[static_cast<size_t>(k)] = -1;
-            img->hide();
-            continue;
+    {
+        QPainter p(&main_->image());
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont f = font();
+        f.setPointSize(layout_.mainFont);
+        QFont top = f;
+        if (t.mbrExcedido) {
+            top.setPointSize(warningSize_);
+            top.setBold(warningBold_);
         }
-        const int icon = v + 3 * k - 1;
-        accIcon_[static_cast<size_t>(k)] = icon;
+        p.setFont(top);
+        p.setPen(topColor_);
+        drawTextCentred(p, 3, topText_);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        paintTexts(p);
+    }
+
+    for (int k = 0; k < 6; ++k) {
+        const int icon = accIcon_[static_cast<size_t>(k)];
+        if (icon < 0)
+            continue;
+        ImageBox* img = acc_[static_cast<size_t>(k)];
         img->image().fill(palette().color(QPalette::Window));
         QPainter ip(&img->image());
         ip.drawPixmap(0, 0, Icons::accessoryIcon(icon, layout_.large));
-        img->show();
         img->update();
     }
+    strip_->update();
+    main_->update();
+    update();
 }
 
 void TramoView::paintTexts(QPainter& p)
@@ -232,27 +269,7 @@ void TramoView::paintTexts(QPainter& p)
     drawTextCentred(p, 44, t.est ? QString::fromStdString(t.est->cod) : QString());
 }
 
-void TramoView::atualiza()
-{
-    if (!tramo_)
-        return;
-    paintCommon(qtr("MBR Exceeded!"), layout_.mainFont, false);
-    paintMainTexts();
-}
-
-void TramoView::paintMainTexts()
-{
-    QPainter p(&main_->image());
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f = font();
-    f.setPointSize(layout_.mainFont);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    paintTexts(p);
-    strip_->update();
-    main_->update();
-    update();
-}
+void TramoView::atualiza() { refreshView(qtr("MBR Exceeded!"), layout_.mainFont, false); }
 
 void TramoView::mousePressEvent(QMouseEvent* e)
 {

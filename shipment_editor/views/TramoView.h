@@ -54,8 +54,16 @@ public:
     int accessoryIcon(int k) const { return accIcon_[static_cast<size_t>(k)]; }
     QWidget* accessoryImage(int k) const { return acc_[static_cast<size_t>(k)]; }
     QWidget* pipeBar() const { return bar_; }
-    const QImage& stripImage() const { return strip_->image(); }
-    const QImage& mainImage() const { return main_->image(); }
+    const QImage& stripImage() const
+    {
+        ensurePainted();
+        return strip_->image();
+    }
+    const QImage& mainImage() const
+    {
+        ensurePainted();
+        return main_->image();
+    }
 
 signals:
     void mouseDown(TramoView* view, QMouseEvent* event);
@@ -82,11 +90,14 @@ protected:
     // Builds the children with the given layout without painting them.
     TramoView(Tramo* tramo, QWidget* parent, int left, int top, QMenu* popup, const Layout& layout);
 
-    // Steps shared by both forms: strip, background, top line, hint, accessories.
-    void paintCommon(const QString& warning, int warningSize, bool warningBold);
+    // Settles what the view shows (top line, hint, accessory icons) and paints it
+    // now when on screen, otherwise when it is shown or its pictures are read.
+    void refreshView(const QString& warning, int warningSize, bool warningBold);
+    void ensurePainted() const;
+    void paintNow();
     // The texts of the form below the top line, on the main image.
-    void paintMainTexts();
     virtual void paintTexts(QPainter& p);
+    void showEvent(QShowEvent* e) override;
     void drawTextAt(QPainter& p, int x, int y, const QString& text);
     void drawTextRight(QPainter& p, int rightMargin, int y, const QString& text);
     void drawTextCentred(QPainter& p, int y, const QString& text);
@@ -108,4 +119,7 @@ protected:
     std::array<int, 6> accIcon_{-1, -1, -1, -1, -1, -1};
     QString topText_;
     QColor topColor_;
+    int warningSize_ = 7;
+    bool warningBold_ = false;
+    bool stale_ = true;
 };

@@ -16,10 +16,7 @@ TramoViewEx::TramoViewEx(Tramo* tramo, QWidget* parent, int left, int top, QMenu
 
 void TramoViewEx::atualiza()
 {
-    if (!tramo_)
-        return;
-    paintCommon(qtr("MBR under limit!"), 12, true);
-    paintMainTexts();
+    refreshView(qtr("MBR under limit!"), 12, true);
 }
 
 void TramoViewEx::paintTexts(QPainter& p)

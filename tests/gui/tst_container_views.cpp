@@ -286,6 +286,38 @@ private slots:
         QVERIFY(drawn);
     }
 
+    // The figures of the page never run into each other, whatever their length.
+    void pageTextsDoNotOverlap_data()
+    {
+        QTest::addColumn<double>("cap");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("small") << 300000.0 << "Port";
+        QTest::newRow("large carousel") << 12500000.0 << "Port";
+        QTest::newRow("long group name") << 300000.0 << "Aft starboard deck";
+    }
+    void pageTextsDoNotOverlap()
+    {
+        QFETCH(double, cap);
+        QFETCH(QString, group);
+        Container* c = container(2);
+        c->cap = cap;
+        c->fSegPeso = 1.15;
+        c->setGroup(group.toStdString());
+        ContainerTab tab(2, c, nullptr, nullptr);
+        tab.show();
+        tab.resize(1200, 700);
+        c->peso = cap * 0.97;
+        tab.atualiza();
+        const QList<QLabel*> labels{tab.weightLabel(), tab.volumeLabel(), tab.heightLabel(), tab.groupLabel(),
+                                    tab.groupCaptionLabel()};
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY(labels[i]->geometry().left() >= 0);
+            for (int j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels[i]->geometry().intersects(labels[j]->geometry()),
+                         qPrintable(labels[i]->text() + " / " + labels[j]->text()));
+        }
+    }
+
     void pageWithoutGroupShowsNoGroupTexts()
     {
         ContainerTab tab(2, container(2), nullptr, nullptr);
