@@ -3,14 +3,12 @@
 #include <exception>
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
-#include <QLockFile>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "qtadapter/InstanceLock.h"
 #include "qtadapter/MessageBoxReporter.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
@@ -44,12 +42,8 @@ int main(int argc, char* argv[])
     // Numbers with a point whatever the system locale says; files and screens agree.
     QLocale::setDefault(QLocale::c());
 
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
-    QLockFile lock(runtime + QStringLiteral("/") + QString::fromLatin1(AppInfo::kInstanceName) + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
+    InstanceLock lock(QString::fromLatin1(AppInfo::kInstanceName));
+    if (!lock.tryAcquire())
         return 0;  // another copy runs: end at once, silently
 
     initTranslation(localeDirBesideProgram().toStdString());
@@ -75,5 +69,6 @@ int main(int argc, char* argv[])
         rc = 1;
     }
     setReporter(nullptr);
+    lock.release();
     return rc;
 }
