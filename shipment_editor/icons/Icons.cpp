@@ -258,6 +258,7 @@ void umbilicalHandling(QPainter& g, const Box& b, bool large)
 void endFitting(QPainter& g, const Box& b, bool large)
 {
     pipe(g, b, 0, 0.2);
+    pipe(g, b, 0.85, 1.0);
     g.setPen(QPen(kOutline, large ? 1.2 : 0.6));
     g.setBrush(kFittingColor);
     g.drawPolygon(QPolygonF({QPointF(b.X(0.18), b.Y(-0.16)), QPointF(b.X(0.3), b.Y(-0.26)),
@@ -276,6 +277,7 @@ void gLock(QPainter& g, const Box& b, bool large)
 {
     // Two hubs held by a clamp ring: the clamp is the taller tapered band.
     pipe(g, b, 0, 0.12);
+    pipe(g, b, 0.88, 1.0);
     g.setPen(QPen(kOutline, large ? 1.2 : 0.6));
     g.setBrush(kFittingColor);
     g.drawRect(QRectF(b.X(0.1), b.Y(-0.2), b.X(0.3), b.h * 0.4));

@@ -2,6 +2,7 @@
 // observation hint, which accessory icons show, and the events handed on.
 #include <set>
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -223,6 +224,21 @@ private slots:
                 QByteArray bytes(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
                 QVERIFY2(seen.insert(bytes).second, qPrintable(QString("icon %1 repeats another").arg(i)));
             }
+        }
+        // A sheet of every icon for a visual check.
+        const QString out = qEnvironmentVariable("SPOOLMAR_RENDER_DIR");
+        if (!out.isEmpty()) {
+            QImage sheet(18 * 64, 80, QImage::Format_RGB32);
+            sheet.fill(Qt::white);
+            QPainter p(&sheet);
+            for (int i = 0; i < Icons::kAccessoryIcons; ++i) {
+                p.drawPixmap(i * 64 + 2, 4, Icons::accessoryIcon(i, true));
+                p.drawPixmap(i * 64 + 2, 50, Icons::accessoryIcon(i, false));
+            }
+            for (int tipo = 0; tipo < 3; ++tipo)
+                p.drawPixmap(tipo * 30, 64, Icons::kindIcon(tipo, 14));
+            p.end();
+            sheet.save(out + "/icons.png");
         }
         QVERIFY(Icons::accessoryIcon(18, false).isNull());
         QVERIFY(Icons::accessoryIcon(-1, true).isNull());

@@ -369,6 +369,64 @@ private slots:
         QVERIFY(w->windowTitle().endsWith("*"));
     }
 
+    void switchesLanguage()
+    {
+        auto w = open(true, "lang.vdf");
+        QVERIFY(w);
+        applyLanguage("pt_BR");
+        w->retranslate();
+        const QString tabText = w->pages()->tabText(0);
+        const QString total = w->headerLabels()[0]->text();
+        const QString card = w->containerView(0)->weightLabel()->text();
+        const QString page = w->containerTab(0)->weightLabel()->text();
+        const QString add = w->actAddTramo()->text();
+        applyLanguage("en");
+        w->retranslate();
+        QCOMPARE(tabText, QString("Vista do Navio"));
+        QVERIFY(total.startsWith("Peso Total: "));
+        QVERIFY(card.startsWith("Peso: "));
+        QVERIFY(page.contains("(Segurança: "));
+        QCOMPARE(add, QString("Adicionar Tramo"));
+        QCOMPARE(w->pages()->tabText(0), QString("Ship View"));
+        QVERIFY(w->headerLabels()[0]->text().startsWith("Total Weight: "));
+    }
+
+    void demoShipmentOpens()
+    {
+        const QString path = QString(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
+        TfrmCarregamento w(path);
+        w.resize(1400, 860);
+        w.show();
+        const Navio& ship = w.carregamento().navio;
+        QCOMPARE(w.numContainerViews(), ship.numContainers());
+        QCOMPARE(w.pages()->count(), ship.numContainers() + 1);
+        QCOMPARE(w.headerLabels().size(), size_t(ship.numGrupos() + 1));
+        QVERIFY(!w.isModified());
+        QCOMPARE(w.windowTitle(), path);
+        int sections = 0;
+        for (int i = 0; i < ship.numContainers(); ++i) {
+            sections += int(w.containerTab(i)->views().size());
+            QCOMPARE(int(w.containerView(i)->views().size()), ship.containerAt(i)->numTramos());
+            // Every card stands inside the ship view.
+            QVERIFY(w.shipViewArea()->rect().contains(w.containerView(i)->card()->geometry()));
+        }
+        QVERIFY(sections > 0);
+        // Reel 2 carries a rule for its mounted 7 m drum.
+        QCOMPARE(w.containerView(1)->titleColor(), QColor(0xB1, 0, 0));
+        QVERIFY(w.containerView(1)->titleHint().startsWith("Reel 2 with a 7 m drum"));
+        if (!qEnvironmentVariableIsEmpty("SPOOLMAR_RENDER_DIR")) {
+            const QString out = qEnvironmentVariable("SPOOLMAR_RENDER_DIR");
+            QDir().mkpath(out);
+            QApplication::processEvents();
+            w.grab().save(out + "/demo_ship.png");
+            for (int i = 1; i < w.pages()->count(); ++i) {
+                w.pages()->setCurrentIndex(i);
+                QApplication::processEvents();
+                w.grab().save(out + QString("/demo_page%1.png").arg(i));
+            }
+        }
+    }
+
     void renderScreens()
     {
         const QString out = qEnvironmentVariable("SPOOLMAR_RENDER_DIR");
