@@ -242,6 +242,30 @@ private slots:
         QCOMPARE(card.card()->height(), 154);
     }
 
+    void gripResizesTheExpandedCard()
+    {
+        ContainerView card(0, container(0), area_, nullptr, nullptr, nullptr);
+        area_->show();
+        card.collapseButton()->click();
+        QWidget* grip = card.grip();
+        SectionList* list = card.sectionList();
+        // Up by far more than the list is tall: stops 60 pixels below the list's top.
+        sendMouse(grip, QEvent::MouseButtonPress, QPoint(10, 4), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(grip, QEvent::MouseMove, QPoint(10, 4 - 500), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(grip->y(), list->y() + 60);
+        QCOMPARE(list->height(), 60);
+        QCOMPARE(card.card()->height(), grip->geometry().bottom() + 1 + 2);
+        // Down by 100: list and card grow with it.
+        sendMouse(grip, QEvent::MouseMove, QPoint(10, 4 + 100), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(list->height(), 160);
+        QCOMPARE(card.card()->height(), grip->geometry().bottom() + 1 + 2);
+        // Collapsing and expanding keeps the new height.
+        const int expanded = card.card()->height();
+        card.collapseButton()->click();
+        card.collapseButton()->click();
+        QCOMPARE(card.card()->height(), expanded);
+    }
+
     void settingsButtonNamesItsContainer()
     {
         ContainerView card(2, container(2), area_, nullptr, nullptr, nullptr);
