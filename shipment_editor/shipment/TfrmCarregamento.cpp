@@ -126,6 +126,7 @@ struct TfrmCarregamento::Ui {
     TramoView* alvoPopup = nullptr;
     int popupContainer = 0;  // container of the next Add Section or Paste
     int headerBoxWidth = 0;  // x of the last header layout
+    QString shownName;       // the name in the header, before any shortening
     bool scrolledOnce = false;
 
     FileChooser chooseFile = defaultChooseFile;
@@ -242,8 +243,7 @@ void TfrmCarregamento::createComponents()
     u.edtNome->setEnabled(false);
     u.edtNome->installEventFilter(this);
     connect(u.edtNome, &QLineEdit::textEdited, this, [this](const QString& text) {
-        ui_->lblNome->setText(text);
-        ui_->lblNome->adjustSize();
+        showName(text);
     });
     connect(u.edtNome, &QLineEdit::returnPressed, this, [this] { finishRename(true); });
     connect(u.edtNomeOk, &QAction::triggered, this, [this] { finishRename(true); });
@@ -416,8 +416,7 @@ void TfrmCarregamento::refreshHeader()
     const Navio& ship = carregamento_->navio;
     u.gpbNavio->setTitle(QStringLiteral("[  ") + QString::fromStdString(ship.nome) + QStringLiteral("  ]"));
     if (!u.edtNome->isVisible()) {
-        u.lblNome->setText(QString::fromStdString(carregamento_->nome));
-        u.lblNome->adjustSize();
+        showName(QString::fromStdString(carregamento_->nome));
     }
     u.lblNavioPeso->setText(qtr("Total Weight: ") + tonnes(carregamento_->pesoTotal()));
     u.lblNavioPeso->adjustSize();
@@ -456,6 +455,17 @@ void TfrmCarregamento::placeShipBox()
     const int x = u.headerBoxWidth;
     // Anchored to the right edge of the header band.
     u.gpbNavio->setGeometry(u.pnlMenu->width() - x - 70, u.gpbNavio->y(), x + 30, u.gpbNavio->height());
+    showName(u.shownName);
+}
+
+void TfrmCarregamento::showName(const QString& name)
+{
+    Ui& u = *ui_;
+    u.shownName = name;
+    // A long name is shortened with an ellipsis rather than run under the ship's box.
+    const int room = std::max(60, u.gpbNavio->x() - u.lblNome->x() - 16);
+    u.lblNome->setText(u.lblNome->fontMetrics().elidedText(name, Qt::ElideRight, room));
+    u.lblNome->adjustSize();
 }
 
 void TfrmCarregamento::refresh()
@@ -591,7 +601,7 @@ bool TfrmCarregamento::eventFilter(QObject* watched, QEvent* event)
 void TfrmCarregamento::startRename()
 {
     Ui& u = *ui_;
-    u.edtNome->setText(u.lblNome->text());
+    u.edtNome->setText(u.shownName);
     u.edtNome->setEnabled(true);
     u.edtNome->show();
     u.edtNome->raise();

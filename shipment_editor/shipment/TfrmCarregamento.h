@@ -117,6 +117,7 @@ private:
     void updateClipboardActions();
     void drawLegend();
     void placeShipBox();
+    void showName(const QString& name);
     void startRename();
     void finishRename(bool keep);
     bool writeTo(const std::string& path);

@@ -342,6 +342,21 @@ private slots:
         QCOMPARE(w->actCortar()->text(), QString("Cu&t"));
     }
 
+    void longNameStaysClearOfTheShipBox()
+    {
+        auto w = open(true, "longname.vdf");
+        QVERIFY(w);
+        w->resize(900, 600);
+        w->show();
+        w->carregamento().setNome(std::string(120, 'W'));
+        w->refreshHeader();
+        QVERIFY(w->nameLabel()->geometry().right() < w->shipBox()->x());
+        QVERIFY(w->nameLabel()->text().endsWith(QChar(0x2026)));
+        // Renaming starts from the whole name.
+        QTest::mouseDClick(w->nameLabel(), Qt::LeftButton);
+        QCOMPARE(w->findChild<QLineEdit*>()->text(), QString(120, 'W'));
+    }
+
     void renameInTheHeader()
     {
         auto w = open();
