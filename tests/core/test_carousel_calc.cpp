@@ -7,6 +7,7 @@
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
 #include "core/draw/RecordingCanvas.h"
+#include "core/support/Translation.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST(CarouselDraw, ScaleLabelsSafetyLineAndSectionLabels)
     EXPECT_EQ(zero->x1, static_cast<int>(c->x0 - 0.1f * c->x0 - 100 * c->s - 15));  // "0%": 15 px at size 10
     EXPECT_EQ(zero->y1, static_cast<int>(c->y0 + c->Hpx - 20 - 10 * c->s));
 
-    ASSERT_NE(canvas.findText("Safe factor"), nullptr);
+    ASSERT_NE(canvas.findText(tr("Safe factor")), nullptr);
 
     // Labels: a column right of the axis rising from the first anchor, th + 5 apart.
     const auto* l1 = canvas.findText("  1 - AA");
@@ -186,7 +187,7 @@ TEST(CarouselDraw, NoSafetyLineAtFactorOne)
     auto c = carousel();
     RecordingCanvas canvas;
     c->calcula(&canvas, 0, 0, 1000, 1500);
-    EXPECT_EQ(canvas.findText("Safe factor"), nullptr);
+    EXPECT_EQ(canvas.findText(tr("Safe factor")), nullptr);
     for (const auto& l : canvas.of(Op::Line))
         EXPECT_NE(l.pen.color, 0x0000FFu);
 }

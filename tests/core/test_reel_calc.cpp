@@ -6,6 +6,7 @@
 #include "CalcFixture.h"
 #include "core/containers/Carretel.h"
 #include "core/draw/RecordingCanvas.h"
+#include "core/support/Translation.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST(ReelDraw, OutlineScaleAndAxisHeight)
         EXPECT_EQ(call->brush.color, 0xFFFFFFu) << t.text;
         EXPECT_EQ(call->font.size, 10) << t.text;
     }
-    EXPECT_EQ(c.findText("Safe factor"), nullptr);
+    EXPECT_EQ(c.findText(tr("Safe factor")), nullptr);
     EXPECT_EQ(c.brush.style, BrushStyle::bsSolid);
 }
 
@@ -205,7 +206,7 @@ TEST(ReelDraw, SafetyFactorLineTenthBelowTheRim)
     r->fSegVol = 1.1;
     RecordingCanvas c;
     r->calcula(&c, 0, 0, 1000, 1500);
-    const auto* text = c.findText("Safe factor");
+    const auto* text = c.findText(tr("Safe factor"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->x1, 1420);  // xe = 650 + 500 + 150 + 0.2 x 650 = 1430, less 10
     EXPECT_EQ(text->y1, 125);

@@ -76,19 +76,20 @@ BDEstruturas structures()
     return db;
 }
 
-// A 150 m vessel, 30 m wide, stern at y = 0 and a pointed bow at y = 150, with
-// the moonpool and the accommodation block drawn as separate figures.
+// A 150 m vessel, 30 m wide, with its origin amidships (the ship view centres the
+// origin): stern at y = -75 and a pointed bow at y = 75, with the moonpool and the
+// accommodation block drawn as separate figures.
 std::string shapeText()
 {
     struct P { double x, y; int cmd; };
     std::vector<P> pts = {
-        {-13, 0, 0}, {13, 0, 1}, {15, 6, 1}, {15, 108, 1}, {14.2, 118, 1}, {12.4, 127, 1}, {9.6, 135, 1},
-        {6, 142, 1}, {0, 150, 1}, {-6, 142, 1}, {-9.6, 135, 1}, {-12.4, 127, 1}, {-14.2, 118, 1},
-        {-15, 108, 1}, {-15, 6, 1}, {-13, 0, 1},
+        {-13, -75, 0}, {13, -75, 1}, {15, -69, 1}, {15, 33, 1}, {14.2, 43, 1}, {12.4, 52, 1}, {9.6, 60, 1},
+        {6, 67, 1}, {0, 75, 1}, {-6, 67, 1}, {-9.6, 60, 1}, {-12.4, 52, 1}, {-14.2, 43, 1},
+        {-15, 33, 1}, {-15, -69, 1}, {-13, -75, 1},
         // moonpool
-        {-4, 66, 0}, {4, 66, 1}, {4, 74, 1}, {-4, 74, 1}, {-4, 66, 1},
+        {-4, -9, 0}, {4, -9, 1}, {4, -1, 1}, {-4, -1, 1}, {-4, -9, 1},
         // accommodation and bridge
-        {-12, 128, 0}, {12, 128, 1}, {8, 138, 1}, {-8, 138, 1}, {-12, 128, 1},
+        {-12, 53, 0}, {12, 53, 1}, {8, 63, 1}, {-8, 63, 1}, {-12, 53, 1},
     };
     std::string out;
     for (const P& p : pts)
@@ -117,7 +118,7 @@ std::shared_ptr<Carretel> reel(Navio& n, const std::string& nome, double x, doub
     for (const auto& a : allowed)
         r->perm.push_back(n.findCarretelTipoByName(a));
     r->setCarretelTipo(n.findCarretelTipoByName(mounted));
-    r->altSup = 1500;
+    r->altSup = 600;
     r->leftRed = 100;
     r->rightRed = 100;
     r->diamExtRed = 300;
@@ -137,11 +138,11 @@ bool buildShip(Navio& n, const std::string& shapePath)
     n.addCarretelTipo(reelType("RT-9 300t", 9000, 3600, 4500, 70000, 300000));
     n.addCarretelTipo(reelType("RT-7 250t", 7000, 3000, 4000, 52000, 250000));
 
-    n.addContainer(reel(n, "Reel 1", -7, 50, {"RT-11 400t", "RT-9 300t"}, "RT-11 400t"));
-    auto r2 = reel(n, "Reel 2", 7, 50, {"RT-9 300t", "RT-7 250t"}, "RT-7 250t");
+    n.addContainer(reel(n, "Reel 1", -7, -25, {"RT-11 400t", "RT-9 300t"}, "RT-11 400t"));
+    auto r2 = reel(n, "Reel 2", 7, -25, {"RT-9 300t", "RT-7 250t"}, "RT-7 250t");
     r2->setRule("7000", "Reel 2 with a 7 m drum: keep the top layer 500 mm below the flange for the level winder.");
     n.addContainer(r2);
-    n.addContainer(reel(n, "Reel 3", 0, 24, {"RT-11 400t", "RT-9 300t", "RT-7 250t"}, "RT-9 300t"));
+    n.addContainer(reel(n, "Reel 3", 0, -51, {"RT-11 400t", "RT-9 300t", "RT-7 250t"}, "RT-9 300t"));
 
     auto carousel = std::make_shared<Carrossel>();
     carousel->nome = "Carousel";
@@ -155,7 +156,7 @@ bool buildShip(Navio& n, const std::string& shapePath)
     carousel->diamIntRed = 200;
     carousel->fSegPeso = 1.05;
     carousel->fSegVol = 1.1;
-    carousel->y = 90;
+    carousel->y = 15;
     n.addContainer(carousel);
 
     auto basket = std::make_shared<Cesta>();
@@ -170,7 +171,7 @@ bool buildShip(Navio& n, const std::string& shapePath)
     basket->diamIntRed = 100;
     basket->fSegPeso = 1.05;
     basket->fSegVol = 1.1;
-    basket->y = 116;
+    basket->y = 41;
     n.addContainer(basket);
 
     const struct {
