@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -652,15 +653,29 @@ void TfrmMain::startEditor(const QString& name, const QString& devFolder)
         devEditors_.append({pid, QFileInfo(dev).canonicalFilePath()});
 }
 
+bool TfrmMain::runsProgram(qint64 pid, const QString& program)
+{
+    // The binary itself, or a script run by its interpreter (argument 0 or 1).
+    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (!exe.isEmpty() && QFileInfo(exe).canonicalFilePath() == program)
+        return true;
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> args = cmdline.readAll().split('\0');
+    for (int i = 0; i < 2 && i < args.size(); ++i)
+        if (!args[i].isEmpty() && QFileInfo(QString::fromLocal8Bit(args[i])).canonicalFilePath() == program)
+            return true;
+    return false;
+}
+
 void TfrmMain::endStartedEditors()
 {
     // Only what this program started, by process id, and only while that id still
     // belongs to the program we started (ids are reused).
-    for (const Started& s : devEditors_) {
-        const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(s.pid)).symLinkTarget();
-        if (!exe.isEmpty() && QFileInfo(exe).canonicalFilePath() == s.program)
+    for (const Started& s : devEditors_)
+        if (runsProgram(s.pid, s.program))
             ::kill(static_cast<pid_t>(s.pid), SIGTERM);
-    }
     devEditors_.clear();
 }
 

@@ -138,6 +138,7 @@ private:
     // Starts the ship editor ("Hullform") or the structure editor ("Pipebook").
     void startEditor(const QString& name, const QString& devFolder);
     void endStartedEditors();
+    static bool runsProgram(qint64 pid, const QString& program);
 
     QString defaultChooseFile(const QString& title, const QString& filter, const QString& suffix,
                               const QString& startFolder);

@@ -1,0 +1,497 @@
+// The shipment editor's frame on a temporary installation: login, language, New, Open,
+// closing, the editors it starts and what it writes back at the end.
+#include <csignal>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include "core/settings/UserMessage.h"
+#include "core/support/Reporter.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ModalAnswerer.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/app/Controlador.h"
+#include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "shipment_editor/mainwindow/TfrmMain.h"
+#include "shipment_editor/mainwindow/UserDataServer.h"
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+using namespace GuiTestSupport;
+
+namespace {
+
+const QString kExamples = QStringLiteral(SPOOLMAR_EXAMPLES);
+
+// A program folder with Paths.ini, Spoolmar.ini, a users file and a copy of the demo
+// shipment, so nothing outside the temporary folder changes.
+struct Installation {
+    QTemporaryDir dir;
+    Controlador ctl;
+    QString users, shipment;
+
+    explicit Installation(const std::vector<Usuario>& records = {})
+    {
+        users = dir.filePath("users.dat");
+        shipment = dir.filePath("shipments/Demo Shipment.vdf");
+        QDir(dir.path()).mkpath("shipments");
+        QFile::copy(kExamples + "/demo-shipment.vdf", shipment);
+        writeUsersFile(users, records);
+        writeText(dir.filePath("Paths.ini"),
+                  "[PATHS]\nestruturas=" + (kExamples + "/structures.xml").toUtf8() + "\nnavios=" +
+                      kExamples.toUtf8() + "/\nusuarios=" + users.toUtf8() + "\nimagem=" +
+                      dir.path().toUtf8() + "/\nimageActive=0\n");
+        writeText(dir.filePath("Spoolmar.ini"),
+                  "[LOCK]\nuser=\n[WELLS]\np0_n=Alpha-1\np0_c=255\np1_n=Bravo-2\np1_c=65280\n"
+                  "[SECTION_TYPES]\nt0_n=Riser\nt0_s=RS\nt1_n=Flowline\nt1_s=FL\n");
+        ctl.iniciar(dir.filePath("Spoolmar").toStdString());
+    }
+};
+
+// A main window whose file choices are answered by the test and whose login is skipped
+// unless a test asks for it.
+struct Frame {
+    TfrmMain main;
+    QString nextShip, nextShipment;
+
+    explicit Frame(Installation& inst) : main(inst.ctl)
+    {
+        main.loginOnShow = false;
+        main.programFolder = inst.dir.path();
+        main.server()->setPort(0);
+        main.chooseShipFile = [this](const QString&) { return nextShip; };
+        main.chooseShipmentFile = [this](const QString&) { return nextShipment; };
+    }
+    void loginAs(const Usuario& u)
+    {
+        main.runLogin = [u](const std::string&) { return std::optional<Usuario>(u); };
+        QVERIFY(main.login());
+    }
+};
+
+const Usuario kAna = makeUser("ana", "pw", "Ana Maria", "pt_BR", "/old/place/", 1, 0, 1);
+const Usuario kBruno = makeUser("bruno", "pw2", "Bruno", "en", "", 0, 1, 0);
+
+QList<QAction*> shipmentCommands(TfrmMain& m)
+{
+    return {m.ActSalvar, m.ActSalvarComo, m.ActSalvarTodos, m.ActFechar, m.ActFecharTodos,
+            m.ActEditarPocos, m.ActWellsCurrent, m.ActImprimir};
+}
+
+bool allEnabled(const QList<QAction*>& list, bool enabled)
+{
+    for (QAction* a : list)
+        if (a->isEnabled() != enabled)
+            return false;
+    return true;
+}
+
+bool alive(qint64 pid)
+{
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return false;
+    // A finished process nobody has reaped yet counts as gone.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray s = stat.readAll();
+    const int close = s.lastIndexOf(')');
+    return close < 0 || s.mid(close + 2, 1) != "Z";
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initGuiTests(); }
+    void cleanup()
+    {
+        applyLanguage("en");
+        setAppTitle("Spoolmar - Shipment Editor v 1.2.2");
+        QDir::setCurrent(QDir::tempPath());  // Open moves into a folder that is about to go
+    }
+
+    void startsWithEveryShipmentCommandDisabled()
+    {
+        Installation inst;
+        Frame f(inst);
+        QCOMPARE(f.main.windowTitle(), QString("Spoolmar - Shipment Editor v 1.2.2"));
+        QVERIFY(allEnabled(shipmentCommands(f.main), false));
+        QVERIFY(f.main.ActNovo->isEnabled() && f.main.ActAbrir->isEnabled() && f.main.ActAtualizaTipos->isEnabled());
+        QCOMPARE(f.main.ActNovo->shortcut(), QKeySequence("Ctrl+N"));
+        QCOMPARE(f.main.ActAbrir->shortcut(), QKeySequence("Ctrl+O"));
+        QCOMPARE(f.main.ActSalvar->shortcut(), QKeySequence("Ctrl+S"));
+        QCOMPARE(f.main.toolBar->actions().size(), 9);  // 7 commands, 2 separators
+        QCOMPARE(f.main.numAbertos, 0);
+        // The log folder beside the folder settings.
+        QVERIFY(QFileInfo(inst.dir.filePath("logs/shipment")).isDir());
+    }
+
+    // The real login dialog on the first show; Cancel closes the window and the users
+    // file keeps every byte.
+    void cancelledLoginEndsWithoutTouchingUsers()
+    {
+        Installation inst({kAna, kBruno});
+        const QByteArray before = fileBytes(inst.users);
+        ModalAnswerer answers;
+        answers.handleNext([](QWidget* w) { qobject_cast<TfrmLogin*>(w)->Button2->click(); });
+        TfrmMain main(inst.ctl);
+        main.show();
+        QTRY_VERIFY(!main.isVisible());
+        QVERIFY(!main.usuario.has_value());
+        QCOMPARE(fileBytes(inst.users), before);
+        QCOMPARE(answers.boxes.size(), 0);
+    }
+
+    // Only exactly "en" starts in English.
+    void userLanguageAfterLogin_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("en") << "en" << true;
+        QTest::newRow("pt_BR") << "pt_BR" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("EN") << "EN" << false;
+    }
+
+    void userLanguageAfterLogin()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, english);
+        Usuario u = kAna;
+        u.setIdioma(language.toStdString());
+        Installation inst({u});
+        ModalAnswerer answers;
+        answers.handleNext([](QWidget* w) {
+            auto* dlg = qobject_cast<TfrmLogin*>(w);
+            dlg->LabeledEdit3->setText("ana");
+            dlg->LabeledEdit1->setText("pw");
+            dlg->Button1->click();
+        });
+        TfrmMain main(inst.ctl);
+        main.server()->setPort(0);
+        main.show();
+        QTRY_VERIFY(main.usuario.has_value());
+        QCOMPARE(main.ActLangEN->isChecked(), english);
+        QCOMPARE(main.ActLangPT->isChecked(), !english);
+        QCOMPARE(main.mnuArquivo->title(), english ? QString("&File") : QString("&Arquivo"));
+        QCOMPARE(QString::fromStdString(main.usuario->getIdioma()), english ? QString("en") : QString("pt_BR"));
+        main.usuario.reset();  // nothing to write back
+    }
+
+    // The switch retranslates the frame and every open shipment window, both ways.
+    void languageSwitchRetranslatesOpenWindows()
+    {
+        Installation inst({kBruno});
+        Frame f(inst);
+        f.loginAs(kBruno);
+        f.main.show();
+        QVERIFY(f.main.openShipment(inst.shipment));
+        TfrmCarregamento* w = f.main.activeShipment();
+        QVERIFY(w);
+        const QString englishTab = w->pages()->tabText(0);
+        QCOMPARE(englishTab, QString("Ship View"));
+
+        f.main.ActLangPT->trigger();
+        // A maximized shipment window adds its caption after the title.
+        QVERIFY(f.main.windowTitle().startsWith("Spoolmar - Editor de Carregamentos v 1.2.2"));
+        QCOMPARE(f.main.mnuArquivo->title(), QString("&Arquivo"));
+        QCOMPARE(f.main.mnuIdioma->title(), QString("Idioma"));
+        QCOMPARE(f.main.ActNovo->text(), QString("&Novo"));
+        QCOMPARE(f.main.ActSalvarComo->text(), QString("Salvar &como..."));
+        QCOMPARE(f.main.openHullform->toolTip(), QString("Abrir o editor de navios"));
+        QCOMPARE(w->pages()->tabText(0), qtr("Ship View"));
+        QVERIFY(w->pages()->tabText(0) != englishTab);
+        QCOMPARE(w->fileName(), QFileInfo(inst.shipment).absoluteFilePath());
+        QVERIFY(f.main.loginDialog()->windowTitle() == "Login - Spoolmar ");
+        QCOMPARE(f.main.loginDialog()->lblSenha->text(), QString("Senha"));
+        QVERIFY(f.main.ActLangPT->isChecked() && !f.main.ActLangEN->isChecked());
+        QCOMPARE(QString::fromStdString(f.main.usuario->getIdioma()), QString("pt_BR"));
+
+        f.main.ActLangEN->trigger();
+        QCOMPARE(f.main.mnuArquivo->title(), QString("&File"));
+        QCOMPARE(f.main.ActEditarPocos->text(), QString("Edit Wells"));
+        QCOMPARE(w->pages()->tabText(0), englishTab);
+        QVERIFY(!w->isModified());
+        QCOMPARE(QString::fromStdString(f.main.usuario->getIdioma()), QString("en"));
+        f.main.usuario.reset();
+    }
+
+    void newShipmentFromDemoShip()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        f.nextShip = QString();  // Cancel: nothing happens
+        f.main.ActNovo->trigger();
+        QCOMPARE(f.main.numAbertos, 0);
+
+        f.nextShip = kExamples + "/demo-vessel.vdn";
+        f.main.ActNovo->trigger();
+        QCOMPARE(f.main.numAbertos, 1);
+        TfrmCarregamento* w = f.main.activeShipment();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("*"));
+        QCOMPARE(f.main.mdiArea->subWindowList().size(), 1);
+        QCOMPARE(f.main.mdiArea->subWindowList().first()->windowTitle(), QString("*"));
+        QCOMPARE(QString::fromStdString(w->carregamento().pocos[0].nome), QString("Alpha-1"));
+        QCOMPARE(w->carregamento().pocos[0].cor, 255);
+        QCOMPARE(QString::fromStdString(w->carregamento().pocos[1].nome), QString("Bravo-2"));
+        QCOMPARE(QString::fromStdString(w->carregamento().tipos[1].sigla), QString("FL"));
+        QVERIFY(w->carregamento().navio.numContainers() > 0);
+        QVERIFY(allEnabled(shipmentCommands(f.main), true));
+    }
+
+    // Ship files that cannot be read give one message and no window.
+    void newFromBadShip_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing attribute") << QString(SPOOLMAR_TEST_DATA "/ship_missing_attribute.vdn");
+        QTest::newRow("truncated") << QString(SPOOLMAR_TEST_DATA "/ship_truncated.vdn");
+        QTest::newRow("a shipment") << kExamples + "/demo-shipment.vdf";
+    }
+
+    void newFromBadShip()
+    {
+        QFETCH(QString, file);
+        Installation inst;
+        Frame f(inst);
+        ModalAnswerer answers;
+        f.nextShip = file;
+        f.main.ActNovo->trigger();
+        QCOMPARE(answers.texts(), QStringList("Corrupted or invalid ship file!"));
+        QCOMPARE(answers.boxes.first().icon, QMessageBox::Critical);
+        QCOMPARE(answers.boxes.first().title, QString("Spoolmar - Shipment Editor v 1.2.2"));
+        QCOMPARE(f.main.numAbertos, 0);
+        QVERIFY(allEnabled(shipmentCommands(f.main), false));
+    }
+
+    // Open, then the same path again in other letters: a warning, still one window.
+    // A file that cannot be read: an error, no window; the last folder moves both times.
+    void openShipment()
+    {
+        Installation inst({kBruno});
+        Frame f(inst);
+        f.loginAs(kBruno);
+        f.main.show();
+        ModalAnswerer answers;
+
+        f.nextShipment = inst.shipment;
+        f.main.ActAbrir->trigger();
+        QCOMPARE(f.main.numAbertos, 1);
+        TfrmCarregamento* w = f.main.activeShipment();
+        QCOMPARE(w->fileName(), QFileInfo(inst.shipment).absoluteFilePath());
+        QCOMPARE(w->windowTitle(), w->fileName());
+        QVERIFY(!w->isModified());
+        QCOMPARE(QString::fromStdString(f.main.usuario->getUltimaPasta()), inst.dir.filePath("shipments") + "/");
+        QCOMPARE(QDir::currentPath(), inst.dir.path());
+
+        f.nextShipment = inst.dir.filePath("shipments/DEMO shipment.VDF");
+        f.main.ActAbrir->trigger();
+        f.nextShipment = inst.dir.filePath("shipments/../shipments/Demo Shipment.vdf");
+        f.main.ActAbrir->trigger();
+        QCOMPARE(answers.texts(), QStringList(2, "File is already opened!"));
+        QCOMPARE(answers.boxes.first().icon, QMessageBox::Warning);
+        QCOMPARE(f.main.numAbertos, 1);
+
+        answers.clear();
+        QDir().mkpath(inst.dir.filePath("broken"));
+        const QString broken = inst.dir.filePath("broken/bad.vdf");
+        QFile::copy(SPOOLMAR_TEST_DATA "/shipment_truncated.vdf", broken);
+        f.nextShipment = broken;
+        f.main.ActAbrir->trigger();
+        QCOMPARE(answers.texts(), QStringList("Corrupted or invalid Shipment File!"));
+        QCOMPARE(answers.boxes.first().icon, QMessageBox::Critical);
+        QCOMPARE(f.main.numAbertos, 1);
+        QCOMPARE(QString::fromStdString(f.main.usuario->getUltimaPasta()), inst.dir.filePath("broken") + "/");
+        f.main.usuario.reset();
+    }
+
+    // Close All with the save question cancelled keeps the commands; answered No it
+    // closes the window and disables them.
+    void closeAllAndTheSaveQuestion()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        ModalAnswerer answers;
+        f.nextShip = kExamples + "/demo-vessel.vdn";
+        f.main.ActNovo->trigger();
+        QVERIFY(f.main.activeShipment()->isModified());
+
+        answers.answerNext(QMessageBox::Cancel);
+        f.main.ActFecharTodos->trigger();
+        QCOMPARE(answers.texts(), QStringList("The file has been modified. Do you wish to save it?"));
+        QCOMPARE(f.main.numAbertos, 1);
+        QVERIFY(allEnabled(shipmentCommands(f.main), true));
+
+        // Closing the frame is refused too while the window stays.
+        answers.answerNext(QMessageBox::Cancel);
+        QVERIFY(!f.main.close());
+        QCOMPARE(f.main.numAbertos, 1);
+
+        answers.answerNext(QMessageBox::No);
+        f.main.ActFecharTodos->trigger();
+        QCOMPARE(f.main.numAbertos, 0);
+        QVERIFY(allEnabled(shipmentCommands(f.main), false));
+        QTRY_COMPARE(f.main.mdiArea->subWindowList().size(), 0);
+    }
+
+    // Update Structures brings the template section types into the active shipment
+    // without marking it modified.
+    void updateSectionTypes()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        f.main.ActAtualizaTipos->trigger();  // nothing open: no harm
+        QVERIFY(f.main.openShipment(inst.shipment));
+        writeText(inst.dir.filePath("Spoolmar.ini"),
+                  "[LOCK]\nuser=\n[WELLS]\np0_n=Alpha-1\np0_c=255\n[SECTION_TYPES]\nt0_n=Jumper\nt0_s=JP\n");
+        f.main.ActAtualizaTipos->trigger();
+        TfrmCarregamento* w = f.main.activeShipment();
+        QCOMPARE(QString::fromStdString(w->carregamento().tipos[0].nome), QString("Jumper"));
+        QCOMPARE(QString::fromStdString(w->carregamento().tipos[0].sigla), QString("JP"));
+        QCOMPARE(QString::fromStdString(w->carregamento().tipos[1].nome), QString());
+        QVERIFY(!w->isModified());
+        QVERIFY(inst.ctl.estruturas.numEstruturas() > 0);
+    }
+
+    // At the end the user's record in the file holds the language and last folder of
+    // this run; the other records keep every byte.
+    void endWritesTheUserBack()
+    {
+        Installation inst({kBruno, kAna});
+        const QByteArray before = fileBytes(inst.users);
+        {
+            Frame f(inst);
+            Usuario fromFile = *lookUpUser(inst.users.toStdString(), "ana");
+            f.loginAs(fromFile);
+            f.main.show();
+            QVERIFY(f.main.ActLangPT->isChecked());
+            f.main.ActLangEN->trigger();
+            QVERIFY(f.main.openShipment(inst.shipment));
+            QVERIFY(f.main.close());
+        }
+        Usuario expected = kAna;
+        expected.setIdioma("en");
+        expected.setUltimaPasta(inst.dir.filePath("shipments").toStdString() + "/");
+        const auto bytes = expected.toFileBytes();
+        const QByteArray after = fileBytes(inst.users);
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.left(564), before.left(564));
+        QCOMPARE(after.mid(564), QByteArray(reinterpret_cast<const char*>(bytes.data()), 564));
+    }
+
+    // The built-in login is written back nowhere.
+    void builtInLoginWritesNothing()
+    {
+        Installation inst({kAna});
+        const QByteArray before = fileBytes(inst.users);
+        {
+            Frame f(inst);
+            Usuario corvane;
+            QCOMPARE(checkLogin("", "overseerx", "kvb71", corvane), LoginResult::Ok);
+            f.loginAs(corvane);
+            f.main.ActLangPT->trigger();
+            QVERIFY(f.main.close());
+        }
+        QCOMPARE(fileBytes(inst.users), before);
+    }
+
+    // Starting an editor: the server listens and hands the user over; the program beside
+    // us is preferred, the development build is the fallback and is the only one ended
+    // with us, by its process id.
+    void editorsAndTheUserServer()
+    {
+        Installation inst({kAna});
+        const QString script = "#!/bin/sh\nwhile :; do sleep 0.2; done\n";
+        auto makeProgram = [&](const QString& path) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            writeText(path, script.toUtf8());
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        // The development build sits beside the program folder: a folder of our own.
+        QTemporaryDir outer;
+        const QString bin = outer.filePath("bin");
+        QDir().mkpath(bin);
+        makeProgram(outer.filePath("pipebook/Pipebook"));
+
+        QStringList started;
+        QList<qint64> pids;
+        // Whatever happens, nothing this test started outlives it.
+        struct EndAll {
+            QList<qint64>& pids;
+            ~EndAll()
+            {
+                for (qint64 p : pids)
+                    if (alive(p))
+                        ::kill(static_cast<pid_t>(p), SIGTERM);
+            }
+        } endAll{pids};
+        {
+            Frame f(inst);
+            f.main.programFolder = bin;
+            makeProgram(bin + "/Hullform");
+            f.main.startProgram = [&](const QString& program, qint64* pid) {
+                started << program;
+                const bool ok = QProcess::startDetached(program, {"1"}, QString(), pid);
+                pids << *pid;
+                return ok;
+            };
+            f.loginAs(kAna);
+            QVERIFY(!f.main.server()->isListening());
+
+            f.main.openHullform->trigger();
+            QVERIFY(f.main.server()->isListening());
+            f.main.openPipebook->trigger();
+            QCOMPARE(started, QStringList({bin + "/Hullform", outer.filePath("pipebook/Pipebook")}));
+            QVERIFY(alive(pids[0]) && alive(pids[1]));
+
+            QTcpSocket client;
+            client.connectToHost(QHostAddress::LocalHost, f.main.server()->serverPort());
+            const QByteArray expected = QByteArray::fromStdString(buildUserMessage(*f.main.usuario));
+            QTRY_COMPARE(client.bytesAvailable(), qint64(expected.size()));
+            QCOMPARE(client.readAll(), expected);
+
+            f.main.usuario.reset();
+            QVERIFY(f.main.close());
+            QVERIFY(!f.main.server()->isListening());
+        }
+        // The fallback one is ended, the installed one keeps running.
+        QTRY_VERIFY(!alive(pids[1]));
+        QVERIFY(alive(pids[0]));
+    }
+
+    void captionDotWhenThePortIsTaken()
+    {
+        Installation inst;
+        Frame f(inst);
+        UserDataServer other;
+        other.setPort(0);
+        QVERIFY(other.start());
+        f.main.server()->setPort(other.serverPort());
+        f.main.startProgram = [](const QString&, qint64*) { return true; };
+        f.main.openHullform->trigger();
+        QCOMPARE(f.main.windowTitle(), QString("Spoolmar - Shipment Editor v 1.2.2."));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
