@@ -1,6 +1,8 @@
 #include "core/files/ShipFile.h"
 
-#include <sstream>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
@@ -10,6 +12,24 @@
 #include "core/support/Translation.h"
 
 namespace {
+
+// The words of a text separated by blanks, as a stream in the C locale splits them.
+std::vector<std::string_view> words(std::string_view text)
+{
+    auto blank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && blank(text[i]))
+            ++i;
+        const size_t start = i;
+        while (i < text.size() && !blank(text[i]))
+            ++i;
+        if (i > start)
+            out.push_back(text.substr(start, i - start));
+    }
+    return out;
+}
 
 std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node& node)
 {
@@ -23,12 +43,10 @@ std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node
         reel->rightRed = in.real("rightRed");
         // An id that names no reel type of the ship is dropped: the reel must
         // never refer to a type the ship does not hold.
-        std::istringstream ids(in.text("perm"));
-        std::string word;
-        while (ids >> word) {
+        for (const std::string_view& word : words(in.text("perm"))) {
             auto id = parseInt(word);
             if (!id)
-                throw FileFormatError("bad reel type id '" + word + "' in 'perm' of <Container>");
+                throw FileFormatError("bad reel type id '" + std::string(word) + "' in 'perm' of <Container>");
             if (auto t = ship.findCarretelTipo(*id)) {
                 reel->perm.push_back(t);
                 if (reel->perm.size() == 1)
@@ -54,20 +72,19 @@ std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node
     }
 
     c->nome = in.text("nome");
-    c->tipo = in.integer("tipo");
-    if (pugi::xml_attribute g = in.find("group")) {
-        c->group = g.value();
+    c->tipo = kind;  // the same attribute, read above
+    if (const char* g = in.find("group")) {
+        c->group = g;
         c->emGrupo = true;
     }
     c->diamExtRed = in.real("diamExtRed");
     c->diamIntRed = in.real("diamIntRed");
     c->fSegPeso = in.real("fSegPeso");
     c->fSegVol = in.real("fSegVol");
-    if (pugi::xml_attribute rs = in.find("rule_set")) {
-        const std::string set = rs.value();
-        const std::string tag = in.text("rule_tag");
-        const std::string text = in.text("rule_text");
-        if (set == "true")
+    if (const char* set = in.find("rule_set")) {
+        const char* tag = in.text("rule_tag");
+        const char* text = in.text("rule_text");
+        if (std::strcmp(set, "true") == 0)
             c->setRule(tag, text);
     }
     c->x = in.real("x");
@@ -156,8 +173,8 @@ void readNavio(Navio& ship, const pugi::xml_node& parent)
         AttrReader a(n);
         ContainerGroup g;
         g.nome = a.text("nome");
-        if (a.has("cor"))
-            g.cor = static_cast<Color>(a.integer("cor"));
+        if (auto cor = a.optionalInteger("cor"))
+            g.cor = static_cast<Color>(*cor);
         for (const pugi::xml_node& m : n.children("Container")) {
             AttrReader ma(m);
             // A member naming no container of the ship is dropped.

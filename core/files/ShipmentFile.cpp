@@ -1,7 +1,7 @@
 #include "core/files/ShipmentFile.h"
 
-#include <strings.h>
-
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,13 +13,88 @@ namespace {
 
 // The shipment holds exactly ten wells and ten types; anything past them, or a
 // section naming one outside them, makes the file invalid rather than being stored.
-int32_t tableIndex(AttrReader& in, const char* name, size_t size)
+template <size_t N>
+[[gnu::always_inline]] inline int32_t tableIndex(AttrReader& in, const char (&name)[N], size_t size)
 {
     const int32_t i = in.integer(name);
     if (i < 0 || static_cast<size_t>(i) >= size)
         throw FileFormatError(std::string("'") + name + "' out of range: " + std::to_string(i));
     return i;
 }
+
+// "true" in any letter case, as strcasecmp would have it in the C locale.
+bool isTrue(const char* v)
+{
+    return (v[0] | 0x20) == 't' && (v[1] | 0x20) == 'r' && (v[2] | 0x20) == 'u' && (v[3] | 0x20) == 'e'
+        && v[4] == '\0';
+}
+
+// Structure codes as spelt in the file, each resolved once: an open hash table
+// keyed by the text itself, so a section's code is found without measuring,
+// copying or folding it again. Codes are matched without regard to letter
+// case, and the first structure of a code wins.
+class CodeTable {
+public:
+    explicit CodeTable(BDEstruturas& db) : slots_(64)
+    {
+        for (int i = 0; i < db.numEstruturas(); ++i) {
+            Estrutura* e = db.estruturaAt(i);
+            byFoldedCode_.emplace(foldCase(e->cod), e);
+        }
+    }
+
+    Estrutura* find(const char* cod)
+    {
+        uint64_t h = 14695981039346656037ull;  // FNV-1a
+        size_t len = 0;
+        for (; cod[len]; ++len)
+            h = (h ^ static_cast<unsigned char>(cod[len])) * 1099511628211ull;
+        const std::string_view text(cod, len);
+        for (size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (!s.used)
+                return add(s, h, text);
+            if (s.hash == h && s.code == text)
+                return s.structure;
+        }
+    }
+
+private:
+    struct Slot {
+        bool used = false;
+        uint64_t hash = 0;
+        std::string code;
+        Estrutura* structure = nullptr;
+    };
+
+    Estrutura* add(Slot& s, uint64_t h, std::string_view text)
+    {
+        auto f = byFoldedCode_.find(foldCase(text));
+        s = {true, h, std::string(text), f == byFoldedCode_.end() ? nullptr : f->second};
+        Estrutura* found = s.structure;
+        if (++count_ * 2 > slots_.size())
+            grow();
+        return found;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (Slot& s : old) {
+            if (!s.used)
+                continue;
+            size_t i = s.hash & (slots_.size() - 1);
+            while (slots_[i].used)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = std::move(s);
+        }
+    }
+
+    std::unordered_map<std::string, Estrutura*> byFoldedCode_;
+    std::vector<Slot> slots_;  // a power of two, at most half full
+    size_t count_ = 0;
+};
 
 } // namespace
 
@@ -54,23 +129,7 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
         ++i;
     }
 
-    // Structure codes are found through a table built once, first entry of a code first.
-    std::unordered_map<std::string, Estrutura*> byFoldedCode;
-    for (int i = 0; i < shipment.estruturas.numEstruturas(); ++i) {
-        Estrutura* e = shipment.estruturas.estruturaAt(i);
-        byFoldedCode.emplace(foldCase(e->cod), e);
-    }
-    std::unordered_map<std::string, Estrutura*> byCode;  // as spelt in the file
-    auto findStructure = [&](const char* cod) -> Estrutura* {
-        auto it = byCode.find(cod);
-        if (it != byCode.end())
-            return it->second;
-        auto f = byFoldedCode.find(foldCase(cod));
-        Estrutura* e = f == byFoldedCode.end() ? nullptr : f->second;
-        byCode.emplace(cod, e);
-        return e;
-    };
-
+    CodeTable codes(shipment.estruturas);
     // Sections are gathered per container and handed over together, so each
     // container's weight is summed once; whatever was read before a failure
     // is handed over all the same.
@@ -82,10 +141,14 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
         read.clear();
     };
     try {
-        for (const pugi::xml_node& n : requireChild(root, "Tramos").children("Tramo")) {
+        const pugi::xml_node list = requireChild(root, "Tramos");
+        for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling()) {
+            if (!AttrReader::sameName(n.name(), "Tramo"))
+                continue;
             AttrReader in(n);
-            auto t = std::make_unique<Tramo>();
-            t->est = findStructure(in.text("est"));
+            // Every member has its initializer; this only skips zeroing the block first.
+            auto t = std::make_unique_for_overwrite<Tramo>();
+            t->est = codes.find(in.text("est"));
             if (!t->est) {
                 handOver();
                 return false;
@@ -100,7 +163,7 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
             t->num = in.text("num");
             t->obs = in.text("obs");
             t->tipo = &shipment.tipos[static_cast<size_t>(tableIndex(in, "tipo", shipment.tipos.size()))];
-            t->cheia = strcasecmp(in.text("cheia"), "true") == 0;
+            t->cheia = isTrue(in.text("cheia"));
             t->pAc = in.real("pAc");
             t->fTer = in.integer("fTer");
             t->fFlan = in.integer("fFlan");

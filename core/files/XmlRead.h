@@ -1,84 +1,120 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <pugixml.hpp>
 
 #include "core/files/NumberFormat.h"
 #include "core/files/XmlDocument.h"
 
-// Strict reading of an element's attributes. The files are written with the
-// attributes in a fixed order, so the lookup first tries the attribute after
-// the one read last and only then searches the element.
+// Strict reading of an element's attributes, each name asked for once.
+//
+// Files are written with the attributes in a fixed order, and reading asks for
+// them in much the same order, so the reader walks the element's attributes
+// alongside: while every name asked for is the next attribute, it is taken
+// without a search. The first name that is not leaves that walk for good, and
+// the rest is found by name in a small table of the element's attributes, built
+// once. Either way the value is that of the element's first attribute of the
+// name, so files by other writers, in any order, read the same.
+//
+// Names are string literals: their length is known when compiling, so the
+// comparison of a name is a few byte compares with no loop.
 class AttrReader {
 public:
     explicit AttrReader(const pugi::xml_node& node) : node_(node), next_(node.first_attribute()) {}
 
-    pugi::xml_attribute find(const char* name)
+    // The value, or nullptr when the element has no attribute of that name.
+    template <size_t N>
+    [[gnu::always_inline]] const char* find(const char (&name)[N])
     {
-        pugi::xml_attribute a = next_;
-        if (!a || !sameName(a.name(), name))
-            a = node_.attribute(name);
-        if (a)
-            next_ = a.next_attribute();
-        return a;
-    }
-
-    // Short names compared inline: this runs for every attribute of every section.
-    static bool sameName(const char* a, const char* b)
-    {
-        while (*a && *a == *b) {
-            ++a;
-            ++b;
+        if (walking_) {
+            // Past the last attribute name() is "", which no name matches.
+            if (sameName(next_.name(), name)) {
+                const char* v = next_.value();
+                next_ = next_.next_attribute();
+                return v;
+            }
+            walking_ = false;
+            buildTable();
         }
-        return *a == *b;
+        return lookUp(name);
     }
 
-    bool has(const char* name) { return static_cast<bool>(find(name)); }
-
-    const char* text(const char* name)
+    // Whether text equals the literal; stops at the first difference, so it
+    // never reads past the end of text.
+    template <size_t N>
+    [[gnu::always_inline]] static bool sameName(const char* text, const char (&name)[N])
     {
-        pugi::xml_attribute a = find(name);
-        if (!a)
-            throw FileFormatError(std::string("missing attribute '") + name + "' of <" + node_.name() + ">");
-        return a.value();
+        return sameChars(text, name, std::make_index_sequence<N>());
     }
 
-    double real(const char* name)
+    template <size_t N>
+    [[gnu::always_inline]] const char* text(const char (&name)[N])
     {
-        const char* v = text(name);
-        double quick = 0;
-        if (quickReal(v, quick))
-            return quick;
-        auto d = parseReal(v);
-        if (!d)
-            throw bad(name, v);
-        return *d;
+        const char* v = find(name);
+        if (!v)
+            missing(name);
+        return v;
+    }
+
+    template <size_t N>
+    [[gnu::always_inline]] double real(const char (&name)[N])
+    {
+        return toReal(name, text(name));
     }
 
     // A real that may use a comma as decimal separator: the first comma counts as a point.
-    double realWithComma(const char* name)
-    {
-        std::string v = text(name);
-        if (auto pos = v.find(','); pos != std::string::npos)
-            v[pos] = '.';
-        auto d = parseReal(v);
-        if (!d)
-            throw bad(name, v.c_str());
-        return *d;
-    }
-
-    int32_t integer(const char* name)
+    template <size_t N>
+    double realWithComma(const char (&name)[N])
     {
         const char* v = text(name);
+        const char* comma = std::strchr(v, ',');
+        if (!comma)
+            return toReal(name, v);
+        std::string pointed(v);
+        pointed[static_cast<size_t>(comma - v)] = '.';
+        return toReal(name, pointed.c_str());
+    }
+
+    template <size_t N>
+    [[gnu::always_inline]] int32_t integer(const char (&name)[N])
+    {
+        return toInt(name, text(name));
+    }
+
+    // An optional integer: nullopt when absent, an error when present and bad.
+    template <size_t N>
+    [[gnu::always_inline]] std::optional<int32_t> optionalInteger(const char (&name)[N])
+    {
+        const char* v = find(name);
+        if (!v)
+            return std::nullopt;
+        return toInt(name, v);
+    }
+
+    int32_t toInt(const char* name, const char* v) const
+    {
         int32_t quick = 0;
         if (quickInt(v, quick))
             return quick;
         auto i = parseInt(v);
         if (!i)
-            throw bad(name, v);
+            bad(name, v);
         return *i;
+    }
+
+    double toReal(const char* name, const char* v) const
+    {
+        double quick = 0;
+        if (quickReal(v, quick))
+            return quick;
+        auto d = parseReal(v);
+        if (!d)
+            bad(name, v);
+        return *d;
     }
 
     // Numbers as the writer makes them ("-12", "1234.5") are converted here at
@@ -129,14 +165,59 @@ public:
     }
 
 private:
-    FileFormatError bad(const char* name, const char* value) const
+    template <size_t N, size_t... I>
+    [[gnu::always_inline]] static bool sameChars(const char* text, const char (&name)[N], std::index_sequence<I...>)
     {
-        return FileFormatError(std::string("bad number '") + value + "' in attribute '" + name + "' of <"
-                               + node_.name() + ">");
+        return ((text[I] == name[I]) && ...);
     }
+
+    // Failures leave the fast path: built out of line, only when thrown.
+    [[noreturn, gnu::cold, gnu::noinline]] void missing(const char* name) const
+    {
+        throw FileFormatError(std::string("missing attribute '") + name + "' of <" + node_.name() + ">");
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void bad(const char* name, const char* value) const
+    {
+        throw FileFormatError(std::string("bad number '") + value + "' in attribute '" + name + "' of <"
+                              + node_.name() + ">");
+    }
+
+    [[gnu::noinline]] void buildTable()
+    {
+        count_ = 0;
+        for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
+            if (count_ == kTableSize) {
+                count_ = -1;  // too many for the table: ask the document each time
+                return;
+            }
+            table_[count_++] = {a.name(), a.value()};
+        }
+    }
+
+    template <size_t N>
+    const char* lookUp(const char (&name)[N]) const
+    {
+        if (count_ < 0) {
+            const pugi::xml_attribute a = node_.attribute(name);
+            return a ? a.value() : nullptr;
+        }
+        for (int i = 0; i < count_; ++i)
+            if (sameName(table_[i].name, name))
+                return table_[i].value;
+        return nullptr;
+    }
+
+    struct Entry {
+        const char* name;
+        const char* value;
+    };
+    static constexpr int kTableSize = 32;
 
     pugi::xml_node node_;
     pugi::xml_attribute next_;
+    bool walking_ = true;
+    int count_ = 0;
+    Entry table_[kTableSize];
 };
 
 inline pugi::xml_node requireChild(const pugi::xml_node& parent, const char* name)
