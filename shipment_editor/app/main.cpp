@@ -14,6 +14,7 @@
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
+#include "shipment_editor/mainwindow/ToolbarIcons.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ int main(int argc, char* argv[])
     SpoolmarApplication app(argc, argv);
     // Numbers with a point whatever the system locale says; files and screens agree.
     QLocale::setDefault(QLocale::c());
+    QApplication::setApplicationName(QStringLiteral("Spoolmar"));
+    QApplication::setWindowIcon(ToolbarIcons::programa());
 
     InstanceLock lock(QString::fromLatin1(AppInfo::kInstanceName));
     if (!lock.tryAcquire())

@@ -77,6 +77,7 @@ bool startDetachedWithOne(const QString& program, qint64* pid)
 TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl_(ctl)
 {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(ToolbarIcons::programa());
     programFolder = QCoreApplication::applicationDirPath();
     startProgram = startDetachedWithOne;
 
@@ -384,6 +385,7 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     auto* sub = new ShipmentSubWindow;
     sub->setWidget(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(ToolbarIcons::programa());
     sub->onClosed = [this](QMdiSubWindow* s) { shipmentWindowClosed(s); };
     QMdiSubWindow* current = mdiArea->currentSubWindow();
     const bool maximize = shipments_.isEmpty() || (current && current->isMaximized());

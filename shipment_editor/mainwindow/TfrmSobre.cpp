@@ -94,8 +94,9 @@ TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent)
     big.setPointSizeF(big.pointSizeF() * 1.45);
     big.setBold(true);
     lblTitulo->setFont(big);
-    lblTitulo->setWordWrap(true);
+    // A fixed text width gives the wrapped description a height the layout can know.
     lblDescricao->setWordWrap(true);
+    lblDescricao->setFixedWidth(340);
     QPalette dim = lblFechar->palette();
     dim.setColor(QPalette::WindowText, QColor(0x6a, 0x78, 0x86));
     lblFechar->setPalette(dim);
@@ -116,8 +117,8 @@ TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent)
     row->setSpacing(22);
     row->addWidget(logo_, 0, Qt::AlignTop);
     row->addLayout(text, 1);
+    row->setSizeConstraint(QLayout::SetFixedSize);
 
-    setFixedWidth(560);
     retranslate();
 }
 
@@ -128,7 +129,9 @@ void TfrmSobre::retranslate()
     lblDescricao->setText(qtr("Planning of flexible pipe stowage on reels, carousels and baskets of pipe-laying vessels."));
     lblEmpresa->setText(QStringLiteral("<b>Corvane</b><br>") + qtr("Offshore engineering software"));
     lblFechar->setText(qtr("Click anywhere to close."));
-    adjustSize();
+    lblDescricao->setFixedHeight(lblDescricao->heightForWidth(lblDescricao->width()));
+    if (layout())
+        layout()->activate();
 }
 
 void TfrmSobre::paintEvent(QPaintEvent*)

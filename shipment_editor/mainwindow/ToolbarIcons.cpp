@@ -224,4 +224,24 @@ QIcon editorEstruturas()
     });
 }
 
+QIcon programa()
+{
+    return render([](QPainter& p) {
+        const QPointF c(16, 16);
+        p.setPen(ink(1.6));
+        p.setBrush(kGrey);
+        p.drawEllipse(c, 14, 14);
+        for (int i = 3; i >= 0; --i) {
+            p.setPen(QPen(kAmber.darker(100 + i * 10), 2.4));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, 6.5 + i * 2.2, 6.5 + i * 2.2);
+        }
+        p.setPen(ink(1.4));
+        p.setBrush(kInk.lighter(140));
+        p.drawEllipse(c, 4.5, 4.5);
+        p.setBrush(kPaper);
+        p.drawEllipse(c, 1.6, 1.6);
+    });
+}
+
 } // namespace ToolbarIcons

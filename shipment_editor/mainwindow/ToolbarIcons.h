@@ -11,4 +11,5 @@ QIcon imprimir();          // a printer with a sheet
 QIcon editarPocos();       // a wellhead on the sea floor
 QIcon editorNavios();      // a vessel with a reel on deck
 QIcon editorEstruturas();  // the cross-section of a flexible pipe
+QIcon programa();          // the program: a reel of pipe
 }
