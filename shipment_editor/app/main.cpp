@@ -63,7 +63,7 @@ int main(int argc, char* argv[])
 
         TfrmMain main(ctl);
         boxes.setParent(&main);
-        main.show();
+        main.showMaximized();
         rc = app.exec();
         boxes.setParent(nullptr);
         Controlador::setInstance(nullptr);
