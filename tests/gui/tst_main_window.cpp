@@ -25,6 +25,7 @@
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/TfrmLogin.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
+#include "shipment_editor/mainwindow/TfrmSobre.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 
@@ -413,6 +414,53 @@ private slots:
             QVERIFY(f.main.close());
         }
         QCOMPARE(fileBytes(inst.users), before);
+    }
+
+    // A users file gone by the end: the message, and the program still ends.
+    void endWithoutUsersFile()
+    {
+        Installation inst({kBruno});
+        Frame f(inst);
+        f.loginAs(kBruno);
+        ModalAnswerer answers;
+        QVERIFY(QFile::remove(inst.users));
+        QVERIFY(f.main.close());
+        QCOMPARE(answers.texts(), QStringList("Couldn't open users file!"));
+        QCOMPARE(answers.boxes.first().icon, QMessageBox::Critical);
+        QVERIFY(!QFile::exists(inst.users));  // never created by the write-back
+    }
+
+    // Commands whose dialogs are not part of this version say so instead of doing nothing.
+    void commandsNotInThisVersion()
+    {
+        Installation inst;
+        Frame f(inst);
+        QVERIFY(f.main.openShipment(inst.shipment));
+        ModalAnswerer answers;
+        for (QAction* a : {f.main.ActImprimir, f.main.ActWellsDefault, f.main.ActWellsCurrent, f.main.ActEditarPocos})
+            a->trigger();
+        QCOMPARE(answers.texts(), QStringList(4, "This function is not available in this version."));
+        QCOMPARE(answers.boxes.first().icon, QMessageBox::Information);
+    }
+
+    // The about box shows the title and closes on a click anywhere.
+    void aboutBoxClosesOnClick()
+    {
+        Installation inst;
+        Frame f(inst);
+        ModalAnswerer answers;
+        bool closedByClick = false;
+        QString title;
+        answers.handleNext([&](QWidget* w) {
+            auto* about = qobject_cast<TfrmSobre*>(w);
+            QVERIFY(about);
+            title = about->lblTitulo->text();
+            QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(about->width() - 5, about->height() - 5));
+            closedByClick = !about->isVisible();
+        });
+        f.main.ActSobre->trigger();
+        QVERIFY(closedByClick);
+        QCOMPARE(title, QString("Spoolmar - Shipment Editor v 1.2.2"));
     }
 
     // Starting an editor: the server listens and hands the user over; the program beside
