@@ -1,5 +1,6 @@
 // Spoolmar, the shipment editor: one copy per user session, a login, then the
 // multi-document window of shipments.
+#include <clocale>
 #include <exception>
 
 #include <QApplication>
@@ -41,6 +42,9 @@ int main(int argc, char* argv[])
 {
     SpoolmarApplication app(argc, argv);
     // Numbers with a point whatever the system locale says; files and screens agree.
+    // Qt has just taken the system locale for the C library too; numbers printed by the
+    // library and the views keep the point whatever the system says.
+    std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     QApplication::setApplicationName(QStringLiteral("Spoolmar"));
     QApplication::setWindowIcon(ToolbarIcons::programa());

@@ -3,6 +3,7 @@
 // login dialog and the about box.
 //
 //   spoolmar-screenshots [output folder]     (default: screenshots)
+#include <clocale>
 #include <cstdio>
 
 #include <QApplication>
@@ -60,6 +61,9 @@ bool writeFile(const QString& path, const QByteArray& text)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Qt has just taken the system locale for the C library too; numbers printed by the
+    // library and the views keep the point whatever the system says.
+    std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots")).absolutePath();
     QDir().mkpath(out);
