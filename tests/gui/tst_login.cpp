@@ -92,6 +92,32 @@ private slots:
         QCOMPARE(user->permissoes[0] + 2 * user->permissoes[1] + 4 * user->permissoes[2], permissions);
     }
 
+    // The users of the demo file log in as the README says.
+    void demoUsers_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("planner") << "planner" << "plan2024" << "Paula Planner" << "en";
+        QTest::newRow("shipeditor") << "shipeditor" << "hull2024" << "Sergio Lima" << "pt_BR";
+    }
+
+    void demoUsers()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        QFETCH(QString, fullName);
+        QFETCH(QString, language);
+        ModalAnswerer answers;
+        answers.handleNext(typeAndLogin(login, password));
+        TfrmLogin dlg;
+        const auto user = dlg.login(SPOOLMAR_EXAMPLES "/users.dat");
+        QVERIFY(user.has_value());
+        QCOMPARE(QString::fromStdString(user->getNomeCompleto()), fullName);
+        QCOMPARE(QString::fromStdString(user->getIdioma()), language);
+    }
+
     // Wrong password, a login differing only in letter case, a built-in login with the
     // wrong password: the same message, both edits emptied, the dialog still open.
     void wrongAttemptsThenCancel()
