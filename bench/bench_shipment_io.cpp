@@ -1,6 +1,7 @@
 // Reading and writing a large shipment file (40 containers, 2,000 sections)
 // with the library, side by side with pugixml merely parsing and saving the
-// same document; the ratios are printed at the end of the run.
+// same document, and with parsing it and visiting every attribute once; the
+// ratios are printed at the end of the run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -145,6 +146,33 @@ void BM_PugixmlParse(benchmark::State& state)
     }
 }
 
+// The least any reader of the document tree does: parse, then visit every
+// element and look at each attribute's name and value once. Reading can get
+// no nearer to the bare parse than this.
+size_t visit(const pugi::xml_node& n)
+{
+    size_t sum = 0;
+    for (pugi::xml_attribute a = n.first_attribute();; a = a.next_attribute()) {
+        const char* name = a.name();  // "" past the last attribute
+        if (!*name)
+            break;
+        sum += static_cast<unsigned char>(name[0]) ^ static_cast<unsigned char>(a.value()[0]);
+    }
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        sum += visit(c);
+    return sum;
+}
+
+void BM_PugixmlParseAndVisit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_file(inputPath().c_str()))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(visit(doc));
+    }
+}
+
 // Writing includes building the document and the atomic save (temporary file,
 // flush to disk, rename).
 void BM_WriteShipment(benchmark::State& state)
@@ -172,6 +200,7 @@ void BM_PugixmlSave(benchmark::State& state)
 
 BENCHMARK(BM_ReadShipment)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParseAndVisit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteShipment)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlSave)->Unit(benchmark::kMillisecond);
 
@@ -199,9 +228,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* a, const char* b) {
         if (reporter.ns.count(a) && reporter.ns.count(b) && reporter.ns[b] > 0)
-            std::printf("%-18s / %-18s = %.2fx\n", a, b, reporter.ns[a] / reporter.ns[b]);
+            std::printf("%-23s / %-23s = %.2fx\n", a, b, reporter.ns[a] / reporter.ns[b]);
     };
     ratio("BM_ReadShipment", "BM_PugixmlParse");
+    ratio("BM_PugixmlParseAndVisit", "BM_PugixmlParse");
+    ratio("BM_ReadShipment", "BM_PugixmlParseAndVisit");
     ratio("BM_WriteShipment", "BM_PugixmlSave");
     std::remove(inputPath().c_str());
     benchmark::Shutdown();

@@ -30,15 +30,13 @@ public:
     template <size_t N>
     [[gnu::always_inline]] const char* find(const char (&name)[N])
     {
-        if (walking_) {
-            // Past the last attribute name() is "", which no name matches.
-            if (sameName(next_.name(), name)) {
-                const char* v = next_.value();
-                next_ = next_.next_attribute();
-                return v;
-            }
-            walking_ = false;
-            buildTable();
+        static_assert(N > 1, "attribute names are not empty");
+        // Past the last attribute, and once the walk is left, next_ is empty
+        // and its name() is "", which no name matches.
+        if (sameName(next_.name(), name)) [[likely]] {
+            const char* v = next_.value();
+            next_ = next_.next_attribute();
+            return v;
         }
         return lookUp(name);
     }
@@ -182,12 +180,14 @@ private:
                               + node_.name() + ">");
     }
 
+    // Leaves the walk: a table of the element's attributes, in order.
     [[gnu::noinline]] void buildTable()
     {
+        next_ = pugi::xml_attribute();
         count_ = 0;
         for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
             if (count_ == kTableSize) {
-                count_ = -1;  // too many for the table: ask the document each time
+                count_ = kTooMany;
                 return;
             }
             table_[count_++] = {a.name(), a.value()};
@@ -195,9 +195,11 @@ private:
     }
 
     template <size_t N>
-    const char* lookUp(const char (&name)[N]) const
+    [[gnu::noinline]] const char* lookUp(const char (&name)[N])
     {
-        if (count_ < 0) {
+        if (count_ == kWalking)
+            buildTable();
+        if (count_ == kTooMany) {
             const pugi::xml_attribute a = node_.attribute(name);
             return a ? a.value() : nullptr;
         }
@@ -212,11 +214,12 @@ private:
         const char* value;
     };
     static constexpr int kTableSize = 32;
+    static constexpr int kWalking = -1;  // no table yet
+    static constexpr int kTooMany = -2;  // more attributes than the table holds: ask the document
 
     pugi::xml_node node_;
     pugi::xml_attribute next_;
-    bool walking_ = true;
-    int count_ = 0;
+    int count_ = kWalking;
     Entry table_[kTableSize];
 };
 
