@@ -80,3 +80,11 @@ std::string fixed2(double v)
 }
 
 } // namespace calc
+
+int calc::keepTextInside(int x, int textWidth, int right)
+{
+    const int room = right - 2 - textWidth;
+    if (x <= room)
+        return x;
+    return room > 0 ? room : 0;
+}

@@ -45,6 +45,11 @@ double percentFilled(double A, double K, double fSegVol);
 // millimetres of their radii), the width or height and the percentage.
 double filledVolume(double diamExt, double diamInt, double largura, double pctVol);
 
+// Left edge for a text that should start at x but must not run past the right edge
+// of the drawing area (a long translation of a label placed near the edge): x, or
+// moved left just enough, never left of 0.
+int keepTextInside(int x, int textWidth, int right);
+
 // A real with two decimals and a point, whatever the process locale ("%.2f").
 std::string fixed2(double v);
 

@@ -14,6 +14,7 @@
 #include "core/support/Translation.h"
 
 using calc::itrunc;
+using calc::keepTextInside;
 
 namespace {
 
@@ -191,7 +192,8 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
             const double xe = x0 + rad + Dint / 2 + 0.2 * x0;
             line(c, x0, ys, itrunc(xe), ys);
             const int th = c.TextHeight("Safe factor");
-            c.TextOut(itrunc(xe - 10), itrunc((fVol - 1) * Hpx + y0 - th - 10 * s), tr("Safe factor"));
+            const std::string label = tr("Safe factor");
+            c.TextOut(keepTextInside(itrunc(xe - 10), c.TextWidth(label), width), itrunc((fVol - 1) * Hpx + y0 - th - 10 * s), label);
         }
         c.pen.color = kBlack;
         c.pen.style = PenStyle::psSolid;

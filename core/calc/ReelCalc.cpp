@@ -15,6 +15,7 @@
 #include "core/support/Translation.h"
 
 using calc::itrunc;
+using calc::keepTextInside;
 
 namespace {
 
@@ -156,7 +157,8 @@ void Carretel::calcula(Canvas* canvas, int x, int y, int height, int width)
             const double xe = x0 + W + Dint / 2 + 0.2 * (x0 - dx);
             line(c, x0, ys, itrunc(xe), ys);
             const int th = c.TextHeight("Safe factor");
-            c.TextOut(itrunc(xe - 10), itrunc((fVol - 1) * rad + y0 - th - 10 * s), tr("Safe factor"));
+            const std::string label = tr("Safe factor");
+            c.TextOut(keepTextInside(itrunc(xe - 10), c.TextWidth(label), x + width), itrunc((fVol - 1) * rad + y0 - th - 10 * s), label);
         }
 
         // Supports.

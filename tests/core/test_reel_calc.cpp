@@ -205,7 +205,7 @@ TEST(ReelDraw, SafetyFactorLineTenthBelowTheRim)
     auto r = drawnReel();
     r->fSegVol = 1.1;
     RecordingCanvas c;
-    r->calcula(&c, 0, 0, 1000, 1500);
+    r->calcula(&c, 0, 0, 1000, 1800);
     const auto* text = c.findText(tr("Safe factor"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->x1, 1420);  // xe = 650 + 500 + 150 + 0.2 x 650 = 1430, less 10
@@ -219,6 +219,26 @@ TEST(ReelDraw, SafetyFactorLineTenthBelowTheRim)
             EXPECT_EQ(l.pen.style, PenStyle::psDash);
             EXPECT_EQ(l.pen.color, 0x0000FFu);
         }
+    EXPECT_TRUE(line);
+}
+
+// At 1500 px the label would start at 1420 and run past the right edge; it moves
+// left just enough to be read whole, while the line keeps its length.
+TEST(ReelDraw, SafetyFactorLabelStaysInsideANarrowArea)
+{
+    auto r = drawnReel();
+    r->fSegVol = 1.1;
+    RecordingCanvas c;
+    r->calcula(&c, 0, 0, 1000, 1500);
+    const std::string label = tr("Safe factor");
+    const auto* text = c.findText(label);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->x1, 1500 - 2 - c.TextWidth(label));
+    EXPECT_LT(text->x1, 1420);
+    EXPECT_EQ(text->y1, 125);
+    bool line = false;
+    for (const auto& l : c.of(Op::Line))
+        line = line || (l.x1 == 650 && l.y1 == 150 && l.x2 == 1430 && l.y2 == 150);
     EXPECT_TRUE(line);
 }
 
