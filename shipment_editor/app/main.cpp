@@ -66,6 +66,10 @@ int main(int argc, char* argv[])
         ctl.iniciar();
 
         TfrmMain main(ctl);
+        // Shipment files given as arguments open after the login, like a double-clicked file.
+        for (const QString& arg : QApplication::arguments().mid(1))
+            if (!arg.startsWith(QLatin1Char('-')))
+                main.filesToOpen << arg;
         boxes.setParent(&main);
         main.showMaximized();
         rc = app.exec();

@@ -1,5 +1,7 @@
 #include "shipment_editor/mainwindow/TfrmMain.h"
 
+#include <utility>
+
 #include <exception>
 
 #include <QActionGroup>
@@ -320,6 +322,9 @@ bool TfrmMain::login()
         ActLangEN->trigger();
     else
         ActLangPT->trigger();
+    const QStringList files = std::exchange(filesToOpen, {});
+    for (const QString& f : files)
+        openShipment(f);
     return true;
 }
 

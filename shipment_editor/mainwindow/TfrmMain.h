@@ -68,6 +68,8 @@ public:
     bool openShipment(const QString& path);
     // New shipment of the ship file at path, as under New without the dialog.
     bool newShipment(const QString& shipPath);
+    // Shipment files named on the command line, opened as under Open once the user has logged in.
+    QStringList filesToOpen;
 
     QMdiArea* mdiArea = nullptr;
     QToolBar* toolBar = nullptr;

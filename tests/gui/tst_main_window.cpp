@@ -324,6 +324,20 @@ private slots:
         f.main.usuario.reset();
     }
 
+    // Files named on the command line wait for the login, then open as under Open.
+    void filesFromTheCommandLineOpenAfterLogin()
+    {
+        Installation inst({kBruno});
+        Frame f(inst);
+        f.main.filesToOpen = {inst.shipment};
+        QCOMPARE(f.main.numAbertos, 0);
+        f.loginAs(kBruno);
+        QCOMPARE(f.main.numAbertos, 1);
+        QCOMPARE(f.main.activeShipment()->fileName(), QFileInfo(inst.shipment).absoluteFilePath());
+        QVERIFY(f.main.filesToOpen.isEmpty());
+        f.main.usuario.reset();
+    }
+
     // Close All with the save question cancelled keeps the commands; answered No it
     // closes the window and disables them.
     void closeAllAndTheSaveQuestion()
