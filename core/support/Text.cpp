@@ -18,7 +18,34 @@ std::string foldCase(std::string_view s)
     return out;
 }
 
+namespace {
+
+// The byte at i of foldCase(s), given whether s[i] ends a two-byte letter
+// whose first byte was 0xC3 (updated for the next byte).
+unsigned char foldedAt(std::string_view s, size_t i, bool& second)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (second) {
+        second = false;
+        return c >= 0x80 && c <= 0x9E && c != 0x97 ? static_cast<unsigned char>(c + 0x20) : c;
+    }
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<unsigned char>(c + 32);
+    second = c == 0xC3 && i + 1 < s.size();
+    return c;
+}
+
+} // namespace
+
+// Compared byte by byte as foldCase would give them, without building the
+// folded copies: ship lookups compare names often.
 bool sameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && foldCase(a) == foldCase(b);
+    if (a.size() != b.size())
+        return false;
+    bool secondA = false, secondB = false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldedAt(a, i, secondA) != foldedAt(b, i, secondB))
+            return false;
+    return true;
 }
