@@ -120,22 +120,25 @@ public:
     // full check of parseReal and parseInt.
     static bool quickInt(const char* p, int32_t& out)
     {
+        // Up to nine digits cannot overflow; longer numbers take the full parse.
         const bool neg = *p == '-';
         if (neg)
             ++p;
-        int64_t x = 0;
-        int digits = 0;
-        for (; *p >= '0' && *p <= '9'; ++p) {
-            x = x * 10 + (*p - '0');
-            if (++digits > 10)
+        unsigned d = static_cast<unsigned char>(*p) - '0';
+        if (d > 9)
+            return false;
+        int32_t x = static_cast<int32_t>(d);
+        for (int digits = 1;; ++digits) {
+            d = static_cast<unsigned char>(*++p) - '0';
+            if (d > 9)
+                break;
+            if (digits == 9)
                 return false;
+            x = x * 10 + static_cast<int32_t>(d);
         }
-        if (*p || digits == 0)
+        if (*p)
             return false;
-        x = neg ? -x : x;
-        if (x < INT32_MIN || x > INT32_MAX)
-            return false;
-        out = static_cast<int32_t>(x);
+        out = neg ? -x : x;
         return true;
     }
 
@@ -157,7 +160,7 @@ public:
                 m = m * 10 + static_cast<uint64_t>(*p - '0');
         if (*p || digits == 0 || digits > 15)
             return false;
-        const double d = static_cast<double>(m) / kPow10[frac];
+        const double d = frac ? static_cast<double>(m) / kPow10[frac] : static_cast<double>(m);
         out = neg ? -d : d;
         return true;
     }
