@@ -3,7 +3,8 @@
 // gives, the first attribute of a name counting.
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,33 +19,34 @@ using namespace sample;
 
 namespace {
 
-// Every element's attributes reversed, with an unknown attribute among them.
-void reorder(pugi::xml_node n)
+// Every element's attributes reversed, or kept in order, with an unknown
+// attribute among them.
+void rewrite(pugi::xml_node n, bool reverse)
 {
     std::vector<std::pair<std::string, std::string>> attrs;
     for (pugi::xml_attribute a : n.attributes())
         attrs.emplace_back(a.name(), a.value());
+    if (reverse)
+        std::reverse(attrs.begin(), attrs.end());
     if (!attrs.empty()) {
+        attrs.insert(attrs.begin() + static_cast<std::ptrdiff_t>(attrs.size() / 2), {"writtenBy", "another program"});
         n.remove_attributes();
-        for (size_t i = attrs.size(); i-- > 0;) {
-            n.append_attribute(attrs[i].first.c_str()).set_value(attrs[i].second.c_str());
-            if (i == attrs.size() / 2)
-                n.append_attribute("writtenBy").set_value("another program");
-        }
+        for (const auto& [name, value] : attrs)
+            n.append_attribute(name.c_str()).set_value(value.c_str());
     }
     for (pugi::xml_node c : n.children())
         if (c.type() == pugi::node_element)
-            reorder(c);
+            rewrite(c, reverse);
 }
 
-std::string reordered(const std::string& path, const TempDir& dir)
+std::string rewritten(const std::string& path, const TempDir& dir, bool reverse)
 {
     XmlDocument doc;
     doc.fileName = path;
     doc.load();
     for (pugi::xml_node c : doc.doc.children())
-        reorder(c);
-    doc.fileName = dir.file("reordered-" + std::filesystem::path(path).filename().string());
+        rewrite(c, reverse);
+    doc.fileName = dir.file((reverse ? "reversed-" : "extra-") + std::filesystem::path(path).filename().string());
     EXPECT_TRUE(doc.save());
     return doc.fileName;
 }
@@ -62,44 +64,47 @@ std::string written(Carregamento& s, const TempDir& dir)
 
 } // namespace
 
-TEST(AttributeOrder, FilesInAnotherOrderReadTheSame)
+TEST(AttributeOrder, FilesInAnotherOrderOrWithMoreAttributesReadTheSame)
 {
     TempDir dir;
-    {
-        Carregamento ours, theirs;
-        XmlDocument a, b;
-        a.fileName = examplePath("demo-shipment.vdf");
-        b.fileName = reordered(a.fileName, dir);
-        ASSERT_TRUE(readShipment(ours, a));
-        ASSERT_TRUE(readShipment(theirs, b));
-        ASSERT_GT(ours.navio.numContainers(), 0);
-        expectSameShip(ours.navio, theirs.navio);
-        for (int c = 0; c < ours.navio.numContainers(); ++c)
-            EXPECT_EQ(ours.navio.containerAt(c)->emGrupo, theirs.navio.containerAt(c)->emGrupo);
-        EXPECT_EQ(written(ours, dir), written(theirs, dir));
-    }
-    {
-        Navio ours, theirs;
-        XmlDocument a, b;
-        a.fileName = examplePath("demo-vessel.vdn");
-        b.fileName = reordered(a.fileName, dir);
-        readShipFile(ours, a);
-        readShipFile(theirs, b);
-        ASSERT_GT(ours.numContainers(), 0);
-        EXPECT_EQ(ours.lock, theirs.lock);
-        expectSameShip(ours, theirs);
-    }
-    {
-        BDEstruturas ours, theirs;
-        XmlDocument a, b;
-        a.fileName = examplePath("structures.xml");
-        b.fileName = reordered(a.fileName, dir);
-        readDatabaseFile(ours, a);
-        readDatabaseFile(theirs, b);
-        ASSERT_GT(ours.numEstruturas(), 0);
-        ASSERT_EQ(ours.numEstruturas(), theirs.numEstruturas());
-        for (int i = 0; i < ours.numEstruturas(); ++i)
-            EXPECT_EQ(*ours.estruturaAt(i), *theirs.estruturaAt(i));
+    for (bool reverse : {true, false}) {
+        SCOPED_TRACE(reverse ? "reversed" : "in order with an extra attribute");
+        {
+            Carregamento ours, theirs;
+            XmlDocument a, b;
+            a.fileName = examplePath("demo-shipment.vdf");
+            b.fileName = rewritten(a.fileName, dir, reverse);
+            ASSERT_TRUE(readShipment(ours, a));
+            ASSERT_TRUE(readShipment(theirs, b));
+            ASSERT_GT(ours.navio.numContainers(), 0);
+            expectSameShip(ours.navio, theirs.navio);
+            for (int c = 0; c < ours.navio.numContainers(); ++c)
+                EXPECT_EQ(ours.navio.containerAt(c)->emGrupo, theirs.navio.containerAt(c)->emGrupo);
+            EXPECT_EQ(written(ours, dir), written(theirs, dir));
+        }
+        {
+            Navio ours, theirs;
+            XmlDocument a, b;
+            a.fileName = examplePath("demo-vessel.vdn");
+            b.fileName = rewritten(a.fileName, dir, reverse);
+            readShipFile(ours, a);
+            readShipFile(theirs, b);
+            ASSERT_GT(ours.numContainers(), 0);
+            EXPECT_EQ(ours.lock, theirs.lock);
+            expectSameShip(ours, theirs);
+        }
+        {
+            BDEstruturas ours, theirs;
+            XmlDocument a, b;
+            a.fileName = examplePath("structures.xml");
+            b.fileName = rewritten(a.fileName, dir, reverse);
+            readDatabaseFile(ours, a);
+            readDatabaseFile(theirs, b);
+            ASSERT_GT(ours.numEstruturas(), 0);
+            ASSERT_EQ(ours.numEstruturas(), theirs.numEstruturas());
+            for (int i = 0; i < ours.numEstruturas(); ++i)
+                EXPECT_EQ(*ours.estruturaAt(i), *theirs.estruturaAt(i));
+        }
     }
 }
 
