@@ -5,35 +5,22 @@
 #include <string>
 
 #include "core/calc/CalcMath.h"
+#include "core/calc/DrawParts.h"
 #include "core/containers/CoiledContainer.h"
 #include "core/draw/Canvas.h"
 #include "core/draw/MeasuringCanvas.h"
 #include "core/records/Estrutura.h"
 #include "core/records/Poco.h"
 #include "core/records/Tramo.h"
-#include "core/support/Translation.h"
 
-using calc::itrunc;
-using calc::keepTextInside;
+using namespace calc;
 
 namespace {
-
-constexpr Color kWhite = 0xFFFFFF;
-constexpr Color kBlack = 0x000000;
-constexpr Color kRed = 0x0000FF;
-constexpr Color kReduction = 0x0040FF;
-constexpr Color kSteel = 0xC0C0C0;
 
 // The search for a scale at which drawing and labels fit tries the factors
 // 1.0, 0.8, ... 0.2; when even 0.2 does not fit, that scale is kept (the next
 // factor is zero).
 constexpr float kLastFactor = 0.1f;
-
-void line(Canvas& c, int x1, int y1, int x2, int y2)
-{
-    c.MoveTo(x1, y1);
-    c.LineTo(x2, y2);
-}
 
 } // namespace
 
@@ -136,13 +123,7 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
     const int Xa = itrunc(x0 + rad + Dint / 2);
     if (canvas) {
         Canvas& c = *canvas;
-        // Background.
-        c.brush = {kWhite, BrushStyle::bsSolid};
-        c.pen.color = kWhite;
-        if (width > 600)
-            c.Rectangle(0, y, width, itrunc(dy + dh));
-        else
-            c.Rectangle(0, 0, width, height);
+        clearBackground(c, y, height, width);
 
         // Outer reduction and core increase.
         c.pen.color = kBlack;
@@ -182,23 +163,7 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
             c.TextOut(itrunc(xt), itrunc(y0 + Hpx - k4 * quarter - th - 10 * s), text);
         }
 
-        // Safety factor line.
-        c.pen.color = kRed;
-        c.pen.style = PenStyle::psDash;
-        c.font.color = kRed;
-        c.font.bold = true;
-        if (fVol != 1) {
-            const int ys = itrunc((fVol - 1) * Hpx + y0);
-            const double xe = x0 + rad + Dint / 2 + 0.2 * x0;
-            line(c, x0, ys, itrunc(xe), ys);
-            const int th = c.TextHeight("Safe factor");
-            const std::string label = tr("Safe factor");
-            c.TextOut(keepTextInside(itrunc(xe - 10), c.TextWidth(label), width), itrunc((fVol - 1) * Hpx + y0 - th - 10 * s), label);
-        }
-        c.pen.color = kBlack;
-        c.pen.style = PenStyle::psSolid;
-        c.font.color = kBlack;
-        c.font.bold = false;
+        drawSafetyFactor(c, fVol, Hpx, x0, y0, x0 + rad + Dint / 2 + 0.2 * x0, width, s);
     }
 
     // Coiling start: a carousel from the core outwards, a basket from its
@@ -287,7 +252,7 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
         if (canvas) {
             // Labels rise in a column from the first section's anchor.
             Canvas& c = *canvas;
-            const std::string text = "  " + std::to_string(i + 1) + " - " + (t.est ? t.est->cod : std::string());
+            const std::string text = sectionLabel(i, t);
             const int th = c.TextHeight(text);
             const double xl = rules.labelsFromMargin ? x0 + rad + Dint / 2 + 0.2 * rightMargin
                                                      : x0 + rad + Dint / 2 + 0.2 * x0;

@@ -6,32 +6,15 @@
 #include <string>
 
 #include "core/calc/CalcMath.h"
+#include "core/calc/DrawParts.h"
 #include "core/containers/Carretel.h"
 #include "core/draw/Canvas.h"
 #include "core/files/NumberFormat.h"
 #include "core/records/Estrutura.h"
 #include "core/records/Poco.h"
 #include "core/records/Tramo.h"
-#include "core/support/Translation.h"
 
-using calc::itrunc;
-using calc::keepTextInside;
-
-namespace {
-
-constexpr Color kWhite = 0xFFFFFF;
-constexpr Color kBlack = 0x000000;
-constexpr Color kRed = 0x0000FF;
-constexpr Color kReduction = 0x0040FF;
-constexpr Color kSteel = 0xC0C0C0;
-
-void line(Canvas& c, int x1, int y1, int x2, int y2)
-{
-    c.MoveTo(x1, y1);
-    c.LineTo(x2, y2);
-}
-
-} // namespace
+using namespace calc;
 
 int Carretel::colocaVolta(int turn, Canvas* canvas)
 {
@@ -104,13 +87,7 @@ void Carretel::calcula(Canvas* canvas, int x, int y, int height, int width)
 
     if (canvas) {
         Canvas& c = *canvas;
-        // Background.
-        c.brush = {kWhite, BrushStyle::bsSolid};
-        c.pen.color = kWhite;
-        if (width > 600)
-            c.Rectangle(0, y, width, itrunc(dy + dh));
-        else
-            c.Rectangle(0, 0, width, height);
+        clearBackground(c, y, height, width);
 
         // Hub increase above and below the hub, and the reductions at both flanges.
         c.pen.color = kBlack;
@@ -147,25 +124,9 @@ void Carretel::calcula(Canvas* canvas, int x, int y, int height, int width)
             c.TextOut(itrunc(x0 - 1000 * s), itrunc(y0 + rad - k * quarter - th - 10 * s), text);
         }
 
-        // Safety factor line.
-        c.pen.color = kRed;
-        c.pen.style = PenStyle::psDash;
-        c.font.color = kRed;
-        c.font.bold = true;
-        if (fVol != 1) {
-            const int ys = itrunc((fVol - 1) * rad + y0);
-            const double xe = x0 + W + Dint / 2 + 0.2 * (x0 - dx);
-            line(c, x0, ys, itrunc(xe), ys);
-            const int th = c.TextHeight("Safe factor");
-            const std::string label = tr("Safe factor");
-            c.TextOut(keepTextInside(itrunc(xe - 10), c.TextWidth(label), x + width), itrunc((fVol - 1) * rad + y0 - th - 10 * s), label);
-        }
+        drawSafetyFactor(c, fVol, rad, x0, y0, x0 + W + Dint / 2 + 0.2 * (x0 - dx), x + width, s);
 
         // Supports.
-        c.pen.color = kBlack;
-        c.pen.style = PenStyle::psSolid;
-        c.font.color = kBlack;
-        c.font.bold = false;
         c.brush = {kBlack, BrushStyle::bsSolid};
         c.Rectangle(itrunc(x0 - 300 * s), itrunc(y0 + Dext), itrunc(x0 + 100 * s), itrunc(y0 + Dext + Alt));
         c.Rectangle(itrunc(x0 - 100 * s + W), itrunc(y0 + Dext), itrunc(x0 + 300 * s + W), itrunc(y0 + Dext + Alt));
@@ -263,7 +224,7 @@ void Carretel::calcula(Canvas* canvas, int x, int y, int height, int width)
 
         if (canvas) {
             Canvas& c = *canvas;
-            const std::string text = "  " + std::to_string(i + 1) + " - " + (t.est ? t.est->cod : std::string());
+            const std::string text = sectionLabel(i, t);
             const int yl = itrunc(y0 + Dext / 2 - 300 * s * (i + 1));
             const int g = itrunc(dw - (x0 + W));
             const double xt = x0 + W + 0.2 * g;
