@@ -2,12 +2,9 @@
 #include <string>
 
 #include "Commands.h"
-#include "core/files/ShipFile.h"
-#include "core/files/ShipmentFile.h"
 #include "core/shipment/BDEstruturas.h"
-#include "core/support/Reporter.h"
-#include "core/support/Translation.h"
-#include "tools/cli/FileKind.h"
+#include "core/shipment/Carregamento.h"
+#include "tools/cli/FileInput.h"
 
 namespace {
 
@@ -29,47 +26,22 @@ int cmdCheck(const Args& args)
         std::fputs("usage: spoolmar-cli check FILE\n", stderr);
         return 2;
     }
-    const std::string& path = args[0];
-    XmlDocument doc;
-    doc.fileName = path;
-    try {
-        doc.load();
-    } catch (const FileFormatError& e) {
-        return reportBadFile(kindOfExtension(path), path, e.what());
-    }
-
-    const FileKind kind = kindOfRoot(doc);
-    try {
-        switch (kind) {
-        case FileKind::Ship: {
-            Navio n;
-            readShipFile(n, doc);
+    return withFile(args[0], {
+        .ship = [](Navio& n) {
             std::printf("ship \"%s\": containers %d, reel types %d, groups %d, outline points %zu\n",
                         n.nome.c_str(), n.numContainers(), n.numCarretelTipos(), n.numGrupos(), n.shape.size());
             return 0;
-        }
-        case FileKind::Shipment: {
-            Carregamento s;
-            if (!readShipment(s, doc))
-                return reportBadFile(kind, path, "a section names a structure or container the file does not hold");
+        },
+        .shipment = [](Carregamento& s) {
             std::printf("shipment \"%s\" on ship \"%s\": containers %d, reel types %d, groups %d, sections %d, "
                         "structures %d\n",
                         s.nome.c_str(), s.navio.nome.c_str(), s.navio.numContainers(), s.navio.numCarretelTipos(),
                         s.navio.numGrupos(), sections(s.navio), s.estruturas.numEstruturas());
             return 0;
-        }
-        case FileKind::Structures: {
-            BDEstruturas db;
-            readDatabaseFile(db, doc);
+        },
+        .structures = [](BDEstruturas& db) {
             std::printf("structures database: structures %d\n", db.numEstruturas());
             return 0;
-        }
-        case FileKind::Unknown:
-            break;
-        }
-    } catch (const std::exception& e) {
-        return reportBadFile(kind, path, e.what());
-    }
-    const pugi::xml_node root = doc.doc.document_element();
-    return reportBadFile(FileKind::Unknown, path, std::string("unknown root element <") + (root ? root.name() : "") + ">");
+        },
+    });
 }

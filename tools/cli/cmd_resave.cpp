@@ -6,8 +6,7 @@
 #include "core/files/ShipmentFile.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
-#include "core/support/Translation.h"
-#include "tools/cli/FileKind.h"
+#include "tools/cli/FileInput.h"
 
 namespace {
 
@@ -30,48 +29,27 @@ int cmdResave(const Args& args)
         std::fputs("usage: spoolmar-cli resave FILE OUT\n", stderr);
         return 2;
     }
-    const std::string& path = args[0];
     const std::string& out = args[1];
-    XmlDocument doc;
-    doc.fileName = path;
-    try {
-        doc.load();
-    } catch (const FileFormatError& e) {
-        return reportBadFile(kindOfExtension(path), path, e.what());
-    }
-
-    const FileKind kind = kindOfRoot(doc);
-    XmlDocument target;
-    target.fileName = out;
-    try {
-        switch (kind) {
-        case FileKind::Ship: {
-            Navio n;
-            readShipFile(n, doc);
+    return withFile(args[0], {
+        .ship = [&out](Navio& n) {
+            XmlDocument target;
+            target.fileName = out;
             pugi::xml_node root = target.doc.append_child("SpoolmarShip");
             root.append_attribute("lock").set_value(n.lock.c_str());
             writeNavio(n, root);
             return saved(target.save(), out);
-        }
-        case FileKind::Shipment: {
-            Carregamento s;
-            if (!readShipment(s, doc))
-                return reportBadFile(kind, path, "a section names a structure or container the file does not hold");
+        },
+        .shipment = [&out](Carregamento& s) {
+            XmlDocument target;
+            target.fileName = out;
             return saved(writeShipment(s, target), out);
-        }
-        case FileKind::Structures: {
-            BDEstruturas db;
-            readDatabaseFile(db, doc);
+        },
+        .structures = [&out](BDEstruturas& db) {
+            XmlDocument target;
+            target.fileName = out;
             pugi::xml_node root = target.doc.append_child("Haulmark_Structures");
             db.writeEstruturas(root);
             return saved(target.save(), out);
-        }
-        case FileKind::Unknown:
-            break;
-        }
-    } catch (const std::exception& e) {
-        return reportBadFile(kind, path, e.what());
-    }
-    const pugi::xml_node root = doc.doc.document_element();
-    return reportBadFile(FileKind::Unknown, path, std::string("unknown root element <") + (root ? root.name() : "") + ">");
+        },
+    });
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Commands.h"
@@ -229,6 +230,31 @@ int saveOrFail(const UsersFile& f)
     return 0;
 }
 
+// The file of args[1] and the index of the user whose login is args[2]; prints why not.
+std::optional<std::pair<UsersFile, size_t>> loadUser(const Args& args)
+{
+    auto f = load(args[1], false);
+    if (!f)
+        return std::nullopt;
+    const auto i = f->find(args[2]);
+    if (!i) {
+        fail("no user with the login '" + args[2] + "'");
+        return std::nullopt;
+    }
+    return std::pair{std::move(*f), *i};
+}
+
+// Applies the options to the user at index i and writes the file.
+int changeUser(UsersFile& f, size_t i, const Options& o)
+{
+    Usuario u = f.user(i);
+    std::string error;
+    if (!applyOptions(o, u, error))
+        return fail(error);
+    f.put(i, u);
+    return saveOrFail(f);
+}
+
 int list(const Args& args)
 {
     if (args.size() != 2) {
@@ -294,12 +320,9 @@ int passwd(const Args& args)
         usage();
         return 2;
     }
-    auto f = load(args[1], false);
-    if (!f)
+    auto found = loadUser(args);
+    if (!found)
         return 1;
-    const auto i = f->find(args[2]);
-    if (!i)
-        return fail("no user with the login '" + args[2] + "'");
     if (!o.password) {
         std::string line;
         if (!std::getline(std::cin, line))
@@ -308,11 +331,7 @@ int passwd(const Args& args)
             line.pop_back();
         o.password = line;
     }
-    Usuario u = f->user(*i);
-    if (!applyOptions(o, u, error))
-        return fail(error);
-    f->put(*i, u);
-    return saveOrFail(*f);
+    return changeUser(found->first, found->second, o);
 }
 
 int set(const Args& args)
@@ -328,17 +347,10 @@ int set(const Args& args)
         usage();
         return 2;
     }
-    auto f = load(args[1], false);
-    if (!f)
+    auto found = loadUser(args);
+    if (!found)
         return 1;
-    const auto i = f->find(args[2]);
-    if (!i)
-        return fail("no user with the login '" + args[2] + "'");
-    Usuario u = f->user(*i);
-    if (!applyOptions(o, u, error))
-        return fail(error);
-    f->put(*i, u);
-    return saveOrFail(*f);
+    return changeUser(found->first, found->second, o);
 }
 
 int remove(const Args& args)
@@ -347,14 +359,12 @@ int remove(const Args& args)
         usage();
         return 2;
     }
-    auto f = load(args[1], false);
-    if (!f)
+    auto found = loadUser(args);
+    if (!found)
         return 1;
-    const auto i = f->find(args[2]);
-    if (!i)
-        return fail("no user with the login '" + args[2] + "'");
-    f->records.erase(f->records.begin() + static_cast<std::ptrdiff_t>(*i));
-    return saveOrFail(*f);
+    auto& [f, i] = *found;
+    f.records.erase(f.records.begin() + static_cast<std::ptrdiff_t>(i));
+    return saveOrFail(f);
 }
 
 } // namespace
