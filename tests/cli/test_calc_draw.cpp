@@ -12,30 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "CliRunner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class CalcDrawCli : public ::testing::Test {
 protected:
@@ -51,19 +32,7 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    CliRun cli(const std::vector<std::string>& args)
-    {
-        std::string cmd = quote(SPOOLMAR_CLI);
-        for (const auto& a : args)
-            cmd += " " + quote(a);
-        cmd += " >" + quote((dir / "out.txt").string()) + " 2>" + quote((dir / "err.txt").string());
-        CliRun r;
-        const int status = std::system(cmd.c_str());
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(dir / "out.txt");
-        r.err = slurp(dir / "err.txt");
-        return r;
-    }
+    CliRun cli(const std::vector<std::string>& args) { return runCli(dir, args); }
 
     fs::path dir;
     const std::string calcFile = std::string(SPOOLMAR_TEST_DATA) + "/shipment_calc.vdf";
@@ -254,7 +223,7 @@ TEST_F(CalcDrawCli, CalcPrintsTheFiguresOfEveryContainer)
 
 TEST_F(CalcDrawCli, CalcOfAShipWithoutContainersHasNoMean)
 {
-    std::string text = slurp(calcFile);
+    std::string text = readFileText(calcFile);
     const auto a = text.find("<Containers>"), b = text.find("</Containers>");
     text.replace(a, b - a, "<Containers>\n\t\t");
     const auto t1 = text.find("<Tramos>"), t2 = text.find("</Tramos>");
@@ -311,7 +280,7 @@ TEST_F(CalcDrawCli, DrawWritesAPngOfTheRequestedSize)
         const CliRun r = cli(args);
         ASSERT_EQ(r.code, 0) << r.err;
         EXPECT_TRUE(r.out.empty());
-        EXPECT_EQ(pngSize(slurp(out)), std::make_pair(k.w, k.h));
+        EXPECT_EQ(pngSize(readFileText(out)), std::make_pair(k.w, k.h));
     }
 }
 

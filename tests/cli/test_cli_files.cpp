@@ -9,30 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "CliRunner.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int rc = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class CliFiles : public ::testing::Test {
 protected:
@@ -48,19 +29,7 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    CliRun cli(const std::vector<std::string>& args)
-    {
-        std::string cmd = quote(SPOOLMAR_CLI);
-        for (const auto& a : args)
-            cmd += " " + quote(a);
-        cmd += " >" + quote((dir / "out.txt").string()) + " 2>" + quote((dir / "err.txt").string());
-        CliRun r;
-        const int status = std::system(cmd.c_str());
-        r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(dir / "out.txt");
-        r.err = slurp(dir / "err.txt");
-        return r;
-    }
+    CliRun cli(const std::vector<std::string>& args) { return runCli(dir, args); }
 
     static std::string data(const std::string& name) { return std::string(SPOOLMAR_TEST_DATA) + "/" + name; }
     static std::string example(const std::string& name) { return std::string(SPOOLMAR_EXAMPLES) + "/" + name; }
@@ -86,7 +55,7 @@ TEST_F(CliFiles, CheckSummarisesValidFiles)
     };
     for (const auto& c : cases) {
         const CliRun r = cli({"check", c.file});
-        EXPECT_EQ(r.rc, 0) << c.file << "\n" << r.err;
+        EXPECT_EQ(r.code, 0) << c.file << "\n" << r.err;
         EXPECT_EQ(r.out, c.summary);
         EXPECT_EQ(r.err, "");
     }
@@ -112,13 +81,13 @@ TEST_F(CliFiles, CheckReportsBadFilesWithTheirMessage)
         {"structures_wrong_root.xml", "Not a ship, shipment or structures file!"},
     };
     for (const auto& c : cases) {
-        const std::string before = slurp(data(c.file));
+        const std::string before = readFileText(data(c.file));
         const CliRun r = cli({"check", data(c.file)});
-        EXPECT_EQ(r.rc, 1) << c.file;
+        EXPECT_EQ(r.code, 1) << c.file;
         EXPECT_EQ(firstLine(r.err), c.message) << c.file << "\n" << r.err;
         EXPECT_NE(r.err.find(c.file), std::string::npos) << "the detail names the file: " << r.err;
         EXPECT_EQ(r.out, "") << c.file;
-        EXPECT_EQ(slurp(data(c.file)), before) << "check never writes";
+        EXPECT_EQ(readFileText(data(c.file)), before) << "check never writes";
     }
 }
 
@@ -127,28 +96,28 @@ TEST_F(CliFiles, ResaveOfALibraryFileGivesTheSameBytes)
     for (const char* name : {"demo-vessel.vdn", "demo-shipment.vdf", "structures.xml"}) {
         const std::string out = (dir / name).string();
         const CliRun r = cli({"resave", example(name), out});
-        EXPECT_EQ(r.rc, 0) << name << "\n" << r.err;
-        EXPECT_EQ(slurp(out), slurp(example(name))) << name;
+        EXPECT_EQ(r.code, 0) << name << "\n" << r.err;
+        EXPECT_EQ(readFileText(out), readFileText(example(name))) << name;
     }
     // A ship's labels are kept as they are in the file, not placed again.
     const std::string out = (dir / "lenient.vdn").string();
-    ASSERT_EQ(cli({"resave", data("ship_lenient.vdn"), out}).rc, 0);
-    EXPECT_NE(slurp(out).find("vx=\"1\" vy=\"2\""), std::string::npos);
-    EXPECT_NE(slurp(out).find("<SpoolmarShip lock=\"maria\">"), std::string::npos);
+    ASSERT_EQ(cli({"resave", data("ship_lenient.vdn"), out}).code, 0);
+    EXPECT_NE(readFileText(out).find("vx=\"1\" vy=\"2\""), std::string::npos);
+    EXPECT_NE(readFileText(out).find("<SpoolmarShip lock=\"maria\">"), std::string::npos);
 }
 
 TEST_F(CliFiles, ResaveWritesNothingOnFailure)
 {
     const std::string out = (dir / "out.vdf").string();
     CliRun r = cli({"resave", data("shipment_missing_structure.vdf"), out});
-    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_EQ(firstLine(r.err), "Corrupted or invalid Shipment File!");
     EXPECT_FALSE(fs::exists(out));
 
     // An output that cannot be written: a path through a plain file.
     std::ofstream(dir / "plain") << "x";
     r = cli({"resave", example("demo-vessel.vdn"), (dir / "plain" / "x.vdn").string()});
-    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_EQ(firstLine(r.err), "Could not save the file!");
 }
 
@@ -157,7 +126,7 @@ TEST_F(CliFiles, UsageErrors)
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"check"}, {"check", "a", "b"}, {"resave", "a"}, {"resave", "a", "b", "c"}}) {
         const CliRun r = cli(args);
-        EXPECT_EQ(r.rc, 2) << args[0] << " with " << args.size() - 1 << " arguments";
+        EXPECT_EQ(r.code, 2) << args[0] << " with " << args.size() - 1 << " arguments";
         EXPECT_NE(r.err.find("usage"), std::string::npos);
     }
 }

@@ -6,41 +6,19 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "../core/SettingsTestSupport.h"
+#include "CliRunner.h"
 #include "core/settings/Usuario.h"
 
 namespace {
-
-struct CliRun {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 class UsersCli : public ::testing::Test {
 protected:
     void SetUp() override { file = tmp / "users.dat"; }
 
-    CliRun users(const std::vector<std::string>& args, const std::string& input = "")
+    CliRun users(std::vector<std::string> args, const std::string& input = "")
     {
-        std::string cmd = quote(SPOOLMAR_CLI) + " users";
-        for (const auto& a : args)
-            cmd += " " + quote(a);
-        writeFileText(tmp / "in.txt", input);
-        cmd += " <" + quote(tmp / "in.txt") + " >" + quote(tmp / "out.txt") + " 2>" + quote(tmp / "err.txt");
-        CliRun r;
-        const int status = std::system(cmd.c_str());
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFileText(tmp / "out.txt");
-        r.err = readFileText(tmp / "err.txt");
-        return r;
+        args.insert(args.begin(), "users");
+        return runCli(tmp.path(), args, input);
     }
 
     void addDemoUsers()

@@ -1,0 +1,43 @@
+#pragma once
+// Runs spoolmar-cli as a user would, from a shell, for the tests of its commands.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../core/SettingsTestSupport.h"
+
+struct CliRun {
+    int code = -1;  // exit code; -1 when the program did not end normally
+    std::string out, err;
+};
+
+// The text as one word of a POSIX shell command.
+inline std::string shellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the program with args and `input` on its standard input; standard input,
+// output and error pass through files in dir.
+inline CliRun runCli(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                     const std::string& input = "")
+{
+    std::string cmd = shellQuote(SPOOLMAR_CLI);
+    for (const auto& a : args)
+        cmd += " " + shellQuote(a);
+    writeFileText(dir / "in.txt", input);
+    cmd += " <" + shellQuote(dir / "in.txt") + " >" + shellQuote(dir / "out.txt") + " 2>" +
+           shellQuote(dir / "err.txt");
+    CliRun r;
+    const int status = std::system(cmd.c_str());
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readFileText(dir / "out.txt");
+    r.err = readFileText(dir / "err.txt");
+    return r;
+}
