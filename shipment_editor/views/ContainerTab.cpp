@@ -46,7 +46,7 @@ void setLabelColor(QLabel* l, const QColor& c)
 
 ContainerTab::ContainerTab(int index, Container* container, QMenu* containerMenu, QMenu* sectionMenu,
                            QWidget* parent)
-    : QWidget(parent), index_(index), container_(container), sectionMenu_(sectionMenu)
+    : QWidget(parent), SectionViews(sectionMenu), index_(index), container_(container)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -123,61 +123,6 @@ void ContainerTab::resizeEvent(QResizeEvent* e)
 
 void ContainerTab::retranslate() { atualiza(); }
 
-void ContainerTab::wire(TramoView* view)
-{
-    connect(view, &TramoView::mouseDown, this, &ContainerTab::sectionMouseDown);
-    connect(view, &TramoView::mouseMoved, this, &ContainerTab::sectionMouseMoved);
-    connect(view, &TramoView::dragOver, this, &ContainerTab::sectionDragOver);
-    connect(view, &TramoView::dragDrop, this, &ContainerTab::sectionDrop);
-}
-
-TramoViewEx* ContainerTab::addTramo(Tramo* tramo, bool refresh)
-{
-    auto* view = new TramoViewEx(tramo, scroll_->area(), 0, 0, sectionMenu_);
-    wire(view);
-    view->show();
-    views_.push_back(view);
-    if (refresh)
-        atualiza();
-    return view;
-}
-
-TramoViewEx* ContainerTab::viewOf(const Tramo* tramo) const
-{
-    for (TramoViewEx* v : views_)
-        if (v->tramo() == tramo)
-            return v;
-    return nullptr;
-}
-
-void ContainerTab::removeTramo(const Tramo* tramo)
-{
-    auto it = std::find_if(views_.begin(), views_.end(), [tramo](TramoViewEx* v) { return v->tramo() == tramo; });
-    if (it == views_.end())
-        return;
-    TramoViewEx* view = *it;
-    views_.erase(it);
-    view->hide();
-    view->deleteLater();
-    atualiza();
-}
-
-void ContainerTab::moveTramo(ContainerTab* source, int sourceIndex, int targetIndex)
-{
-    if (!source)
-        return;
-    TramoViewEx* view = moveEntry(source->views_, sourceIndex, views_, targetIndex);
-    if (view && source != this) {
-        disconnect(view, nullptr, source, nullptr);
-        view->setParent(scroll_->area());
-        wire(view);
-        view->show();
-    }
-    if (source != this)
-        source->atualiza();
-    atualiza();
-}
-
 void ContainerTab::placeLabels()
 {
     for (QLabel* l : {lblPeso_, lblVol_, lblAlt_, lblGrupo_, lblGrupoCap_})
@@ -203,8 +148,8 @@ void ContainerTab::placeLabels()
 
 void ContainerTab::atualiza()
 {
-    scroll_->stack(views_, kSectionPitch);
-    for (TramoViewEx* v : views_)
+    scroll_->stack(views(), kSectionPitch);
+    for (TramoViewEx* v : views())
         v->atualiza();
 
     if (!container_)

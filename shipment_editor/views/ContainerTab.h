@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include "shipment_editor/views/SectionViews.h"
 #include "shipment_editor/views/TramoViewEx.h"
 
 class Container;
@@ -15,7 +16,7 @@ struct Tramo;
 
 // The page of one container: its figures and bars, the list of its sections
 // and the cross-section drawing that the container's own calculation makes.
-class ContainerTab : public QWidget {
+class ContainerTab : public QWidget, public SectionViews<ContainerTab, TramoViewEx> {
     Q_OBJECT
 public:
     // The drawing is made on an image at least this large (more on a larger panel).
@@ -29,17 +30,6 @@ public:
 
     int index() const { return index_; }
     Container* container() const { return container_; }
-
-    // A view for the section, at the end of the list; refreshes.
-    // refresh false: the caller refreshes once after adding several sections.
-    TramoViewEx* addTramo(Tramo* tramo, bool refresh = true);
-    // Takes the section's view out of the list and frees it; refreshes.
-    void removeTramo(const Tramo* tramo);
-    // Moves the view at sourceIndex of source's list to targetIndex of this list
-    // (-1: the end); both pages are refreshed.
-    void moveTramo(ContainerTab* source, int sourceIndex, int targetIndex);
-    TramoViewEx* viewOf(const Tramo* tramo) const;
-    const std::vector<TramoViewEx*>& views() const { return views_; }
 
     // Recomputes the container (weight and fill) and redraws everything. A page
     // not on screen computes without drawing and draws when it is shown.
@@ -76,12 +66,9 @@ private:
     void layoutFixed();
     void applyResizeRule();
     void placeLabels();
-    void wire(TramoView* view);
 
     int index_;
     Container* container_;
-    QMenu* sectionMenu_;
-    std::vector<TramoViewEx*> views_;
     ColorBar* barPeso_;
     ColorBar* barVol_;
     ColorBar* barAlt_;

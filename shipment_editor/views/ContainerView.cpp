@@ -115,7 +115,7 @@ private:
 
 ContainerView::ContainerView(int index, Container* container, QWidget* area, QMenu* containerMenu,
                              QMenu* sectionMenu, QAction* drawLines)
-    : QObject(area), index_(index), container_(container), area_(area), sectionMenu_(sectionMenu),
+    : QObject(area), SectionViews(sectionMenu), index_(index), container_(container), area_(area),
       drawLines_(drawLines)
 {
     card_ = new QFrame(area);
@@ -292,61 +292,6 @@ void ContainerView::toggleExpanded()
     card_->raise();
 }
 
-void ContainerView::wire(TramoView* view)
-{
-    connect(view, &TramoView::mouseDown, this, &ContainerView::sectionMouseDown);
-    connect(view, &TramoView::mouseMoved, this, &ContainerView::sectionMouseMoved);
-    connect(view, &TramoView::dragOver, this, &ContainerView::sectionDragOver);
-    connect(view, &TramoView::dragDrop, this, &ContainerView::sectionDrop);
-}
-
-TramoView* ContainerView::addTramo(Tramo* tramo, bool refresh)
-{
-    auto* view = new TramoView(tramo, scroll_->area(), 0, 0, sectionMenu_);
-    wire(view);
-    view->show();
-    views_.push_back(view);
-    if (refresh)
-        atualiza();
-    return view;
-}
-
-TramoView* ContainerView::viewOf(const Tramo* tramo) const
-{
-    for (TramoView* v : views_)
-        if (v->tramo() == tramo)
-            return v;
-    return nullptr;
-}
-
-void ContainerView::removeTramo(const Tramo* tramo)
-{
-    auto it = std::find_if(views_.begin(), views_.end(), [tramo](TramoView* v) { return v->tramo() == tramo; });
-    if (it == views_.end())
-        return;
-    TramoView* view = *it;
-    views_.erase(it);
-    view->hide();
-    view->deleteLater();
-    atualiza();
-}
-
-void ContainerView::moveTramo(ContainerView* source, int sourceIndex, int targetIndex)
-{
-    if (!source)
-        return;
-    TramoView* view = moveEntry(source->views_, sourceIndex, views_, targetIndex);
-    if (view && source != this) {
-        disconnect(view, nullptr, source, nullptr);
-        view->setParent(scroll_->area());
-        wire(view);
-        view->show();
-    }
-    if (source != this)
-        source->atualiza();
-    atualiza();
-}
-
 void ContainerView::retranslate()
 {
     settings_->setToolTip(qtr("Container settings"));
@@ -378,8 +323,8 @@ void ContainerView::atualiza()
     title_->text = QString::fromStdString(c.nome);
     title_->update();
 
-    scroll_->stack(views_, kSectionPitch);
-    for (TramoView* v : views_)
+    scroll_->stack(views(), kSectionPitch);
+    for (TramoView* v : views())
         v->atualiza();
 
     gb_->setTitle(QStringLiteral("  ") + QString::fromStdString(c.descr) + QStringLiteral("  "));

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QFrame>
 
+#include "shipment_editor/views/SectionViews.h"
 #include "shipment_editor/views/TramoView.h"
 
 class ColorBar;
@@ -25,7 +26,7 @@ struct Tramo;
 // collapse and settings buttons, the figures with their bars, the kind icon and
 // a compact list of the sections. The card does not run the calculation: it
 // shows the results the container's page computed last.
-class ContainerView : public QObject {
+class ContainerView : public QObject, public SectionViews<ContainerView, TramoView> {
     Q_OBJECT
 public:
     static constexpr int kWidth = 170;
@@ -43,14 +44,6 @@ public:
     Container* container() const { return container_; }
     QFrame* card() const { return card_; }
     bool expanded() const { return expanded_; }
-
-    // refresh false: the caller refreshes once after adding several sections.
-    TramoView* addTramo(Tramo* tramo, bool refresh = true);
-    void removeTramo(const Tramo* tramo);
-    // As ContainerTab::moveTramo, with the cards' views.
-    void moveTramo(ContainerView* source, int sourceIndex, int targetIndex);
-    TramoView* viewOf(const Tramo* tramo) const;
-    const std::vector<TramoView*>& views() const { return views_; }
 
     void atualiza();
     void retranslate();
@@ -96,7 +89,6 @@ private:
     void titleReleased();
     void gripPressed(QPoint pos);
     void gripMoved(QPoint pos);
-    void wire(TramoView* view);
     void setTitleColor(const QColor& c);
     QPoint clamped(int left, int top) const;
     void placeFigureLabels();
@@ -104,14 +96,12 @@ private:
     int index_;
     Container* container_;
     QWidget* area_;
-    QMenu* sectionMenu_;
     QAction* drawLines_;
     bool expanded_ = false;
     bool titleDown_ = false;
     QPoint pressPoint_;
     int left_ = 0;
     int top_ = 0;
-    std::vector<TramoView*> views_;
 
     QPointer<QFrame> card_;
     CardTitle* title_;
