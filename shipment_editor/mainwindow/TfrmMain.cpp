@@ -573,29 +573,14 @@ void TfrmMain::notAvailable()
     reportMessage("This function is not available in this version.", MsgIcon::Information);
 }
 
-void TfrmMain::tileHorizontally()
-{
-    // One above the other, each the full width.
-    const auto subs = mdiArea->subWindowList();
-    QList<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* s : subs)
-        if (!s->isMinimized())
-            shown.append(s);
-    if (shown.isEmpty())
-        return;
-    const QRect area = mdiArea->viewport()->rect();
-    const int h = area.height() / int(shown.size());
-    int y = 0;
-    for (QMdiSubWindow* s : shown) {
-        s->showNormal();
-        s->setGeometry(0, y, area.width(), h);
-        y += h;
-    }
-}
+void TfrmMain::tileHorizontally() { tile(Qt::Vertical); }
 
-void TfrmMain::tileVertically()
+void TfrmMain::tileVertically() { tile(Qt::Horizontal); }
+
+void TfrmMain::tile(Qt::Orientation direction)
 {
-    // Side by side, each the full height.
+    // The windows that are not minimized share the area in equal slices: one above
+    // the other at full width, or side by side at full height.
     const auto subs = mdiArea->subWindowList();
     QList<QMdiSubWindow*> shown;
     for (QMdiSubWindow* s : subs)
@@ -604,12 +589,16 @@ void TfrmMain::tileVertically()
     if (shown.isEmpty())
         return;
     const QRect area = mdiArea->viewport()->rect();
-    const int w = area.width() / int(shown.size());
-    int x = 0;
+    const bool stacked = direction == Qt::Vertical;
+    const int slice = (stacked ? area.height() : area.width()) / int(shown.size());
+    int at = 0;
     for (QMdiSubWindow* s : shown) {
         s->showNormal();
-        s->setGeometry(x, 0, w, area.height());
-        x += w;
+        if (stacked)
+            s->setGeometry(0, at, area.width(), slice);
+        else
+            s->setGeometry(at, 0, slice, area.height());
+        at += slice;
     }
 }
 

@@ -134,6 +134,8 @@ private:
     void notAvailable();
     void tileHorizontally();
     void tileVertically();
+    // Tiles the windows that are not minimized along `direction` (Qt::Vertical: stacked).
+    void tile(Qt::Orientation direction);
     void minimizeAll();
     void arrangeAll();
 

@@ -259,6 +259,39 @@ private slots:
         QVERIFY(allEnabled(shipmentCommands(f.main), true));
     }
 
+    // Tiling shares the area in equal slices among the windows that are not
+    // minimized: stacked at full width, or side by side at full height.
+    void tilingSkipsMinimizedWindows()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.resize(1200, 900);
+        f.main.show();
+        f.nextShip = kExamples + "/demo-vessel.vdn";
+        for (int i = 0; i < 3; ++i)
+            f.main.ActNovo->trigger();
+        const auto subs = f.main.mdiArea->subWindowList();
+        QCOMPARE(subs.size(), 3);
+        const QRect area = f.main.mdiArea->viewport()->rect();
+        f.main.ActWinTileVert->trigger();  // out of the maximized mode
+        const int third = area.width() / 3;
+        QCOMPARE(subs[2]->geometry(), QRect(2 * third, 0, third, area.height()));
+        subs[1]->showMinimized();
+        QVERIFY(subs[1]->isMinimized());
+
+        f.main.ActWinTileHorz->trigger();
+        QVERIFY(subs[1]->isMinimized());
+        const int h = area.height() / 2;
+        QCOMPARE(subs[0]->geometry(), QRect(0, 0, area.width(), h));
+        QCOMPARE(subs[2]->geometry(), QRect(0, h, area.width(), h));
+
+        f.main.ActWinTileVert->trigger();
+        QVERIFY(subs[1]->isMinimized());
+        const int w = area.width() / 2;
+        QCOMPARE(subs[0]->geometry(), QRect(0, 0, w, area.height()));
+        QCOMPARE(subs[2]->geometry(), QRect(w, 0, w, area.height()));
+    }
+
     // Ship files that cannot be read give one message and no window.
     void newFromBadShip_data()
     {
