@@ -1,23 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "CaptureReporter.h"
+#include "UserTestSupport.h"
 #include "core/settings/UserMessage.h"
 
 namespace {
-
-Usuario user(const std::string& login, const std::string& nome, const std::string& idioma,
-             const std::string& pasta, uint8_t p0, uint8_t p1, uint8_t p2)
-{
-    Usuario u;
-    u.setLogin(login);
-    u.setNomeCompleto(nome);
-    u.setIdioma(idioma);
-    u.setUltimaPasta(pasta);
-    u.permissoes[0] = p0;
-    u.permissoes[1] = p1;
-    u.permissoes[2] = p2;
-    return u;
-}
 
 TEST(UserMessage, BuildAndParseRoundTrip)
 {
@@ -25,11 +12,11 @@ TEST(UserMessage, BuildAndParseRoundTrip)
         Usuario u;
         std::string text;
     } cases[] = {
-        {user("ana", "Ana Maria de Souza", "pt_BR", "/home/ana/My Ships/", 1, 0, 1),
+        {makeUser("ana", "", "Ana Maria de Souza", "pt_BR", "/home/ana/My Ships/", 1, 0, 1),
          "ana Ana%Maria%de%Souza pt_BR 1 0 1 /home/ana/My%Ships/"},
-        {user("bob", "Bob", "en", "/b/", 0, 1, 0), "bob Bob en 0 1 0 /b/"},
-        {user("x", "", "en", "", 1, 1, 1), "x  en 1 1 1 "},
-        {user("c", "C", "pt_BR", "/a  b/", 2, 0, 0), "c C pt_BR 1 0 0 /a%%b/"},
+        {makeUser("bob", "", "Bob", "en", "/b/", 0, 1, 0), "bob Bob en 0 1 0 /b/"},
+        {makeUser("x", "", "", "en", "", 1, 1, 1), "x  en 1 1 1 "},
+        {makeUser("c", "", "C", "pt_BR", "/a  b/", 2, 0, 0), "c C pt_BR 1 0 0 /a%%b/"},
     };
     CaptureReporter captured;
     for (const auto& c : cases) {

@@ -6,27 +6,13 @@
 
 #include "CaptureReporter.h"
 #include "SettingsTestSupport.h"
+#include "UserTestSupport.h"
 #include "core/settings/Usuario.h"
 #include "core/support/Translation.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-Usuario makeUser(const std::string& login, const std::string& senha, const std::string& nome,
-                 const std::string& idioma, const std::string& pasta, uint8_t p0, uint8_t p1, uint8_t p2)
-{
-    Usuario u;
-    u.setLogin(login);
-    u.setSenha(senha);
-    u.setNomeCompleto(nome);
-    u.setIdioma(idioma);
-    u.setUltimaPasta(pasta);
-    u.permissoes[0] = p0;
-    u.permissoes[1] = p1;
-    u.permissoes[2] = p2;
-    return u;
-}
 
 std::string recordBytes(const Usuario& u)
 {

@@ -10,21 +10,6 @@
 
 namespace GuiTestSupport {
 
-Usuario makeUser(const std::string& login, const std::string& password, const std::string& fullName,
-                 const std::string& language, const std::string& lastFolder, bool p0, bool p1, bool p2)
-{
-    Usuario u;
-    u.setLogin(login);
-    u.setSenha(password);
-    u.setNomeCompleto(fullName);
-    u.setIdioma(language);
-    u.setUltimaPasta(lastFolder);
-    u.permissoes[0] = p0;
-    u.permissoes[1] = p1;
-    u.permissoes[2] = p2;
-    return u;
-}
-
 void writeUsersFile(const QString& path, const std::vector<Usuario>& users)
 {
     QFile f(path);

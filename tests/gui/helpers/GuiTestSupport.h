@@ -5,14 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include "../../core/UserTestSupport.h"
 #include "core/settings/Usuario.h"
 
 // Small fixtures shared by the window tests.
 namespace GuiTestSupport {
 
-// A record as the users file tool would write it.
-Usuario makeUser(const std::string& login, const std::string& password, const std::string& fullName,
-                 const std::string& language, const std::string& lastFolder, bool p0, bool p1, bool p2);
+using ::makeUser;
 // Writes the records, in order, as a users file.
 void writeUsersFile(const QString& path, const std::vector<Usuario>& users);
 QByteArray fileBytes(const QString& path);
