@@ -35,13 +35,6 @@ QLabel* makeLabel(QWidget* parent)
     return l;
 }
 
-void setLabelColor(QLabel* l, const QColor& c)
-{
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, c);
-    l->setPalette(pal);
-}
-
 }  // namespace
 
 ContainerTab::ContainerTab(int index, Container* container, QMenu* containerMenu, QMenu* sectionMenu,
@@ -172,15 +165,11 @@ void ContainerTab::atualiza()
         drawingStale_ = true;
     }
 
-    lblPeso_->setText(qtr("Weight: ") + FigureTexts::weightWithSafety(c));
-    barPeso_->setPosition(FigureTexts::barPosition(FigureTexts::weightPercent(c)));
-    lblAlt_->setText(qtr("Height: ") + FigureTexts::height(c));
-    barAlt_->setPosition(FigureTexts::barPosition(FigureTexts::heightPercent(c)));
-    lblVol_->setText(qtr("Volume: ") + FigureTexts::volumeWithSafety(c));
-    barVol_->setPosition(FigureTexts::barPosition(c.pctVol));
-    setLabelColor(lblPeso_, barPeso_->barColor());
-    setLabelColor(lblAlt_, barAlt_->barColor());
-    setLabelColor(lblVol_, barVol_->barColor());
+    showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::weightWithSafety(c), barPeso_,
+               FigureTexts::barPosition(FigureTexts::weightPercent(c)));
+    showFigure(lblAlt_, qtr("Height: ") + FigureTexts::height(c), barAlt_,
+               FigureTexts::barPosition(FigureTexts::heightPercent(c)));
+    showFigure(lblVol_, qtr("Volume: ") + FigureTexts::volumeWithSafety(c), barVol_, FigureTexts::barPosition(c.pctVol));
 
     const bool grouped = !c.group.empty();
     lblGrupo_->setText(grouped ? QString::fromStdString(c.group) : QString());

@@ -26,13 +26,6 @@ const QColor kTitlePressed = bgrColor(0xCCA482);
 const QColor kTitleRule = bgrColor(0x0000B1);
 const QColor kGripColor = bgrColor(0x366746);
 
-void setLabelColor(QLabel* l, const QColor& c)
-{
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, c);
-    l->setPalette(pal);
-}
-
 void fillWith(QWidget* w, const QColor& c)
 {
     w->setAutoFillBackground(true);
@@ -329,14 +322,10 @@ void ContainerView::atualiza()
 
     gb_->setTitle(QStringLiteral("  ") + QString::fromStdString(c.descr) + QStringLiteral("  "));
     lblFolga_->setText(c.tipo == kReel ? qtr("Clearance: ") + FigureTexts::clearance(c) : qtr("Clearance: "));
-    lblPeso_->setText(qtr("Weight: ") + FigureTexts::shortWeight(c));
-    barPeso_->setPosition(FigureTexts::barPosition(FigureTexts::weightPercent(c)));
-    lblAlt_->setText(qtr("Height: ") + FigureTexts::height(c));
-    barAlt_->setPosition(FigureTexts::barPosition(FigureTexts::heightPercent(c)));
-    lblVol_->setText(qtr("Volume: ") + FigureTexts::shortVolume(c));
-    barVol_->setPosition(FigureTexts::barPosition(c.pctVol));
-    setLabelColor(lblPeso_, barPeso_->barColor());
-    setLabelColor(lblAlt_, barAlt_->barColor());
-    setLabelColor(lblVol_, barVol_->barColor());
+    showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::shortWeight(c), barPeso_,
+               FigureTexts::barPosition(FigureTexts::weightPercent(c)));
+    showFigure(lblAlt_, qtr("Height: ") + FigureTexts::height(c), barAlt_,
+               FigureTexts::barPosition(FigureTexts::heightPercent(c)));
+    showFigure(lblVol_, qtr("Volume: ") + FigureTexts::shortVolume(c), barVol_, FigureTexts::barPosition(c.pctVol));
     placeFigureLabels();
 }

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -40,6 +41,15 @@ void ColorBar::applyColor(const QColor& c)
     setStyleSheet(QStringLiteral("QProgressBar { background-color: %1; border: 1px solid #6d7f8c; }"
                                  "QProgressBar::chunk { background-color: %2; }")
                       .arg(bgrCss(0xF0CAA6), c.name()));
+}
+
+void showFigure(QLabel* label, const QString& text, ColorBar* bar, int position)
+{
+    label->setText(text);
+    bar->setPosition(position);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, bar->barColor());
+    label->setPalette(pal);
 }
 
 // ---- SectionArea ----------------------------------------------------------------

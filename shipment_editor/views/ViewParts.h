@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+class QLabel;
 class QMenu;
 
 // A 0..100 bar on the light-blue background of the container views; black, and
@@ -25,6 +26,10 @@ private:
     void applyColor(const QColor& c);
     QColor color_;
 };
+
+// Shows one figure of a container: the text on its label, the position on its
+// bar, and the label in the bar's colour.
+void showFigure(QLabel* label, const QString& text, ColorBar* bar, int position);
 
 // The surface behind the section views of a container: empty-area clicks, the
 // container menu and drops on empty space are the container's.
