@@ -137,22 +137,27 @@ TEST(AttributeOrder, RepeatedAttributeReadsAsTheFirstWhateverTheOrderAsked)
 
 TEST(AttributeOrder, ManyAttributesInAnyOrder)
 {
-    // More attributes than the reader's table holds, asked for backwards.
+    // Around the size of the reader's table of attributes, asked for backwards;
+    // names are literals, so the last one is k30, k31, k32 or k39.
     pugi::xml_document doc;
-    pugi::xml_node n = doc.append_child("Wide");
-    constexpr int kCount = 40;
-    for (int i = 0; i < kCount; ++i)
-        n.append_attribute(("k" + std::to_string(i)).c_str()).set_value(i * 3);
-    AttrReader in(n);
-    EXPECT_EQ(in.integer("k39"), 117);
-    EXPECT_EQ(in.integer("k0"), 0);
-    EXPECT_EQ(in.integer("k20"), 60);
-    EXPECT_EQ(in.find("k40"), nullptr);
-    try {
-        in.real("missing");
-        FAIL();
-    } catch (const FileFormatError& e) {
-        EXPECT_STREQ(e.what(), "missing attribute 'missing' of <Wide>");
+    for (int count : {31, 32, 33, 40}) {
+        SCOPED_TRACE(count);
+        pugi::xml_node n = doc.append_child("Wide");
+        for (int i = 0; i < count; ++i)
+            n.append_attribute(("k" + std::to_string(i)).c_str()).set_value(i * 3);
+        AttrReader in(n);
+        const char* last = count == 31 ? in.text("k30") : count == 32 ? in.text("k31")
+                         : count == 33 ? in.text("k32") : in.text("k39");
+        EXPECT_EQ(std::stoi(last), (count - 1) * 3);
+        EXPECT_EQ(in.integer("k0"), 0);
+        EXPECT_EQ(in.integer("k20"), 60);
+        EXPECT_EQ(in.find("k40"), nullptr);
+        try {
+            in.real("missing");
+            FAIL();
+        } catch (const FileFormatError& e) {
+            EXPECT_STREQ(e.what(), "missing attribute 'missing' of <Wide>");
+        }
     }
 
     // Once out of order, a missing or bad attribute is reported as in order.
