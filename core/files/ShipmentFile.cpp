@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/files/ShipFile.h"
@@ -30,9 +31,9 @@ bool isTrue(const char* v)
 }
 
 // Structure codes as spelt in the file, each resolved once: an open hash table
-// keyed by the text itself, so a section's code is found without measuring,
-// copying or folding it again. Codes are matched without regard to letter
-// case, and the first structure of a code wins.
+// keyed by the text itself, so a section's code is found in one pass over its
+// text, without copying or folding it again. Codes are matched without regard
+// to letter case, and the first structure of a code wins.
 class CodeTable {
 public:
     explicit CodeTable(BDEstruturas& db) : slots_(64)
@@ -79,8 +80,7 @@ private:
 
     void grow()
     {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
         for (Slot& s : old) {
             if (!s.used)
                 continue;
