@@ -6,6 +6,7 @@
 
 #include "core/calc/CalcMath.h"
 #include "core/calc/DrawParts.h"
+#include "core/calc/SectionWinding.h"
 #include "core/containers/CoiledContainer.h"
 #include "core/draw/Canvas.h"
 #include "core/draw/MeasuringCanvas.h"
@@ -191,14 +192,6 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
         if (canvas)
             canvas->brush = {t.poco ? static_cast<Color>(t.poco->cor) : kWhite, BrushStyle::bsSolid};
 
-        bool coilAnchor = false;
-        bool lapAnchor = false;
-        int lapAx = 0, lapAy = 0;
-        auto anchorHere = [&](int& px, int& py) {
-            px = itrunc(xp - H * s * 0.5 * dir);
-            py = itrunc(yBase - H * s * 0.5);
-        };
-
         if (t.est) {
             H = calc::dim(t.est->diamExt);
             const double L = calc::dim(t.comp) * 1000;
@@ -207,45 +200,23 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
                 rows = itrunc(rows + (H - E));
                 E = H;
             }
-            auto lostLaps = [&](int laps) {
-                for (int j = 0; j < laps && placed < calc::kMaxPositions; ++j, ++placed) {
-                    placeCoil(0, canvas);
-                    ++count;
-                    if (!lapAnchor) {
-                        anchorHere(lapAx, lapAy);
-                        lapAnchor = true;
-                    }
-                }
-            };
-            lostLaps(t.fLaps);
-            while (rem > 0 && placed < calc::kMaxPositions) {
-                placeCoil(1, canvas);
-                ++placed;
-                ++count;
-                if (!coilAnchor) {
-                    anchorHere(ax, ay);
-                    coilAnchor = true;
-                }
-                rem = rem - calc::turnLength(R);
-            }
-            t.mbrExcedido = R0 + H / 2 < calc::dim(t.est->mbr);
-            lostLaps(t.tLaps);
         } else {
             // No structure: no pipe to coil.
             t.mbrExcedido = false;
+            rem = 0;
         }
-
-        if (!coilAnchor) {
-            // No coil: the leader starts at the section's first lost lap, or
-            // where the coiling stands when the section placed nothing.
-            if (lapAnchor) {
-                ax = lapAx;
-                ay = lapAy;
-            } else {
-                ax = xp;
-                ay = yBase;
-            }
-        }
+        // The bend test takes the smallest radius the coils reached, before the top laps.
+        const CanvasPoint anchor = calc::windSection(
+            t.est ? t.fLaps : 0, t.est ? t.tLaps : 0, rem, count, placed, R,
+            [&](int turn) { placeCoil(turn, canvas); },
+            [&] { return CanvasPoint{itrunc(xp - H * s * 0.5 * dir), itrunc(yBase - H * s * 0.5)}; },
+            [&] {
+                if (t.est)
+                    t.mbrExcedido = R0 + H / 2 < calc::dim(t.est->mbr);
+            },
+            [&] { return CanvasPoint{xp, yBase}; });
+        ax = anchor.x;
+        ay = anchor.y;
         if (i == 0)
             firstY = static_cast<float>(ay);
 

@@ -7,6 +7,7 @@
 
 #include "core/calc/CalcMath.h"
 #include "core/calc/DrawParts.h"
+#include "core/calc/SectionWinding.h"
 #include "core/containers/Carretel.h"
 #include "core/draw/Canvas.h"
 #include "core/files/NumberFormat.h"
@@ -166,14 +167,6 @@ void Carretel::calcula(Canvas* canvas, int x, int y, int height, int width)
         if (canvas)
             canvas->brush = {t.poco ? static_cast<Color>(t.poco->cor) : kWhite, BrushStyle::bsSolid};
 
-        bool turnAnchor = false;
-        bool lapAnchor = false;
-        int lapAx = 0, lapAy = 0;
-        auto anchorHere = [&](int& px, int& py) {
-            px = itrunc(xp - H * s * 0.5 * dir);
-            py = itrunc(yTop - H * s * 0.5);
-        };
-
         if (t.est) {
             H = calc::dim(t.est->diamExt);
             const double L = calc::dim(t.comp) * 1000;
@@ -183,44 +176,19 @@ void Carretel::calcula(Canvas* canvas, int x, int y, int height, int width)
                 R = R + (H - E);
                 E = H;
             }
-            auto lostLaps = [&](int laps) {
-                for (int j = 0; j < laps && placed < calc::kMaxPositions; ++j, ++placed) {
-                    colocaVolta(0, canvas);
-                    ++count;
-                    if (!lapAnchor) {
-                        anchorHere(lapAx, lapAy);
-                        lapAnchor = true;
-                    }
-                }
-            };
-            lostLaps(t.fLaps);
-            while (rem > 0 && placed < calc::kMaxPositions) {
-                colocaVolta(1, canvas);
-                ++placed;
-                ++count;
-                if (!turnAnchor) {
-                    anchorHere(ax, ay);
-                    turnAnchor = true;
-                }
-                rem = rem - calc::turnLength(R);
-            }
-            lostLaps(t.tLaps);
         } else {
             // No structure: no pipe to wind.
             t.mbrExcedido = false;
+            rem = 0;
         }
-
-        if (!turnAnchor) {
-            // No turn: the leader starts at the section's first lost lap, or
-            // where the winding stands when the section placed nothing.
-            if (lapAnchor) {
-                ax = lapAx;
-                ay = lapAy;
-            } else {
-                ax = xp;
-                ay = yTop;
-            }
-        }
+        const CanvasPoint anchor = calc::windSection(
+            t.est ? t.fLaps : 0, t.est ? t.tLaps : 0, rem, count, placed, R,
+            [&](int turn) { colocaVolta(turn, canvas); },
+            [&] { return CanvasPoint{itrunc(xp - H * s * 0.5 * dir), itrunc(yTop - H * s * 0.5)}; },
+            [] {},
+            [&] { return CanvasPoint{xp, yTop}; });
+        ax = anchor.x;
+        ay = anchor.y;
 
         if (canvas) {
             Canvas& c = *canvas;
