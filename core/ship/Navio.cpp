@@ -46,14 +46,6 @@ Container* Navio::containerAt(int i) const
 
 int Navio::numContainers() const { return static_cast<int>(containers.size()); }
 
-int Navio::indexOfContainer(const Container* c) const
-{
-    for (size_t i = 0; i < containers.size(); ++i)
-        if (containers[i].get() == c)
-            return static_cast<int>(i);
-    return -1;
-}
-
 std::shared_ptr<CarretelTipo> Navio::findCarretelTipo(int32_t id) const
 {
     for (const auto& t : carretelTipos)

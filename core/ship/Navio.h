@@ -31,8 +31,6 @@ public:
     std::shared_ptr<Container> findContainerShared(const std::string& name) const;
     Container* containerAt(int i) const;
     int numContainers() const;
-    // Position of the container in the list, or -1.
-    int indexOfContainer(const Container* c) const;
     std::shared_ptr<CarretelTipo> findCarretelTipo(int32_t id) const;
     std::shared_ptr<CarretelTipo> findCarretelTipoByName(const std::string& name) const;
     CarretelTipo* carretelTipoAt(int i) const;
