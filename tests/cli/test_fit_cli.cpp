@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "CliRunner.h"
@@ -14,18 +13,6 @@ namespace fs = std::filesystem;
 
 class FitCli : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("spoolmar-fit-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     CliRun cli(std::vector<std::string> args)
     {
         args.insert(args.begin(), "fit");
@@ -42,7 +29,8 @@ protected:
         return j;
     }
 
-    fs::path dir;
+    TempFolder tmp;
+    const fs::path dir{tmp.path()};
     // R1: a reel of flange depth 1000 and width 1050 holding 38 m of P100 (ten
     // turns of 100 in layer one, one in layer two); a basket and an empty
     // carousel of 1 kg capacity.

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "CalcFixture.h"
 #include "core/calc/FillLimits.h"
-#include "core/containers/Carretel.h"
-#include "core/containers/Carrossel.h"
-#include "core/containers/Cesta.h"
 
 using namespace spoolmar;
 
@@ -14,13 +12,7 @@ namespace {
 
 std::unique_ptr<Container> make(int kind)
 {
-    std::unique_ptr<Container> c;
-    if (kind == kReel)
-        c = std::make_unique<Carretel>();
-    else if (kind == kBasket)
-        c = std::make_unique<Cesta>();
-    else
-        c = std::make_unique<Carrossel>();
+    auto c = newContainer(kind);
     c->diamExt = 3000;
     c->diamInt = 1000;
     c->largura = 4000;

@@ -11,9 +11,6 @@
 #include "CalcFixture.h"
 #include "core/calc/SectionFit.h"
 #include "core/calc/ShipmentCalc.h"
-#include "core/containers/Carretel.h"
-#include "core/containers/Carrossel.h"
-#include "core/containers/Cesta.h"
 
 using namespace spoolmar;
 
@@ -25,21 +22,11 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // 1500 high. Capacity large enough for the geometry to bind unless a case says.
 std::unique_ptr<Container> make(int kind)
 {
-    std::unique_ptr<Container> c;
-    if (kind == kReel) {
-        c = std::make_unique<Carretel>();
-        c->diamExt = 3000;
-        c->diamInt = 1000;
-        c->largura = 1050;
-    } else {
-        if (kind == kBasket)
-            c = std::make_unique<Cesta>();
-        else
-            c = std::make_unique<Carrossel>();
-        c->diamExt = 6000;
-        c->diamInt = 2000;
-        c->largura = 1500;
-    }
+    auto c = newContainer(kind);
+    const bool reel = kind == kReel;
+    c->diamExt = reel ? 3000 : 6000;
+    c->diamInt = reel ? 1000 : 2000;
+    c->largura = reel ? 1050 : 1500;
     c->cap = 1e6;
     return c;
 }
@@ -157,17 +144,6 @@ TEST(SectionFit, HandWorkedReel)
     EXPECT_EQ(r.limit, FillLimit::height);
     EXPECT_FALSE(r.mbrExcedido);
 
-    // Weight: 250 m of 200 kg/m is the capacity itself, which the bar shows red.
-    Estrutura* heavy = l.structure("H100", 100);
-    heavy->pVazia = 200;
-    r = longestFit(*c, {.est = heavy});
-    EXPECT_EQ(r.maxComp, 249.9);
-    EXPECT_EQ(r.limit, FillLimit::weight);
-
-    // The weight safety factor counts: with 25 % the capacity is reached at 200 m.
-    c->fSegPeso = 1.25;
-    EXPECT_EQ(longestFit(*c, {.est = heavy}).maxComp, 199.9);
-
     // The bend test of a reel looks at where the section starts: on the hub.
     Estrutura* stiff = l.structure("S100", 100, 551);
     EXPECT_TRUE(longestFit(*c, {.est = stiff}).mbrExcedido);
@@ -185,17 +161,19 @@ TEST(SectionFit, WeightBindsBeforeVolumeAndTheReverse)
     EXPECT_EQ(r.maxComp, 172.5);
     EXPECT_EQ(r.limit, FillLimit::volume);
 
-    // Heavier than the capacity allows for that: 400 kg/m reach 50 t at 125 m.
+    // Heavier than the capacity allows for that: 400 kg/m reach 50 t at 125 m,
+    // which the bar shows red.
     Estrutura* heavy = l.structure("H", 199.5);
     heavy->pVazia = 400;
+    heavy->pCheia = 600;
     r = longestFit(*c, {.est = heavy});
     EXPECT_EQ(r.maxComp, 124.9);
     EXPECT_EQ(r.limit, FillLimit::weight);
-
-    // Full, the same structure weighs 600 kg/m; accessories count as well.
-    heavy->pCheia = 600;
+    // Full it weighs more; accessories and the weight safety factor count as well.
     EXPECT_EQ(longestFit(*c, {.est = heavy, .cheia = true}).maxComp, 83.3);
     EXPECT_EQ(longestFit(*c, {.est = heavy, .pAc = 10000}).maxComp, 99.9);
+    c->fSegPeso = 1.25;
+    EXPECT_EQ(longestFit(*c, {.est = heavy}).maxComp, 99.9);
 }
 
 TEST(SectionFit, FullContainerTakesNothing)
