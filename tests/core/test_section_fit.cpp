@@ -11,6 +11,10 @@
 #include "CalcFixture.h"
 #include "core/calc/SectionFit.h"
 #include "core/calc/ShipmentCalc.h"
+#include "core/files/ShipmentFile.h"
+#include "core/files/XmlDocument.h"
+#include "core/shipment/BDEstruturas.h"
+#include "core/shipment/Carregamento.h"
 
 using namespace spoolmar;
 
@@ -367,6 +371,41 @@ TEST(SectionFit, AgreesWithAScanOfEveryLength)
         EXPECT_EQ(r.mbrExcedido, afterAdding(*c, s, r.maxComp).mbrExcedido);
     }
     EXPECT_GT(compared, 30);
+}
+
+// On the demo shipment, every structure of the demo database on every container:
+// the answer adds with no bar red, a tenth more turns the named bar red.
+TEST(SectionFit, DemoShipmentAnswersHold)
+{
+    BDEstruturas db;
+    XmlDocument dbDoc;
+    dbDoc.fileName = std::string(SPOOLMAR_EXAMPLES) + "/structures.xml";
+    readDatabaseFile(db, dbDoc);
+    Carregamento shipment;
+    XmlDocument doc;
+    doc.fileName = std::string(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
+    ASSERT_TRUE(readShipment(shipment, doc));
+    calculateShipment(shipment);
+    int withRoom = 0;
+    for (const auto& c : shipment.navio.containers) {
+        SectionFit fit(*c);
+        for (int i = 0; i < db.numEstruturas(); ++i) {
+            for (bool cheia : {false, true}) {
+                SCOPED_TRACE(c->nome + " " + db.estruturaAt(i)->cod + (cheia ? " full" : " empty"));
+                const FitSection s{.est = db.estruturaAt(i), .cheia = cheia};
+                const FitResult r = fit.longest(s);
+                ASSERT_NE(r.limit, FillLimit::none);
+                if (r.maxComp > 0) {
+                    ++withRoom;
+                    const FitCheck at = afterAdding(*c, s, r.maxComp);
+                    EXPECT_EQ(at.limit, FillLimit::none);
+                    EXPECT_EQ(at.mbrExcedido, r.mbrExcedido);
+                }
+                EXPECT_EQ(afterAdding(*c, s, plusTenths(r.maxComp, 1)).limit, r.limit);
+            }
+        }
+    }
+    EXPECT_GT(withRoom, 100);
 }
 
 TEST(SectionFit, AbsurdInputsGiveAnAnswer)
