@@ -1,17 +1,17 @@
 // The longest section a container still takes, found on the container's own
 // calculation.
 //
-// Why not a bisection over lengths: the figures are not monotone in the length.
-// The weight is (peso grows steadily with comp). The winding is monotone in the
-// number of positions it places for a length: turns are placed until the length
-// is wound, each at least 1 mm long, so a longer section never places fewer.
-// The height only grows with positions (a reel's outer radius, a coil's stacked
-// rows). But the filled area counts the positions of the current layer as
-// count x E x H, H being the last section's diameter: when a thicker section
-// follows thinner ones in a layer, or a diameter has a fraction of a millimetre
-// (positions advance by its whole millimetres), closing the layer can make the
-// volume fall. A bisection could then step over a red length and promise one
-// beyond it.
+// Why not a bisection over lengths: not every figure is monotone in the length.
+// The weight is (peso grows steadily with comp), and so is the number of
+// positions a section places: turns are placed until its length is wound, each
+// at least 1 mm long, so a longer section never places fewer. The height only
+// grows with positions (a reel's outer radius, a coil's stacked rows). But the
+// filled area counts the positions of the current layer as count x E x H, H
+// being the last section's diameter: when a thicker section follows thinner
+// turns in a layer (or, on wide containers, when positions advance by the whole
+// millimetres of a diameter with a fraction), the volume can fall when the layer
+// closes. A bisection could then step over a red length and promise one beyond
+// it (the tests hold such a case, and a scan of every length on random loads).
 //
 // So the answer is read off one calculation: the new section is wound, long
 // enough to reach the weight limit, and before each of its positions the

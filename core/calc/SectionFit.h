@@ -27,7 +27,9 @@ struct FitResult {
     // The bar that turns red just beyond maxComp (for 0, the bar already red or
     // red at 0.1 m); none when nothing turns red up to kFitLengthLimit.
     FillLimit limit = FillLimit::none;
-    // A section of maxComp metres would be bent below its structure's mbr.
+    // A section of maxComp metres would be bent below its structure's mbr. In
+    // a basket or carousel a longer section may come closer to the core than a
+    // shorter one, so this can hold at maxComp and not at a shorter length.
     bool mbrExcedido = false;
 };
 
