@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "shipment_editor/views/BgrColor.h"
+#include "desktop/BgrColor.h"
 
 // ---- ColorBar -------------------------------------------------------------------
 
