@@ -4,7 +4,6 @@
 
 #include <exception>
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -26,18 +24,16 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "desktop/LanguageActions.h"
+#include "desktop/TfrmSobre.h"
+#include "desktop/ToolbarIcons.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/TfrmLogin.h"
-#include "shipment_editor/mainwindow/TfrmSobre.h"
-#include "shipment_editor/mainwindow/ToolbarIcons.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
-
-#include <signal.h>
-#include <sys/types.h>
 
 namespace {
 
@@ -63,25 +59,12 @@ QString samePathKey(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-bool isProgramFile(const QString& path)
-{
-    const QFileInfo fi(path);
-    return fi.isFile() && fi.isExecutable();
-}
-
-bool startDetachedWithOne(const QString& program, qint64* pid)
-{
-    return QProcess::startDetached(program, {QStringLiteral("1")}, QFileInfo(program).absolutePath(), pid);
-}
-
 } // namespace
 
 TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl_(ctl)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(ToolbarIcons::programa());
-    programFolder = QCoreApplication::applicationDirPath();
-    startProgram = startDetachedWithOne;
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -96,7 +79,8 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     server_ = new UserDataServer(this);
     server_->setMessageSource([this] { return usuario ? buildUserMessage(*usuario) : std::string(); });
 
-    frmSobre_ = new TfrmSobre(this);
+    frmSobre_ = new TfrmSobre(
+        N_("Planning of flexible pipe stowage on reels, carousels and baskets of pipe-laying vessels."), this);
     frmLogin_ = new TfrmLogin(this);
 
     createActions();
@@ -151,22 +135,14 @@ void TfrmMain::createActions()
     make(ActMinAll, "ActMinAll", &TfrmMain::minimizeAll);
     make(ActWinArrangeAll, "ActWinArrangeAll", &TfrmMain::arrangeAll);
     make(ActSobre, "ActSobre", &TfrmMain::sobre);
-    make(openHullform, "openHullform",
-         [this] { startEditor(QStringLiteral("Hullform"), QStringLiteral("ship_editor")); });
-    make(openPipebook, "openPipebook",
-         [this] { startEditor(QStringLiteral("Pipebook"), QStringLiteral("pipebook")); });
+    make(openHullform, "openHullform", [this] { startEditor(QStringLiteral("Hullform")); });
+    make(openPipebook, "openPipebook", [this] { startEditor(QStringLiteral("Pipebook")); });
 
-    ActLangPT = new QAction(this);
-    ActLangPT->setObjectName(QStringLiteral("ActLangPT"));
-    ActLangEN = new QAction(this);
-    ActLangEN->setObjectName(QStringLiteral("ActLangEN"));
-    langGroup_ = new QActionGroup(this);
-    for (QAction* a : {ActLangPT, ActLangEN}) {
-        a->setCheckable(true);
-        langGroup_->addAction(a);
-    }
-    connect(ActLangPT, &QAction::triggered, this, [this] { setLanguage("pt_BR"); });
-    connect(ActLangEN, &QAction::triggered, this, [this] { setLanguage("en"); });
+    languages_ = new spoolmar::LanguageActions(this);
+    ActLangPT = languages_->ActLangPT;
+    ActLangEN = languages_->ActLangEN;
+    connect(languages_, &spoolmar::LanguageActions::languageChosen, this,
+            [this](const std::string& code) { setLanguage(code); });
 
     ActNovo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     ActAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -201,8 +177,7 @@ void TfrmMain::createMenus()
 
     mnuConfig = menuBar()->addMenu(QString());
     mnuIdioma = mnuConfig->addMenu(QString());
-    mnuIdioma->addAction(ActLangPT);
-    mnuIdioma->addAction(ActLangEN);
+    languages_->addTo(mnuIdioma);
     mnuPocos = mnuConfig->addMenu(QString());
     mnuPocos->addAction(ActWellsDefault);
     mnuPocos->addAction(ActWellsCurrent);
@@ -282,8 +257,7 @@ void TfrmMain::retranslate()
     ActFecharTodos->setText(qtr("Close All"));
     ActImprimir->setText(qtr("Print..."));
     ActSair->setText(qtr("E&xit"));
-    ActLangPT->setText(qtr("Portuguese"));
-    ActLangEN->setText(qtr("English"));
+    languages_->retranslate();
     ActWellsDefault->setText(qtr("Default"));
     ActWellsCurrent->setText(qtr("Current Shipment"));
     ActEditarPocos->setText(qtr("Edit Wells"));
@@ -330,7 +304,7 @@ bool TfrmMain::login()
 
 void TfrmMain::setLanguage(const std::string& code)
 {
-    const std::string lang = code == "en" ? "en" : "pt_BR";
+    const std::string lang = spoolmar::LanguageActions::normalized(code);
     applyLanguage(lang);
     // The title carries a translated word; every box after the switch shows it translated.
     setAppTitle(AppInfo::title());
@@ -344,7 +318,7 @@ void TfrmMain::setLanguage(const std::string& code)
     }
     if (usuario)
         usuario->setIdioma(lang);
-    (lang == "en" ? ActLangEN : ActLangPT)->setChecked(true);
+    languages_->setChecked(lang);
 }
 
 QList<TfrmCarregamento*> TfrmMain::shipmentWindows() const
@@ -499,8 +473,8 @@ bool TfrmMain::openShipment(const QString& path)
         reportMessage("Corrupted or invalid Shipment File!", MsgIcon::Error);
     }
     // The next Open starts where this one ended, whether the file could be read or not.
-    if (!programFolder.isEmpty())
-        QDir::setCurrent(programFolder);
+    if (!launcher_.programFolder.isEmpty())
+        QDir::setCurrent(launcher_.programFolder);
     if (usuario)
         usuario->setUltimaPasta(QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/'))
                                     .toStdString());
@@ -628,51 +602,14 @@ void TfrmMain::arrangeAll()
     }
 }
 
-void TfrmMain::startEditor(const QString& name, const QString& devFolder)
+void TfrmMain::startEditor(const QString& name)
 {
     if (!server_->start()) {
         // The editor could not be handed the user; the title shows that something failed.
         if (windowTitle() != QStringLiteral("."))
             setWindowTitle(windowTitle() + QStringLiteral("."));
     }
-    const QDir bin(programFolder);
-    for (const QString& candidate : {bin.filePath(name + QLatin1Char('/') + name), bin.filePath(name)}) {
-        qint64 pid = 0;
-        if (isProgramFile(candidate) && startProgram(candidate, &pid))
-            return;
-    }
-    // Not installed beside us: the development build, whose failure is not reported.
-    QDir::setCurrent(programFolder);
-    const QString dev = QDir::cleanPath(bin.filePath(QStringLiteral("../") + devFolder + QLatin1Char('/') + name));
-    qint64 pid = 0;
-    if (isProgramFile(dev) && startProgram(dev, &pid) && pid > 0)
-        devEditors_.append({pid, QFileInfo(dev).canonicalFilePath()});
-}
-
-bool TfrmMain::runsProgram(qint64 pid, const QString& program)
-{
-    // The binary itself, or a script run by its interpreter (argument 0 or 1).
-    const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    if (!exe.isEmpty() && QFileInfo(exe).canonicalFilePath() == program)
-        return true;
-    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!cmdline.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> args = cmdline.readAll().split('\0');
-    for (int i = 0; i < 2 && i < args.size(); ++i)
-        if (!args[i].isEmpty() && QFileInfo(QString::fromLocal8Bit(args[i])).canonicalFilePath() == program)
-            return true;
-    return false;
-}
-
-void TfrmMain::endStartedEditors()
-{
-    // Only what this program started, by process id, and only while that id still
-    // belongs to the program we started (ids are reused).
-    for (const Started& s : devEditors_)
-        if (runsProgram(s.pid, s.program))
-            ::kill(static_cast<pid_t>(s.pid), SIGTERM);
-    devEditors_.clear();
+    launcher_.start(name);
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -689,7 +626,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     server_->stop();
     closeAllShipments();
-    endStartedEditors();
     if (numAbertos >= 1) {
         // A save question was cancelled: the program goes on.
         event->ignore();

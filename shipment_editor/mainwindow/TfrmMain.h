@@ -10,10 +10,10 @@
 
 #include "core/files/XmlDocument.h"
 #include "core/settings/Usuario.h"
+#include "desktop/EditorLauncher.h"
 
 class Controlador;
 class QAction;
-class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -22,6 +22,9 @@ class TfrmCarregamento;
 class TfrmLogin;
 class TfrmSobre;
 class UserDataServer;
+namespace spoolmar {
+class LanguageActions;
+}
 
 // The shipment editor's frame: one child window per open shipment, the commands on
 // them, the login at start, the language switch, the editors it starts and the end.
@@ -55,10 +58,8 @@ public:
     std::function<std::optional<Usuario>(const std::string& usersFile)> runLogin;
     // Whether the login runs by itself on the first show (tests may call login() instead).
     bool loginOnShow = true;
-    // Starts a program with the argument "1"; the process id on success. Tests replace it.
-    std::function<bool(const QString& program, qint64* pid)> startProgram;
-    // The folder the programs and data are looked for in (the running program's folder).
-    QString programFolder;
+    // Starts the ship and structure editors; tests point it at programs of their own.
+    spoolmar::EditorLauncher& editorLauncher() { return launcher_; }
 
     UserDataServer* server() const { return server_; }
     TfrmLogin* loginDialog() const { return frmLogin_; }
@@ -140,9 +141,7 @@ private:
     void arrangeAll();
 
     // Starts the ship editor ("Hullform") or the structure editor ("Pipebook").
-    void startEditor(const QString& name, const QString& devFolder);
-    void endStartedEditors();
-    static bool runsProgram(qint64 pid, const QString& program);
+    void startEditor(const QString& name);
 
     QString defaultChooseFile(const QString& title, const QString& filter, const QString& suffix,
                               const QString& startFolder);
@@ -153,16 +152,10 @@ private:
     UserDataServer* server_ = nullptr;
     TfrmLogin* frmLogin_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
-    QActionGroup* langGroup_ = nullptr;
+    spoolmar::LanguageActions* languages_ = nullptr;
+    spoolmar::EditorLauncher launcher_;
     QList<QPointer<QMdiSubWindow>> shipments_;
     QPointer<QMdiSubWindow> lastActive_;
     bool shownOnce_ = false;
     bool closing_ = false;
-
-    // Editors started from the development build, ended with this program.
-    struct Started {
-        qint64 pid;
-        QString program;
-    };
-    QList<Started> devEditors_;
 };

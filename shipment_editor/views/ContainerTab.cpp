@@ -9,7 +9,7 @@
 #include "core/calc/FillLimits.h"
 #include "core/containers/Container.h"
 #include "qtadapter/QtTranslation.h"
-#include "shipment_editor/views/BgrColor.h"
+#include "desktop/BgrColor.h"
 #include "shipment_editor/views/ContainerDrawing.h"
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/ViewParts.h"

@@ -14,8 +14,8 @@
 #include "core/containers/Container.h"
 #include "core/files/NumberFormat.h"
 #include "qtadapter/QtTranslation.h"
-#include "shipment_editor/icons/Icons.h"
-#include "shipment_editor/views/BgrColor.h"
+#include "desktop/Icons.h"
+#include "desktop/BgrColor.h"
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/ViewParts.h"
 

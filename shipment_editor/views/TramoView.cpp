@@ -12,8 +12,8 @@
 #include "core/records/Poco.h"
 #include "core/records/Tramo.h"
 #include "qtadapter/QtTranslation.h"
-#include "shipment_editor/icons/Icons.h"
-#include "shipment_editor/views/BgrColor.h"
+#include "desktop/Icons.h"
+#include "desktop/BgrColor.h"
 #include "shipment_editor/views/FigureTexts.h"
 
 // ---- ImageBox ----------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 
 #include "core/calc/FillLimits.h"
-#include "shipment_editor/views/BgrColor.h"
+#include "desktop/BgrColor.h"
 
 // ---- ColorBar -------------------------------------------------------------------
 

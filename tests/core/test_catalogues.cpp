@@ -158,7 +158,7 @@ TEST(Catalogues, EveryMessageIdIsInBothCatalogues)
     ASSERT_FALSE(en.empty());
 
     std::map<std::string, std::set<std::string>> missing;  // id -> files using it
-    for (const char* dir : {"core", "qtadapter", "shipment_editor", "ship_editor", "tools"}) {
+    for (const char* dir : {"core", "qtadapter", "desktop", "shipment_editor", "ship_editor", "pipebook", "tools"}) {
         if (!fs::exists(root / dir))
             continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {

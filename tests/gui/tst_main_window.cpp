@@ -1,6 +1,5 @@
 // The shipment editor's frame on a temporary installation: login, language, New, Open,
 // closing, the editors it starts and what it writes back at the end.
-#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +8,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpSocket>
@@ -25,12 +23,10 @@
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/TfrmLogin.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
-#include "shipment_editor/mainwindow/TfrmSobre.h"
+#include "desktop/TfrmSobre.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 
-#include <signal.h>
-#include <unistd.h>
 
 using namespace GuiTestSupport;
 
@@ -72,7 +68,7 @@ struct Frame {
     explicit Frame(Installation& inst) : main(inst.ctl)
     {
         main.loginOnShow = false;
-        main.programFolder = inst.dir.path();
+        main.editorLauncher().programFolder = inst.dir.path();
         main.server()->setPort(0);
         main.chooseShipFile = [this](const QString&) { return nextShip; };
         main.chooseShipmentFile = [this](const QString&) { return nextShipment; };
@@ -101,18 +97,6 @@ bool allEnabled(const QList<QAction*>& list, bool enabled)
     return true;
 }
 
-bool alive(qint64 pid)
-{
-    if (::kill(static_cast<pid_t>(pid), 0) != 0)
-        return false;
-    // A finished process nobody has reaped yet counts as gone.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray s = stat.readAll();
-    const int close = s.lastIndexOf(')');
-    return close < 0 || s.mid(close + 2, 1) != "Z";
-}
 
 } // namespace
 
@@ -510,68 +494,64 @@ private slots:
         QCOMPARE(title, QString("Spoolmar - Shipment Editor v 1.2.2"));
     }
 
-    // Starting an editor: the server listens and hands the user over; the program beside
-    // us is preferred, the development build is the fallback and is the only one ended
-    // with us, by its process id.
+    // Starting an editor: the server listens and hands the user over; the program is
+    // the one beside us, and a program that cannot be started is reported with its
+    // name and the reason (a silent failure reads as a hang).
     void editorsAndTheUserServer()
     {
         Installation inst({kAna});
-        const QString script = "#!/bin/sh\nwhile :; do sleep 0.2; done\n";
-        auto makeProgram = [&](const QString& path) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            writeText(path, script.toUtf8());
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        };
-        // The development build sits beside the program folder: a folder of our own.
-        QTemporaryDir outer;
-        const QString bin = outer.filePath("bin");
-        QDir().mkpath(bin);
-        makeProgram(outer.filePath("pipebook/Pipebook"));
+        QTemporaryDir bin;
+        const QString hullform = bin.filePath("Hullform");
+        QVERIFY(writeText(hullform, "#!/bin/sh\nexit 0\n"));
+        QFile::setPermissions(hullform, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A Pipebook that is no program: not executable.
+        QVERIFY(writeText(bin.filePath("Pipebook"), "not a program"));
 
+        Frame f(inst);
+        f.main.editorLauncher().programFolder = bin.path();
         QStringList started;
-        QList<qint64> pids;
-        // Whatever happens, nothing this test started outlives it.
-        struct EndAll {
-            QList<qint64>& pids;
-            ~EndAll()
-            {
-                for (qint64 p : pids)
-                    if (alive(p))
-                        ::kill(static_cast<pid_t>(p), SIGTERM);
-            }
-        } endAll{pids};
-        {
-            Frame f(inst);
-            f.main.programFolder = bin;
-            makeProgram(bin + "/Hullform");
-            f.main.startProgram = [&](const QString& program, qint64* pid) {
-                started << program;
-                const bool ok = QProcess::startDetached(program, {"1"}, QString(), pid);
-                pids << *pid;
-                return ok;
-            };
-            f.loginAs(kAna);
-            QVERIFY(!f.main.server()->isListening());
+        f.main.editorLauncher().startProgram = [&](const QString& program, qint64* pid) {
+            started << program;
+            *pid = 1;
+            return true;
+        };
+        f.loginAs(kAna);
+        QVERIFY(!f.main.server()->isListening());
 
-            f.main.openHullform->trigger();
-            QVERIFY(f.main.server()->isListening());
-            f.main.openPipebook->trigger();
-            QCOMPARE(started, QStringList({bin + "/Hullform", outer.filePath("pipebook/Pipebook")}));
-            QVERIFY(alive(pids[0]) && alive(pids[1]));
+        ModalAnswerer answers;
+        f.main.openHullform->trigger();
+        QVERIFY(f.main.server()->isListening());
+        QCOMPARE(started, QStringList({hullform}));
+        QVERIFY(answers.boxes.isEmpty());
 
-            QTcpSocket client;
-            client.connectToHost(QHostAddress::LocalHost, f.main.server()->serverPort());
-            const QByteArray expected = QByteArray::fromStdString(buildUserMessage(*f.main.usuario));
-            QTRY_COMPARE(client.bytesAvailable(), qint64(expected.size()));
-            QCOMPARE(client.readAll(), expected);
+        f.main.openPipebook->trigger();
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY(answers.boxes[0].text.contains("Pipebook"));
+        QVERIFY(answers.boxes[0].text.contains(bin.filePath("Pipebook")));
+        QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
 
-            f.main.usuario.reset();
-            QVERIFY(f.main.close());
-            QVERIFY(!f.main.server()->isListening());
-        }
-        // The fallback one is ended, the installed one keeps running.
-        QTRY_VERIFY(!alive(pids[1]));
-        QVERIFY(alive(pids[0]));
+        // Missing altogether, and refused by the system: each says so.
+        QFile::remove(bin.filePath("Pipebook"));
+        f.main.openPipebook->trigger();
+        QCOMPARE(answers.boxes.size(), 2);
+        // (Ana reads Portuguese: the reason differs from the one before, with the path.)
+        QVERIFY(answers.boxes[1].text.contains(bin.filePath("Pipebook")));
+        QVERIFY(answers.boxes[1].text != answers.boxes[0].text);
+        f.main.editorLauncher().startProgram = [](const QString&, qint64*) { return false; };
+        f.main.openHullform->trigger();
+        QCOMPARE(answers.boxes.size(), 3);
+        QVERIFY(answers.boxes[2].text.contains("Hullform"));
+
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, f.main.server()->serverPort());
+        const QByteArray expected = QByteArray::fromStdString(buildUserMessage(*f.main.usuario));
+        QTRY_COMPARE(client.bytesAvailable(), qint64(expected.size()));
+        QCOMPARE(client.readAll(), expected);
+
+        f.main.usuario.reset();
+        QVERIFY(f.main.close());
+        QVERIFY(!f.main.server()->isListening());
     }
 
     void captionDotWhenThePortIsTaken()
@@ -582,7 +562,12 @@ private slots:
         other.setPort(0);
         QVERIFY(other.start());
         f.main.server()->setPort(other.serverPort());
-        f.main.startProgram = [](const QString&, qint64*) { return true; };
+        QTemporaryDir bin;
+        const QString hullform = bin.filePath("Hullform");
+        QVERIFY(writeText(hullform, "#!/bin/sh\nexit 0\n"));
+        QFile::setPermissions(hullform, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        f.main.editorLauncher().programFolder = bin.path();
+        f.main.editorLauncher().startProgram = [](const QString&, qint64*) { return true; };
         f.main.openHullform->trigger();
         QCOMPARE(f.main.windowTitle(), QString("Spoolmar - Shipment Editor v 1.2.2."));
     }

@@ -11,7 +11,7 @@
 #include "core/records/Tramo.h"
 #include "core/records/TramoTipo.h"
 #include "helpers/GuiTestSupport.h"
-#include "shipment_editor/icons/Icons.h"
+#include "desktop/Icons.h"
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/TramoView.h"
 #include "shipment_editor/views/TramoViewEx.h"

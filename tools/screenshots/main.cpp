@@ -23,7 +23,7 @@
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/TfrmLogin.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
-#include "shipment_editor/mainwindow/TfrmSobre.h"
+#include "desktop/TfrmSobre.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 
 namespace {
@@ -125,10 +125,11 @@ int main(int argc, char* argv[])
         login.show();
         failures += !save(&login, out + QStringLiteral("/login") + suffix);
         login.hide();
-        TfrmSobre about;
-        about.show();
-        failures += !save(&about, out + QStringLiteral("/about") + suffix);
-        about.hide();
+        // The main window's own about box, with the program's description.
+        TfrmSobre* about = main.findChild<TfrmSobre*>();
+        about->show();
+        failures += !save(about, out + QStringLiteral("/about") + suffix);
+        about->hide();
 
         main.usuario.reset();
         // Nothing was changed; close without questions.

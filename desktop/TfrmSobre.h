@@ -3,12 +3,13 @@
 
 class QLabel;
 
-// The about box: borderless, the application title, the logo and the maker's details;
-// a click anywhere (or any key) closes it.
+// The about box of every program: borderless, the application title, the logo, what
+// the program does and the maker's details; a click anywhere (or any key) closes it.
 class TfrmSobre : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmSobre(QWidget* parent = nullptr);
+    // descriptionId: the message id of the program's one-line description (mark it with N_).
+    explicit TfrmSobre(const char* descriptionId, QWidget* parent = nullptr);
     void retranslate();
 
     QLabel* lblTitulo = nullptr;
@@ -24,5 +25,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const char* descriptionId_;
     QWidget* logo_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "shipment_editor/mainwindow/TfrmSobre.h"
+#include "desktop/TfrmSobre.h"
 
 #include <cmath>
 
@@ -12,7 +12,7 @@
 
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
-#include "shipment_editor/mainwindow/AppInfo.h"
+#include "desktop/ProgramInfo.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ protected:
 
 } // namespace
 
-TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent)
+TfrmSobre::TfrmSobre(const char* descriptionId, QWidget* parent)
+    : QDialog(parent), descriptionId_(descriptionId)
 {
     setObjectName(QStringLiteral("frmSobre"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -125,8 +126,8 @@ TfrmSobre::TfrmSobre(QWidget* parent) : QDialog(parent)
 void TfrmSobre::retranslate()
 {
     lblTitulo->setText(QString::fromStdString(appTitle()));
-    lblVersao->setText(qtr("Version") + QString::fromLatin1(AppInfo::kVersion));
-    lblDescricao->setText(qtr("Planning of flexible pipe stowage on reels, carousels and baskets of pipe-laying vessels."));
+    lblVersao->setText(qtr("Version") + QString::fromLatin1(spoolmar::programInfo::kVersion));
+    lblDescricao->setText(qtr(descriptionId_));
     lblEmpresa->setText(QStringLiteral("<b>Corvane</b><br>") + qtr("Offshore engineering software"));
     lblFechar->setText(qtr("Click anywhere to close."));
     lblDescricao->setFixedHeight(lblDescricao->heightForWidth(lblDescricao->width()));

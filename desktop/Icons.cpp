@@ -1,4 +1,4 @@
-#include "shipment_editor/icons/Icons.h"
+#include "desktop/Icons.h"
 
 #include <array>
 #include <cmath>

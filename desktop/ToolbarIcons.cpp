@@ -1,4 +1,4 @@
-#include "shipment_editor/mainwindow/ToolbarIcons.h"
+#include "desktop/ToolbarIcons.h"
 
 #include <functional>
 

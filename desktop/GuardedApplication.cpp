@@ -1,0 +1,41 @@
+#include "desktop/GuardedApplication.h"
+
+#include <clocale>
+#include <exception>
+
+#include <QLocale>
+#include <QMessageBox>
+
+#include "core/support/Reporter.h"
+#include "core/support/Translation.h"
+#include "desktop/ToolbarIcons.h"
+#include "qtadapter/QtTranslation.h"
+
+namespace spoolmar {
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(activeWindow(), QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        QMessageBox::critical(activeWindow(), QString::fromStdString(appTitle()), qtr("Unexpected error."));
+    }
+    return false;
+}
+
+void prepareProgram(const char* applicationName)
+{
+    // Qt has just taken the system locale for the C library too; numbers printed by the
+    // library and the views keep the point whatever the system says, so files and
+    // screens agree.
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+    QApplication::setApplicationName(QString::fromLatin1(applicationName));
+    QApplication::setWindowIcon(ToolbarIcons::programa());
+    initTranslation(localeDirBesideProgram().toStdString());
+    applyLanguage("en");
+}
+
+}  // namespace spoolmar
