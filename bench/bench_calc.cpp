@@ -1,5 +1,7 @@
 // Calculation of every container of a large shipment (40 containers, 2,000
-// sections, about 600 km of pipe) against reading the same shipment file.
+// sections, about 600 km of pipe) against reading the same shipment file; and
+// what still fits in every container against one calculation of all of them,
+// on that shipment (most reels already full) and on one loaded about half.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/calc/SectionFit.h"
 #include "core/calc/ShipmentCalc.h"
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
@@ -23,17 +26,30 @@ namespace {
 constexpr int kContainers = 40;
 constexpr int kSections = 2000;
 
+std::string benchPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("spoolmar-bench-" + std::string(name) + "-" + std::to_string(::getpid()) + ".vdf"))
+        .string();
+}
+
 std::string shipmentPath()
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("spoolmar-bench-calc-" + std::to_string(::getpid()) + ".vdf"))
-            .string();
+    static const std::string path = benchPath("calc");
+    return path;
+}
+
+// The same ship with sections of an eighth of the length: every container
+// about half full, so that every one has room left.
+std::string halfLoadedPath()
+{
+    static const std::string path = benchPath("fit");
     return path;
 }
 
 // Writes the generated shipment once; the structures and lengths vary so that
 // layers change inside sections and between them.
-void writeLargeShipment()
+void writeLargeShipment(const std::string& path, double lengthFactor)
 {
     Navio ship;
     ship.nome = "Bench vessel";
@@ -94,7 +110,7 @@ void writeLargeShipment()
         auto t = std::make_unique<Tramo>();
         t->est = structures[(i * 7) % 8];
         t->cont = i % kContainers;
-        t->comp = 200 + (i * 37) % 200;  // 200 to 399 m, 600 km in all
+        t->comp = (200 + (i * 37) % 200) * lengthFactor;  // 200 to 399 m at 1: 600 km in all
         t->poco = &shipment.pocos[static_cast<size_t>(i % 10)];
         t->tipo = &shipment.tipos[static_cast<size_t>(i % 3)];
         t->num = std::to_string(i + 1);
@@ -103,17 +119,17 @@ void writeLargeShipment()
         shipment.addTramo(std::move(t));
     }
     XmlDocument doc;
-    doc.fileName = shipmentPath();
+    doc.fileName = path;
     if (!writeShipment(shipment, doc)) {
         std::fprintf(stderr, "cannot write %s\n", doc.fileName.c_str());
         std::exit(1);
     }
 }
 
-void readLarge(Carregamento& s)
+void readLarge(Carregamento& s, const std::string& path = shipmentPath())
 {
     XmlDocument doc;
-    doc.fileName = shipmentPath();
+    doc.fileName = path;
     if (!readShipment(s, doc)) {
         std::fprintf(stderr, "cannot read %s\n", doc.fileName.c_str());
         std::exit(1);
@@ -142,6 +158,47 @@ void BM_CalculateAllContainers(benchmark::State& state)
 }
 BENCHMARK(BM_CalculateAllContainers)->Unit(benchmark::kMillisecond);
 
+void BM_CalculateAllHalfLoaded(benchmark::State& state)
+{
+    Carregamento s;
+    readLarge(s, halfLoadedPath());
+    for (auto _ : state) {
+        calculateShipment(s);
+        benchmark::DoNotOptimize(s.volumeTotal());
+    }
+    state.counters["pctVolMedio"] = s.pctVolMedio();
+}
+BENCHMARK(BM_CalculateAllHalfLoaded)->Unit(benchmark::kMillisecond);
+
+// The longest section of one structure that every container still takes.
+void fitEveryContainer(benchmark::State& state, const std::string& path)
+{
+    Carregamento s;
+    readLarge(s, path);
+    calculateShipment(s);
+    const spoolmar::FitSection section{.est = s.estruturas.estruturaAt(3)};
+    double total = 0;
+    int withRoom = 0;
+    for (auto _ : state) {
+        total = 0;
+        withRoom = 0;
+        for (const auto& c : s.navio.containers) {
+            const spoolmar::FitResult r = spoolmar::longestFit(*c, section);
+            total += r.maxComp;
+            withRoom += r.maxComp > 0;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["containersWithRoom"] = withRoom;
+    state.counters["kmThatFit"] = total / 1000;
+}
+
+void BM_FitAllContainers(benchmark::State& state) { fitEveryContainer(state, shipmentPath()); }
+BENCHMARK(BM_FitAllContainers)->Unit(benchmark::kMillisecond);
+
+void BM_FitAllHalfLoaded(benchmark::State& state) { fitEveryContainer(state, halfLoadedPath()); }
+BENCHMARK(BM_FitAllHalfLoaded)->Unit(benchmark::kMillisecond);
+
 // Keeps the time per iteration of every run to print the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -160,7 +217,8 @@ public:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    writeLargeShipment();
+    writeLargeShipment(shipmentPath(), 1.0);
+    writeLargeShipment(halfLoadedPath(), 0.0625);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double read = reporter.perIteration["BM_ReadShipmentFile"];
@@ -168,7 +226,17 @@ int main(int argc, char** argv)
     if (read > 0 && calc > 0)
         std::printf("\nread %.3f ms, calculate all %.3f ms: calculation / read = %.3f\n", read * 1e3, calc * 1e3,
                     calc / read);
+    auto ratio = [&](const char* fit, const char* calc, const char* what) {
+        const double f = reporter.perIteration[fit];
+        const double c = reporter.perIteration[calc];
+        if (f > 0 && c > 0)
+            std::printf("%s: fit every container %.3f ms, calculate all %.3f ms: fit / calculation = %.2f\n", what,
+                        f * 1e3, c * 1e3, f / c);
+    };
+    ratio("BM_FitAllContainers", "BM_CalculateAllContainers", "large shipment");
+    ratio("BM_FitAllHalfLoaded", "BM_CalculateAllHalfLoaded", "half-loaded shipment");
     std::filesystem::remove(shipmentPath());
+    std::filesystem::remove(halfLoadedPath());
     benchmark::Shutdown();
     return 0;
 }

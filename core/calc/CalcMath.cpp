@@ -41,6 +41,8 @@ double dim(double v)
 
 double factor(double v) { return std::isfinite(v) ? v : 1.0; }
 
+int millimetresToWind(double comp) { return itrunc(dim(comp) * 1000); }
+
 int turnLength(double r)
 {
     const int len = itrunc(2 * std::numbers::pi * r);

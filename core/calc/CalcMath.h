@@ -32,6 +32,9 @@ double dim(double v);
 // A safety factor made finite (a non-finite one counts as no safety, 1).
 double factor(double v);
 
+// Millimetres of pipe a section of comp metres winds: its length in whole millimetres.
+int millimetresToWind(double comp);
+
 // Millimetres wound by a turn whose circumference runs at radius r: the
 // circumference truncated to whole millimetres, but at least 1 mm so that a
 // winding at a zero or negative radius still comes to an end.

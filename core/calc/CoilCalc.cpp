@@ -194,8 +194,7 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
 
         if (t.est) {
             H = calc::dim(t.est->diamExt);
-            const double L = calc::dim(t.comp) * 1000;
-            rem = itrunc(L);
+            rem = calc::millimetresToWind(t.comp);
             if (pos + H < usable && H > E) {
                 rows = itrunc(rows + (H - E));
                 E = H;
@@ -206,9 +205,10 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
             rem = 0;
         }
         // The bend test takes the smallest radius the coils reached, before the top laps.
+        // Positions go through the virtual colocaVolta, as on a reel.
         const CanvasPoint anchor = calc::windSection(
             t.est ? t.fLaps : 0, t.est ? t.tLaps : 0, rem, count, placed, R,
-            [&](int turn) { placeCoil(turn, canvas); },
+            [&](int turn) { colocaVolta(turn, canvas); },
             [&] { return CanvasPoint{itrunc(xp - H * s * 0.5 * dir), itrunc(yBase - H * s * 0.5)}; },
             [&] {
                 if (t.est)
@@ -236,10 +236,18 @@ void CoiledContainer::coil(const CoilRules& rules, Canvas* canvas, int /*x: not 
     if (canvas && rules.whiteBrushAfter)
         canvas->brush.color = kWhite;
 
+    storeFigures();
+}
+
+void CoiledContainer::storeFigures()
+{
+    const double dExt = calc::dim(diamExt);
+    const double dInt = calc::dim(diamInt);
+    const double larg = calc::dim(largura);
     // Filled half cross-section: completed rows, plus the positions of the current row.
     K = (dExt - dInt) * larg / 2;
     A = (rows - E) * (dExt - dInt) / 2 + count * E * H;
-    pctVol = calc::percentFilled(A, K, fVol);
+    pctVol = calc::percentFilled(A, K, calc::factor(fSegVol));
     altura = rows;
     volume = calc::filledVolume(dExt, dInt, larg, pctVol);
 }

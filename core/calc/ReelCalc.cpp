@@ -49,6 +49,22 @@ int Carretel::colocaVolta(int turn, Canvas* canvas)
     return xp;
 }
 
+void Carretel::storeFigures()
+{
+    const double dExt = calc::dim(diamExt);
+    const double dInt = calc::dim(diamInt);
+    const double larg = calc::dim(largura);
+    // Filled half cross-section: completed layers and the hub increase, plus
+    // the positions of the current layer.
+    K = (dExt - dInt) * larg / 2;
+    A = (R - E - dInt / 2) * larg + count * E * H;
+    pctVol = calc::percentFilled(A, K, calc::factor(fSegVol));
+    volume = calc::filledVolume(dExt, dInt, larg, pctVol);
+    altura = R - dInt / 2;
+    if (!std::isfinite(altura))
+        altura = 0;
+}
+
 void Carretel::calcula(Canvas* canvas, int x, int y, int height, int width)
 {
     // Dimensions made finite and bounded; real values pass unchanged.
@@ -169,8 +185,7 @@ void Carretel::calcula(Canvas* canvas, int x, int y, int height, int width)
 
         if (t.est) {
             H = calc::dim(t.est->diamExt);
-            const double L = calc::dim(t.comp) * 1000;
-            rem = itrunc(L);
+            rem = calc::millimetresToWind(t.comp);
             t.mbrExcedido = H / 2 + R < calc::dim(t.est->mbr);
             if (H > E) {
                 R = R + (H - E);
@@ -205,15 +220,7 @@ void Carretel::calcula(Canvas* canvas, int x, int y, int height, int width)
         }
     }
 
-    // Filled half cross-section: completed layers and the hub increase, plus
-    // the positions of the current layer.
-    K = (dExt - dInt) * larg / 2;
-    A = (R - E - dInt / 2) * larg + count * E * H;
-    pctVol = calc::percentFilled(A, K, fVol);
-    volume = calc::filledVolume(dExt, dInt, larg, pctVol);
-    altura = R - dInt / 2;
-    if (!std::isfinite(altura))
-        altura = 0;
+    storeFigures();
 
     if (canvas) {
         // Clearance between the bottom of the winding and the deck.

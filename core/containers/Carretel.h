@@ -40,4 +40,9 @@ public:
     int rem = 0;
     int ax = 0, ay = 0;
     double K = 0, A = 0;
+
+protected:
+    // pctVol, volume and altura (and K, A) of the winding as it stands: the end
+    // of calcula, and what a section ending at the last placed position would give.
+    void storeFigures();
 };

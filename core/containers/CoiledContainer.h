@@ -38,4 +38,7 @@ protected:
     explicit CoiledContainer(int32_t kind) : Container(kind) {}
     int placeCoil(int turn, Canvas* canvas);
     void coil(const CoilRules& rules, Canvas* canvas, int x, int y, int height, int width);
+    // pctVol, volume and altura (and K, A) of the coiling as it stands: the end
+    // of calcula, and what a section ending at the last placed position would give.
+    void storeFigures();
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "core/calc/FillLimits.h"
 #include "core/containers/Container.h"
 #include "qtadapter/QtTranslation.h"
 #include "desktop/BgrColor.h"
@@ -166,10 +167,11 @@ void ContainerTab::atualiza()
     }
 
     showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::weightWithSafety(c), barPeso_,
-               FigureTexts::barPosition(FigureTexts::weightPercent(c)));
+               spoolmar::barPosition(spoolmar::weightPercent(c)));
     showFigure(lblAlt_, qtr("Height: ") + FigureTexts::height(c), barAlt_,
-               FigureTexts::barPosition(FigureTexts::heightPercent(c)));
-    showFigure(lblVol_, qtr("Volume: ") + FigureTexts::volumeWithSafety(c), barVol_, FigureTexts::barPosition(c.pctVol));
+               spoolmar::barPosition(spoolmar::heightPercent(c)));
+    showFigure(lblVol_, qtr("Volume: ") + FigureTexts::volumeWithSafety(c), barVol_,
+               spoolmar::barPosition(spoolmar::volumePercent(c)));
 
     const bool grouped = !c.group.empty();
     lblGrupo_->setText(grouped ? QString::fromStdString(c.group) : QString());

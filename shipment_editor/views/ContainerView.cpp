@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "core/calc/FillLimits.h"
 #include "core/containers/Container.h"
 #include "core/files/NumberFormat.h"
 #include "qtadapter/QtTranslation.h"
@@ -323,9 +324,10 @@ void ContainerView::atualiza()
     gb_->setTitle(QStringLiteral("  ") + QString::fromStdString(c.descr) + QStringLiteral("  "));
     lblFolga_->setText(c.tipo == kReel ? qtr("Clearance: ") + FigureTexts::clearance(c) : qtr("Clearance: "));
     showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::shortWeight(c), barPeso_,
-               FigureTexts::barPosition(FigureTexts::weightPercent(c)));
+               spoolmar::barPosition(spoolmar::weightPercent(c)));
     showFigure(lblAlt_, qtr("Height: ") + FigureTexts::height(c), barAlt_,
-               FigureTexts::barPosition(FigureTexts::heightPercent(c)));
-    showFigure(lblVol_, qtr("Volume: ") + FigureTexts::shortVolume(c), barVol_, FigureTexts::barPosition(c.pctVol));
+               spoolmar::barPosition(spoolmar::heightPercent(c)));
+    showFigure(lblVol_, qtr("Volume: ") + FigureTexts::shortVolume(c), barVol_,
+               spoolmar::barPosition(spoolmar::volumePercent(c)));
     placeFigureLabels();
 }

@@ -69,27 +69,4 @@ QString sectionLength(const Tramo& t) { return fixed(t.comp, 1) + QLatin1Char('m
 
 QString sectionWeight(const Tramo& t) { return fixed(t.peso() / 1000, 1) + QLatin1Char('t'); }
 
-double weightPercent(const Container& c) { return c.cap > 0 ? c.peso * 100 / c.cap : 0.0; }
-
-double heightPercent(const Container& c)
-{
-    const double g = (c.diamExt - c.diamInt) / 2;
-    if (g <= 0)
-        return 0;
-    // Safety factor 2 leaves no usable depth: any winding is then over the limit.
-    const double usable = c.tipo == kReel ? g * (2 - c.fSegVol) : (2 - c.fSegVol) * c.largura;
-    if (usable == 0)
-        return c.altura > 0 ? 100.0 : 0.0;
-    return c.altura * 100 / usable;
-}
-
-int barPosition(double percent)
-{
-    if (std::isnan(percent) || percent <= 0)
-        return 0;
-    if (percent >= 100)
-        return 100;
-    return static_cast<int>(percent);
-}
-
 }  // namespace FigureTexts

@@ -26,12 +26,4 @@ QString clearance(const Container& c);
 QString sectionLength(const Tramo& t);  // 123.4m
 QString sectionWeight(const Tramo& t);  // 12.3t, without the container's safety factor
 
-// Fill shares behind the bars, in percent (not limited to 0..100).
-double weightPercent(const Container& c);
-double heightPercent(const Container& c);
-
-// What a 0..100 bar shows for a share: truncated, limited to the range, 0 for
-// a value that is not a number.
-int barPosition(double percent);
-
 }  // namespace FigureTexts

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "core/calc/FillLimits.h"
 #include "desktop/BgrColor.h"
 
 // ---- ColorBar -------------------------------------------------------------------
@@ -29,7 +30,7 @@ void ColorBar::setPosition(int position)
 {
     position = std::clamp(position, 0, 100);
     setValue(position);
-    applyColor(position > 99 ? fullColor() : normalColor());
+    applyColor(spoolmar::barIsRed(position) ? fullColor() : normalColor());
 }
 
 void ColorBar::applyColor(const QColor& c)

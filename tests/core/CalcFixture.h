@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "core/containers/Carretel.h"
+#include "core/containers/Carrossel.h"
+#include "core/containers/Cesta.h"
 #include "core/containers/Container.h"
 #include "core/records/Estrutura.h"
 #include "core/records/Poco.h"
@@ -50,3 +53,13 @@ struct CalcLoad {
         return raw;
     }
 };
+
+// A new container of the kind code (kReel, kBasket, kCarousel).
+inline std::unique_ptr<Container> newContainer(int kind)
+{
+    if (kind == kReel)
+        return std::make_unique<Carretel>();
+    if (kind == kBasket)
+        return std::make_unique<Cesta>();
+    return std::make_unique<Carrossel>();
+}

@@ -18,13 +18,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::unique_ptr<Container> make(int kind)
 {
-    std::unique_ptr<Container> c;
-    if (kind == kReel)
-        c = std::make_unique<Carretel>();
-    else if (kind == kCarousel)
-        c = std::make_unique<Carrossel>();
-    else
-        c = std::make_unique<Cesta>();
+    auto c = newContainer(kind);
     c->diamExt = 6000;
     c->diamInt = 2000;
     c->largura = 2500;

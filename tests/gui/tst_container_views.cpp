@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "core/calc/FillLimits.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
 #include "shipment_editor/views/ContainerTab.h"
@@ -181,7 +182,7 @@ private slots:
     {
         QFETCH(double, value);
         QFETCH(int, position);
-        QCOMPARE(FigureTexts::barPosition(value), position);
+        QCOMPARE(spoolmar::barPosition(value), position);
     }
 
     void figureTexts()
@@ -289,7 +290,7 @@ private slots:
         QVERIFY(c->pctVol > 0);
         QVERIFY(c->altura > 0);
         QVERIFY(c->peso > 0);
-        QCOMPARE(tab.volumeBar()->value(), FigureTexts::barPosition(c->pctVol));
+        QCOMPARE(tab.volumeBar()->value(), spoolmar::barPosition(c->pctVol));
         QCOMPARE(tab.weightLabel()->text(), "Weight: " + FigureTexts::weightWithSafety(*c));
         QCOMPARE(tab.volumeLabel()->text(), "Volume: " + FigureTexts::volumeWithSafety(*c));
         QCOMPARE(tab.groupLabel()->text(), QString("Port"));

@@ -7,5 +7,6 @@ using Args = std::vector<std::string>;
 int cmdCheck(const Args& args);
 int cmdResave(const Args& args);
 int cmdCalc(const Args& args);
+int cmdFit(const Args& args);
 int cmdDraw(const Args& args);
 int cmdUsers(const Args& args);

@@ -1,5 +1,3 @@
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -8,44 +6,8 @@
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
+#include "tools/cli/JsonText.h"
 #include "tools/cli/ShipmentInput.h"
-
-namespace {
-
-std::string jsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char ch : s) {
-        switch (ch) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (ch < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-                out += buf;
-            } else {
-                out += static_cast<char>(ch);
-            }
-        }
-    }
-    return out + "\"";
-}
-
-// Shortest text that reads back to the same double; null for what JSON cannot hold.
-std::string jsonNumber(double v)
-{
-    if (!std::isfinite(v))
-        return "null";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
-
-} // namespace
 
 // Fill figures of every container of a shipment, as one JSON object.
 int cmdCalc(const Args& args)
@@ -83,7 +45,7 @@ int cmdCalc(const Args& args)
                 out += ", ";
             out += "{\"num\": " + jsonString(t.num) + ", \"est\": " + jsonString(t.est ? t.est->cod : "") +
                    ", \"comp\": " + jsonNumber(t.comp) +
-                   ", \"mbrExcedido\": " + (t.mbrExcedido ? "true" : "false") + "}";
+                   ", \"mbrExcedido\": " + jsonBool(t.mbrExcedido) + "}";
         }
         out += "]}";
     }

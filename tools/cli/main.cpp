@@ -15,6 +15,8 @@ void usage()
         "  check FILE                       validate a ship (.vdn), shipment (.vdf) or structures file\n"
         "  resave FILE OUT                  read a ship or shipment file and write it back to OUT\n"
         "  calc FILE.vdf                    fill figures of every container, as JSON\n"
+        "  fit FILE.vdf --structure CODE    longest section of a structure each container still takes,\n"
+        "                                   as JSON (spoolmar-cli fit --help)\n"
         "  draw FILE.vdf --container N [--width W] [--height H] -o OUT.png\n"
         "  users list|add|passwd|set|remove FILE ...\n",
         stderr);
@@ -37,6 +39,8 @@ int main(int argc, char** argv)
         return cmdResave(args);
     if (cmd == "calc")
         return cmdCalc(args);
+    if (cmd == "fit")
+        return cmdFit(args);
     if (cmd == "draw")
         return cmdDraw(args);
     if (cmd == "users")
