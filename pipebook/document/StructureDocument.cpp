@@ -25,7 +25,12 @@ StructureDocument::StructureDocument(QObject* parent) : QObject(parent), undo_(n
     connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
-StructureDocument::~StructureDocument() = default;
+StructureDocument::~StructureDocument()
+{
+    // The undo stack empties itself as it goes and would tell views that may be gone.
+    undo_->blockSignals(true);
+    blockSignals(true);
+}
 
 void StructureDocument::addStructure(const Estrutura& e, int row)
 {
