@@ -62,7 +62,10 @@ void StartUp::userArrived()
     if (done_ || !client_.user())
         return;
     timeout_.stop();
-    window_.setUser(*client_.user());
+    const Usuario user = *client_.user();
+    // Nothing more is wanted from the shipment editor.
+    client_.disconnectFromServer();
+    window_.setUser(user);
     openDatabase();
 }
 

@@ -49,6 +49,18 @@ std::string copyCode(const std::string& cod, const std::vector<Estrutura>& list)
     }
 }
 
+// Toolbar hint: the caption without its accelerator mark and dots, plus the shortcut.
+void setHint(QAction* a)
+{
+    QString hint = a->text();
+    hint.remove(QLatin1Char('&'));
+    if (hint.endsWith(QStringLiteral("...")))
+        hint.chop(3);
+    if (!a->shortcut().isEmpty())
+        hint += QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')');
+    a->setToolTip(hint);
+}
+
 }  // namespace
 
 TfrmEstruturas::TfrmEstruturas(QWidget* parent) : QMainWindow(parent)
@@ -247,24 +259,16 @@ void TfrmEstruturas::retranslate()
     ActSair->setText(qtr("E&xit"));
     ActIncluir->setText(qtr("&Add Structure..."));
     ActDuplicar->setText(qtr("&Duplicate Structure..."));
-    ActEditar->setText(qtr("&Edit Structure..."));
     ActExcluir->setText(qtr("&Remove Structures"));
+    updateCommands();
     ActFiltrar->setText(qtr("&Filter"));
     ActSobre->setText(qtr("&About..."));
     languages_->retranslate();
     updateUndoTexts();
 
-    // Toolbar hints: the caption without its accelerator mark and dots, plus the shortcut.
-    for (QAction* a : {ActNovo, ActAbrir, ActSalvar, ActSalvarComo, ActSair, ActIncluir, ActDuplicar, ActEditar,
-                       ActExcluir, ActFiltrar}) {
-        QString hint = a->text();
-        hint.remove(QLatin1Char('&'));
-        if (hint.endsWith(QStringLiteral("...")))
-            hint.chop(3);
-        if (!a->shortcut().isEmpty())
-            hint += QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')');
-        a->setToolTip(hint);
-    }
+    for (QAction* a : {ActNovo, ActAbrir, ActSalvar, ActSalvarComo, ActSair, ActIncluir, ActDuplicar, ActExcluir,
+                       ActFiltrar})
+        setHint(a);
     lblFiltro_->setText(qtr("Filter:"));
     txtFiltro->setPlaceholderText(qtr("code or maker"));
     txtFiltro->setToolTip(qtr("Shows only the structures whose code or maker contains this text."));
@@ -322,12 +326,8 @@ void TfrmEstruturas::updateUndoTexts()
     const QString redo = describe(stack->index());
     ActDesfazer->setText(undo.isEmpty() ? qtr("&Undo") : qtr("&Undo: %1").arg(undo));
     ActRefazer->setText(redo.isEmpty() ? qtr("&Redo") : qtr("&Redo: %1").arg(redo));
-    for (QAction* a : {ActDesfazer, ActRefazer}) {
-        QString hint = a->text();
-        hint.remove(QLatin1Char('&'));
-        a->setToolTip(hint + QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) +
-                      QLatin1Char(')'));
-    }
+    setHint(ActDesfazer);
+    setHint(ActRefazer);
 }
 
 void TfrmEstruturas::updateCommands()
@@ -343,6 +343,9 @@ void TfrmEstruturas::updateCommands()
     ActIncluir->setEnabled(editable);
     ActDuplicar->setEnabled(editable && selected == 1);
     ActEditar->setEnabled(selected >= 1);
+    // On a read-only database the form only shows the structure.
+    ActEditar->setText(editable ? qtr("&Edit Structure...") : qtr("&Show Structure..."));
+    setHint(ActEditar);
     ActExcluir->setEnabled(editable && selected >= 1);
 }
 

@@ -397,6 +397,39 @@ private slots:
         QCOMPARE(answerer.boxes.size(), 1);
     }
 
+    void lockLeftOnAnotherComputer()
+    {
+        // A lock written by an editor on another machine, which may have stopped with it:
+        // nothing here can tell, so the user may take the database over after a question.
+        const QString path = database();
+        QFile lock(path + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nPipebook\nship-office-7\n\n\nholder=Sergio Lima (shipeditor)\n");
+        lock.close();
+
+        TfrmEstruturas w;
+        ModalAnswerer answerer;
+        openIn(w, path);
+        QCOMPARE(answerer.texts(), QStringList{"This structures database is being edited by Sergio Lima (shipeditor) on "
+                                               "the computer ship-office-7.\nIt is opened read-only."});
+        QVERIFY(!w.pnlSomenteLeitura->btnAssumir->isHidden());
+        QCOMPARE(w.ActEditar->text(), QStringLiteral("&Show Structure..."));
+
+        answerer.answerNext(QMessageBox::No);
+        w.pnlSomenteLeitura->btnAssumir->click();
+        QVERIFY(w.document().isReadOnly());
+        answerer.answerNext(QMessageBox::Yes);
+        w.pnlSomenteLeitura->btnAssumir->click();
+        QCOMPARE(answerer.boxes.size(), 3);
+        QVERIFY(answerer.boxes[1].text.startsWith(QStringLiteral("The database is held by Sergio Lima (shipeditor) on "
+                                                                 "the computer ship-office-7, which this computer")));
+        QVERIFY(!w.document().isReadOnly());
+        QVERIFY(w.pnlSomenteLeitura->isHidden());
+        QCOMPARE(w.ActEditar->text(), QStringLiteral("&Edit Structure..."));
+        FileEditLock probe(path);
+        QCOMPARE(probe.holder()->name, QStringLiteral("tester"));
+    }
+
     void startsInEitherLanguage()
     {
         TfrmEstruturas w;
