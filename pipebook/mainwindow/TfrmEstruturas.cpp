@@ -7,14 +7,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QTableView>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -22,6 +20,7 @@
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
 #include "core/support/Translation.h"
+#include "desktop/ActionHint.h"
 #include "desktop/LanguageActions.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
@@ -32,6 +31,7 @@
 #include "pipebook/mainwindow/DatabaseFiles.h"
 #include "pipebook/mainwindow/ReadOnlyBanner.h"
 #include "pipebook/views/StructureTableModel.h"
+#include "pipebook/views/StructureTableView.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 
@@ -49,18 +49,6 @@ std::string copyCode(const std::string& cod, const std::vector<Estrutura>& list)
     }
 }
 
-// Toolbar hint: the caption without its accelerator mark and dots, plus the shortcut.
-void setHint(QAction* a)
-{
-    QString hint = a->text();
-    hint.remove(QLatin1Char('&'));
-    if (hint.endsWith(QStringLiteral("...")))
-        hint.chop(3);
-    if (!a->shortcut().isEmpty())
-        hint += QStringLiteral(" (") + a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')');
-    a->setToolTip(hint);
-}
-
 }  // namespace
 
 TfrmEstruturas::TfrmEstruturas(QWidget* parent) : QMainWindow(parent)
@@ -69,9 +57,6 @@ TfrmEstruturas::TfrmEstruturas(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(ToolbarIcons::editorEstruturas());
 
     doc_ = new StructureDocument(this);
-    model_ = new StructureTableModel(*doc_, this);
-    proxy_ = new StructureFilterModel(this);
-    proxy_->setSourceModel(model_);
     files = new DatabaseFiles(*doc_, this);
     frmEstrutura = new TfrmEstrutura(this);
     frmSobre_ = new TfrmSobre(N_("Keeps the structures database: the flexible pipes of which sections are made, "
@@ -88,21 +73,17 @@ TfrmEstruturas::TfrmEstruturas(QWidget* parent) : QMainWindow(parent)
         updateCaption();
     });
     connect(doc_, &StructureDocument::modifiedChanged, this, [this] { updateCaption(); });
-    connect(doc_, &StructureDocument::rowTouched, this, &TfrmEstruturas::selectRow);
     connect(doc_->undoStack(), &QUndoStack::indexChanged, this, [this] {
         updateUndoTexts();
         updateCommands();
         updateStatus();
     });
-    connect(doc_, &StructureDocument::wasReset, this, [this] {
-        grdEstruturas->resizeColumnsToContents();
-        updateStatus();
-    });
+    connect(doc_, &StructureDocument::wasReset, this, &TfrmEstruturas::updateStatus);
     connect(grdEstruturas->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmEstruturas::updateCommands);
-    connect(proxy_, &QAbstractItemModel::rowsInserted, this, &TfrmEstruturas::updateStatus);
-    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, &TfrmEstruturas::updateStatus);
-    connect(proxy_, &QAbstractItemModel::modelReset, this, &TfrmEstruturas::updateStatus);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(grdEstruturas->filterModel(), signal, this, &TfrmEstruturas::updateStatus);
+    connect(grdEstruturas, &StructureTableView::filterDropped, txtFiltro, &QLineEdit::clear);
     connect(pnlSomenteLeitura, &ReadOnlyBanner::retryRequested, files, &DatabaseFiles::retryEditing);
     connect(pnlSomenteLeitura, &ReadOnlyBanner::takeOverRequested, files, &DatabaseFiles::takeOver);
 
@@ -202,7 +183,7 @@ void TfrmEstruturas::createMenus()
     txtFiltro->setFixedWidth(260);
     toolBar->addWidget(txtFiltro);
     connect(txtFiltro, &QLineEdit::textChanged, this, [this](const QString& t) {
-        proxy_->setFilterText(t);
+        grdEstruturas->setFilterText(t);
         updateStatus();
         updateCommands();
     });
@@ -217,21 +198,7 @@ void TfrmEstruturas::createCentral()
     pnlSomenteLeitura = new ReadOnlyBanner(*doc_, central);
     layout->addWidget(pnlSomenteLeitura);
 
-    grdEstruturas = new QTableView(central);
-    grdEstruturas->setObjectName(QStringLiteral("grdEstruturas"));
-    grdEstruturas->setModel(proxy_);
-    grdEstruturas->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdEstruturas->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grdEstruturas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdEstruturas->setAlternatingRowColors(true);
-    grdEstruturas->setWordWrap(false);
-    grdEstruturas->verticalHeader()->hide();
-    grdEstruturas->verticalHeader()->setDefaultSectionSize(grdEstruturas->fontMetrics().height() + 8);
-    grdEstruturas->horizontalHeader()->setStretchLastSection(true);
-    grdEstruturas->horizontalHeader()->setHighlightSections(false);
-    // File order until the user sorts by a column.
-    grdEstruturas->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    grdEstruturas->setSortingEnabled(true);
+    grdEstruturas = new StructureTableView(*doc_, central);
     // Enter and a double click open the structure.
     connect(grdEstruturas, &QAbstractItemView::activated, this, &TfrmEstruturas::editar);
     layout->addWidget(grdEstruturas, 1);
@@ -268,12 +235,12 @@ void TfrmEstruturas::retranslate()
 
     for (QAction* a : {ActNovo, ActAbrir, ActSalvar, ActSalvarComo, ActSair, ActIncluir, ActDuplicar, ActExcluir,
                        ActFiltrar})
-        setHint(a);
+        setHintFromText(a);
     lblFiltro_->setText(qtr("Filter:"));
     txtFiltro->setPlaceholderText(qtr("code or maker"));
     txtFiltro->setToolTip(qtr("Shows only the structures whose code or maker contains this text."));
 
-    model_->retranslate();
+    grdEstruturas->tableModel()->retranslate();
     frmEstrutura->retranslate();
     frmSobre_->retranslate();
     pnlSomenteLeitura->refresh();
@@ -326,14 +293,14 @@ void TfrmEstruturas::updateUndoTexts()
     const QString redo = describe(stack->index());
     ActDesfazer->setText(undo.isEmpty() ? qtr("&Undo") : qtr("&Undo: %1").arg(undo));
     ActRefazer->setText(redo.isEmpty() ? qtr("&Redo") : qtr("&Redo: %1").arg(redo));
-    setHint(ActDesfazer);
-    setHint(ActRefazer);
+    setHintFromText(ActDesfazer);
+    setHintFromText(ActRefazer);
 }
 
 void TfrmEstruturas::updateCommands()
 {
     const bool editable = !doc_->isReadOnly();
-    const int selected = static_cast<int>(selectedRows().size());
+    const int selected = static_cast<int>(grdEstruturas->selectedRows().size());
     const QUndoStack* stack = doc_->undoStack();
     ActNovo->setEnabled(doc_->editingAllowed());
     ActSalvar->setEnabled(editable);
@@ -345,7 +312,7 @@ void TfrmEstruturas::updateCommands()
     ActEditar->setEnabled(selected >= 1);
     // On a read-only database the form only shows the structure.
     ActEditar->setText(editable ? qtr("&Edit Structure...") : qtr("&Show Structure..."));
-    setHint(ActEditar);
+    setHintFromText(ActEditar);
     ActExcluir->setEnabled(editable && selected >= 1);
 }
 
@@ -362,43 +329,10 @@ void TfrmEstruturas::updateCaption()
 void TfrmEstruturas::updateStatus()
 {
     const int all = doc_->count();
-    const int shown = proxy_->rowCount();
+    const int shown = grdEstruturas->shownCount();
     lblContagem_->setText(shown == all ? qtr("%1 structures").arg(all)
                                        : qtr("%1 of %2 structures shown").arg(shown).arg(all));
     lblUsuario_->setText(userName_.isEmpty() ? QString() : qtr("User: %1").arg(userName_));
-}
-
-QList<int> TfrmEstruturas::selectedRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex& i : grdEstruturas->selectionModel()->selectedRows())
-        rows << proxy_->mapToSource(i).row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-int TfrmEstruturas::currentRow() const
-{
-    const QModelIndex current = grdEstruturas->currentIndex();
-    if (current.isValid() && grdEstruturas->selectionModel()->isRowSelected(current.row(), {}))
-        return proxy_->mapToSource(current).row();
-    const QList<int> rows = selectedRows();
-    return rows.isEmpty() ? -1 : rows.first();
-}
-
-void TfrmEstruturas::selectRow(int sourceRow)
-{
-    if (sourceRow < 0 || sourceRow >= doc_->count())
-        return;
-    QModelIndex at = proxy_->mapFromSource(model_->index(sourceRow, 0));
-    if (!at.isValid()) {
-        // The filter hides the structure just changed: show everything rather than hide it.
-        txtFiltro->clear();
-        at = proxy_->mapFromSource(model_->index(sourceRow, 0));
-    }
-    grdEstruturas->selectionModel()->setCurrentIndex(
-        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grdEstruturas->scrollTo(at);
 }
 
 void TfrmEstruturas::incluir()
@@ -412,7 +346,7 @@ void TfrmEstruturas::incluir()
 
 void TfrmEstruturas::duplicar()
 {
-    const int row = currentRow();
+    const int row = grdEstruturas->currentRow();
     if (doc_->isReadOnly() || row < 0)
         return;
     Estrutura copy = doc_->at(row);
@@ -424,7 +358,7 @@ void TfrmEstruturas::duplicar()
 
 void TfrmEstruturas::editar()
 {
-    const int row = currentRow();
+    const int row = grdEstruturas->currentRow();
     if (row < 0)
         return;
     const bool view = doc_->isReadOnly();
@@ -434,7 +368,7 @@ void TfrmEstruturas::editar()
         doc_->editStructure(row, frmEstrutura->estrutura());
 }
 
-void TfrmEstruturas::excluir() { doc_->removeStructures(selectedRows()); }
+void TfrmEstruturas::excluir() { doc_->removeStructures(grdEstruturas->selectedRows()); }
 
 void TfrmEstruturas::openAtStart(const QString& path) { files->openAtStart(path); }
 

@@ -8,7 +8,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QTableView;
 class QToolBar;
 class TfrmSobre;
 
@@ -21,8 +20,7 @@ namespace spoolmar::pipebook {
 class DatabaseFiles;
 class ReadOnlyBanner;
 class StructureDocument;
-class StructureFilterModel;
-class StructureTableModel;
+class StructureTableView;
 class TfrmEstrutura;
 
 // The structure editor's window: the table of every structure of one database, the
@@ -49,14 +47,10 @@ public:
     bool openFile(const QString& path);
 
     StructureDocument& document() const { return *doc_; }
-    StructureFilterModel* filterModel() const { return proxy_; }
-    // Source rows of the selection, in ascending order.
-    QList<int> selectedRows() const;
-    void selectRow(int sourceRow);
 
     // New, open, save; tests replace its file choices.
     DatabaseFiles* files = nullptr;
-    QTableView* grdEstruturas = nullptr;
+    StructureTableView* grdEstruturas = nullptr;
     QLineEdit* txtFiltro = nullptr;
     ReadOnlyBanner* pnlSomenteLeitura = nullptr;
     TfrmEstrutura* frmEstrutura = nullptr;
@@ -100,11 +94,8 @@ private:
     void updateCaption();
     void updateUndoTexts();
     void updateStatus();
-    int currentRow() const;
 
     StructureDocument* doc_ = nullptr;
-    StructureTableModel* model_ = nullptr;
-    StructureFilterModel* proxy_ = nullptr;
     spoolmar::LanguageActions* languages_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
     QLabel* lblContagem_ = nullptr;

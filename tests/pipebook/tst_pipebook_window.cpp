@@ -30,6 +30,7 @@
 #include "pipebook/mainwindow/ReadOnlyBanner.h"
 #include "pipebook/mainwindow/TfrmEstruturas.h"
 #include "pipebook/views/StructureTableModel.h"
+#include "pipebook/views/StructureTableView.h"
 
 using namespace PipebookTestSupport;
 using spoolmar::pipebook::StartOptions;
@@ -173,12 +174,12 @@ private slots:
         QCOMPARE(added.pVaziaAg, 20.5);
         QCOMPARE(added.tipo, 2);
         QCOMPARE(added.obs, std::string("qualified\nJune"));
-        QCOMPARE(w.selectedRows(), QList<int>{3});
+        QCOMPARE(w.grdEstruturas->selectedRows(), QList<int>{3});
         QVERIFY(w.isWindowModified());
         QCOMPARE(w.ActDesfazer->text(), QStringLiteral("&Undo: Add FL-6-NEW"));
 
         // Duplicate offers a free code and puts the copy after its original.
-        w.selectRow(0);
+        w.grdEstruturas->selectRow(0);
         QString offered;
         answerer.handleNext([&](QWidget* form) {
             offered = fieldText(form, QStringLiteral("txtCod"));
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(w.document().count(), 2);
         const Estrutura before = w.document().at(1);
         ModalAnswerer answerer;
-        w.selectRow(1);
+        w.grdEstruturas->selectRow(1);
         answerer.handleNext([](QWidget* form) {
             fill(form, {{"txtCod", "CHANGED"}, {"txtDiamExt", "999"}, {"memObs", "other"}});
             press(form, "btnCancelar");
@@ -255,7 +256,7 @@ private slots:
         openIn(w, path);
         QVERIFY(w.ActExcluir->isEnabled() == false);  // nothing selected yet
         w.grdEstruturas->selectionModel()->select(
-            QItemSelection(w.filterModel()->index(0, 0), w.filterModel()->index(1, 0)),
+            QItemSelection(w.grdEstruturas->filterModel()->index(0, 0), w.grdEstruturas->filterModel()->index(1, 0)),
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QVERIFY(w.ActExcluir->isEnabled());
         QVERIFY(!w.ActDuplicar->isEnabled());  // duplicates one at a time
@@ -282,7 +283,7 @@ private slots:
         writeDatabase(path, {a, b, c});
         TfrmEstruturas w;
         openIn(w, path);
-        auto* proxy = w.filterModel();
+        auto* proxy = w.grdEstruturas->filterModel();
         auto codeAt = [&](int row) { return proxy->index(row, spoolmar::pipebook::StructureTableModel::Cod).data().toString(); };
         // File order until a column is chosen.
         QCOMPARE(codeAt(0), QStringLiteral("B-100"));
@@ -308,7 +309,7 @@ private slots:
         });
         w.incluir();
         QVERIFY(w.txtFiltro->text().isEmpty());
-        QCOMPARE(w.selectedRows(), QList<int>{3});
+        QCOMPARE(w.grdEstruturas->selectedRows(), QList<int>{3});
     }
 
     void closingAsksAboutUnsavedChanges()
@@ -372,7 +373,7 @@ private slots:
         QVERIFY(second.pnlSomenteLeitura->lblMotivo->text().contains(QStringLiteral("Ada Admin (admin)")));
         QVERIFY(!second.pnlSomenteLeitura->btnTentar->isHidden());
         QVERIFY(second.pnlSomenteLeitura->btnAssumir->isHidden());  // a holder on this machine is checked
-        second.selectRow(0);
+        second.grdEstruturas->selectRow(0);
         for (QAction* a : {second.ActSalvar, second.ActIncluir, second.ActDuplicar, second.ActExcluir})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(second.ActEditar->isEnabled());  // to look at a structure
