@@ -129,14 +129,13 @@ void StructureDocument::newDatabase(const QString& path)
 bool StructureDocument::open(const QString& path)
 {
     const QString file = absolute(path);
-    // Opening the file again re-reads it under the lock already held.
-    const bool again = file == fileName_ && lock_ && lock_->isHeld();
-    std::unique_ptr<FileEditLock> lock;
     if (!QFileInfo::exists(file)) {
         reportMessage("Structures file not found!", MsgIcon::Warning);
         return false;
     }
-    lock = again ? std::move(lock_) : lockFor(file);
+    // Opening the file again re-reads it under the lock already held.
+    const bool again = file == fileName_ && lock_ && lock_->isHeld();
+    std::unique_ptr<FileEditLock> lock = again ? std::move(lock_) : lockFor(file);
     // Read under the lock, so that an editor that just saved is read as saved.
     BDEstruturas db;
     XmlDocument doc;
