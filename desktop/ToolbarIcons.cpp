@@ -60,6 +60,52 @@ void sheet(QPainter& p, const QRectF& r, double fold)
     p.drawPath(ear);
 }
 
+// A row of a table: a box with three cells.
+void tableRow(QPainter& p, const QRectF& r, const QColor& fill)
+{
+    p.setPen(ink(1.5));
+    p.setBrush(fill);
+    p.drawRect(r);
+    for (double f : {0.38, 0.7})
+        p.drawLine(QPointF(r.left() + r.width() * f, r.top()), QPointF(r.left() + r.width() * f, r.bottom()));
+}
+
+// A disc with a white sign: plus or minus.
+void badge(QPainter& p, const QPointF& c, const QColor& colour, bool plus)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(c, 7, 7);
+    p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-4, 0), c + QPointF(4, 0));
+    if (plus)
+        p.drawLine(c + QPointF(0, -4), c + QPointF(0, 4));
+}
+
+// A curved arrow turning to the left; mirrored for redo.
+void turnArrow(QPainter& p, bool mirrored)
+{
+    if (mirrored) {
+        p.translate(32, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath arc;
+    arc.moveTo(9, 12);
+    arc.cubicTo(17, 5, 29, 9, 27, 19);
+    arc.cubicTo(26, 24, 21, 27, 15, 27);
+    p.setPen(QPen(kBlue.darker(110), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    QPainterPath head;
+    head.moveTo(3, 12);
+    head.lineTo(12, 5);
+    head.lineTo(13, 17);
+    head.closeSubpath();
+    p.setPen(ink(1.2));
+    p.setBrush(kBlue);
+    p.drawPath(head);
+}
+
 } // namespace
 
 namespace ToolbarIcons {
@@ -242,6 +288,62 @@ QIcon programa()
         p.setBrush(kPaper);
         p.drawEllipse(c, 1.6, 1.6);
     });
+}
+
+QIcon addRow()
+{
+    return render([](QPainter& p) {
+        tableRow(p, QRectF(2, 6, 24, 9), kPaper);
+        badge(p, QPointF(23, 22), kGreen, true);
+    });
+}
+
+QIcon duplicateRow()
+{
+    return render([](QPainter& p) {
+        tableRow(p, QRectF(2, 5, 24, 9), kPaper);
+        tableRow(p, QRectF(6, 17, 24, 9), kBlue.lighter(170));
+    });
+}
+
+QIcon editRow()
+{
+    return render([](QPainter& p) {
+        tableRow(p, QRectF(2, 5, 24, 9), kPaper);
+        // A pencil lying across the lower right, point down to the left.
+        p.translate(20, 20);
+        p.rotate(-45);
+        p.setPen(ink(1.3));
+        p.setBrush(kAmber);
+        p.drawRect(QRectF(-6, -2.6, 14, 5.2));
+        p.setBrush(kGrey);
+        p.drawRect(QRectF(8, -2.6, 3, 5.2));
+        QPainterPath tip;
+        tip.moveTo(-6, -2.6);
+        tip.lineTo(-11, 0);
+        tip.lineTo(-6, 2.6);
+        tip.closeSubpath();
+        p.setBrush(kPaper);
+        p.drawPath(tip);
+    });
+}
+
+QIcon removeRow()
+{
+    return render([](QPainter& p) {
+        tableRow(p, QRectF(2, 6, 24, 9), kPaper);
+        badge(p, QPointF(23, 22), QColor(0xc8, 0x3c, 0x32), false);
+    });
+}
+
+QIcon undo()
+{
+    return render([](QPainter& p) { turnArrow(p, false); });
+}
+
+QIcon redo()
+{
+    return render([](QPainter& p) { turnArrow(p, true); });
 }
 
 } // namespace ToolbarIcons

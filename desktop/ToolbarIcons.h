@@ -12,4 +12,12 @@ QIcon editarPocos();       // a wellhead on the sea floor
 QIcon editorNavios();      // a vessel with a reel on deck
 QIcon editorEstruturas();  // the cross-section of a flexible pipe
 QIcon programa();          // the program: a reel of pipe
+
+// Editing of the rows of a table, and undo and redo.
+QIcon addRow();            // a table row with a plus
+QIcon duplicateRow();      // two rows, one over the other
+QIcon editRow();           // a row with a pencil
+QIcon removeRow();         // a row with a minus
+QIcon undo();              // an arrow turning back to the left
+QIcon redo();              // the same arrow turning right
 }

@@ -73,6 +73,14 @@ void readDatabaseFile(BDEstruturas& db, XmlDocument& doc)
     db.readEstruturas(requireChild(doc.doc, "Haulmark_Structures"));
 }
 
+bool saveDatabase(const BDEstruturas& db, XmlDocument& doc)
+{
+    doc.doc.reset();
+    pugi::xml_node root = doc.doc.append_child("Haulmark_Structures");
+    db.writeEstruturas(root);
+    return doc.save();
+}
+
 bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path)
 {
     doc.fileName = path;

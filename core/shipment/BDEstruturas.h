@@ -35,3 +35,7 @@ void readDatabaseFile(BDEstruturas& db, XmlDocument& doc);
 // Reads the database file at path through doc; reports "Structures file not found!"
 // or "Corrupted or invalid structures file!" and returns false on failure.
 bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path);
+// Replaces doc's content with the database file form of db (root Haulmark_Structures) and
+// writes it to doc.fileName atomically. False when it could not be written; the file at
+// that path is then as it was. Reports nothing: the caller tells the user.
+bool saveDatabase(const BDEstruturas& db, XmlDocument& doc);

@@ -125,3 +125,38 @@ TEST(StructuresFile, LookupsAndDuplicates)
     db.clear();
     EXPECT_EQ(db.numEstruturas(), 0);
 }
+
+TEST(StructuresFile, SaveDatabaseWritesTheWholeFileForm)
+{
+    BDEstruturas db;
+    Estrutura e = structure("FL-6", 250.5, 152.4, 1800, 120.25, 80);
+    e.obs = "";
+    ASSERT_TRUE(db.addEstrutura(e));
+
+    TempDir dir;
+    XmlDocument doc;
+    doc.fileName = dir.file("db.xml");
+    // Whatever the document held before is replaced, not added to.
+    doc.doc.append_child("Leftover");
+    ASSERT_TRUE(saveDatabase(db, doc));
+    EXPECT_EQ(readFile(doc.fileName),
+              "<Haulmark_Structures>\n"
+              "\t<Estruturas>\n"
+              "\t\t<Estrutura cod=\"FL-6\" fab=\"Acme Flexibles\" diamExt=\"250.5\" diamInt=\"152.4\" pCheia=\"120.25\" "
+              "pVazia=\"80\" pCheiaAg=\"60.125\" pVaziaAg=\"40\" mbr=\"1800\" tipo=\"7\">\n"
+              "\t\t\t<descr>FL-6 flowline</descr>\n"
+              "\t\t\t<obs />\n"
+              "\t\t</Estrutura>\n"
+              "\t</Estruturas>\n"
+              "</Haulmark_Structures>\n");
+
+    // An empty database is the root with an empty list, and reads back as such.
+    db.clear();
+    ASSERT_TRUE(saveDatabase(db, doc));
+    EXPECT_EQ(readFile(doc.fileName), "<Haulmark_Structures>\n\t<Estruturas />\n</Haulmark_Structures>\n");
+    CaptureReporter rep;
+    BDEstruturas back;
+    back.addEstrutura(e);
+    ASSERT_TRUE(load(back, doc.fileName, rep));
+    EXPECT_EQ(back.numEstruturas(), 0);
+}

@@ -47,9 +47,7 @@ int cmdResave(const Args& args)
         .structures = [&out](BDEstruturas& db) {
             XmlDocument target;
             target.fileName = out;
-            pugi::xml_node root = target.doc.append_child("Haulmark_Structures");
-            db.writeEstruturas(root);
-            return saved(target.save(), out);
+            return saved(saveDatabase(db, target), out);
         },
     });
 }

@@ -290,9 +290,7 @@ int main(int argc, char** argv)
     BDEstruturas db = structures();
     XmlDocument dbDoc;
     dbDoc.fileName = (dir / "structures.xml").string();
-    pugi::xml_node root = dbDoc.doc.append_child("Haulmark_Structures");
-    db.writeEstruturas(root);
-    if (!dbDoc.save())
+    if (!saveDatabase(db, dbDoc))
         return 1;
 
     const std::string shapePath = (dir / "demo-vessel.shape").string();

@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <span>
+
+#include "core/records/Estrutura.h"
+
+namespace spoolmar {
+
+// What is wrong with a structure that a user is about to store in a database.
+enum class EstruturaProblem {
+    EmptyCode,          // the code is empty (or blanks only)
+    CodeTaken,          // another structure has the code, letter case ignored
+    Negative,           // a diameter, the MBR or a weight is below zero
+    OuterNotPositive,   // the outer diameter is zero: nothing could be wound or coiled
+    InnerNotBelowOuter, // the bore is not inside the pipe
+};
+
+// The fields a problem is about, in the order in which a form shows them.
+enum class EstruturaField { Cod, Fab, Descr, DiamExt, DiamInt, Mbr, PCheia, PVazia, PCheiaAg, PVaziaAg, Tipo, Obs };
+
+struct EstruturaFault {
+    EstruturaProblem problem;
+    EstruturaField field;
+    bool operator==(const EstruturaFault&) const = default;
+};
+
+// The first fault of e, in the order of the fields, as it would be stored in `list` at
+// position `self` (-1 for a new structure: every entry of the list is another one).
+std::optional<EstruturaFault> checkEstrutura(const Estrutura& e, std::span<const Estrutura> list, int self);
+
+}  // namespace spoolmar

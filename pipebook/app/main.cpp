@@ -1,0 +1,46 @@
+// Pipebook, the structure editor: keeps the structures database of which the shipment
+// editor's sections are made. Started by the shipment editor it takes the logged-in user
+// from it; started on its own it edits the file given or the one of the folder settings.
+#include <exception>
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "core/settings/ConfigPaths.h"
+#include "core/support/Reporter.h"
+#include "desktop/GuardedApplication.h"
+#include "pipebook/app/PipebookInfo.h"
+#include "pipebook/app/StartUp.h"
+#include "pipebook/mainwindow/TfrmEstruturas.h"
+#include "qtadapter/MessageBoxReporter.h"
+
+int main(int argc, char* argv[])
+{
+    spoolmar::GuardedApplication app(argc, argv);
+    spoolmar::prepareProgram("Pipebook");
+    setAppTitle(spoolmar::pipebook::title());
+    MessageBoxReporter boxes;
+    setReporter(&boxes);
+
+    int rc = 0;
+    try {
+        // The same folder settings as the shipment editor: the database is where it looks.
+        ConfigPaths paths;
+        paths.localizar();
+        paths.ler();
+
+        spoolmar::pipebook::TfrmEstruturas window;
+        boxes.setParent(&window);
+        spoolmar::pipebook::StartUp start(window, spoolmar::pipebook::parseArguments(app.arguments().mid(1)),
+                                          QString::fromStdString(paths.estruturas));
+        window.show();
+        QTimer::singleShot(0, &start, &spoolmar::pipebook::StartUp::run);
+        rc = app.exec();
+        boxes.setParent(nullptr);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));
+        rc = 1;
+    }
+    setReporter(nullptr);
+    return rc;
+}

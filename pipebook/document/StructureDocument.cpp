@@ -1,0 +1,245 @@
+#include "pipebook/document/StructureDocument.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUndoStack>
+
+#include "core/files/XmlDocument.h"
+#include "core/shipment/BDEstruturas.h"
+#include "pipebook/document/StructureCommands.h"
+#include "qtadapter/QtTranslation.h"
+#include "qtadapter/ReportText.h"
+
+namespace spoolmar::pipebook {
+
+namespace {
+
+QString absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+}  // namespace
+
+StructureDocument::StructureDocument(QObject* parent) : QObject(parent), undo_(new QUndoStack(this))
+{
+    connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+StructureDocument::~StructureDocument()
+{
+    // The undo stack empties itself as it goes and would tell views that may be gone.
+    undo_->blockSignals(true);
+    blockSignals(true);
+}
+
+void StructureDocument::addStructure(const Estrutura& e, int row)
+{
+    if (isReadOnly())
+        return;
+    if (row < 0 || row > count())
+        row = count();
+    undo_->push(new AddStructureCommand(*this, row, e, false));
+}
+
+void StructureDocument::duplicateStructure(int source, const Estrutura& copy)
+{
+    if (isReadOnly() || source < 0 || source >= count())
+        return;
+    undo_->push(new AddStructureCommand(*this, source + 1, copy, true));
+}
+
+void StructureDocument::editStructure(int row, const Estrutura& e)
+{
+    if (isReadOnly() || row < 0 || row >= count() || at(row) == e)
+        return;
+    undo_->push(new EditStructureCommand(*this, row, at(row), e));
+}
+
+void StructureDocument::removeStructures(QList<int> rows)
+{
+    if (isReadOnly())
+        return;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<std::pair<int, Estrutura>> taken;
+    for (int r : rows)
+        if (r >= 0 && r < count())
+            taken.emplace_back(r, at(r));
+    if (!taken.empty())
+        undo_->push(new RemoveStructuresCommand(*this, std::move(taken)));
+}
+
+void StructureDocument::setEditingAllowed(bool allowed)
+{
+    if (editingAllowed_ == allowed)
+        return;
+    editingAllowed_ = allowed;
+    if (!allowed && lock_)
+        lock_->release();
+    emit stateChanged();
+}
+
+bool StructureDocument::isModified() const { return !undo_->isClean(); }
+
+StructureDocument::ReadOnly StructureDocument::readOnly() const
+{
+    if (!editingAllowed_)
+        return ReadOnly::NoRights;
+    if (fileName_.isEmpty() || (lock_ && lock_->isHeld()))
+        return ReadOnly::No;
+    if (lock_ && lock_->refusal() == FileEditLock::Refusal::Held)
+        return ReadOnly::HeldByOther;
+    return ReadOnly::NoAccess;
+}
+
+std::optional<FileEditLock::Holder> StructureDocument::lockHolder() const
+{
+    if (!lock_ || lock_->isHeld())
+        return std::nullopt;
+    return lock_->holder();
+}
+
+bool StructureDocument::breakLock()
+{
+    if (!lock_ || !editingAllowed_ || !lock_->breakLock() || !lock_->tryAcquire(holderName_))
+        return false;
+    // Another editor may have saved in the meantime: what is shown must be the file.
+    open(fileName_);
+    emit stateChanged();
+    return true;
+}
+
+std::unique_ptr<FileEditLock> StructureDocument::lockFor(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    auto lock = std::make_unique<FileEditLock>(path);
+    if (editingAllowed_)
+        lock->tryAcquire(holderName_);
+    return lock;
+}
+
+void StructureDocument::newDatabase(const QString& path)
+{
+    const QString file = path.isEmpty() ? QString() : absolute(path);
+    lock_.reset();
+    resetTo({}, file, lockFor(file));
+}
+
+bool StructureDocument::open(const QString& path)
+{
+    const QString file = absolute(path);
+    if (!QFileInfo::exists(file)) {
+        reportMessage("Structures file not found!", MsgIcon::Warning);
+        return false;
+    }
+    // Opening the file again re-reads it under the lock already held.
+    const bool again = file == fileName_ && lock_ && lock_->isHeld();
+    std::unique_ptr<FileEditLock> lock = again ? std::move(lock_) : lockFor(file);
+    // Read under the lock, so that an editor that just saved is read as saved.
+    BDEstruturas db;
+    XmlDocument doc;
+    if (!loadDatabase(db, doc, file.toStdString())) {
+        if (again)
+            lock_ = std::move(lock);
+        return false;
+    }
+    std::vector<Estrutura> list;
+    list.reserve(static_cast<size_t>(db.numEstruturas()));
+    for (int i = 0; i < db.numEstruturas(); ++i)
+        list.push_back(*db.estruturaAt(i));
+    if (!again)
+        lock_.reset();
+    resetTo(std::move(list), file, std::move(lock));
+    return true;
+}
+
+void StructureDocument::resetTo(std::vector<Estrutura> list, const QString& fileName,
+                                std::unique_ptr<FileEditLock> lock)
+{
+    emit aboutToReset();
+    list_ = std::move(list);
+    fileName_ = fileName;
+    lock_ = std::move(lock);
+    undo_->clear();
+    emit wasReset();
+    emit stateChanged();
+    emit modifiedChanged(false);
+}
+
+bool StructureDocument::save()
+{
+    if (fileName_.isEmpty() || isReadOnly())
+        return false;
+    BDEstruturas db;
+    for (const Estrutura& e : list_)
+        db.append(e);
+    XmlDocument doc;
+    doc.fileName = fileName_.toStdString();
+    if (!saveDatabase(db, doc)) {
+        reportText("Could not save the structures database to %1.\nThe file on disk is as it was.",
+                   qtr("Could not save the structures database to %1.\nThe file on disk is as it was.")
+                       .arg(QDir::toNativeSeparators(fileName_)),
+                   MsgIcon::Error);
+        return false;
+    }
+    undo_->setClean();
+    return true;
+}
+
+bool StructureDocument::saveAs(const QString& path)
+{
+    const QString file = absolute(path);
+    if (file == fileName_)
+        return save();
+    if (!editingAllowed_)
+        return false;
+    auto lock = std::make_unique<FileEditLock>(file);
+    if (!lock->tryAcquire(holderName_)) {
+        QString who = qtr("another editor");
+        if (auto h = lock->holder(); h && !h->name.isEmpty())
+            who = h->name;
+        reportText("%1 is being edited by %2. Choose another file.",
+                   qtr("%1 is being edited by %2. Choose another file.")
+                       .arg(QDir::toNativeSeparators(file), who),
+                   MsgIcon::Warning);
+        return false;
+    }
+    const QString old = fileName_;
+    std::unique_ptr<FileEditLock> oldLock = std::move(lock_);
+    fileName_ = file;
+    lock_ = std::move(lock);
+    if (!save()) {
+        fileName_ = old;
+        lock_ = std::move(oldLock);
+        return false;
+    }
+    emit stateChanged();
+    return true;
+}
+
+void StructureDocument::insertAt(int row, const Estrutura& e)
+{
+    emit aboutToInsert(row);
+    list_.insert(list_.begin() + row, e);
+    emit inserted(row);
+    emit rowTouched(row);
+}
+
+void StructureDocument::removeAt(int row)
+{
+    emit aboutToRemove(row);
+    list_.erase(list_.begin() + row);
+    emit removed(row);
+    if (count() > 0)
+        emit rowTouched(std::min(row, count() - 1));
+}
+
+void StructureDocument::replaceAt(int row, const Estrutura& e)
+{
+    list_[static_cast<size_t>(row)] = e;
+    emit changed(row);
+    emit rowTouched(row);
+}
+
+}  // namespace spoolmar::pipebook

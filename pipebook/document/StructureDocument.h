@@ -1,0 +1,102 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "core/records/Estrutura.h"
+#include "qtadapter/FileEditLock.h"
+
+class QUndoStack;
+
+namespace spoolmar::pipebook {
+
+// One structures database being edited: its structures in file order, the file it
+// belongs to, the lock that keeps a second editor from changing it at the same time,
+// and the undo stack through which every change goes. Views learn of changes from the
+// signals; operations that fail tell the user themselves and return false.
+class StructureDocument : public QObject {
+    Q_OBJECT
+public:
+    // Why the structures cannot be changed.
+    enum class ReadOnly { No, NoRights, HeldByOther, NoAccess };
+
+    explicit StructureDocument(QObject* parent = nullptr);
+    ~StructureDocument() override;
+
+    const std::vector<Estrutura>& structures() const { return list_; }
+    int count() const { return static_cast<int>(list_.size()); }
+    const Estrutura& at(int row) const { return list_.at(static_cast<size_t>(row)); }
+
+    // Changes, each one step of the undo stack. Nothing happens on a read-only document.
+    // row -1 appends.
+    void addStructure(const Estrutura& e, int row = -1);
+    void duplicateStructure(int source, const Estrutura& copy);
+    // No step when the values are those already stored.
+    void editStructure(int row, const Estrutura& e);
+    void removeStructures(QList<int> rows);
+    QUndoStack* undoStack() const { return undo_; }
+
+    // Who edits: the name the lock shows to other editors, and whether they may change
+    // databases at all (without that right nothing is locked, so nobody is kept out).
+    void setHolderName(const QString& name) { holderName_ = name; }
+    const QString& holderName() const { return holderName_; }
+    void setEditingAllowed(bool allowed);
+    bool editingAllowed() const { return editingAllowed_; }
+
+    // Absolute path of the file; empty for a database not yet saved.
+    const QString& fileName() const { return fileName_; }
+    bool isModified() const;
+    bool isReadOnly() const { return readOnly() != ReadOnly::No; }
+    ReadOnly readOnly() const;
+    // Who holds the file when another editor does.
+    std::optional<FileEditLock::Holder> lockHolder() const;
+    // Removes the lock of a holder on another machine and takes it.
+    bool breakLock();
+
+    // An empty database; with a path, Save writes there (a database still to be created).
+    void newDatabase(const QString& path = {});
+    // Reads the database at path and locks it for editing when that is allowed and free.
+    // False (the user was told, the document is as it was) when it could not be read.
+    bool open(const QString& path);
+    // Writes the database to its file atomically. False when it could not (told).
+    bool save();
+    // Writes to another file, which then becomes the document's, locked. False when that
+    // file is held by another editor or could not be written (told).
+    bool saveAs(const QString& path);
+
+    // Used by the undo commands only.
+    void insertAt(int row, const Estrutura& e);
+    void removeAt(int row);
+    void replaceAt(int row, const Estrutura& e);
+
+signals:
+    void aboutToInsert(int row);
+    void inserted(int row);
+    void aboutToRemove(int row);
+    void removed(int row);
+    void changed(int row);
+    void aboutToReset();
+    void wasReset();
+    // The file, its lock or the right to edit changed.
+    void stateChanged();
+    void modifiedChanged(bool modified);
+    // A change touched this row (after an undo or redo too): views show it.
+    void rowTouched(int row);
+
+private:
+    void resetTo(std::vector<Estrutura> list, const QString& fileName, std::unique_ptr<FileEditLock> lock);
+    std::unique_ptr<FileEditLock> lockFor(const QString& path);
+
+    std::vector<Estrutura> list_;
+    QString fileName_;
+    std::unique_ptr<FileEditLock> lock_;
+    QUndoStack* undo_ = nullptr;
+    QString holderName_;
+    bool editingAllowed_ = true;
+};
+
+}  // namespace spoolmar::pipebook

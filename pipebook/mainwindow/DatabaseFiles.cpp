@@ -1,0 +1,166 @@
+#include "pipebook/mainwindow/DatabaseFiles.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "core/support/Reporter.h"
+#include "pipebook/document/StructureDocument.h"
+#include "pipebook/mainwindow/ReadOnlyBanner.h"
+#include "qtadapter/QtTranslation.h"
+#include "qtadapter/ReportText.h"
+
+namespace spoolmar::pipebook {
+
+DatabaseFiles::DatabaseFiles(StructureDocument& doc, QWidget* window) : QObject(window), doc_(doc), window_(window)
+{
+}
+
+void DatabaseFiles::openAtStart(const QString& path)
+{
+    if (path.isEmpty()) {
+        doc_.newDatabase();
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        // A database still to be made: Save creates it where the settings expect it.
+        reportMessage("Structures file not found!", MsgIcon::Warning);
+        doc_.newDatabase(path);
+        tellReadOnly();
+        return;
+    }
+    // A file that cannot be read is never overwritten unasked: the editor starts on an
+    // untitled database instead.
+    if (!doc_.open(path)) {
+        doc_.newDatabase();
+        return;
+    }
+    tellReadOnly();
+}
+
+void DatabaseFiles::newDatabase()
+{
+    if (doc_.editingAllowed() && maySave())
+        doc_.newDatabase();
+}
+
+void DatabaseFiles::open()
+{
+    const QString path = ask(false, startFolder());
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+bool DatabaseFiles::openFile(const QString& path)
+{
+    if (!maySave() || !doc_.open(path))
+        return false;
+    tellReadOnly();
+    return true;
+}
+
+bool DatabaseFiles::save()
+{
+    if (doc_.isReadOnly())
+        return false;
+    if (doc_.fileName().isEmpty())
+        return saveAs();
+    return doc_.save();
+}
+
+bool DatabaseFiles::saveAs()
+{
+    if (!doc_.editingAllowed())
+        return false;
+    const QString path = ask(true, startFolder());
+    return !path.isEmpty() && doc_.saveAs(path);
+}
+
+bool DatabaseFiles::maySave()
+{
+    if (!doc_.isModified() || doc_.isReadOnly())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
+                    qtr("The file has been modified. Do you wish to save it?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window_);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.button(QMessageBox::Yes)->setText(qtr("Yes"));
+    box.button(QMessageBox::No)->setText(qtr("No"));
+    box.button(QMessageBox::Cancel)->setText(qtr("Cancel"));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return save();
+    case QMessageBox::No: return true;
+    default: return false;
+    }
+}
+
+void DatabaseFiles::retryEditing()
+{
+    if (!doc_.fileName().isEmpty() && doc_.open(doc_.fileName()))
+        tellReadOnly();
+}
+
+void DatabaseFiles::takeOver()
+{
+    const auto h = doc_.lockHolder();
+    if (!h)
+        return;
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
+                    qtr("The database is held by %1, which this computer cannot check.\n"
+                        "Take it over only if that editor is closed or its computer stopped: "
+                        "changes saved there later would overwrite yours.\n\nTake the database over?")
+                        .arg(holderText(doc_)),
+                    QMessageBox::Yes | QMessageBox::No, window_);
+    box.setDefaultButton(QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(qtr("Yes"));
+    box.button(QMessageBox::No)->setText(qtr("No"));
+    if (box.exec() == QMessageBox::Yes && !doc_.breakLock())
+        tellReadOnly();
+}
+
+void DatabaseFiles::tellReadOnly()
+{
+    switch (doc_.readOnly()) {
+    case StructureDocument::ReadOnly::HeldByOther:
+        reportText("This structures database is being edited by %1.\nIt is opened read-only.",
+                   qtr("This structures database is being edited by %1.\nIt is opened read-only.")
+                       .arg(holderText(doc_)),
+                   MsgIcon::Warning);
+        break;
+    case StructureDocument::ReadOnly::NoAccess:
+        reportText("The folder of %1 cannot be written.\nThe database is opened read-only.",
+                   qtr("The folder of %1 cannot be written.\nThe database is opened read-only.")
+                       .arg(QDir::toNativeSeparators(doc_.fileName())),
+                   MsgIcon::Warning);
+        break;
+    default:
+        // Without the right to edit, the strip above the table says so; a box at every
+        // file would only be in the way.
+        break;
+    }
+}
+
+QString DatabaseFiles::startFolder() const
+{
+    return doc_.fileName().isEmpty() ? QString() : QFileInfo(doc_.fileName()).absolutePath();
+}
+
+QString DatabaseFiles::ask(bool save, const QString& folder)
+{
+    if (save && chooseSaveFile)
+        return chooseSaveFile(folder);
+    if (!save && chooseOpenFile)
+        return chooseOpenFile(folder);
+    QFileDialog dlg(window_, save ? qtr("Save Structures Database As") : qtr("Open Structures Database"), folder,
+                    qtr("Structures Database (*.xml)") + QStringLiteral(";;") + qtr("All Files (*)"));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("xml"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
+}
+
+}  // namespace spoolmar::pipebook

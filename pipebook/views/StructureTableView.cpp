@@ -1,0 +1,72 @@
+#include "pipebook/views/StructureTableView.h"
+
+#include <algorithm>
+
+#include <QHeaderView>
+
+#include "pipebook/document/StructureDocument.h"
+#include "pipebook/views/StructureTableModel.h"
+
+namespace spoolmar::pipebook {
+
+StructureTableView::StructureTableView(StructureDocument& doc, QWidget* parent) : QTableView(parent), doc_(doc)
+{
+    setObjectName(QStringLiteral("grdEstruturas"));
+    model_ = new StructureTableModel(doc_, this);
+    proxy_ = new StructureFilterModel(this);
+    proxy_->setSourceModel(model_);
+    setModel(proxy_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setHighlightSections(false);
+    // File order until the user sorts by a column.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    connect(&doc_, &StructureDocument::wasReset, this, [this] { resizeColumnsToContents(); });
+    connect(&doc_, &StructureDocument::rowTouched, this, &StructureTableView::selectRow);
+}
+
+void StructureTableView::setFilterText(const QString& text) { proxy_->setFilterText(text); }
+
+QList<int> StructureTableView::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows << proxy_->mapToSource(i).row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int StructureTableView::currentRow() const
+{
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), {}))
+        return proxy_->mapToSource(current).row();
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+void StructureTableView::selectRow(int row)
+{
+    if (row < 0 || row >= doc_.count())
+        return;
+    QModelIndex at = proxy_->mapFromSource(model_->index(row, 0));
+    if (!at.isValid()) {
+        // The filter hides the structure just changed: show everything rather than hide it.
+        proxy_->setFilterText(QString());
+        emit filterDropped();
+        at = proxy_->mapFromSource(model_->index(row, 0));
+    }
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(at);
+}
+
+int StructureTableView::shownCount() const { return proxy_->rowCount(); }
+
+}  // namespace spoolmar::pipebook
