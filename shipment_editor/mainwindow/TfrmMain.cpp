@@ -298,8 +298,30 @@ bool TfrmMain::login()
         ActLangPT->trigger();
     const QStringList files = std::exchange(filesToOpen, {});
     for (const QString& f : files)
-        openShipment(f);
+        openFileArgument(f);
     return true;
+}
+
+void TfrmMain::openRequested(const QStringList& files)
+{
+    if (isMinimized())
+        showMaximized();
+    raise();
+    activateWindow();
+    if (!usuario) {
+        filesToOpen << files;
+        return;
+    }
+    for (const QString& f : files)
+        openFileArgument(f);
+}
+
+void TfrmMain::openFileArgument(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".vdn"), Qt::CaseInsensitive))
+        newShipment(path);
+    else
+        openShipment(path);
 }
 
 void TfrmMain::setLanguage(const std::string& code)
