@@ -41,8 +41,8 @@ for type in application/x-spoolmar-shipment application/x-spoolmar-ship; do
   default="$(xdg-mime query default "$type")"
   [ "$default" = "com.corvane.spoolmar.desktop" ] || { echo "$type opens with '$default'" >&2; exit 1; }
 done
-for f in demo-shipment.vdf:application/x-spoolmar-shipment demo-vessel.vdn:application/x-spoolmar-ship; do
-  type="$(xdg-mime query filetype "/usr/share/Corvane/Spoolmar/demo/${f%%:*}")"
-  [ "$type" = "${f#*:}" ] || { echo "${f%%:*} is $type" >&2; exit 1; }
+# The shared MIME database (what file managers use) knows both extensions.
+for glob in "application/x-spoolmar-shipment:*.vdf" "application/x-spoolmar-ship:*.vdn"; do
+  grep -qxF "50:$glob" /usr/share/mime/globs2 || { echo "no $glob in the MIME database" >&2; exit 1; }
 done
 echo "Package checked; removing it."

@@ -466,7 +466,11 @@ bool TfrmMain::newShipment(const QString& shipPath)
 
 void TfrmMain::abrir()
 {
-    const QString start = usuario ? QString::fromStdString(usuario->getUltimaPasta()) : QString();
+    QString start = usuario ? QString::fromStdString(usuario->getUltimaPasta()) : QString();
+    // A user who never opened a shipment starts where the ships are (the demo folder of
+    // a new installation) rather than in whatever folder the program was started from.
+    if (start.isEmpty())
+        start = QString::fromStdString(ctl_.paths.navios);
     const QString path = chooseShipmentFile
         ? chooseShipmentFile(start)
         : defaultChooseFile(qtr("Open Shipment"), qtr("Spoolmar Shipment File (*.vdf)"), QStringLiteral("vdf"),

@@ -369,6 +369,19 @@ private slots:
         f.loginAs(kBruno);
         QCOMPARE(f.main.numAbertos, 1);
 
+        // Open starts in the user's last folder, or where the ships are for a user without one.
+        QString startedIn;
+        f.main.chooseShipmentFile = [&startedIn](const QString& folder) {
+            startedIn = folder;
+            return QString();
+        };
+        f.main.usuario->setUltimaPasta("");
+        f.main.ActAbrir->trigger();
+        QCOMPARE(startedIn, kExamples + "/");
+        f.main.usuario->setUltimaPasta("/srv/shipments/");
+        f.main.ActAbrir->trigger();
+        QCOMPARE(startedIn, QString("/srv/shipments/"));
+
         f.main.openRequested({kExamples + "/demo-vessel.vdn", inst.shipment});
         QCOMPARE(f.main.numAbertos, 2);
         QCOMPARE(answers.texts(), QStringList("File is already opened!"));
