@@ -41,6 +41,13 @@ if [ -x "$BUILD/bin/$exe" ]; then
   [ -x "$BIN/$exe" ] || fail "desktop entry starts $exe, which is not installed"
 fi
 [ -s "$SHARE/metainfo/com.corvane.spoolmar.metainfo.xml" ] || fail "metainfo missing"
+# Every file type the entry opens is one the installation defines, with an icon.
+types="$(sed -n 's/^MimeType=//p' "$entry" | tr ';' ' ')"
+[ -n "$types" ] || fail "desktop entry opens no file types"
+for type in $types; do
+  grep -q "<mime-type type=\"$type\">" "$SHARE/mime/packages/com.corvane.spoolmar.xml" || fail "$type not defined"
+  [ -s "$SHARE/icons/hicolor/scalable/mimetypes/${type/\//-}.svg" ] || fail "no icon for $type"
+done
 
 # The manual page renders without complaints and carries the help texts.
 page="$P/$MANDIR/man1/spoolmar-cli.1"
