@@ -34,7 +34,7 @@ void prepareProgram(const char* applicationName)
     QLocale::setDefault(QLocale::c());
     QApplication::setApplicationName(QString::fromLatin1(applicationName));
     QApplication::setWindowIcon(ToolbarIcons::programa());
-    initTranslation(localeDirBesideProgram().toStdString());
+    initTranslation(catalogueFolderOfProgram().toStdString());
     applyLanguage("en");
 }
 

@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "core/support/InstallLayout.h"
 #include "core/support/Translation.h"
 
 QString qtr(const char* msgid) { return QString::fromStdString(tr(msgid)); }
@@ -28,7 +29,8 @@ void applyLanguage(const std::string& code)
     }
 }
 
-QString localeDirBesideProgram()
+QString catalogueFolderOfProgram()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/locale");
+    return QString::fromStdString(
+        spoolmar::install::catalogueFolder(QCoreApplication::applicationDirPath().toStdString()));
 }

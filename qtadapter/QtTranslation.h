@@ -12,5 +12,6 @@ inline QString qtr(const std::string& msgid) { return qtr(msgid.c_str()); }
 // "pt_BR" (anything but exactly "en" means Portuguese). Windows then call their retranslate().
 void applyLanguage(const std::string& code);
 
-// The folder of our compiled catalogues beside the running program (bin/locale).
-QString localeDirBesideProgram();
+// The folder of our compiled catalogues: bin/locale beside the running program in the
+// build tree, share/locale in an installation.
+QString catalogueFolderOfProgram();

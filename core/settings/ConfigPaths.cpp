@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/files/NumberFormat.h"
 #include "core/settings/IniFile.h"
+#include "core/support/InstallLayout.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 
@@ -16,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSection = "PATHS";
+constexpr const char* kWelcomeSection = "WELCOME";
 constexpr const char* kMaker = "Corvane";
 constexpr const char* kProduct = "Spoolmar";
 
@@ -56,24 +59,35 @@ std::string perUserBase()
     return join(homeFolder(), ".local/share");
 }
 
-// The all-users folder older installations used ("ALLUSERSPROFILE" where it is set).
-std::string allUsersBase()
+// The all-users folder that holds the maker's folder ("ALLUSERSPROFILE" where it is set).
+// Without it: the installation's own shared data folder first, so a program seeds a new
+// profile from the data it was installed with, then the desktop's data folders.
+std::string allUsersBase(const std::string& programFolder)
 {
-    std::string v = envValue("ALLUSERSPROFILE");
+    const std::string v = envValue("ALLUSERSPROFILE");
     if (!v.empty())
         return v;
-    const std::string dirs = envValue("XDG_DATA_DIRS");
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string first = dirs.substr(start, end - start);
-        if (!first.empty() && first.front() == '/')
-            return first;
-        start = end + 1;
-    }
-    return "/usr/local/share";
+    std::vector<std::string> bases{spoolmar::install::dataFolder(programFolder)};
+    for (const std::string& d : spoolmar::install::xdgDataDirs())
+        bases.push_back(d);
+    std::error_code ec;
+    for (const std::string& b : bases)
+        if (fs::is_directory(join(b, kMaker), ec))
+            return b;
+    return bases.back();
+}
+
+// A relative path in Paths.ini names something inside the settings folder: the process's
+// current folder moves (to the program folder after Open) and must not change its meaning.
+std::string besideSettings(const std::string& value, const std::string& settingsFolder)
+{
+    if (value.empty() || value.front() == '/' || settingsFolder.empty())
+        return value;
+    std::string full = (fs::path(settingsFolder) / value).lexically_normal().string();
+    // Folders keep their trailing separator ("demo/" stays a folder).
+    if (value.back() == '/' && (full.empty() || full.back() != '/'))
+        full += '/';
+    return full;
 }
 
 std::string programFile(const std::string& given)
@@ -117,22 +131,31 @@ void ConfigPaths::localizar(const std::string& programPath)
     const std::string userBase = perUserBase();
     const std::string maker = join(userBase, kMaker);
     if (!fs::is_directory(maker, ec)) {
-        const std::string oldMaker = join(allUsersBase(), kMaker);
+        const std::string oldMaker = join(allUsersBase(pastaPrograma), kMaker);
         if (fs::is_directory(oldMaker, ec)) {
             // Move the all-users data of an older installation into the user's profile.
             fs::create_directories(userBase, ec);
             fs::copy(oldMaker, maker, fs::copy_options::recursive, ec);
             arqIni = join(join(maker, kProduct), "Paths.ini");
             // Keep the folders the old settings named; only the users file moves.
+            const std::string copied = join(maker, kProduct);
             {
                 CSimpleIniA ini;
                 if (loadIni(arqIni, ini) == IniLoad::Loaded) {
-                    estruturas = ini.GetValue(kSection, "estruturas", "");
-                    navios = ini.GetValue(kSection, "navios", "");
-                    imagem = ini.GetValue(kSection, "imagem", "");
+                    estruturas = besideSettings(ini.GetValue(kSection, "estruturas", ""), copied);
+                    navios = besideSettings(ini.GetValue(kSection, "navios", ""), copied);
+                    imagem = besideSettings(ini.GetValue(kSection, "imagem", ""), copied);
                     imageActive = readBool(ini.GetValue(kSection, "imageActive", nullptr), false);
+                    // What a new profile opens first (the demo of an installation).
+                    CSimpleIniA::TNamesDepend values;
+                    ini.GetAllValues(kWelcomeSection, "open", values);
+                    values.sort(CSimpleIniA::Entry::LoadOrder());
+                    for (const auto& v : values)
+                        if (v.pItem && *v.pItem)
+                            welcomeFiles.push_back(besideSettings(v.pItem, copied));
                 }
             }
+            profileCreated = true;
             usuarios = join(join(maker, kProduct), "users.dat");
             gravar();
         }
@@ -152,15 +175,16 @@ void ConfigPaths::ler()
         gravar();
         state = loadIni(arqIni, ini);
     }
-    estruturas = ini.GetValue(kSection, "estruturas", "");
-    navios = ini.GetValue(kSection, "navios", "");
-    usuarios = ini.GetValue(kSection, "usuarios", "");
+    const std::string settingsFolder = pasta();
+    estruturas = besideSettings(ini.GetValue(kSection, "estruturas", ""), settingsFolder);
+    navios = besideSettings(ini.GetValue(kSection, "navios", ""), settingsFolder);
+    usuarios = besideSettings(ini.GetValue(kSection, "usuarios", ""), settingsFolder);
 
     bool changed = false;
     // A missing or empty image path names the data folder in the file; in memory the
     // value read stays until the next read.
     const char* img = ini.GetValue(kSection, "imagem", nullptr);
-    imagem = img ? img : "";
+    imagem = img ? besideSettings(img, settingsFolder) : "";
     if (!img || (imagem.empty() && !pastaDados.empty())) {
         ini.SetValue(kSection, "imagem", iniSafeValue(pastaDados).c_str());
         changed = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // Where the data lives: the folder settings file Paths.ini and the per-user data folder.
 class ConfigPaths {
@@ -12,15 +13,21 @@ public:
     std::string imagem;
     std::string pastaDados;
     bool imageActive = false;
+    // Set by localizar when this run made the profile folder from the all-users one:
+    // the shipments its Paths.ini names under [WELCOME] open= (a new user's first look at
+    // the demo of an installation), resolved like the other paths.
+    bool profileCreated = false;
+    std::vector<std::string> welcomeFiles;
 
     // Start-up: finds Paths.ini beside the program, else in the per-user folder
     // (copying an older all-users folder there first). programPath is the running
     // binary; empty means /proc/self/exe. The per-user folder is $APPDATA/Corvane/Spoolmar
-    // when APPDATA is set, else $XDG_DATA_HOME (~/.local/share)/Corvane/Spoolmar; the older
-    // all-users folder $ALLUSERSPROFILE/Corvane, else the first of $XDG_DATA_DIRS
-    // (/usr/local/share). The copied Paths.ini keeps its folders and names the copied users.dat.
+    // when APPDATA is set, else $XDG_DATA_HOME (~/.local/share)/Corvane/Spoolmar; the
+    // all-users folder $ALLUSERSPROFILE/Corvane, else the first Corvane folder of the
+    // installation's share/ and of $XDG_DATA_DIRS. The copied Paths.ini keeps its folders
+    // (relative ones made full inside the copy) and names the copied users.dat.
     void localizar(const std::string& programPath = {});
-    // Reads Paths.ini at arqIni; reports "Invalid Path Settings File!\nStarting with default values..."
+    // Reads Paths.ini at arqIni (a relative path in it lies inside the settings folder); reports "Invalid Path Settings File!\nStarting with default values..."
     // and completes the file when its section is missing.
     void ler();
     // Writes the five stored keys, keeping the rest of the file. False when it could not be written.

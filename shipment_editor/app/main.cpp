@@ -1,5 +1,6 @@
 // Spoolmar, the shipment editor: one copy per user session, a login, then the
 // multi-document window of shipments.
+#include <cstdio>
 #include <exception>
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
+#include "desktop/OpenRequestChannel.h"
 #include "qtadapter/InstanceLock.h"
 #include "qtadapter/MessageBoxReporter.h"
 #include "shipment_editor/app/Controlador.h"
@@ -17,11 +19,26 @@ int main(int argc, char* argv[])
 {
     spoolmar::GuardedApplication app(argc, argv);
 
-    InstanceLock lock(QString::fromLatin1(AppInfo::kInstanceName));
-    if (!lock.tryAcquire())
-        return 0;  // another copy runs: end at once, silently
+    // Files named on the command line: shipments, or ship files to start a shipment on.
+    QStringList files;
+    for (const QString& arg : QApplication::arguments().mid(1))
+        if (!arg.startsWith(QLatin1Char('-')))
+            files << arg;
+
+    const QString lockName = QString::fromLatin1(AppInfo::kInstanceName);
+    InstanceLock lock(lockName);
+    if (!lock.tryAcquire()) {
+        // Another copy runs: it opens the files (a double click in a file manager starts
+        // a second copy) and comes to the front; this one ends without a window.
+        if (!spoolmar::sendOpenRequest(spoolmar::openRequestSocketPath(lockName), files) && !files.isEmpty())
+            std::fputs("Spoolmar: the running copy did not take the files\n", stderr);
+        return 0;
+    }
+    spoolmar::OpenRequestServer requests;
 
     spoolmar::prepareProgram("Spoolmar");
+    // Ties the windows to the installed desktop entry (its icon and name in the shell).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.spoolmar"));
     setAppTitle(AppInfo::title());
     MessageBoxReporter boxes;
     setReporter(&boxes);
@@ -33,10 +50,15 @@ int main(int argc, char* argv[])
         ctl.iniciar();
 
         TfrmMain main(ctl);
-        // Shipment files given as arguments open after the login, like a double-clicked file.
-        for (const QString& arg : QApplication::arguments().mid(1))
-            if (!arg.startsWith(QLatin1Char('-')))
-                main.filesToOpen << arg;
+        // Files given as arguments open after the login, like a double-clicked file; a new
+        // profile made from the installation's data shows its demo shipment first.
+        main.filesToOpen = files;
+        if (files.isEmpty())
+            for (const std::string& f : ctl.paths.welcomeFiles)
+                main.filesToOpen << QString::fromStdString(f);
+        QObject::connect(&requests, &spoolmar::OpenRequestServer::filesRequested, &main, &TfrmMain::openRequested);
+        // Only now: a request taken earlier would have nobody to open it.
+        requests.listen(spoolmar::openRequestSocketPath(lockName));
         boxes.setParent(&main);
         main.showMaximized();
         rc = app.exec();

@@ -298,8 +298,30 @@ bool TfrmMain::login()
         ActLangPT->trigger();
     const QStringList files = std::exchange(filesToOpen, {});
     for (const QString& f : files)
-        openShipment(f);
+        openFileArgument(f);
     return true;
+}
+
+void TfrmMain::openRequested(const QStringList& files)
+{
+    if (isMinimized())
+        showMaximized();
+    raise();
+    activateWindow();
+    if (!usuario) {
+        filesToOpen << files;
+        return;
+    }
+    for (const QString& f : files)
+        openFileArgument(f);
+}
+
+void TfrmMain::openFileArgument(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".vdn"), Qt::CaseInsensitive))
+        newShipment(path);
+    else
+        openShipment(path);
 }
 
 void TfrmMain::setLanguage(const std::string& code)
@@ -444,7 +466,11 @@ bool TfrmMain::newShipment(const QString& shipPath)
 
 void TfrmMain::abrir()
 {
-    const QString start = usuario ? QString::fromStdString(usuario->getUltimaPasta()) : QString();
+    QString start = usuario ? QString::fromStdString(usuario->getUltimaPasta()) : QString();
+    // A user who never opened a shipment starts where the ships are (the demo folder of
+    // a new installation) rather than in whatever folder the program was started from.
+    if (start.isEmpty())
+        start = QString::fromStdString(ctl_.paths.navios);
     const QString path = chooseShipmentFile
         ? chooseShipmentFile(start)
         : defaultChooseFile(qtr("Open Shipment"), qtr("Spoolmar Shipment File (*.vdf)"), QStringLiteral("vdf"),

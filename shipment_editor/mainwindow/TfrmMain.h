@@ -71,6 +71,10 @@ public:
     bool newShipment(const QString& shipPath);
     // Shipment files named on the command line, opened as under Open once the user has logged in.
     QStringList filesToOpen;
+    // Files handed over by a second start of the program (a double click in a file
+    // manager): shipments open, a ship file (.vdn) starts a new shipment; before the
+    // login they wait in filesToOpen. The window comes to the front.
+    void openRequested(const QStringList& files);
 
     QMdiArea* mdiArea = nullptr;
     QToolBar* toolBar = nullptr;
@@ -121,6 +125,8 @@ private:
     void shipmentWindowClosed(QMdiSubWindow* sub);
     QMdiSubWindow* subWindowOf(TfrmCarregamento* w) const;
     bool closeAllShipments();
+    // A shipment, or a new shipment for a ship file.
+    void openFileArgument(const QString& path);
 
     void novo();
     void abrir();

@@ -355,6 +355,44 @@ private slots:
         f.main.usuario.reset();
     }
 
+    // Files handed over by a second start of the program: before the login they wait for
+    // it; after it a shipment opens, a ship file starts a new shipment, and a shipment
+    // open already is refused as under Open.
+    void filesHandedOverByASecondStart()
+    {
+        Installation inst({kBruno});
+        Frame f(inst);
+        ModalAnswerer answers;
+        f.main.openRequested({inst.shipment});
+        QCOMPARE(f.main.numAbertos, 0);
+        QCOMPARE(f.main.filesToOpen, QStringList(inst.shipment));
+        f.loginAs(kBruno);
+        QCOMPARE(f.main.numAbertos, 1);
+
+        // Open starts in the user's last folder, or where the ships are for a user without one.
+        QString startedIn;
+        f.main.chooseShipmentFile = [&startedIn](const QString& folder) {
+            startedIn = folder;
+            return QString();
+        };
+        f.main.usuario->setUltimaPasta("");
+        f.main.ActAbrir->trigger();
+        QCOMPARE(startedIn, kExamples + "/");
+        f.main.usuario->setUltimaPasta("/srv/shipments/");
+        f.main.ActAbrir->trigger();
+        QCOMPARE(startedIn, QString("/srv/shipments/"));
+
+        f.main.openRequested({kExamples + "/demo-vessel.vdn", inst.shipment});
+        QCOMPARE(f.main.numAbertos, 2);
+        QCOMPARE(answers.texts(), QStringList("File is already opened!"));
+        int fresh = 0;
+        for (TfrmCarregamento* w : f.main.shipmentWindows())
+            if (w->windowTitle() == QString("*"))
+                ++fresh;
+        QCOMPARE(fresh, 1);
+        f.main.usuario.reset();
+    }
+
     // Close All with the save question cancelled keeps the commands; answered No it
     // closes the window and disables them.
     void closeAllAndTheSaveQuestion()

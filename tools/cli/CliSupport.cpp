@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/support/InstallLayout.h"
 #include "core/support/Translation.h"
 
 void CliReporter::report(const Message& m)
@@ -17,6 +18,6 @@ void initCliTranslation(const char* argv0)
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (ec)
         exe = std::filesystem::absolute(argv0, ec);
-    initTranslation((exe.parent_path() / "locale").string());
+    initTranslation(spoolmar::install::catalogueFolder(exe.parent_path().string()));
     setLanguage("en");
 }

@@ -26,7 +26,7 @@ int fail(const std::string& text)
     return 1;
 }
 
-void usage()
+void usage(std::FILE* to = stderr)
 {
     std::fputs(
         "usage: spoolmar-cli users list FILE\n"
@@ -37,7 +37,7 @@ void usage()
         "       spoolmar-cli users remove FILE LOGIN\n"
         "  --perm: three flags 0 or 1 - any permission, edit ships, any permission;\n"
         "          all three allow breaking another user's lock\n",
-        stderr);
+        to);
 }
 
 struct Options {
@@ -387,7 +387,7 @@ int cmdUsers(const Args& args)
     if (sub == "remove")
         return remove(args);
     if (sub == "-h" || sub == "--help" || sub == "help") {
-        usage();
+        usage(stdout);
         return 0;
     }
     fail("unknown users command '" + sub + "'");

@@ -8,7 +8,7 @@
 
 namespace {
 
-void usage()
+void usage(std::FILE* to = stderr)
 {
     std::fputs(
         "usage: spoolmar-cli COMMAND ...\n"
@@ -18,8 +18,10 @@ void usage()
         "  fit FILE.vdf --structure CODE    longest section of a structure each container still takes,\n"
         "                                   as JSON (spoolmar-cli fit --help)\n"
         "  draw FILE.vdf --container N [--width W] [--height H] -o OUT.png\n"
-        "  users list|add|passwd|set|remove FILE ...\n",
-        stderr);
+        "  users list|add|passwd|set|remove FILE ...\n"
+        "                                   manage the users file (spoolmar-cli users --help)\n"
+        "  --version                        the version\n",
+        to);
 }
 
 } // namespace
@@ -47,6 +49,10 @@ int main(int argc, char** argv)
         return cmdUsers(args);
     if (cmd == "-h" || cmd == "--help" || cmd == "help") {
         usage();
+        return 0;
+    }
+    if (cmd == "--version") {
+        std::printf("spoolmar-cli %s\n", SPOOLMAR_VERSION);
         return 0;
     }
     std::fprintf(stderr, "spoolmar-cli: unknown command '%s'\n", cmd.c_str());

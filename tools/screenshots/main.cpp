@@ -68,7 +68,7 @@ int main(int argc, char* argv[])
     const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots")).absolutePath();
     QDir().mkpath(out);
 
-    initTranslation(localeDirBesideProgram().toStdString());
+    initTranslation(catalogueFolderOfProgram().toStdString());
     applyLanguage("en");
     setAppTitle(AppInfo::title());
     PrintReporter reporter;

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary folder and checks what a user's machine gets:
+# every file where the programs look for it, the installed tool working on the
+# installed demo data, the manual page, the icons and the file types.
+# usage: check-install-tree.sh BUILD_DIR BIN_TO_LOCALE BIN_TO_DATA BINDIR MANDIR
+set -euo pipefail
+BUILD=$1 TO_LOCALE=$2 TO_DATA=$3 BINDIR=$4 MANDIR=$5
+T="$(mktemp -d)"
+trap 'rm -rf "$T"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$BUILD" --prefix "$T/usr" >"$T/install.log"
+P="$T/usr"
+BIN="$P/$BINDIR"
+SHARE="$BIN/$TO_DATA"
+SEED="$SHARE/Corvane/Spoolmar"
+
+[ -x "$BIN/spoolmar-cli" ] || fail "spoolmar-cli not installed"
+for program in Spoolmar Pipebook Hullform; do
+  if [ -x "$BUILD/bin/$program" ]; then
+    [ -x "$BIN/$program" ] || fail "$program built but not installed"
+  fi
+done
+for lang in en pt_BR; do
+  [ -s "$BIN/$TO_LOCALE/$lang/LC_MESSAGES/spoolmar.mo" ] || fail "catalogue $lang not where the programs look"
+done
+for f in Paths.ini users.dat Spoolmar.ini demo/demo-shipment.vdf demo/demo-vessel.vdn demo/structures.xml; do
+  [ -s "$SEED/$f" ] || fail "all-users data $f missing"
+done
+
+# The installed tool on the installed demo data.
+for f in demo/demo-shipment.vdf demo/demo-vessel.vdn demo/structures.xml; do
+  "$BIN/spoolmar-cli" check "$SEED/$f" >"$T/check.out" 2>&1 || { cat "$T/check.out"; fail "check $f"; }
+done
+"$BIN/spoolmar-cli" users list "$SEED/users.dat" | grep -q planner || fail "demo users"
+
+# The desktop entry starts an installed program.
+entry="$SHARE/applications/com.corvane.spoolmar.desktop"
+exe="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
+if [ -x "$BUILD/bin/$exe" ]; then
+  [ -x "$BIN/$exe" ] || fail "desktop entry starts $exe, which is not installed"
+fi
+[ -s "$SHARE/metainfo/com.corvane.spoolmar.metainfo.xml" ] || fail "metainfo missing"
+# Every file type the entry opens is one the installation defines, with an icon.
+types="$(sed -n 's/^MimeType=//p' "$entry" | tr ';' ' ')"
+[ -n "$types" ] || fail "desktop entry opens no file types"
+for type in $types; do
+  grep -q "<mime-type type=\"$type\">" "$SHARE/mime/packages/com.corvane.spoolmar.xml" || fail "$type not defined"
+  [ -s "$SHARE/icons/hicolor/scalable/mimetypes/${type/\//-}.svg" ] || fail "no icon for $type"
+done
+
+# The manual page renders without complaints and carries the help texts.
+page="$P/$MANDIR/man1/spoolmar-cli.1"
+[ -s "$page" ] || fail "manual page missing"
+if command -v man >/dev/null; then
+  MANWIDTH=100 man --warnings -E UTF-8 -l "$page" >"$T/man.txt" 2>"$T/man.err" || fail "man failed"
+  [ ! -s "$T/man.err" ] || { cat "$T/man.err"; fail "manual page warnings"; }
+  for text in "check FILE" "users list FILE" "--structure CODE"; do
+    grep -qF -- "$text" "$T/man.txt" || fail "manual page lacks '$text'"
+  done
+fi
+
+# Icons: scalable ones always, PNG sizes when the build rendered them.
+for entry in apps/com.corvane.spoolmar mimetypes/application-x-spoolmar-shipment mimetypes/application-x-spoolmar-ship; do
+  [ -s "$SHARE/icons/hicolor/scalable/$entry.svg" ] || fail "icon $entry.svg"
+  if [ -d "$SHARE/icons/hicolor/48x48" ]; then
+    for size in 16 22 24 32 48 64 128 256; do
+      png="$SHARE/icons/hicolor/${size}x${size}/$entry.png"
+      file "$png" | grep -q "PNG image data, $size x $size" || fail "icon $png"
+    done
+  fi
+done
+
+# File types: a database built from the installed definition names both extensions.
+if command -v update-mime-database >/dev/null; then
+  mkdir -p "$T/mime/packages"
+  cp "$SHARE/mime/packages/com.corvane.spoolmar.xml" "$T/mime/packages/"
+  XDG_DATA_DIRS="$T" update-mime-database "$T/mime" 2>"$T/mime.err" || { cat "$T/mime.err"; fail "mime definition"; }
+  [ ! -s "$T/mime.err" ] || { cat "$T/mime.err"; fail "mime definition warnings"; }
+  grep -q "application/x-spoolmar-shipment:\*\.vdf" "$T/mime/globs2" || fail "*.vdf type"
+  grep -q "application/x-spoolmar-ship:\*\.vdn" "$T/mime/globs2" || fail "*.vdn type"
+fi
+echo "install tree ok"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it as a user's machine would, checks the installed
+# programs, data and desktop files, and removes the package again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${SPOOLMAR_BUILD_DIR:-build}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# What packaging and the checks need besides the build's own packages.
+bash scripts/install-deps.sh
+for p in dpkg-dev xdg-utils; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || {
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "$p"
+  }
+done
+
+bash scripts/build.sh
+rm -f "$BUILD_DIR"/spoolmar_*.deb
+(cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
+DEB="$(ls "$BUILD_DIR"/spoolmar_*.deb)"
+echo "Package: $DEB"
+dpkg-deb --field "$DEB" Package Version Depends
+
+# Install and always remove again, whatever fails in between.
+if dpkg-query -W -f='${Status}' spoolmar 2>/dev/null | grep -q "install ok installed"; then
+  echo "spoolmar is installed already on this machine; not touching it" >&2
+  exit 1
+fi
+remove() { DEBIAN_FRONTEND=noninteractive $SUDO apt-get remove -y -qq spoolmar >/dev/null; }
+trap remove EXIT
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "./$DEB" >/dev/null
+
+spoolmar-cli check /usr/share/Corvane/Spoolmar/demo/demo-shipment.vdf
+spoolmar-cli check /usr/share/Corvane/Spoolmar/demo/demo-vessel.vdn >/dev/null
+man -w spoolmar-cli >/dev/null
+desktop-file-validate /usr/share/applications/com.corvane.spoolmar.desktop
+appstreamcli validate --no-net /usr/share/metainfo/com.corvane.spoolmar.metainfo.xml >/dev/null
+for type in application/x-spoolmar-shipment application/x-spoolmar-ship; do
+  default="$(xdg-mime query default "$type")"
+  [ "$default" = "com.corvane.spoolmar.desktop" ] || { echo "$type opens with '$default'" >&2; exit 1; }
+done
+# The shared MIME database (what file managers use) knows both extensions.
+for glob in "application/x-spoolmar-shipment:*.vdf" "application/x-spoolmar-ship:*.vdn"; do
+  grep -qxF "50:$glob" /usr/share/mime/globs2 || { echo "no $glob in the MIME database" >&2; exit 1; }
+done
+echo "Package checked; removing it."
