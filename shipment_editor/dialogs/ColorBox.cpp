@@ -42,6 +42,7 @@ QIcon swatch(int32_t bgr)
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox(parent)
 {
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     addItem(swatch(custom_), QString());
     for (const NamedColor& c : kColors)
         addItem(swatch(c.bgr), QString());
@@ -56,6 +57,11 @@ void ColorBox::retranslate()
     setItemText(0, qtr("Custom..."));
     for (int i = 0; i < static_cast<int>(std::size(kColors)); ++i)
         setItemText(i + 1, qtr(kColors[i].name));
+    // Wide enough for the longest name of the language now in use.
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+    setMinimumWidth(widest + iconSize().width() + 48);
 }
 
 int32_t ColorBox::color() const

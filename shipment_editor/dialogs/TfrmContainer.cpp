@@ -95,6 +95,8 @@ TfrmContainer::TfrmContainer(QWidget* parent) : QDialog(parent)
     all->addSpacing(8);
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
+    // The size is settled now, so the first showing is not at a default size.
+    all->activate();
 
     connect(Button2, &QPushButton::clicked, this, &TfrmContainer::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);

@@ -146,6 +146,8 @@ void TfrmTramo::buildForm()
     structureBox->addWidget(lblMbr);
     structureBox->addWidget(lblFabricante);
     structureBox->addStretch(1);
+    // A long description wraps instead of widening the dialog while the user chooses.
+    L.structure->setFixedWidth(std::max(230, L.structure->sizeHint().width()));
 
     // The section's own fields and the preview, in the middle.
     preview = nullptr;  // made for the working copy below
@@ -241,6 +243,8 @@ void TfrmTramo::buildForm()
     all->addLayout(columns);
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
+    // The size is settled now, so the first showing is not at a default size.
+    all->activate();
 
     connect(btOk, &QPushButton::clicked, this, &TfrmTramo::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -65,6 +65,8 @@ TfrmWell::TfrmWell(QWidget* parent) : QDialog(parent)
     all->addLayout(rows);
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
+    // The size is settled now, so the first showing is not at a default size.
+    all->activate();
 
     connect(btOk, &QPushButton::clicked, this, &TfrmWell::okClicked);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
