@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include <QImage>
+
+#include "core/report/ReportGeometry.h"
+#include "core/report/ShipmentReport.h"
+
+class QPageLayout;
+class QPagedPaintDevice;
+
+namespace spoolmar::report {
+
+class ReportImageHolder;
+
+// The capabilities of a printer or PDF page from its page layout at a resolution.
+PrinterCaps printerCaps(const QPageLayout& layout, int resolution);
+
+// The preview: every page as an image at the screen's resolution, the footers
+// numbered over the whole report.
+std::vector<QImage> renderPreview(const ReportJob& job, const PrinterCaps& printer, int screenPpi,
+                                  const ReportImageHolder& images);
+
+// The printing pass: the whole report once per copy in one document on the
+// device, whose painter starts at its printable area. totalPages is the number of
+// preview pages, written in the footers. False when the device refused to paint.
+bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterCaps& printer,
+                 const ReportImageHolder& images, int totalPages);
+
+}  // namespace spoolmar::report
