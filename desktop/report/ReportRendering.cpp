@@ -1,8 +1,11 @@
 #include "desktop/report/ReportRendering.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPdfWriter>
 
+#include "core/shipment/Carregamento.h"
 #include "desktop/report/QtReportSurfaces.h"
 #include "desktop/report/ReportImageHolder.h"
 
@@ -46,6 +49,28 @@ bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterC
     for (int copy = 0; copy < std::max(1, job.copies); ++copy)
         report.layout(pages, g, totalPages);
     return pages.finish();
+}
+
+bool renderPdf(const ReportJob& job, const QPageLayout& layout, int resolution, const ReportImageHolder& images,
+               int totalPages, QByteArray& out)
+{
+    out.clear();
+    QBuffer buffer(&out);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return false;
+    bool ok = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(resolution);
+        writer.setCreator(QStringLiteral("Spoolmar"));
+        if (job.shipment)
+            writer.setTitle(QString::fromStdString(job.shipment->nome));
+        writer.setPageLayout(layout);
+        const PrinterCaps caps = printerCaps(writer.pageLayout(), resolution);
+        ok = printReport(job, writer, caps, images, totalPages);
+    }
+    buffer.close();
+    return ok && !out.isEmpty();
 }
 
 }  // namespace spoolmar::report

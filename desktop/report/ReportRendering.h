@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include <QByteArray>
 #include <QImage>
 
 #include "core/report/ReportGeometry.h"
@@ -26,5 +27,10 @@ std::vector<QImage> renderPreview(const ReportJob& job, const PrinterCaps& print
 // preview pages, written in the footers. False when the device refused to paint.
 bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterCaps& printer,
                  const ReportImageHolder& images, int totalPages);
+
+// The printing pass into a PDF document of the given page layout and resolution,
+// kept in memory so the caller can write it atomically.
+bool renderPdf(const ReportJob& job, const QPageLayout& layout, int resolution, const ReportImageHolder& images,
+               int totalPages, QByteArray& out);
 
 }  // namespace spoolmar::report

@@ -14,12 +14,10 @@
 #include "tools/cli/ShipmentInput.h"
 
 #ifdef SPOOLMAR_HAVE_QT
-#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 
 #include "desktop/report/ReportImageHolder.h"
 #include "desktop/report/ReportRendering.h"
@@ -240,21 +238,14 @@ int cmdReport(const Args& args)
         job.drawImage = true;
     }
 
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfResolution);
-    writer.setCreator(QStringLiteral("Spoolmar"));
-    writer.setTitle(QString::fromStdString(shipment.nome));
-    writer.setPageLayout(QPageLayout(QPageSize(o.paper == "A4" ? QPageSize::A4 : QPageSize::Letter),
-                                     QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    const auto caps = spoolmar::report::printerCaps(writer.pageLayout(), kPdfResolution);
-
+    // A PDF page has no unprintable border: the whole sheet is the printable area.
+    const QPageLayout layout(QPageSize(o.paper == "A4" ? QPageSize::A4 : QPageSize::Letter), QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0));
+    const auto caps = spoolmar::report::printerCaps(layout, kPdfResolution);
     const std::vector<QImage> pages = spoolmar::report::renderPreview(job, caps, kScreenPpi, images);
-    if (!spoolmar::report::printReport(job, writer, caps, images, static_cast<int>(pages.size())))
+    QByteArray pdf;
+    if (!spoolmar::report::renderPdf(job, layout, kPdfResolution, images, static_cast<int>(pages.size()), pdf))
         return fail("cannot lay out the PDF");
-    buffer.close();
 
     PngPages png;
     std::string error;
