@@ -141,12 +141,19 @@ TEST_F(ReportCli, PortugueseReportAndPageImages)
 {
     const fs::path pdf = dir / "pt.pdf";
     const fs::path pngs = dir / "pages";
+    // Pages of a longer report made earlier into the same folder.
+    fs::create_directories(pngs);
+    writeFileText(pngs / "page-002.png", "old");
+    writeFileText(pngs / "page-003.png", "old");
+    writeFileText(pngs / "notes.txt", "kept");
     const CliRun r = cli({"report", demo, "-o", pdf.string(), "--table", "none", "--side-view", "Carousel",
                           "--lang", "pt_BR", "--png", pngs.string(), "--paper", "Letter"});
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(fs::exists(pdf));
     ASSERT_TRUE(fs::exists(pngs / "page-001.png"));
     EXPECT_FALSE(fs::exists(pngs / "page-002.png"));
+    EXPECT_FALSE(fs::exists(pngs / "page-003.png"));
+    EXPECT_TRUE(fs::exists(pngs / "notes.txt"));
     // Letter at the screen's 96 pixels per inch; the PNG header holds width and height.
     std::ifstream png(pngs / "page-001.png", std::ios::binary);
     unsigned char h[24] = {};

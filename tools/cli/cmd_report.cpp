@@ -143,6 +143,8 @@ public:
 
     bool write(const std::string& dir, const std::vector<QImage>& pages, std::string& error)
     {
+        dir_ = dir;
+        count_ = pages.size();
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (!fs::is_directory(dir, ec)) {
@@ -174,6 +176,7 @@ public:
             }
         }
         temps_.clear();
+        removeStalePages();
         return true;
     }
 
@@ -187,7 +190,21 @@ public:
     }
 
 private:
+    // Pages of an earlier, longer report in the same folder would read as part of this one.
+    void removeStalePages()
+    {
+        for (size_t n = count_ + 1;; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "page-%03zu.png", n);
+            std::error_code ec;
+            if (!fs::remove(fs::path(dir_) / name, ec))
+                break;
+        }
+    }
+
     std::vector<std::pair<fs::path, fs::path>> temps_;
+    std::string dir_;
+    size_t count_ = 0;
 };
 
 #endif
