@@ -96,7 +96,7 @@ TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
     ASSERT_TRUE(JsonReader(calc.out).parse(j));
 
     const fs::path pdf = dir / "report.pdf";
-    const CliRun r = cli({"report", demo, "-o", pdf.string()});
+    const CliRun r = cli({"report", demo, "-o", pdf.string(), "--png", (dir / "pages").string()});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string text = pdfText(pdf);
     ASSERT_FALSE(text.empty());
@@ -119,6 +119,11 @@ TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
     for (size_t i = 1; i <= n; ++i)
         expected.push_back(std::to_string(i) + "/" + std::to_string(n));
     EXPECT_EQ(pageNumbers(text), expected);
+    // The preview's pages are the PDF's pages.
+    size_t images = 0;
+    for (const auto& e : fs::directory_iterator(dir / "pages"))
+        images += e.path().extension() == ".png";
+    EXPECT_EQ(images, n);
 }
 
 TEST_F(ReportCli, CopiesRepeatTheReportNumberedFromOne)

@@ -29,10 +29,10 @@ struct FixedBitmap : Bitmap {
 };
 
 struct RecordingScratch : ScratchBitmap {
-    RecordingScratch(int w, int h) : picture(w, h) {}
-    Canvas& canvas() override { return drawn; }
+    RecordingScratch(int w, int h) : drawn(std::make_shared<RecordingCanvas>()), picture(w, h) {}
+    Canvas& canvas() override { return *drawn; }
     const Bitmap& bitmap() override { return picture; }
-    RecordingCanvas drawn;
+    std::shared_ptr<RecordingCanvas> drawn;
     FixedBitmap picture;
 };
 
@@ -46,11 +46,11 @@ struct RecordingPages : ReportSurface {
     std::unique_ptr<ScratchBitmap> scratch(int w, int h) override
     {
         auto s = std::make_unique<RecordingScratch>(w, h);
-        strips.push_back(&s->drawn);  // valid while the layout runs only
+        strips.push_back(s->drawn);
         return s;
     }
     std::vector<std::unique_ptr<RecordingCanvas>> pages;
-    std::vector<RecordingCanvas*> strips;
+    std::vector<std::shared_ptr<RecordingCanvas>> strips;
 };
 
 // A4 at 600 dpi without unprintable border: preview pages of 793 x 1122 at 96 ppi.
@@ -318,6 +318,48 @@ TEST_F(ReportLayout, RowsRunFromTheLastSectionStartingWhite)
     // One accessory strip per row, stretched into the last column (no maker's logo given here).
     EXPECT_EQ(page.of(Op::StretchDraw).size(), 3u);
     EXPECT_EQ(laid->pages.strips.size(), 3u);
+}
+
+TEST_F(ReportLayout, AccessoryStripShowsEachEndInItsPlace)
+{
+    // Endings are 9 pixels wide, the others 19, as the small icons are drawn.
+    std::vector<std::unique_ptr<FixedBitmap>> icons;
+    ReportImages images;
+    for (int i = 0; i < ReportImages::kAccessoryIcons; ++i) {
+        const int position = i / 3;
+        icons.push_back(std::make_unique<FixedBitmap>(position == 0 || position == 5 ? 9 : 19, 11));
+        images.accSmall[static_cast<size_t>(i)] = icons.back().get();
+    }
+    Fixture f({kReel});
+    Tramo* t = f.add(0, "S1");
+    t->fTer = 1;
+    t->fFlan = 3;
+    t->tEnrij = 2;
+    t->tTer = 3;
+    t->fLaps = 4;  // laps are not shown
+    auto laid = layOut(f.job({f.c(0)}), 0, images);
+    ASSERT_EQ(laid->pages.strips.size(), 1u);
+    const RecordingCanvas& strip = *laid->pages.strips[0];
+    const auto bars = strip.of(Op::Rectangle);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].brush.color, 0xFFFFFFu) << "the row's colour";
+    EXPECT_EQ(bars[1].brush.color, 0x000000u);
+    EXPECT_EQ(std::vector<int>({bars[1].x1, bars[1].y1, bars[1].x2, bars[1].y2}), std::vector<int>({0, 4, 119, 7}));
+    std::vector<std::pair<int, int>> drawn;  // x and width of each icon
+    for (const auto& d : strip.of(Op::Draw))
+        drawn.push_back({d.x1, d.x2 - d.x1});
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{0, 9}, {10, 19}, {70, 19}, {110, 9}}));
+    // Stretched into the ninth column: 0.06 in to 1.28 in across, 0.05 to 0.2 in down the row.
+    const auto stretched = laid->pages.pages[0]->of(Op::StretchDraw);
+    ASSERT_EQ(stretched.size(), 1u);
+    const auto* cell = rowCell(*laid->pages.pages[0], "S1");
+    int x9 = laid->g.L;
+    for (int i = 0; i < 8; ++i)
+        x9 += laid->g.inch(kColumnWidths[i]);
+    EXPECT_EQ(stretched[0].x1, x9 + 5);
+    EXPECT_EQ(stretched[0].x2, x9 + 122);
+    EXPECT_EQ(stretched[0].y1, cell->y1 + 4);
+    EXPECT_EQ(stretched[0].y2, cell->y1 + 19);
 }
 
 TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageWithoutColumnHeader)
