@@ -3,6 +3,7 @@
 // images and the printing pass into a PDF document, with pages per second.
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -170,7 +171,9 @@ void BM_ReportToPdf(benchmark::State& state)
     for (auto _ : state) {
         const auto preview = spoolmar::report::renderPreview(job, caps, 96, images);
         QByteArray pdf;
-        spoolmar::report::renderPdf(job, layout, kPdfResolution, images, static_cast<int>(preview.size()), pdf);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        spoolmar::report::renderPdf(job, layout, kPdfResolution, images, static_cast<int>(preview.size()), buffer);
         benchmark::DoNotOptimize(pdf.size());
         pages += static_cast<double>(preview.size());
         state.counters["pages"] = static_cast<double>(preview.size());

@@ -1,9 +1,9 @@
 #include "desktop/report/ReportRendering.h"
 
-#include <QBuffer>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include "core/shipment/Carregamento.h"
 #include "desktop/report/QtReportSurfaces.h"
@@ -52,25 +52,29 @@ bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterC
 }
 
 bool renderPdf(const ReportJob& job, const QPageLayout& layout, int resolution, const ReportImageHolder& images,
-               int totalPages, QByteArray& out)
+               int totalPages, QIODevice& out)
 {
-    out.clear();
-    QBuffer buffer(&out);
-    if (!buffer.open(QIODevice::WriteOnly))
+    QPdfWriter writer(&out);
+    writer.setResolution(resolution);
+    writer.setCreator(QStringLiteral("Spoolmar"));
+    if (job.shipment)
+        writer.setTitle(QString::fromStdString(job.shipment->nome));
+    writer.setPageLayout(layout);
+    const PrinterCaps caps = printerCaps(writer.pageLayout(), resolution);
+    return printReport(job, writer, caps, images, totalPages);
+}
+
+bool writeReportPdf(const ReportJob& job, const QPageLayout& layout, int resolution,
+                    const ReportImageHolder& images, int totalPages, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    bool ok = false;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(resolution);
-        writer.setCreator(QStringLiteral("Spoolmar"));
-        if (job.shipment)
-            writer.setTitle(QString::fromStdString(job.shipment->nome));
-        writer.setPageLayout(layout);
-        const PrinterCaps caps = printerCaps(writer.pageLayout(), resolution);
-        ok = printReport(job, writer, caps, images, totalPages);
+    if (!renderPdf(job, layout, resolution, images, totalPages, file) || file.size() == 0) {
+        file.cancelWriting();
+        return false;
     }
-    buffer.close();
-    return ok && !out.isEmpty();
+    return file.commit();
 }
 
 }  // namespace spoolmar::report

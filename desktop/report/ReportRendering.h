@@ -1,13 +1,14 @@
 #pragma once
 #include <vector>
 
-#include <QByteArray>
 #include <QImage>
 
 #include "core/report/ReportGeometry.h"
 #include "core/report/ShipmentReport.h"
 
+class QIODevice;
 class QPageLayout;
+class QString;
 class QPagedPaintDevice;
 
 namespace spoolmar::report {
@@ -29,8 +30,11 @@ bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterC
                  const ReportImageHolder& images, int totalPages);
 
 // The printing pass into a PDF document of the given page layout and resolution,
-// kept in memory so the caller can write it atomically.
+// written to the device as the pages are made.
 bool renderPdf(const ReportJob& job, const QPageLayout& layout, int resolution, const ReportImageHolder& images,
-               int totalPages, QByteArray& out);
+               int totalPages, QIODevice& out);
+// The same into a file, atomically: a file that cannot be written whole is left as it was.
+bool writeReportPdf(const ReportJob& job, const QPageLayout& layout, int resolution,
+                    const ReportImageHolder& images, int totalPages, const QString& path);
 
 }  // namespace spoolmar::report

@@ -1,6 +1,5 @@
 #include "shipment_editor/report/TfrmPreview.h"
 
-#include <QBuffer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "core/files/AtomicFile.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"
 #include "desktop/report/ReportRendering.h"
@@ -155,10 +153,8 @@ void TfrmPreview::ShowPage(int i)
 
 bool TfrmPreview::writePdf(const QString& path)
 {
-    QByteArray pdf;
-    if (!renderPdf(job_, printer_->pageLayout(), printer_->resolution(), imgRep, static_cast<int>(pages_.size()),
-                   pdf) ||
-        !atomicWriteFile(path.toStdString(), std::string(pdf.constData(), static_cast<size_t>(pdf.size())))) {
+    if (!writeReportPdf(job_, printer_->pageLayout(), printer_->resolution(), imgRep, static_cast<int>(pages_.size()),
+                        path)) {
         reportMessage("The report could not be printed.", MsgIcon::Error);
         return false;
     }

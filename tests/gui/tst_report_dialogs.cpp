@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -264,6 +265,20 @@ private slots:
         preview_->choosePdfFile = [] { return QString(); };
         QVERIFY(!preview_->SaveAsPdf());
         QVERIFY(reporter.messages.empty());
+
+        // A file that cannot be written: the message, and nothing left behind.
+        const QString nowhere = tmp_->path() + QStringLiteral("/missing/report.pdf");
+        preview_->choosePdfFile = [&] { return nowhere; };
+        QVERIFY(!preview_->SaveAsPdf());
+        QCOMPARE(ids(reporter), std::vector<std::string>{"The report could not be printed."});
+        QVERIFY(!QFile::exists(nowhere));
+
+        // With the printer set to a PDF file, Print writes the report there.
+        const QString printed = tmp_->path() + QStringLiteral("/printed.pdf");
+        preview_->printer().setOutputFormat(QPrinter::PdfFormat);
+        preview_->printer().setOutputFileName(printed);
+        QVERIFY(preview_->PrintReport());
+        QVERIFY(QFile::exists(printed));
     }
 };
 

@@ -5,7 +5,6 @@
 
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
-#include "core/files/AtomicFile.h"
 #include "core/files/NumberFormat.h"
 #include "core/report/ReportSelection.h"
 #include "core/report/ShipmentReport.h"
@@ -14,7 +13,6 @@
 #include "tools/cli/ShipmentInput.h"
 
 #ifdef SPOOLMAR_HAVE_QT
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -260,15 +258,14 @@ int cmdReport(const Args& args)
                              QMarginsF(0, 0, 0, 0));
     const auto caps = spoolmar::report::printerCaps(layout, kPdfResolution);
     const std::vector<QImage> pages = spoolmar::report::renderPreview(job, caps, kScreenPpi, images);
-    QByteArray pdf;
-    if (!spoolmar::report::renderPdf(job, layout, kPdfResolution, images, static_cast<int>(pages.size()), pdf))
-        return fail("cannot lay out the PDF");
-
     PngPages png;
     std::string error;
     if (!o.pngDir.empty() && !png.write(o.pngDir, pages, error))
         return fail(error);
-    if (!atomicWriteFile(o.output, std::string(pdf.constData(), static_cast<size_t>(pdf.size()))))
+    // Written as the pages are made (a report of many copies never sits in memory whole),
+    // into a temporary file renamed over the output only when complete.
+    if (!spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, static_cast<int>(pages.size()),
+                                          QString::fromStdString(o.output)))
         return fail("cannot write '" + o.output + "'");
     if (!png.commit(error)) {
         std::error_code ec;
