@@ -179,8 +179,13 @@ void ShipmentReport::drawContainerTitle(const Container& c)
     solidPen(cv);
     solidBrush(cv, kContainerTitle);
     setFont(cv, 10, true);
-    drawCell(cv, c.nome + " - " + figures::description(c), g_.L, y_, g_.L + g_.inch(2.36), trunc(y_ + g_.R),
-             CellMode::Left, g_.inch(0.12));
+    // A long description widens the title's tab rather than running out of it, up
+    // to the width of the summary bar below.
+    const std::string title = c.nome + " - " + figures::description(c);
+    const int inset = g_.inch(0.12);
+    const int right = std::min(std::max(g_.L + g_.inch(2.36), g_.L + cv.TextWidth(title) + 2 * inset),
+                               g_.L + g_.inch(7.08));
+    drawCell(cv, title, g_.L, y_, right, trunc(y_ + g_.R), CellMode::Left, inset);
 }
 
 void ShipmentReport::drawSummaryBar(const Container& c)

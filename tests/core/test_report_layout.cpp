@@ -446,6 +446,29 @@ TEST_F(ReportLayout, SummaryBarAndSideViewFollowTheContainerKind)
     }
 }
 
+TEST_F(ReportLayout, ContainerTitleTabWidensForALongDescription)
+{
+    struct Case {
+        std::string descr;
+        int right;  // from L
+    };
+    // 2.36 in is 226 pixels; text at size 10 is 7.5 pixels a character, inset 11 on each side.
+    const Case cases[] = {{"Short", 226}, {std::string(40, 'x'), 45 * 60 / 8 + 22}, {std::string(200, 'x'), 679}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.descr.size());
+        Fixture f({kBasket});
+        f.c(0)->descr = c.descr;
+        auto laid = layOut(f.job({f.c(0)}));
+        const RecordingCanvas& page = *laid->pages.pages[0];
+        const auto* title = page.findText("C1 - " + c.descr);
+        ASSERT_TRUE(title);
+        const auto* tab = rowCell(page, "C1 - " + c.descr);
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->x2 - laid->g.L, c.right);
+        EXPECT_EQ(tab->brush.color, 0x677881u);
+    }
+}
+
 TEST_F(ReportLayout, ContainerWithoutSectionsHasTitleAndSummaryOnly)
 {
     Fixture f({kReel});
