@@ -151,8 +151,19 @@ TEST_F(ReportCli, PortugueseReportAndPageImages)
     writeFileText(pngs / "page-002.png", "old");
     writeFileText(pngs / "page-003.png", "old");
     writeFileText(pngs / "notes.txt", "kept");
+    // A display that does not exist does not matter.
+    const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", ":9999", 1);
     const CliRun r = cli({"report", demo, "-o", pdf.string(), "--table", "none", "--side-view", "Carousel",
                           "--lang", "pt_BR", "--png", pngs.string(), "--paper", "Letter"});
+    for (const auto& [name, value] : {std::pair{"QT_QPA_PLATFORM", platform}, std::pair{"DISPLAY", display}}) {
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(fs::exists(pdf));
     ASSERT_TRUE(fs::exists(pngs / "page-001.png"));

@@ -237,9 +237,8 @@ int cmdReport(const Args& args)
     if (job.tableList.empty() && job.sideViewList.empty())
         return fail("no container chosen: --table and --side-view are both empty");
 
-    // Drawing needs fonts, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Drawing needs fonts, not a display: whatever platform the environment names.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "spoolmar-cli";
     static char* argv[] = {name, nullptr};
