@@ -266,8 +266,13 @@ void TfrmImprimir::btSelecionarClick()
         return;
     previousPath_ = imagePath_;
     QString folder = namesFile(imagePath_) ? QFileInfo(imagePath_).path() : imagePath_;
-    if (folder.isEmpty())
-        folder = QStringLiteral(".");
+    // An image refused earlier leaves the path empty: the data folder is the image folder then.
+    if (folder.isEmpty() && settings_)
+        folder = QString::fromStdString(settings_->pastaDados);
+    if (folder.isEmpty()) {
+        reportMessage("The image file couldn't be opened.", MsgIcon::Error);
+        return;
+    }
     const QString fileName = QFileInfo(chosen).fileName();
     const QString ext = extensionOf(fileName);
     const QString target = QDir(folder).filePath(fileName);

@@ -156,6 +156,23 @@ private slots:
         QVERIFY(!preview_->imgRep.hasCustomerImage());
     }
 
+    void storedImageGoneThenANewOneGoesToTheDataFolder()
+    {
+        // The stored picture was deleted: refused on opening, the path and setting become empty,
+        // and the next picture lands in the data folder (not wherever the program runs).
+        settings_.imagem = (imageFolder_ + QStringLiteral("imagem.png")).toStdString();
+        settings_.pastaDados = (tmp_->path() + QStringLiteral("/data/")).toStdString();
+        QDir().mkpath(QString::fromStdString(settings_.pastaDados));
+        const QString picture = pictures_ + QStringLiteral("/next.png");
+        QVERIFY(writeImage(picture, 100, 100, "PNG"));
+        CaptureReporter reporter;
+        dialog_->choosePicture = [&] { return picture; };
+        execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+        QCOMPARE(ids(reporter), std::vector<std::string>{"The image file couldn't be opened."});
+        QCOMPARE(dialog_->imagePath(), QString::fromStdString(settings_.pastaDados) + QStringLiteral("imagem.png"));
+        QVERIFY(QFile::exists(dialog_->imagePath()));
+    }
+
     void choosingTheStoredImageAgainKeepsIt()
     {
         // The picture already in the image folder is chosen again: it must not be deleted before copying.
