@@ -17,12 +17,12 @@ std::string trimmed(const std::string& s)
 
 }  // namespace
 
-bool selectContainers(const Navio& ship, const std::string& spec, std::vector<Container*>& out,
+bool selectContainers(const Navio& ship, const std::string& choice, std::vector<Container*>& out,
                       std::string& unknownName)
 {
     out.clear();
     unknownName.clear();
-    const std::string what = trimmed(spec);
+    const std::string what = trimmed(choice);
     if (sameText(what, "none"))
         return true;
     std::vector<bool> chosen(static_cast<size_t>(ship.numContainers()), false);
