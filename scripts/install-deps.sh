@@ -5,7 +5,8 @@ PKGS=(build-essential cmake g++ ccache pkg-config gettext
       libpugixml-dev libsimpleini-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
       xvfb xauth fonts-dejavu-core locales
-      librsvg2-bin desktop-file-utils appstream shared-mime-info man-db file)
+      librsvg2-bin desktop-file-utils appstream shared-mime-info man-db file
+      poppler-utils)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "core/calc/ShipmentCalc.h"
 #include "core/files/ShipFile.h"
 #include "core/settings/UserMessage.h"
 #include "core/ship/Navio.h"
@@ -32,6 +33,8 @@
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/TfrmLogin.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
+#include "shipment_editor/report/TfrmImprimir.h"
+#include "shipment_editor/report/TfrmPreview.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 
@@ -82,6 +85,8 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     frmSobre_ = new TfrmSobre(
         N_("Planning of flexible pipe stowage on reels, carousels and baskets of pipe-laying vessels."), this);
     frmLogin_ = new TfrmLogin(this);
+    frmPreview_ = new TfrmPreview(this);
+    frmImprimir_ = new TfrmImprimir(*frmPreview_, this);
 
     createActions();
     createMenus();
@@ -124,7 +129,7 @@ void TfrmMain::createActions()
     make(ActAtualizaTipos, "ActAtualizaTipos", &TfrmMain::atualizaTipos);
     make(ActFechar, "ActFechar", &TfrmMain::fechar);
     make(ActFecharTodos, "ActFecharTodos", &TfrmMain::fecharTodos);
-    make(ActImprimir, "ActImprimir", &TfrmMain::notAvailable);
+    make(ActImprimir, "ActImprimir", &TfrmMain::imprimir);
     make(ActSair, "ActSair", &TfrmMain::sair);
     make(ActWellsDefault, "ActWellsDefault", &TfrmMain::notAvailable);
     make(ActWellsCurrent, "ActWellsCurrent", &TfrmMain::notAvailable);
@@ -571,6 +576,16 @@ void TfrmMain::sobre()
 void TfrmMain::notAvailable()
 {
     reportMessage("This function is not available in this version.", MsgIcon::Information);
+}
+
+void TfrmMain::imprimir()
+{
+    TfrmCarregamento* w = activeShipment();
+    if (!w)
+        return;
+    // The report prints the figures of a calculation of every container, as the pages show them.
+    calculateShipment(w->carregamento());
+    frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths);
 }
 
 void TfrmMain::tileHorizontally() { tile(Qt::Vertical); }

@@ -19,6 +19,8 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class TfrmCarregamento;
+class TfrmImprimir;
+class TfrmPreview;
 class TfrmLogin;
 class TfrmSobre;
 class UserDataServer;
@@ -63,6 +65,8 @@ public:
 
     UserDataServer* server() const { return server_; }
     TfrmLogin* loginDialog() const { return frmLogin_; }
+    TfrmImprimir* printDialog() const { return frmImprimir_; }
+    TfrmPreview* previewWindow() const { return frmPreview_; }
 
     // Opens the shipment file at path as under Open, without the dialog. False when
     // it was open already or could not be read.
@@ -139,6 +143,7 @@ private:
     void atualizaTipos();
     void sobre();
     void notAvailable();
+    void imprimir();
     void tileHorizontally();
     void tileVertically();
     // Tiles the windows that are not minimized along `direction` (Qt::Vertical: stacked).
@@ -158,6 +163,8 @@ private:
     UserDataServer* server_ = nullptr;
     TfrmLogin* frmLogin_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
+    TfrmPreview* frmPreview_ = nullptr;
+    TfrmImprimir* frmImprimir_ = nullptr;
     spoolmar::LanguageActions* languages_ = nullptr;
     spoolmar::EditorLauncher launcher_;
     QList<QPointer<QMdiSubWindow>> shipments_;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include "shipment_editor/mainwindow/TfrmMain.h"
 #include "desktop/TfrmSobre.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
+#include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 
 
@@ -506,10 +508,34 @@ private slots:
         Frame f(inst);
         QVERIFY(f.main.openShipment(inst.shipment));
         ModalAnswerer answers;
-        for (QAction* a : {f.main.ActImprimir, f.main.ActWellsDefault, f.main.ActWellsCurrent, f.main.ActEditarPocos})
+        for (QAction* a : {f.main.ActWellsDefault, f.main.ActWellsCurrent, f.main.ActEditarPocos})
             a->trigger();
-        QCOMPARE(answers.texts(), QStringList(4, "This function is not available in this version."));
+        QCOMPARE(answers.texts(), QStringList(3, "This function is not available in this version."));
         QCOMPARE(answers.boxes.first().icon, QMessageBox::Information);
+    }
+
+    // Print... opens the print dialog on the active shipment, listing its ship's containers.
+    void printOpensThePrintDialog()
+    {
+        Installation inst;
+        Frame f(inst);
+        QVERIFY(f.main.openShipment(inst.shipment));
+        TfrmCarregamento* w = f.main.activeShipment();
+        QVERIFY(w);
+        QStringList listed;
+        f.main.printDialog()->runModal = [&] {
+            for (int i = 0; i < f.main.printDialog()->clbTabular->count(); ++i)
+                listed << f.main.printDialog()->clbTabular->item(i)->text();
+            return int(QDialog::Rejected);
+        };
+        ModalAnswerer answers;
+        f.main.ActImprimir->trigger();
+        QStringList expected;
+        for (int i = 0; i < w->carregamento().navio.numContainers(); ++i)
+            expected << QString::fromStdString(w->carregamento().navio.containerAt(i)->nome);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(listed, expected);
+        QVERIFY(answers.texts().isEmpty());
     }
 
     // The about box shows the title and closes on a click anywhere.

@@ -9,4 +9,5 @@ int cmdResave(const Args& args);
 int cmdCalc(const Args& args);
 int cmdFit(const Args& args);
 int cmdDraw(const Args& args);
+int cmdReport(const Args& args);
 int cmdUsers(const Args& args);

@@ -18,6 +18,9 @@ void usage(std::FILE* to = stderr)
         "  fit FILE.vdf --structure CODE    longest section of a structure each container still takes,\n"
         "                                   as JSON (spoolmar-cli fit --help)\n"
         "  draw FILE.vdf --container N [--width W] [--height H] -o OUT.png\n"
+        "  report FILE.vdf -o OUT.pdf [--table all|none|NAMES] [--side-view all|none|NAMES]\n"
+        "         [--copies N] [--image FILE] [--paper A4|Letter] [--lang en|pt_BR] [--png DIR]\n"
+        "                                   the shipment report as PDF (and PNG pages)\n"
         "  users list|add|passwd|set|remove FILE ...\n"
         "                                   manage the users file (spoolmar-cli users --help)\n"
         "  --version                        the version\n",
@@ -45,6 +48,8 @@ int main(int argc, char** argv)
         return cmdFit(args);
     if (cmd == "draw")
         return cmdDraw(args);
+    if (cmd == "report")
+        return cmdReport(args);
     if (cmd == "users")
         return cmdUsers(args);
     if (cmd == "-h" || cmd == "--help" || cmd == "help") {

@@ -1,0 +1,80 @@
+#include "core/report/FigureText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "core/containers/Carretel.h"
+#include "core/containers/Container.h"
+#include "core/records/Tramo.h"
+#include "core/support/Translation.h"
+
+namespace spoolmar::figures {
+namespace {
+
+int truncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+std::string withSafety(const std::string& figure, double factor)
+{
+    return figure + " (" + tr("Safety:") + " " + std::to_string(safetyPercent(factor)) + "%)";
+}
+
+}  // namespace
+
+std::string fixedText(double v, int decimals)
+{
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) {
+        std::snprintf(buf, sizeof buf, "%.*e", decimals, v);
+        return buf;
+    }
+    return std::string(buf, r.ptr);
+}
+
+int safetyPercent(double factor) { return truncToInt(factor * 100 - 100); }
+
+std::string shortWeight(const Container& c)
+{
+    return fixedText(c.peso / 1000, 1) + "/" + fixedText(c.cap / 1000, 1) + "t";
+}
+
+std::string weightWithSafety(const Container& c) { return withSafety(shortWeight(c), c.fSegPeso); }
+
+std::string shortVolume(const Container& c) { return fixedText(c.pctVol, 2) + "%"; }
+
+std::string volumeWithSafety(const Container& c) { return withSafety(shortVolume(c), c.fSegVol); }
+
+std::string height(const Container& c) { return fixedText(c.altura / 1000, 2) + "m"; }
+
+double clearanceMetres(const Container& c)
+{
+    const auto* reel = dynamic_cast<const Carretel*>(&c);
+    const double altSup = reel ? reel->altSup : 0.0;
+    return ((c.diamExt - c.diamInt) / 2 + altSup - c.altura) / 1000;
+}
+
+std::string clearance(const Container& c) { return fixedText(clearanceMetres(c), 2) + "m"; }
+
+std::string sectionLength(const Tramo& t) { return fixedText(t.comp, 1) + "m"; }
+
+std::string sectionWeight(const Tramo& t) { return fixedText(t.peso() / 1000, 1) + "t"; }
+
+std::string description(const Container& c)
+{
+    if (const auto* reel = dynamic_cast<const Carretel*>(&c))
+        if (reel->carr)
+            return reel->carr->nome;
+    return c.descr;
+}
+
+}  // namespace spoolmar::figures

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+class Container;
+struct Tramo;
+
+// Figures of a container and of a section as the container views and the report
+// print them. Numbers always use a point as decimal separator, whatever the locale;
+// "Safety:" passes through the catalogue.
+namespace spoolmar::figures {
+
+// As printf's "%.Nf" in the C locale.
+std::string fixedText(double v, int decimals);
+
+// trunc(factor * 100 - 100): a factor of 1.15 gives 14.
+int safetyPercent(double factor);
+
+std::string weightWithSafety(const Container& c);  // 12.3/150.0t (Safety: 10%)
+std::string shortWeight(const Container& c);       // 12.3/150.0t
+std::string volumeWithSafety(const Container& c);  // 45.67% (Safety: 10%)
+std::string shortVolume(const Container& c);       // 45.67%
+std::string height(const Container& c);            // 1.23m
+// Free height between the winding and the deck; meaningful for reels only.
+double clearanceMetres(const Container& c);
+std::string clearance(const Container& c);         // 0.45m
+
+std::string sectionLength(const Tramo& t);  // 123.4m
+std::string sectionWeight(const Tramo& t);  // 12.3t, without the container's safety factor
+
+// The container's description as the report titles it: a reel shows its mounted reel type.
+std::string description(const Container& c);
+
+}  // namespace spoolmar::figures

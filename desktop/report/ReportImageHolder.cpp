@@ -1,0 +1,95 @@
+#include "desktop/report/ReportImageHolder.h"
+
+#include <QFont>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "desktop/Icons.h"
+
+namespace spoolmar::report {
+
+ReportImageHolder::ReportImageHolder()
+{
+    for (int i = 0; i < ReportImages::kAccessoryIcons; ++i)
+        accSmall[static_cast<size_t>(i)].image =
+            Icons::accessoryIcon(i, false).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    makerLogo.image = drawMakerLogo();
+}
+
+bool ReportImageHolder::LoadReportImage(const std::string& path, const std::string& extension)
+{
+    const char* format = nullptr;
+    if (extension == ".bmp")
+        format = "BMP";
+    else if (extension == ".jpg")
+        format = "JPEG";
+    else if (extension == ".png")
+        format = "PNG";
+    else
+        return false;
+    QImageReader reader(QString::fromStdString(path), format);
+    QImage img = reader.read();
+    if (img.isNull())
+        return false;
+    logoPrev.image = img.convertToFormat(QImage::Format_RGB32);
+    return true;
+}
+
+ReportImages ReportImageHolder::images() const
+{
+    ReportImages out;
+    for (size_t i = 0; i < accSmall.size(); ++i)
+        out.accSmall[i] = accSmall[i].image.isNull() ? nullptr : &accSmall[i];
+    out.makerLogo = &makerLogo;
+    out.logoPrev = logoPrev.image.isNull() ? nullptr : &logoPrev;
+    return out;
+}
+
+QImage ReportImageHolder::drawMakerLogo()
+{
+    // A reel seen from the side, with the pipe paying out under the name.
+    QImage img(739, 147, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor navy(0x1F, 0x3A, 0x5F);
+    const QColor pipe(0xE0, 0x8A, 0x1E);
+    const QPointF c(74, 73);
+
+    p.setPen(QPen(navy, 6));
+    p.setBrush(QColor(0xE6, 0xEC, 0xF2));
+    p.drawEllipse(c, 64, 64);
+    for (int i = 4; i >= 0; --i) {
+        p.setPen(QPen(pipe.darker(100 + i * 10), 7));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, 26.0 + i * 7.5, 26.0 + i * 7.5);
+    }
+    p.setPen(QPen(navy, 4));
+    p.setBrush(navy);
+    p.drawEllipse(c, 20, 20);
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, 7, 7);
+
+    // The pipe leaves the reel at its foot and runs under the name.
+    QPainterPath lay;
+    lay.moveTo(c.x() + 4, c.y() + 56);
+    lay.cubicTo(c.x() + 60, c.y() + 62, 190, 128, 260, 128);
+    lay.lineTo(725, 128);
+    p.setPen(QPen(pipe, 8, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(lay);
+
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(92);
+    f.setBold(true);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    p.setFont(f);
+    p.setPen(navy);
+    p.drawText(QRect(160, 0, 575, 118), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("CORVANE"));
+    return img;
+}
+
+}  // namespace spoolmar::report

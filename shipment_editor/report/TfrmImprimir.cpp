@@ -1,0 +1,312 @@
+#include "shipment_editor/report/TfrmImprimir.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/settings/ConfigPaths.h"
+#include "core/shipment/Carregamento.h"
+#include "core/support/Reporter.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/report/TfrmPreview.h"
+
+namespace {
+
+constexpr int kMaxCopies = 100000;
+
+// The image path names a file when its last component has an extension; folders
+// (even ones with a dot further up, like ~/.local/share) do not.
+int extensionStart(const QString& path)
+{
+    const int slash = static_cast<int>(path.lastIndexOf(QLatin1Char('/')));
+    const int dot = static_cast<int>(path.lastIndexOf(QLatin1Char('.')));
+    return dot > slash ? dot : -1;
+}
+
+bool namesFile(const QString& path) { return extensionStart(path) >= 0; }
+
+QString extensionOf(const QString& path)
+{
+    const int dot = extensionStart(path);
+    return dot >= 0 ? path.mid(dot) : QString();
+}
+
+void checkAll(QListWidget* list, bool on)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+}  // namespace
+
+TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(parent), preview_(preview)
+{
+    setObjectName(QStringLiteral("frmImprimir"));
+    auto named = [](QWidget* w, const char* name) { w->setObjectName(QString::fromLatin1(name)); };
+
+    auto listGroup = [&](QGroupBox*& group, QListWidget*& list, QCheckBox*& all, const char* g, const char* l,
+                         const char* a) {
+        group = new QGroupBox(this);
+        list = new QListWidget(group);
+        all = new QCheckBox(group);
+        named(group, g);
+        named(list, l);
+        named(all, a);
+        auto* lay = new QVBoxLayout(group);
+        lay->addWidget(list, 1);
+        lay->addWidget(all);
+    };
+    listGroup(GroupBox1, clbTabular, CheckBox1, "GroupBox1", "clbTabular", "CheckBox1");
+    listGroup(GroupBox2, clbCorte, CheckBox2, "GroupBox2", "clbCorte", "CheckBox2");
+    connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) { checkAll(clbTabular, on); });
+    connect(CheckBox2, &QCheckBox::clicked, this, [this](bool on) { checkAll(clbCorte, on); });
+
+    GroupBox3 = new QGroupBox(this);
+    named(GroupBox3, "GroupBox3");
+    txtCopias = new QLabel(GroupBox3);
+    named(txtCopias, "txtCopias");
+    udCopias = new QSpinBox(GroupBox3);
+    named(udCopias, "udCopias");
+    udCopias->setRange(1, kMaxCopies);
+    udCopias->setValue(1);
+    txtCopias->setBuddy(udCopias);
+    auto* copies = new QHBoxLayout(GroupBox3);
+    copies->addWidget(txtCopias);
+    copies->addWidget(udCopias);
+    copies->addStretch(1);
+
+    gboxLogo = new QGroupBox(this);
+    named(gboxLogo, "gboxLogo");
+    chkActive = new QCheckBox(gboxLogo);
+    named(chkActive, "chkActive");
+    imgLogo = new QLabel(gboxLogo);
+    named(imgLogo, "imgLogo");
+    imgLogo->setScaledContents(true);
+    imgLogo->setFixedSize(90, 90);
+    imgLogo->setFrameShape(QFrame::StyledPanel);
+    btSelecionar = new QPushButton(gboxLogo);
+    named(btSelecionar, "btSelecionar");
+    auto* logo = new QGridLayout(gboxLogo);
+    logo->addWidget(chkActive, 0, 0);
+    logo->addWidget(btSelecionar, 1, 0, Qt::AlignTop);
+    logo->addWidget(imgLogo, 0, 1, 2, 1, Qt::AlignCenter);
+    logo->setColumnMinimumWidth(1, 94);
+    logo->setRowMinimumHeight(1, 70);
+
+    btConfig = new QPushButton(this);
+    btOk = new QPushButton(this);
+    btCancel = new QPushButton(this);
+    named(btConfig, "btConfig");
+    named(btOk, "btOk");
+    named(btCancel, "btCancel");
+    btOk->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btConfig);
+    buttons->addStretch(1);
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(GroupBox1, 1);
+    lists->addWidget(GroupBox2, 1);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(GroupBox3, 1);
+    lower->addWidget(gboxLogo);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(lists, 1);
+    main->addLayout(lower);
+    main->addLayout(buttons);
+    resize(560, 460);
+
+    connect(btSelecionar, &QPushButton::clicked, this, &TfrmImprimir::btSelecionarClick);
+    connect(btOk, &QPushButton::clicked, this, &TfrmImprimir::btOkClick);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btConfig, &QPushButton::clicked, this, [this] {
+        if (printerSetup)
+            printerSetup();
+    });
+
+    choosePicture = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QString(),
+                                            qtr("Pictures (*.bmp *.jpg *.jpeg *.png *.gif)") + QStringLiteral(";;") +
+                                                qtr("All files (*)"));
+    };
+    printerSetup = [this] {
+        QPrintDialog dialog(&preview_.printer(), this);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog.exec();
+    };
+    runModal = [this] { return exec(); };
+    retranslate();
+}
+
+void TfrmImprimir::retranslate()
+{
+    setWindowTitle(qtr("Printing Options"));
+    GroupBox1->setTitle(qtr("  Shipment Report  "));
+    CheckBox1->setText(qtr("All"));
+    GroupBox2->setTitle(qtr("  Side View Report  "));
+    CheckBox2->setText(qtr("All"));
+    GroupBox3->setTitle(qtr("  Copies  "));
+    txtCopias->setText(qtr("Number of copies:  "));
+    gboxLogo->setTitle(qtr("Logo"));
+    chkActive->setText(qtr("Enable"));
+    chkActive->setToolTip(qtr("Enable image on the print document."));
+    btSelecionar->setText(qtr("Load image"));
+    btConfig->setText(qtr("Setup"));
+    btOk->setText(qtr("Ok"));
+    btCancel->setText(qtr("Cancel"));
+}
+
+bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings)
+{
+    imagePath_ = QString::fromStdString(imagePath);
+    settings_ = &settings;
+    retranslate();
+    CheckBox1->setChecked(false);
+    CheckBox2->setChecked(false);
+    clbTabular->clear();
+    clbCorte->clear();
+    udCopias->setValue(1);
+    for (int i = 0; i < shipment.navio.numContainers(); ++i) {
+        const Container* c = shipment.navio.containerAt(i);
+        const QString name = c ? QString::fromStdString(c->nome) : QString();
+        for (QListWidget* list : {clbTabular, clbCorte}) {
+            auto* item = new QListWidgetItem(name, list);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+    FormShow();
+    tableList.clear();
+    sideViewList.clear();
+    if (runModal() != QDialog::Accepted)
+        return false;
+    for (int i = 0; i < shipment.navio.numContainers(); ++i) {
+        Container* c = shipment.navio.containerAt(i);
+        if (clbTabular->item(i)->checkState() == Qt::Checked)
+            tableList.push_back(c);
+        if (clbCorte->item(i)->checkState() == Qt::Checked)
+            sideViewList.push_back(c);
+    }
+    if (tableList.empty() && sideViewList.empty()) {
+        reportMessage("Select one or more containers!", MsgIcon::Warning);
+        return false;
+    }
+    preview_.ShowReport(shipment, tableList, sideViewList, udCopias->value());
+    return true;
+}
+
+void TfrmImprimir::FormShow()
+{
+    if (CheckImage()) {
+        const QString ext = extensionOf(imagePath_);
+        if (ext == QLatin1String(".bmp") || ext == QLatin1String(".jpg") || ext == QLatin1String(".png"))
+            preview_.LoadReportImage(imagePath_, ext);
+    }
+    chkActive->setChecked(settings_ && settings_->imageActive);
+}
+
+void TfrmImprimir::refuseImage(const char* msgid)
+{
+    reportMessage(msgid, MsgIcon::Error);
+    imagePath_ = previousPath_;
+    if (settings_) {
+        settings_->imagem = imagePath_.toStdString();
+        settings_->gravar();
+    }
+}
+
+bool TfrmImprimir::CheckImage()
+{
+    if (!namesFile(imagePath_))
+        return false;
+    const QString ext = extensionOf(imagePath_);
+    imgLogo->setFixedSize(90, 90);
+    const char* format = ext == QLatin1String(".bmp")   ? "BMP"
+                         : ext == QLatin1String(".jpg") ? "JPEG"
+                         : ext == QLatin1String(".png") ? "PNG"
+                                                        : nullptr;
+    if (!format)
+        return true;  // kept as chosen, but not a picture the report loads
+    QImageReader reader(imagePath_, format);
+    const QImage image = reader.read();
+    if (image.isNull() || image.height() <= 0) {
+        refuseImage("The image file couldn't be opened.");
+        return false;
+    }
+    const double ratio = double(image.width()) / image.height();
+    if (ratio > 1.1 || ratio < 0.9) {
+        imgLogo->setFixedSize(70, 70);
+        refuseImage("Image out of recommended proportion.");
+        return false;
+    }
+    imgLogo->setPixmap(QPixmap::fromImage(image));
+    if (ext != QLatin1String(".png"))
+        imgLogo->setFixedSize(static_cast<int>(70 * ratio), 70);
+    return true;
+}
+
+void TfrmImprimir::btSelecionarClick()
+{
+    const QString chosen = choosePicture ? choosePicture() : QString();
+    if (chosen.isEmpty())
+        return;
+    previousPath_ = imagePath_;
+    QString folder = namesFile(imagePath_) ? QFileInfo(imagePath_).path() : imagePath_;
+    // An image refused earlier leaves the path empty: the data folder is the image folder then.
+    if (folder.isEmpty() && settings_)
+        folder = QString::fromStdString(settings_->pastaDados);
+    if (folder.isEmpty()) {
+        reportMessage("The image file couldn't be opened.", MsgIcon::Error);
+        return;
+    }
+    const QString fileName = QFileInfo(chosen).fileName();
+    const QString ext = extensionOf(fileName);
+    const QString target = QDir(folder).filePath(fileName);
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(chosen).absoluteFilePath()) {
+        if (QFile::exists(target))
+            QFile::remove(target);
+        if (!QFile::copy(chosen, target)) {
+            reportMessage("The image file couldn't be opened.", MsgIcon::Error);
+            return;
+        }
+    }
+    const QString finalName = QDir(folder).filePath(QStringLiteral("imagem") + ext);
+    if (finalName != target) {
+        if (QFile::exists(finalName))
+            QFile::remove(finalName);
+        if (!QFile::rename(target, finalName)) {
+            reportMessage("The image file couldn't be opened.", MsgIcon::Error);
+            return;
+        }
+    }
+    imagePath_ = finalName;
+    if (CheckImage())
+        preview_.LoadReportImage(imagePath_, ext);
+}
+
+void TfrmImprimir::btOkClick()
+{
+    accept();
+    if (!namesFile(imagePath_))
+        return;
+    preview_.drawCustomerImage = chkActive->isChecked();
+    if (settings_) {
+        settings_->imagem = imagePath_.toStdString();
+        settings_->imageActive = chkActive->isChecked();
+        settings_->gravar();
+    }
+}

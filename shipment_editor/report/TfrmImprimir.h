@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+
+class Carregamento;
+class ConfigPaths;
+class Container;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class TfrmPreview;
+
+// The print dialog: which containers go into each part of the report, how many
+// copies, and the customer's image in the page header. On Ok it hands the choice
+// to the preview.
+class TfrmImprimir : public QDialog {
+    Q_OBJECT
+public:
+    TfrmImprimir(TfrmPreview& preview, QWidget* parent = nullptr);
+
+    void retranslate();
+
+    // Shows the dialog for the shipment; imagePath is the stored image (or its
+    // folder). True when a report was shown.
+    bool Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings);
+    // Checks the image at the current image path and shows its thumbnail; false when it is not usable.
+    bool CheckImage();
+
+    // The containers chosen on Ok, in ship order.
+    std::vector<Container*> tableList, sideViewList;
+    QString imagePath() const { return imagePath_; }
+
+    // Picks a picture file, empty on Cancel; tests replace it.
+    std::function<QString()> choosePicture;
+    // The printer setup; tests replace it.
+    std::function<void()> printerSetup;
+    // Runs the dialog's modal loop; tests replace it to drive the dialog.
+    std::function<int()> runModal;
+
+    QGroupBox* GroupBox1 = nullptr;
+    QListWidget* clbTabular = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QListWidget* clbCorte = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* txtCopias = nullptr;  // the label of the copies field
+    QSpinBox* udCopias = nullptr;
+    QGroupBox* gboxLogo = nullptr;
+    QCheckBox* chkActive = nullptr;
+    QLabel* imgLogo = nullptr;
+    QPushButton* btSelecionar = nullptr;
+    QPushButton* btConfig = nullptr;
+    QPushButton* btOk = nullptr;
+    QPushButton* btCancel = nullptr;
+
+    void btSelecionarClick();
+    void btOkClick();
+    void FormShow();
+
+private:
+    void refuseImage(const char* msgid);
+    TfrmPreview& preview_;
+    ConfigPaths* settings_ = nullptr;
+    QString imagePath_;
+    QString previousPath_;
+};

@@ -1,0 +1,228 @@
+// spoolmar-cli report: the PDF's text against the shipment's own figures, the page
+// images, and the errors that must leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "CliRunner.h"
+#include "JsonReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fixed(double v, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+bool havePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
+
+class ReportCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("spoolmar-report-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    CliRun cli(const std::vector<std::string>& args) { return runCli(dir, args); }
+
+    // The PDF's text, page by page in reading order.
+    std::string pdfText(const fs::path& pdf)
+    {
+        const fs::path txt = dir / "pdf.txt";
+        const std::string cmd = "pdftotext -layout " + shellQuote(pdf.string()) + " " + shellQuote(txt.string());
+        if (std::system(cmd.c_str()) != 0)
+            return {};
+        return readFileText(txt);
+    }
+
+    // Footer numbers ("3/6") in the order the pages come.
+    static std::vector<std::string> pageNumbers(const std::string& text)
+    {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        std::string word;
+        while (in >> word) {
+            const auto slash = word.find('/');
+            if (slash != std::string::npos && slash > 0 && slash + 1 < word.size() &&
+                word.find_first_not_of("0123456789/") == std::string::npos)
+                out.push_back(word);
+        }
+        return out;
+    }
+
+    // Everything in dir but the runner's own files.
+    std::vector<std::string> leftovers(const fs::path& where)
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(where)) {
+            const std::string name = e.path().filename().string();
+            if (name != "in.txt" && name != "out.txt" && name != "err.txt" && name != "pictures" && name != "taken")
+                out.push_back(e.path().string());
+        }
+        return out;
+    }
+
+    fs::path dir;
+    const std::string demo = std::string(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
+};
+
+}  // namespace
+
+TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const CliRun calc = cli({"calc", demo});
+    ASSERT_EQ(calc.code, 0) << calc.err;
+    Json j;
+    ASSERT_TRUE(JsonReader(calc.out).parse(j));
+
+    const fs::path pdf = dir / "report.pdf";
+    const CliRun r = cli({"report", demo, "-o", pdf.string(), "--png", (dir / "pages").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string text = pdfText(pdf);
+    ASSERT_FALSE(text.empty());
+
+    EXPECT_NE(text.find("Total Weight: " + fixed(j["pesoTotal"].n / 1000, 1) + "t"), std::string::npos);
+    EXPECT_NE(text.find("Total Volume: " + fixed(j["volumeTotal"].n, 2) + "m3 (" + fixed(j["pctVolMedio"].n, 2) + "%)"),
+              std::string::npos);
+    const Json& cs = j["containers"];
+    for (const Json& c : cs.items) {
+        SCOPED_TRACE(c["nome"].s);
+        EXPECT_NE(text.find(c["nome"].s + " - " + c["descr"].s), std::string::npos);
+        EXPECT_NE(text.find("Weight: " + fixed(c["peso"].n / 1000, 1) + "/" + fixed(c["cap"].n / 1000, 1) + "t"),
+                  std::string::npos);
+        for (const Json& t : c["tramos"].items)
+            EXPECT_NE(text.find(t["num"].s), std::string::npos) << t["num"].s;
+    }
+    // One table page and one side view per container, numbered over the whole report.
+    const size_t n = cs.items.size() + 1;
+    std::vector<std::string> expected;
+    for (size_t i = 1; i <= n; ++i)
+        expected.push_back(std::to_string(i) + "/" + std::to_string(n));
+    EXPECT_EQ(pageNumbers(text), expected);
+    // The preview's pages are the PDF's pages.
+    size_t images = 0;
+    for (const auto& e : fs::directory_iterator(dir / "pages"))
+        images += e.path().extension() == ".png";
+    EXPECT_EQ(images, n);
+}
+
+TEST_F(ReportCli, CopiesRepeatTheReportNumberedFromOne)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const fs::path pdf = dir / "copies.pdf";
+    const CliRun r = cli({"report", demo, "-o", pdf.string(), "--table", "reel 1,Basket A", "--side-view", "none",
+                          "--copies", "3"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string text = pdfText(pdf);
+    EXPECT_EQ(pageNumbers(text), (std::vector<std::string>{"1/1", "1/1", "1/1"}));
+    EXPECT_NE(text.find("Reel 1 - "), std::string::npos);
+    EXPECT_NE(text.find("Basket A - "), std::string::npos);
+    EXPECT_EQ(text.find("Reel 2 - "), std::string::npos);
+    EXPECT_EQ(text.find("CONTAINER INFO"), std::string::npos);
+}
+
+TEST_F(ReportCli, PortugueseReportAndPageImages)
+{
+    const fs::path pdf = dir / "pt.pdf";
+    const fs::path pngs = dir / "pages";
+    // Pages of a longer report made earlier into the same folder.
+    fs::create_directories(pngs);
+    writeFileText(pngs / "page-002.png", "old");
+    writeFileText(pngs / "page-003.png", "old");
+    writeFileText(pngs / "notes.txt", "kept");
+    // A display that does not exist does not matter.
+    const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", ":9999", 1);
+    const CliRun r = cli({"report", demo, "-o", pdf.string(), "--table", "none", "--side-view", "Carousel",
+                          "--lang", "pt_BR", "--png", pngs.string(), "--paper", "Letter"});
+    for (const auto& [name, value] : {std::pair{"QT_QPA_PLATFORM", platform}, std::pair{"DISPLAY", display}}) {
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_TRUE(fs::exists(pngs / "page-001.png"));
+    EXPECT_FALSE(fs::exists(pngs / "page-002.png"));
+    EXPECT_FALSE(fs::exists(pngs / "page-003.png"));
+    EXPECT_TRUE(fs::exists(pngs / "notes.txt"));
+    // Letter at the screen's 96 pixels per inch; the PNG header holds width and height.
+    std::ifstream png(pngs / "page-001.png", std::ios::binary);
+    unsigned char h[24] = {};
+    png.read(reinterpret_cast<char*>(h), sizeof h);
+    EXPECT_EQ((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19], 816);
+    EXPECT_EQ((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23], 1056);
+    if (havePdfToText()) {
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find("INFORMAÇÕES DO CONTAINER"), std::string::npos);
+        EXPECT_NE(text.find("Peso Total: "), std::string::npos);
+    }
+}
+
+TEST_F(ReportCli, ErrorsExitOneAndLeaveNothingBehind)
+{
+    const fs::path out = dir / "out.pdf";
+    const fs::path pictures = dir / "pictures";
+    fs::create_directories(pictures);
+    writeFileText(pictures / "wide.png", "not really a picture");
+    writeFileText(pictures / "logo.gif", "GIF89a");
+    writeFileText(dir / "taken", "a file where the page folder should be");
+    struct Case {
+        const char* what;
+        std::vector<std::string> extra;
+        std::string message;
+        fs::path output;
+    };
+    const Case cases[] = {
+        {"unknown container", {"--table", "Reel 1,Reel 9"}, "no container named 'Reel 9'", out},
+        {"no container at all", {"--table", "none", "--side-view", "none"}, "no container chosen", out},
+        {"zero copies", {"--copies", "0"}, "number of copies", out},
+        {"copies not a number", {"--copies", "two"}, "number of copies", out},
+        {"too many copies", {"--copies", "100001"}, "number of copies", out},
+        {"missing image", {"--image", (pictures / "none.png").string()}, "cannot read the image", out},
+        {"undecodable image", {"--image", (pictures / "wide.png").string()}, "cannot read the image", out},
+        {"image of another type", {"--image", (pictures / "logo.gif").string()}, ".bmp, .jpg or .png", out},
+        {"bad paper", {"--paper", "A3"}, "paper", out},
+        {"bad language", {"--lang", "fr"}, "language", out},
+        {"unwritable output", {}, "cannot write", dir / "no-such-folder" / "out.pdf"},
+        {"page folder is a file", {"--png", (dir / "taken").string()}, "cannot create the folder", out},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"report", demo, "-o", c.output.string()};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << "nothing written";
+    }
+    const CliRun usage = cli({"report", demo});
+    EXPECT_EQ(usage.code, 2);
+    const CliRun missing = cli({"report", dir.string() + "/missing.vdf", "-o", out.string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_FALSE(fs::exists(out));
+}

@@ -1,0 +1,535 @@
+// The paged layout of the shipment report on recording canvases: page geometry,
+// page breaks, the rows, the wrapped observation, the summary bars and side views.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/containers/Carretel.h"
+#include "core/containers/Carrossel.h"
+#include "core/containers/Cesta.h"
+#include "core/draw/RecordingCanvas.h"
+#include "core/records/Estrutura.h"
+#include "core/report/ReportGeometry.h"
+#include "core/report/ShipmentReport.h"
+#include "core/shipment/Carregamento.h"
+#include "core/support/Translation.h"
+
+using namespace spoolmar::report;
+using Op = RecordingCanvas::Op;
+
+namespace {
+
+struct FixedBitmap : Bitmap {
+    FixedBitmap(int w, int h) : w_(w), h_(h) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    int w_, h_;
+};
+
+struct RecordingScratch : ScratchBitmap {
+    RecordingScratch(int w, int h) : drawn(std::make_shared<RecordingCanvas>()), picture(w, h) {}
+    Canvas& canvas() override { return *drawn; }
+    const Bitmap& bitmap() override { return picture; }
+    std::shared_ptr<RecordingCanvas> drawn;
+    FixedBitmap picture;
+};
+
+// Every page on its own recording canvas; scratch strips are kept too.
+struct RecordingPages : ReportSurface {
+    Canvas& newPage() override
+    {
+        pages.push_back(std::make_unique<RecordingCanvas>());
+        return *pages.back();
+    }
+    std::unique_ptr<ScratchBitmap> scratch(int w, int h) override
+    {
+        auto s = std::make_unique<RecordingScratch>(w, h);
+        strips.push_back(s->drawn);
+        return s;
+    }
+    std::vector<std::unique_ptr<RecordingCanvas>> pages;
+    std::vector<std::shared_ptr<RecordingCanvas>> strips;
+};
+
+// A4 at 600 dpi without unprintable border: preview pages of 793 x 1122 at 96 ppi.
+PrinterCaps a4(int offsetX = 0, int offsetY = 0)
+{
+    PrinterCaps p;
+    p.ppi = 600;
+    p.physicalWidth = 4961;
+    p.physicalHeight = 7016;
+    p.offsetX = offsetX;
+    p.offsetY = offsetY;
+    p.printableWidth = p.physicalWidth - 2 * offsetX;
+    p.printableHeight = p.physicalHeight - 2 * offsetY;
+    return p;
+}
+
+std::shared_ptr<Container> makeContainer(int kind, const std::string& name)
+{
+    std::shared_ptr<Container> c;
+    if (kind == kReel) {
+        auto r = std::make_shared<Carretel>();
+        auto type = std::make_shared<CarretelTipo>();
+        type->nome = "RT-9";
+        type->diamExt = 9000;
+        type->diamInt = 4000;
+        type->largura = 4500;
+        type->cap = 300000;
+        r->setCarretelTipo(type);
+        r->altSup = 1500;
+        c = r;
+    } else if (kind == kBasket) {
+        c = std::make_shared<Cesta>();
+        c->descr = "Basket 14m";
+    } else {
+        c = std::make_shared<Carrossel>();
+        c->descr = "Carousel 24m";
+    }
+    c->nome = name;
+    if (kind != kReel) {
+        c->diamExt = 14000;
+        c->diamInt = 6000;
+        c->largura = 4000;
+        c->cap = 900000;
+    }
+    return c;
+}
+
+// A shipment on a ship of the given containers; sections are added per container.
+struct Fixture {
+    explicit Fixture(const std::vector<int>& kinds)
+    {
+        Navio ship;
+        ship.nome = "Test Vessel";
+        for (size_t i = 0; i < kinds.size(); ++i)
+            ship.addContainer(makeContainer(kinds[i], "C" + std::to_string(i + 1)));
+        shipment = std::make_unique<Carregamento>(ship);
+        shipment->nome = "Trip 7";
+        Estrutura e;
+        e.cod = "FL-6";
+        e.diamExt = 200;
+        e.diamInt = 150;
+        e.pCheia = 60;
+        e.pVazia = 40;
+        e.mbr = 2000;
+        structure = shipment->addEstrutura(e);
+        shipment->pocos[0].nome = "W-1";
+        shipment->tipos[0].sigla = "FL";
+    }
+    Tramo* add(int container, const std::string& num, const std::string& obs = "", double comp = 100)
+    {
+        auto t = std::make_unique<Tramo>();
+        t->cont = container;
+        t->num = num;
+        t->obs = obs;
+        t->comp = comp;
+        t->est = structure;
+        t->poco = &shipment->pocos[0];
+        t->tipo = &shipment->tipos[0];
+        return shipment->addTramo(std::move(t));
+    }
+    Container* c(int i) { return shipment->navio.containerAt(i); }
+    ReportJob job(std::vector<Container*> table, std::vector<Container*> side = {})
+    {
+        ReportJob j;
+        j.shipment = shipment.get();
+        j.tableList = std::move(table);
+        j.sideViewList = std::move(side);
+        return j;
+    }
+    std::unique_ptr<Carregamento> shipment;
+    Estrutura* structure = nullptr;
+};
+
+struct Laid {
+    RecordingPages pages;
+    ReportGeometry g = ReportGeometry::forPreview(a4(), 96);
+    int count = 0;
+};
+
+std::unique_ptr<Laid> layOut(const ReportJob& job, int totalPages = 0, const ReportImages& images = {})
+{
+    auto out = std::make_unique<Laid>();
+    ShipmentReport report(job, images);
+    out->count = report.layout(out->pages, out->g, totalPages);
+    return out;
+}
+
+std::vector<std::string> texts(const RecordingCanvas& c)
+{
+    std::vector<std::string> out;
+    for (const auto& call : c.of(Op::Text))
+        out.push_back(call.text);
+    return out;
+}
+
+bool hasText(const RecordingCanvas& c, const std::string& t) { return c.findText(t) != nullptr; }
+
+bool hasTextStarting(const RecordingCanvas& c, const std::string& prefix)
+{
+    for (const auto& call : c.of(Op::Text))
+        if (call.text.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// The section numbers written on a page, in drawing order (first column, centred).
+std::vector<std::string> rowNumbers(const RecordingCanvas& c)
+{
+    std::vector<std::string> out;
+    for (const auto& call : c.of(Op::Text))
+        if (call.text.size() > 1 && call.text[0] == 'S' && call.font.size == 8 && !call.font.bold)
+            out.push_back(call.text);
+    return out;
+}
+
+// The rectangle drawn as the first cell of the row whose number is num.
+const RecordingCanvas::Call* rowCell(const RecordingCanvas& c, const std::string& num)
+{
+    const RecordingCanvas::Call* last = nullptr;
+    for (const auto& call : c.calls) {
+        if (call.op == Op::Rectangle)
+            last = &call;
+        if (call.op == Op::Text && call.text == num)
+            return last;
+    }
+    return nullptr;
+}
+
+class ReportLayout : public ::testing::Test {
+protected:
+    void SetUp() override { setLanguage("en"); }
+};
+
+}  // namespace
+
+TEST(ReportGeometry, MarginsOnTheSheetAgreeBetweenPreviewAndPrinter)
+{
+    struct Case {
+        const char* what;
+        int offsetX, offsetY;  // printer pixels at 600 dpi
+        int previewL, previewT;
+        int printL;
+    };
+    const Case cases[] = {
+        {"no unprintable border", 0, 0, 56, 96, 354},
+        {"a quarter inch border", 150, 150, 56, 120, 204},
+        // Beyond 0.59 in the printer's own border is the margin.
+        {"a large left offset", 480, 0, 76, 96, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PrinterCaps caps = a4(c.offsetX, c.offsetY);
+        const ReportGeometry preview = ReportGeometry::forPreview(caps, 96);
+        const ReportGeometry print = ReportGeometry::forPrinting(caps);
+        EXPECT_EQ(preview.pageWidth, 793);
+        EXPECT_EQ(preview.pageHeight, 1122);
+        EXPECT_EQ(preview.R, 22);
+        EXPECT_EQ(print.R, 138);
+        EXPECT_EQ(preview.L, c.previewL);
+        EXPECT_EQ(preview.T, c.previewT);
+        EXPECT_EQ(print.L, c.printL);
+        EXPECT_EQ(print.T, 600);
+        // The right margin mirrors the left one.
+        EXPECT_EQ(preview.pageWidth - preview.Rt, preview.L);
+        EXPECT_EQ(print.pageWidth - print.Rt, print.L);
+        // The text block starts at the same place on the sheet (within a screen pixel).
+        EXPECT_NEAR((print.L + c.offsetX) * 96.0 / 600, preview.L, 1.0);
+        EXPECT_NEAR((print.T + c.offsetY) * 96.0 / 600, preview.T, 1.0);
+        EXPECT_EQ(preview.B, static_cast<int>(preview.pageHeight - preview.offsetY - 2 * preview.R));
+    }
+}
+
+TEST_F(ReportLayout, WrappedTextWritesEveryCharacterOnceInsideItsCell)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int lines;
+    };
+    // The cell of the observation column at 96 ppi: 105 wide, inset 5, so 90 available
+    // (15 characters of 6 pixels at size 8).
+    const Case cases[] = {
+        {"fits", "short note", 1},
+        {"exactly the width", "fifteen chars!!", 1},
+        {"breaks at spaces", "Check the hub radius before loading", 3},
+        {"one word longer than the line", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 3},
+        {"long word after a short one", "at XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX end", 4},
+        {"accented letters count once", "Verificação do raio mínimo de curvatura", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingCanvas canvas;
+        canvas.font.size = 8;
+        ShipmentReport report(ReportJob{}, ReportImages{});
+        const int inset = 5, left = 400, right = 505, top = 300;
+        report.measureOnly = true;
+        report.drawCell(canvas, c.text, 0, 0, right - left, 22, CellMode::Wrapped, inset);
+        EXPECT_TRUE(canvas.calls.empty()) << "measuring draws nothing";
+        EXPECT_FALSE(report.measureOnly) << "the flag clears itself";
+        const int bottom = top + 22 + report.extraHeight;
+        report.drawCell(canvas, c.text, left, top, right, bottom, CellMode::Wrapped, inset);
+
+        const auto written = canvas.of(Op::Text);
+        ASSERT_EQ(static_cast<int>(written.size()), c.lines);
+        EXPECT_EQ(report.fullLines, c.lines - 1);
+        EXPECT_EQ(report.extraHeight, (c.lines - 1) * 16);
+        std::string joined, original;
+        for (const auto& w : written) {
+            EXPECT_GE(w.x1, left);
+            EXPECT_LE(w.x1 + MeasuringCanvas::fixedTextWidth(canvas.font, w.text), right);
+            EXPECT_GE(w.y1, top);
+            EXPECT_LE(w.y1 + 16, bottom);
+            for (char ch : w.text)
+                if (ch != ' ')
+                    joined += ch;
+        }
+        for (char ch : c.text)
+            if (ch != ' ')
+                original += ch;
+        EXPECT_EQ(joined, original);
+    }
+}
+
+TEST_F(ReportLayout, RowsRunFromTheLastSectionStartingWhite)
+{
+    Fixture f({kReel});
+    f.add(0, "S1");
+    f.add(0, "S2");
+    f.add(0, "S3", "Check the hub radius before loading");
+    auto laid = layOut(f.job({f.c(0)}));
+    ASSERT_EQ(laid->count, 1);
+    const RecordingCanvas& page = *laid->pages.pages[0];
+    EXPECT_EQ(rowNumbers(page), (std::vector<std::string>{"S3", "S2", "S1"}));
+    const auto* first = rowCell(page, "S3");
+    const auto* second = rowCell(page, "S2");
+    const auto* third = rowCell(page, "S1");
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->brush.color, 0xFFFFFFu);
+    EXPECT_EQ(second->brush.color, 0xC4CCD0u);
+    EXPECT_EQ(third->brush.color, 0xFFFFFFu);
+    // The wrapped note makes its row R + 2 text lines high; the next row starts 0.05 in above its bottom.
+    EXPECT_EQ(first->y2 - first->y1, 22 + 2 * 16);
+    EXPECT_EQ(second->y2 - second->y1, 22);
+    EXPECT_EQ(second->y1, first->y2 - 4);
+    // One accessory strip per row, stretched into the last column (no maker's logo given here).
+    EXPECT_EQ(page.of(Op::StretchDraw).size(), 3u);
+    EXPECT_EQ(laid->pages.strips.size(), 3u);
+}
+
+TEST_F(ReportLayout, AccessoryStripShowsEachEndInItsPlace)
+{
+    // Endings are 9 pixels wide, the others 19, as the small icons are drawn.
+    std::vector<std::unique_ptr<FixedBitmap>> icons;
+    ReportImages images;
+    for (int i = 0; i < ReportImages::kAccessoryIcons; ++i) {
+        const int position = i / 3;
+        icons.push_back(std::make_unique<FixedBitmap>(position == 0 || position == 5 ? 9 : 19, 11));
+        images.accSmall[static_cast<size_t>(i)] = icons.back().get();
+    }
+    Fixture f({kReel});
+    Tramo* t = f.add(0, "S1");
+    t->fTer = 1;
+    t->fFlan = 3;
+    t->tEnrij = 2;
+    t->tTer = 3;
+    t->fLaps = 4;  // laps are not shown
+    auto laid = layOut(f.job({f.c(0)}), 0, images);
+    ASSERT_EQ(laid->pages.strips.size(), 1u);
+    const RecordingCanvas& strip = *laid->pages.strips[0];
+    const auto bars = strip.of(Op::Rectangle);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].brush.color, 0xFFFFFFu) << "the row's colour";
+    EXPECT_EQ(bars[1].brush.color, 0x000000u);
+    EXPECT_EQ(std::vector<int>({bars[1].x1, bars[1].y1, bars[1].x2, bars[1].y2}), std::vector<int>({0, 4, 119, 7}));
+    std::vector<std::pair<int, int>> drawn;  // x and width of each icon
+    for (const auto& d : strip.of(Op::Draw))
+        drawn.push_back({d.x1, d.x2 - d.x1});
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{0, 9}, {10, 19}, {70, 19}, {110, 9}}));
+    // Stretched into the ninth column: 0.06 in to 1.28 in across, 0.05 to 0.2 in down the row.
+    const auto stretched = laid->pages.pages[0]->of(Op::StretchDraw);
+    ASSERT_EQ(stretched.size(), 1u);
+    const auto* cell = rowCell(*laid->pages.pages[0], "S1");
+    int x9 = laid->g.L;
+    for (int i = 0; i < 8; ++i)
+        x9 += laid->g.inch(kColumnWidths[i]);
+    EXPECT_EQ(stretched[0].x1, x9 + 5);
+    EXPECT_EQ(stretched[0].x2, x9 + 122);
+    EXPECT_EQ(stretched[0].y1, cell->y1 + 4);
+    EXPECT_EQ(stretched[0].y2, cell->y1 + 19);
+}
+
+TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageWithoutColumnHeader)
+{
+    // At 96 ppi the first page takes 49 rows of one line.
+    Fixture f({kReel});
+    for (int i = 1; i <= 60; ++i)
+        f.add(0, "S" + std::to_string(i));
+    auto laid = layOut(f.job({f.c(0)}));
+    ASSERT_EQ(laid->count, 2);
+    const RecordingCanvas& one = *laid->pages.pages[0];
+    const RecordingCanvas& two = *laid->pages.pages[1];
+    EXPECT_EQ(rowNumbers(one).size(), 49u);
+    EXPECT_EQ(rowNumbers(two).size(), 11u);
+    EXPECT_EQ(rowNumbers(two).front(), "S11");
+    EXPECT_TRUE(hasText(one, "Section"));
+    EXPECT_FALSE(hasText(two, "Section"));
+    EXPECT_EQ(rowCell(two, "S11")->y1, laid->g.T);
+    // No row crosses the footer line.
+    for (const auto& page : laid->pages.pages)
+        for (const auto& r : page->of(Op::Rectangle))
+            EXPECT_LE(r.y2, laid->g.B);
+}
+
+TEST_F(ReportLayout, AContainerOpensAPageWhenFewerThanFiveRowsRemain)
+{
+    // After 43 rows 121 pixels (5.5 rows) remain; after 44 rows 103 (4.7 rows).
+    struct Case {
+        int rows;
+        int pages;
+    };
+    for (const Case c : {Case{43, 1}, Case{44, 2}}) {
+        SCOPED_TRACE(c.rows);
+        Fixture f({kReel, kBasket});
+        for (int i = 1; i <= c.rows; ++i)
+            f.add(0, "S" + std::to_string(i));
+        f.add(1, "T1");
+        auto laid = layOut(f.job({f.c(0), f.c(1)}));
+        ASSERT_EQ(laid->count, c.pages);
+        const RecordingCanvas& last = *laid->pages.pages.back();
+        EXPECT_TRUE(hasText(last, "C2 - Basket 14m"));
+        EXPECT_TRUE(hasText(last, "T1"));
+        if (c.pages == 2) {
+            EXPECT_TRUE(hasText(last, "Section")) << "a container on a new page has its column header";
+            EXPECT_EQ(last.findText("C2 - Basket 14m")->y1, laid->g.T + 22 + (22 - 20) / 2);  // size 10: 20 pixels high
+        }
+    }
+}
+
+TEST_F(ReportLayout, SummaryBarAndSideViewFollowTheContainerKind)
+{
+    struct Case {
+        int kind;
+        std::vector<std::string> present, absent;
+    };
+    const Case cases[] = {
+        {kReel,
+         {"Clearance: ", "Width: ", "Left reduction: ", "Right reduction: "},
+         {"Height of Container: ", "External diameter reduction: "}},
+        {kBasket, {"Height of Container: ", "External diameter reduction: "}, {"Clearance: ", "Width: ", "Right reduction: "}},
+        {kCarousel, {"Height of Container: ", "External diameter reduction: "}, {"Clearance: ", "Left reduction: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Fixture f({c.kind});
+        f.add(0, "S1");
+        auto laid = layOut(f.job({f.c(0)}, {f.c(0)}));
+        ASSERT_EQ(laid->count, 2);
+        const RecordingCanvas& table = *laid->pages.pages[0];
+        const RecordingCanvas& side = *laid->pages.pages[1];
+        EXPECT_TRUE(hasTextStarting(table, "Weight: "));
+        EXPECT_EQ(hasTextStarting(table, "Clearance: "), c.kind == kReel);
+        EXPECT_TRUE(hasText(side, "CONTAINER INFO"));
+        for (const auto& p : c.present)
+            EXPECT_TRUE(hasTextStarting(side, p)) << p;
+        for (const auto& a : c.absent)
+            EXPECT_FALSE(hasTextStarting(side, a)) << a;
+        // The cross-section is drawn below the texts.
+        int lowest = 0;
+        for (const auto& call : side.calls)
+            if (call.op != Op::Text && call.op != Op::StretchDraw && call.op != Op::Line)
+                lowest = std::max(lowest, call.y1);
+        EXPECT_GT(lowest, 4 * 96);
+    }
+}
+
+TEST_F(ReportLayout, ContainerTitleTabWidensForALongDescription)
+{
+    struct Case {
+        std::string descr;
+        int right;  // from L
+    };
+    // 2.36 in is 226 pixels; text at size 10 is 7.5 pixels a character, inset 11 on each side.
+    const Case cases[] = {{"Short", 226}, {std::string(40, 'x'), 45 * 60 / 8 + 22}, {std::string(200, 'x'), 679}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.descr.size());
+        Fixture f({kBasket});
+        f.c(0)->descr = c.descr;
+        auto laid = layOut(f.job({f.c(0)}));
+        const RecordingCanvas& page = *laid->pages.pages[0];
+        const auto* title = page.findText("C1 - " + c.descr);
+        ASSERT_TRUE(title);
+        const auto* tab = rowCell(page, "C1 - " + c.descr);
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->x2 - laid->g.L, c.right);
+        EXPECT_EQ(tab->brush.color, 0x677881u);
+    }
+}
+
+TEST_F(ReportLayout, ContainerWithoutSectionsHasTitleAndSummaryOnly)
+{
+    Fixture f({kReel});
+    auto laid = layOut(f.job({f.c(0)}), 1);
+    ASSERT_EQ(laid->count, 1);
+    const RecordingCanvas& page = *laid->pages.pages[0];
+    EXPECT_TRUE(hasText(page, "Trip 7"));
+    EXPECT_TRUE(hasText(page, "Test Vessel"));
+    EXPECT_TRUE(hasTextStarting(page, "Total Weight: 0.0t"));
+    EXPECT_TRUE(hasText(page, "C1 - RT-9"));
+    EXPECT_TRUE(hasTextStarting(page, "Weight: "));
+    EXPECT_TRUE(hasText(page, "1/1"));
+    EXPECT_TRUE(hasText(page, "Ltda."));
+    EXPECT_FALSE(hasText(page, "Section"));
+    EXPECT_TRUE(laid->pages.strips.empty());
+}
+
+TEST_F(ReportLayout, HeaderImageOnlyWhenEnabledFooterLogoAlways)
+{
+    FixedBitmap logo(739, 147), customer(100, 95);
+    ReportImages images;
+    images.makerLogo = &logo;
+    images.logoPrev = &customer;
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        Fixture f({kBasket});
+        ReportJob job = f.job({}, {f.c(0)});
+        job.drawImage = enabled;
+        auto laid = layOut(job, 1, images);
+        const auto stretched = laid->pages.pages[0]->of(Op::StretchDraw);
+        const ReportGeometry& g = laid->g;
+        bool square = false, footer = false;
+        for (const auto& s : stretched) {
+            if (s.x2 == g.Rt - 5 && s.x2 - s.x1 == 76 && s.y2 - s.y1 == 76 && s.y1 == g.T - 76 + 2)
+                square = true;
+            if (s.x2 - s.x1 == 100 && s.y2 - s.y1 == 20 && s.y1 == g.B + 2)
+                footer = true;
+        }
+        EXPECT_EQ(square, enabled);
+        EXPECT_TRUE(footer);
+    }
+}
+
+TEST_F(ReportLayout, PageNumbersCountTheWholeReport)
+{
+    Fixture f({kReel, kBasket});
+    f.add(0, "S1");
+    // Laid out twice, as the printer does per copy: each pass numbers 1..N of N.
+    RecordingPages pages;
+    const ReportGeometry g = ReportGeometry::forPreview(a4(), 96);
+    ShipmentReport report(f.job({f.c(0), f.c(1)}, {f.c(0), f.c(1)}), ReportImages{});
+    EXPECT_EQ(report.layout(pages, g, 3), 3);
+    EXPECT_EQ(report.layout(pages, g, 3), 3);
+    std::vector<std::string> numbers;
+    for (const auto& p : pages.pages)
+        for (const auto& t : texts(*p))
+            if (t.find('/') != std::string::npos && t.size() <= 4)
+                numbers.push_back(t);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1/3", "2/3", "3/3", "1/3", "2/3", "3/3"}));
+    // Not known yet: no number written.
+    RecordingPages unnumbered;
+    report.layout(unnumbered, g, 0);
+    EXPECT_FALSE(hasText(*unnumbered.pages[0], "1/3"));
+}

@@ -1,0 +1,303 @@
+// The print dialog and the preview: the image checks and copies into the image
+// folder, the "All" boxes, the empty choice, the folder settings written back,
+// stepping through the pages and the PDF written from the preview.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../core/CaptureReporter.h"
+#include "core/calc/ShipmentCalc.h"
+#include "core/settings/ConfigPaths.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ShipmentFixture.h"
+#include "shipment_editor/report/TfrmImprimir.h"
+#include "shipment_editor/report/TfrmPreview.h"
+
+namespace {
+
+bool writeImage(const QString& path, int w, int h, const char* format)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    return img.save(path, format);
+}
+
+std::vector<std::string> ids(const CaptureReporter& r)
+{
+    std::vector<std::string> out;
+    for (const Message& m : r.messages)
+        out.push_back(m.id);
+    return out;
+}
+
+}  // namespace
+
+class TestReportDialogs : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> tmp_;
+    std::unique_ptr<Carregamento> shipment_;
+    std::unique_ptr<TfrmPreview> preview_;
+    std::unique_ptr<TfrmImprimir> dialog_;
+    ConfigPaths settings_;
+    QString imageFolder_, pictures_;
+
+    // Runs the dialog with `steps` done inside its modal loop; returns Execute's result.
+    bool execute(const std::function<void()>& steps, int result = QDialog::Accepted)
+    {
+        dialog_->runModal = [&steps, result, this] {
+            steps();
+            if (result == QDialog::Accepted)
+                dialog_->btOkClick();
+            return result;
+        };
+        return dialog_->Execute(*shipment_, settings_.imagem, settings_);
+    }
+
+private slots:
+    void initTestCase() { GuiTestSupport::initGuiTests(); }
+
+    void init()
+    {
+        tmp_ = std::make_unique<QTemporaryDir>();
+        imageFolder_ = tmp_->path() + QStringLiteral("/images.d/");  // a dot in a folder name is no extension
+        pictures_ = tmp_->path() + QStringLiteral("/pictures");
+        QDir().mkpath(imageFolder_);
+        QDir().mkpath(pictures_);
+        settings_ = ConfigPaths();
+        settings_.arqIni = (tmp_->path() + QStringLiteral("/Paths.ini")).toStdString();
+        settings_.imagem = imageFolder_.toStdString();
+        shipment_ = ShipmentFixture::shipment();
+        calculateShipment(*shipment_);
+        preview_ = std::make_unique<TfrmPreview>();
+        preview_->modal = false;
+        dialog_ = std::make_unique<TfrmImprimir>(*preview_);
+    }
+
+    void cleanup()
+    {
+        dialog_.reset();
+        preview_.reset();
+        shipment_.reset();
+        tmp_.reset();
+    }
+
+    void imageChecks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QSize>("thumbnail");
+        QTest::newRow("120 x 100 png refused") << "wide.png" << 120 << 100 << false << false << QSize(70, 70);
+        QTest::newRow("100 x 95 bmp") << "square.bmp" << 100 << 95 << true << true << QSize(73, 70);
+        QTest::newRow("100 x 95 jpg") << "square.jpg" << 100 << 95 << true << true << QSize(73, 70);
+        QTest::newRow("png keeps 90 x 90") << "square.png" << 95 << 100 << true << true << QSize(90, 90);
+        QTest::newRow("gif copied, not loaded") << "logo.gif" << 100 << 100 << true << false << QSize(90, 90);
+        QTest::newRow("upper-case extension not loaded") << "LOGO.PNG" << 100 << 100 << true << false
+                                                         << QSize(90, 90);
+    }
+
+    void imageChecks()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, accepted);
+        QFETCH(bool, loaded);
+        QFETCH(QSize, thumbnail);
+        const QString source = pictures_ + QLatin1Char('/') + name;
+        const QString ext = name.mid(name.lastIndexOf(QLatin1Char('.')));
+        const QByteArray format = ext.mid(1).toUpper() == "JPG" ? "JPEG" : ext.mid(1).toUpper().toLatin1();
+        if (ext == QLatin1String(".gif"))
+            GuiTestSupport::writeText(source, "GIF89a");  // never decoded
+        else
+            QVERIFY(writeImage(source, width, height, format.constData()));
+
+        CaptureReporter reporter;
+        dialog_->choosePicture = [&] { return source; };
+        execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+
+        const QString copied = imageFolder_ + QStringLiteral("imagem") + ext;
+        QVERIFY2(QFile::exists(copied), "the picture is kept in the image folder as imagem + extension");
+        QVERIFY2(QFile::exists(source), "the chosen file stays where it was");
+        QVERIFY(!QFile::exists(imageFolder_ + name));
+        QCOMPARE(preview_->imgRep.hasCustomerImage(), loaded);
+        QCOMPARE(dialog_->imgLogo->size(), thumbnail);
+        if (accepted) {
+            QCOMPARE(dialog_->imagePath(), copied);
+            QVERIFY(reporter.messages.empty());
+        } else {
+            QCOMPARE(ids(reporter), std::vector<std::string>{"Image out of recommended proportion."});
+            // Back to where it was (the folder) and saved so.
+            QCOMPARE(dialog_->imagePath(), imageFolder_);
+            QCOMPARE(QString::fromStdString(settings_.imagem), imageFolder_);
+        }
+    }
+
+    void undecodableImageIsRefused()
+    {
+        const QString source = pictures_ + QStringLiteral("/broken.jpg");
+        GuiTestSupport::writeText(source, "not a jpeg");
+        CaptureReporter reporter;
+        dialog_->choosePicture = [&] { return source; };
+        execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+        QCOMPARE(ids(reporter), std::vector<std::string>{"The image file couldn't be opened."});
+        QCOMPARE(dialog_->imagePath(), imageFolder_);
+        QVERIFY(!preview_->imgRep.hasCustomerImage());
+    }
+
+    void storedImageGoneThenANewOneGoesToTheDataFolder()
+    {
+        // The stored picture was deleted: refused on opening, the path and setting become empty,
+        // and the next picture lands in the data folder (not wherever the program runs).
+        settings_.imagem = (imageFolder_ + QStringLiteral("imagem.png")).toStdString();
+        settings_.pastaDados = (tmp_->path() + QStringLiteral("/data/")).toStdString();
+        QDir().mkpath(QString::fromStdString(settings_.pastaDados));
+        const QString picture = pictures_ + QStringLiteral("/next.png");
+        QVERIFY(writeImage(picture, 100, 100, "PNG"));
+        CaptureReporter reporter;
+        dialog_->choosePicture = [&] { return picture; };
+        execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+        QCOMPARE(ids(reporter), std::vector<std::string>{"The image file couldn't be opened."});
+        QCOMPARE(dialog_->imagePath(), QString::fromStdString(settings_.pastaDados) + QStringLiteral("imagem.png"));
+        QVERIFY(QFile::exists(dialog_->imagePath()));
+    }
+
+    void choosingTheStoredImageAgainKeepsIt()
+    {
+        // The picture already in the image folder is chosen again: it must not be deleted before copying.
+        const QString stored = imageFolder_ + QStringLiteral("imagem.png");
+        QVERIFY(writeImage(stored, 100, 100, "PNG"));
+        settings_.imagem = stored.toStdString();
+        dialog_->choosePicture = [&] { return stored; };
+        execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+        QVERIFY(QFile::exists(stored));
+        QVERIFY(preview_->imgRep.hasCustomerImage());
+    }
+
+    void allBoxesCheckTheirOwnListOnly()
+    {
+        execute(
+            [this] {
+                QCOMPARE(dialog_->clbTabular->count(), 3);
+                dialog_->CheckBox1->click();
+                for (int i = 0; i < 3; ++i) {
+                    QCOMPARE(dialog_->clbTabular->item(i)->checkState(), Qt::Checked);
+                    QCOMPARE(dialog_->clbCorte->item(i)->checkState(), Qt::Unchecked);
+                }
+                dialog_->CheckBox1->click();
+                QCOMPARE(dialog_->clbTabular->item(1)->checkState(), Qt::Unchecked);
+                dialog_->CheckBox2->click();
+                dialog_->clbTabular->item(2)->setCheckState(Qt::Checked);
+            },
+            QDialog::Accepted);
+        QCOMPARE(dialog_->tableList.size(), size_t(1));
+        QCOMPARE(dialog_->tableList[0]->nome, std::string("C1"));
+        QCOMPARE(dialog_->sideViewList.size(), size_t(3));
+        // Table page for C1 and a side view per container.
+        QCOMPARE(preview_->pages().size(), size_t(4));
+    }
+
+    void nothingChosenPrintsNothing()
+    {
+        CaptureReporter reporter;
+        QVERIFY(!execute([] {}));
+        QCOMPARE(ids(reporter), std::vector<std::string>{"Select one or more containers!"});
+        QVERIFY(reporter.messages[0].icon == MsgIcon::Warning);
+        QVERIFY(preview_->pages().empty());
+    }
+
+    void okWritesTheImageSettingsOnlyForAFile()
+    {
+        // Image path a folder: flag and settings stay as they were.
+        settings_.imageActive = false;
+        execute([this] {
+            dialog_->clbCorte->item(1)->setCheckState(Qt::Checked);
+            dialog_->chkActive->setChecked(true);
+        });
+        QVERIFY(!settings_.imageActive);
+        QVERIFY(!preview_->drawCustomerImage);
+        QVERIFY(!QFile::exists(QString::fromStdString(settings_.arqIni)));
+
+        const QString picture = pictures_ + QStringLiteral("/ok.bmp");
+        QVERIFY(writeImage(picture, 100, 95, "BMP"));
+        dialog_->choosePicture = [&] { return picture; };
+        execute([this] {
+            dialog_->btSelecionarClick();
+            dialog_->clbCorte->item(1)->setCheckState(Qt::Checked);
+            dialog_->chkActive->setChecked(true);
+        });
+        QVERIFY(settings_.imageActive);
+        QVERIFY(preview_->drawCustomerImage);
+        QCOMPARE(QString::fromStdString(settings_.imagem), imageFolder_ + QStringLiteral("imagem.bmp"));
+        QVERIFY(QFile::exists(QString::fromStdString(settings_.arqIni)));
+    }
+
+    void previewStepsThroughPagesAndWritesPdf()
+    {
+        std::vector<Container*> all;
+        for (int i = 0; i < shipment_->navio.numContainers(); ++i)
+            all.push_back(shipment_->navio.containerAt(i));
+        preview_->ShowReport(*shipment_, all, all, 2);
+        const int n = static_cast<int>(preview_->pages().size());
+        QCOMPARE(n, 4);  // one table page, three side views
+        QCOMPARE(preview_->txtPage->text(), QStringLiteral("1/4"));
+        QVERIFY(!preview_->btPrevious->isEnabled());
+        QVERIFY(preview_->btNext->isEnabled());
+        for (int i = 1; i < n; ++i)
+            preview_->btNext->click();
+        QCOMPARE(preview_->txtPage->text(), QStringLiteral("4/4"));
+        QVERIFY(!preview_->btNext->isEnabled());
+        preview_->btNext->click();  // nothing beyond the last page
+        QCOMPARE(preview_->pageShown(), 3);
+        preview_->btPrevious->click();
+        QCOMPARE(preview_->txtPage->text(), QStringLiteral("3/4"));
+
+        // Pages cover the sheet at the screen's resolution.
+        const QImage& page = preview_->pages()[0];
+        QVERIFY(page.width() > 700 && page.height() > 1000);
+
+        const QString pdf = tmp_->path() + QStringLiteral("/report.pdf");
+        preview_->choosePdfFile = [&] { return pdf; };
+        QVERIFY(preview_->SaveAsPdf());
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        // Two copies of four pages in one document.
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 8);
+
+        // Cancelled file choice: nothing written, no message.
+        CaptureReporter reporter;
+        preview_->choosePdfFile = [] { return QString(); };
+        QVERIFY(!preview_->SaveAsPdf());
+        QVERIFY(reporter.messages.empty());
+
+        // A file that cannot be written: the message, and nothing left behind.
+        const QString nowhere = tmp_->path() + QStringLiteral("/missing/report.pdf");
+        preview_->choosePdfFile = [&] { return nowhere; };
+        QVERIFY(!preview_->SaveAsPdf());
+        QCOMPARE(ids(reporter), std::vector<std::string>{"The report could not be printed."});
+        QVERIFY(!QFile::exists(nowhere));
+
+        // With the printer set to a PDF file, Print writes the report there.
+        const QString printed = tmp_->path() + QStringLiteral("/printed.pdf");
+        preview_->printer().setOutputFormat(QPrinter::PdfFormat);
+        preview_->printer().setOutputFileName(printed);
+        QVERIFY(preview_->PrintReport());
+        QVERIFY(QFile::exists(printed));
+    }
+};
+
+QTEST_MAIN(TestReportDialogs)
+#include "tst_report_dialogs.moc"
