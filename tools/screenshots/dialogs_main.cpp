@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
     const bool trying = argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--try");
     const QString out = QDir(argc > 1 && !trying ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots")).absolutePath();
     QDir().mkpath(out);
-    initTranslation(localeDirBesideProgram().toStdString());
+    initTranslation(catalogueFolderOfProgram().toStdString());
     setAppTitle(AppInfo::title());
     PrintReporter reporter;
     setReporter(&reporter);
