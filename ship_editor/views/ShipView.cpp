@@ -196,6 +196,10 @@ void ShipView::shipMouseDown(int i, QPoint pos)
     markers_[static_cast<size_t>(i)].image->raise();
     dragged_ = i;
     pressPos_ = pos;
+    markerStart_ = markers_[static_cast<size_t>(i)].image->pos();
+    const Container* c = doc_.ship().containerAt(i);
+    startX_ = c ? c->x : 0;
+    startY_ = c ? c->y : 0;
 }
 
 void ShipView::shipMouseMove(int i, QPoint pos)
@@ -209,8 +213,11 @@ void ShipView::shipMouseMove(int i, QPoint pos)
     ShipMarker* m = markers_[static_cast<size_t>(i)].image;
     m->move(m->pos() + (pos - pressPos_));
     placeLabel(i);
-    c->x = frame_.metresX(m->x() + m->width() / 2);
-    c->y = frame_.metresY(m->y() + m->height() / 2);
+    // The container moves by the marker's way in metres: the axis the mouse did not
+    // move along keeps its value, untouched by the rounding of the marker to pixels.
+    const QPoint moved = m->pos() - markerStart_;
+    c->x = startX_ + moved.x() / frame_.scale;
+    c->y = startY_ - moved.y() / frame_.scale;
 }
 
 void ShipView::shipMouseUp(int)

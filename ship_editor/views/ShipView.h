@@ -86,6 +86,9 @@ private:
     std::vector<Marker> markers_;
     int dragged_ = -1;
     QPoint pressPos_;
+    QPoint markerStart_;
+    double startX_ = 0;
+    double startY_ = 0;
 };
 
 }  // namespace spoolmar::hullform

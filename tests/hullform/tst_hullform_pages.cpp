@@ -158,7 +158,7 @@ private slots:
         Open ed;
         ed.cont().selectContainer(QStringLiteral("Basket 1"));
         QCOMPARE(ed.cont().grpData->title(), QStringLiteral("  Basket  "));
-        QCOMPARE(ed.cont().txtContX->text(), QStringLiteral("-10.00"));
+        QCOMPARE(ed.cont().txtContX->text(), QStringLiteral("-10.30"));
         ed.cont().txtContName->setText(QStringLiteral("Basket Fwd"));
         ed.cont().txtContY->setText(QStringLiteral("12.5"));
         ed.cont().txtContDesc->setText(QStringLiteral("Big basket"));
@@ -176,7 +176,7 @@ private slots:
         ed.cont().txtContX->setText(QStringLiteral("99"));
         emit ed.cont().txtContX->textEdited(QString());
         ed.cont().cancel();
-        QCOMPARE(ed.cont().txtContX->text(), QStringLiteral("-10.00"));
+        QCOMPARE(ed.cont().txtContX->text(), QStringLiteral("-10.30"));
     }
 
     // A reel takes the first checked type in the list's (alphabetical) order; removing a
@@ -396,6 +396,14 @@ private slots:
         mouse(m, QEvent::MouseButtonRelease, QPoint(13, 3));
         QCOMPARE(ed.ship().containerAt(0)->x, 2.0);
         QCOMPARE(ed.ship().containerAt(0)->y, 0.0);
+        // A position between pixels keeps its other axis through a sideways drag.
+        ShipMarker* basket = view.marker(2);
+        mouse(basket, QEvent::MouseButtonPress, QPoint(2, 2));
+        mouse(basket, QEvent::MouseMove, QPoint(2, 7));
+        mouse(basket, QEvent::MouseButtonRelease, QPoint(2, 7));
+        QCOMPARE(ed.ship().containerAt(2)->x, -10.3);
+        QCOMPARE(ed.ship().containerAt(2)->y, -1.0);
+        ed.window->ActDesfazer->trigger();
         // Right of the centre now: its line starts 5 px right of the marker.
         QCOMPARE(view.line(0)->x(), view.marker(0)->x() + view.marker(0)->width() + 5);
         QCOMPARE(view.label(0)->text(), QStringLiteral("Reel A - Drum 4m"));

@@ -64,7 +64,7 @@ Navio sampleShip()
     basket->diamExt = 8000;
     basket->diamInt = 3000;
     basket->largura = 2000;
-    basket->x = -10;
+    basket->x = -10.3;
     ship.addContainer(basket);
     auto carousel = std::make_shared<Carrossel>();
     carousel->nome = "Carousel 1";
