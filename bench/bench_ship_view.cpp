@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
@@ -77,7 +78,9 @@ void BM_ViewPageDuringDrag(benchmark::State& state)
     for (auto _ : state) {
         const int dx = (step++ % 2 == 0) ? 1 : -1;
         send(m, QEvent::MouseMove, QPoint(2 + dx, 2));
-        view.repaint();
+        // The whole page rendered: background, and every marker, label and line widget.
+        QPixmap page = view.grab();
+        benchmark::DoNotOptimize(page.cacheKey());
     }
     send(m, QEvent::MouseButtonRelease, QPoint(2, 2));
 }
