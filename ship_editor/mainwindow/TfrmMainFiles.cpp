@@ -20,6 +20,17 @@ QMessageBox::StandardButton ask(QWidget* parent, const QString& text, QMessageBo
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+// A reel without an allowed reel type has no dimensions: such a ship is not written.
+bool everyReelHasAType(const Navio& ship)
+{
+    for (const auto& c : ship.containers)
+        if (const auto* reel = dynamic_cast<const Carretel*>(c.get()); reel && reel->perm.empty()) {
+            reportMessage("All Reels must have at least one Reel Type selected!\nFile not saved!", MsgIcon::Error);
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 bool TfrmMain::ConfirmClose()
@@ -86,11 +97,8 @@ bool TfrmMain::ActSalvarExecute()
 {
     if (!doc_->hasShip() || doc_->isReadOnly())
         return false;
-    for (const auto& c : doc_->ship().containers)
-        if (const auto* reel = dynamic_cast<const Carretel*>(c.get()); reel && reel->perm.empty()) {
-            reportMessage("All Reels must have at least one Reel Type selected!\nFile not saved!", MsgIcon::Error);
-            return false;
-        }
+    if (!everyReelHasAType(doc_->ship()))
+        return false;
     if (doc_->state() == ShipDocument::State::NewShip) {
         const QString path = chooseSaveFile(QString::fromStdString(paths.navios));
         return !path.isEmpty() && doc_->save(path);
@@ -102,11 +110,8 @@ bool TfrmMain::ActSalvarComoExecute()
 {
     if (!doc_->hasShip() || doc_->isReadOnly())
         return false;
-    for (const auto& c : doc_->ship().containers)
-        if (const auto* reel = dynamic_cast<const Carretel*>(c.get()); reel && reel->perm.empty()) {
-            reportMessage("All Reels must have at least one Reel Type selected!\nFile not saved!", MsgIcon::Error);
-            return false;
-        }
+    if (!everyReelHasAType(doc_->ship()))
+        return false;
     const QString preset = doc_->state() == ShipDocument::State::NewShip ? QString::fromStdString(paths.navios)
                                                                            : doc_->fileName();
     const QString path = chooseSaveFile(preset);

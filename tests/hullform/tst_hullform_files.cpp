@@ -220,6 +220,27 @@ private slots:
         QCOMPARE(w.document().ship().containerAt(1)->nome, std::string("New Carousel 1"));
     }
 
+    // Set Ships Folder writes the folder into the folder settings, keeping what else is there.
+    void shipsFolder()
+    {
+        Editor ed(user("ana", "111"));
+        QFile ini(ed.path("Paths.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[PATHS]\nestruturas=/data/structures.xml\nnavios=/old/ships\nusuarios=/data/users.dat\n");
+        ini.close();
+        const QString folder = ed.path("ships");
+        ed.window->chooseFolder = [&](const QString& start) {
+            return start == ed.dir.path() ? folder : QString();
+        };
+        ed.window->ActPastaNavios->trigger();
+        ConfigPaths back;
+        back.arqIni = ed.path("Paths.ini").toStdString();
+        back.ler();
+        QCOMPARE(back.navios, folder.toStdString());
+        QCOMPARE(back.estruturas, std::string("/data/structures.xml"));
+        QCOMPARE(ed.window->paths.navios, folder.toStdString());
+    }
+
     // What the ship editor writes, the shipment editor takes: a shipment made on the ship
     // saves and reads back, and the command-line checker reads the ship file.
     void writtenFilesReadBackInTheShipmentEditor()
