@@ -79,7 +79,7 @@ public:
     // Back to no file (the lock must have been released).
     void clear();
 
-    // Shared by the window and its tests: gives every container the group that lists it first.
+    // Gives every container the group that lists it first (the file keeps membership in the groups).
     static void assignGroups(Navio& ship);
 
 signals:
