@@ -89,6 +89,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
         setUser(user);
     });
 
+    connect(client_, &UserDataClient::connectionFailed, this, [this](const QString& reason) {
+        // Without the user nothing can be edited; say why instead of waiting on.
+        noUserReason_ = reason;
+        updateReadOnlyNote();
+    });
+
     retranslate();
     ResetEditor();
     updateCommands();
@@ -330,7 +336,10 @@ void TfrmMain::updateCommands()
 void TfrmMain::updateReadOnlyNote()
 {
     QString note;
-    if (!userArrived_)
+    if (!userArrived_ && !noUserReason_.isEmpty())
+        note = qtr("The shipment editor did not hand over the user (%1): ship files open read-only.")
+                   .arg(noUserReason_);
+    else if (!userArrived_)
         note = qtr("Waiting for the user from the shipment editor: ship files open read-only until it arrives.");
     else if (doc_->hasShip() && doc_->isReadOnly()) {
         if (!doc_->mayEditShips())

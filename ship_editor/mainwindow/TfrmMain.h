@@ -117,6 +117,7 @@ private:
     QMenu* mnuLanguage_ = nullptr;
     QMenu* mnuHelp_ = nullptr;
     bool userArrived_ = false;
+    QString noUserReason_;
 };
 
 }  // namespace spoolmar::hullform

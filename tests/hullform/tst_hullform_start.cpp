@@ -167,6 +167,20 @@ private slots:
         applyLanguage("en");
     }
 
+    // No shipment editor answering: the window says so and stays read-only.
+    void noServer()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        TfrmMain window;
+        window.userClient().setPort(port);
+        window.connectToShipmentEditor();
+        QTRY_VERIFY(window.lblReadOnly->text().startsWith(QStringLiteral("The shipment editor did not hand over")));
+        QVERIFY(!window.ActNovo->isEnabled());
+    }
+
     // Flags that do not read leave a user without rights, who is told twice.
     void unreadableFlags()
     {
