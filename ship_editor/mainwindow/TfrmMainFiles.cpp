@@ -73,6 +73,12 @@ bool TfrmMain::openFile(const QString& path)
         return false;
     if (!ConfirmClose())
         return false;
+    // The save question may just have written this very file: take what is there now.
+    if (!ShipDocument::read(path, loaded)) {
+        ResetEditor();
+        doc_->clear();
+        return false;
+    }
     ResetEditor();
     bool edit = false;
     if (userArrived_ && doc_->mayEditShips()) {

@@ -196,6 +196,29 @@ private slots:
         QCOMPARE(ed.window->document().ship().numContainers(), 1);
     }
 
+    // Opening the file being edited, saving it at the question: the saved ship opens,
+    // and the file keeps the change.
+    void reopenAfterSavingAtTheQuestion()
+    {
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        const QString file = ed.path("v.vdn");
+        QVERIFY(writeShipFile(file, sampleShip()));
+        QVERIFY(ed.window->openFile(file));
+        ed.window->tabContainers->addContainer(kBasket);
+        answers.answerNext(QMessageBox::Yes);
+        QVERIFY(ed.window->openFile(file));
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY(ed.window->document().ship().findContainer("New Basket 1"));
+        QVERIFY(!ed.window->document().isReadOnly());
+        Navio back;
+        XmlDocument doc;
+        doc.fileName = file.toStdString();
+        QVERIFY(loadShip(back, doc));
+        QVERIFY(back.findContainer("New Basket 1"));
+        QCOMPARE(back.lock, std::string("ana"));
+    }
+
     // Every change is one undo step; undoing back to the saved state clears the mark.
     void undoAndRedo()
     {
