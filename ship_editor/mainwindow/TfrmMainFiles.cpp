@@ -40,7 +40,12 @@ bool TfrmMain::ConfirmClose()
     if (doc_->isModified()) {
         switch (ask(this, qtr("The file has been modified. Do you wish to save it?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-        case QMessageBox::Yes: ActSalvarExecute(); break;
+        case QMessageBox::Yes:
+            // Asked to save, the user keeps the ship when the save did not happen (refused,
+            // cancelled or failed) rather than losing the changes.
+            if (!ActSalvarExecute())
+                return false;
+            break;
         case QMessageBox::No: break;
         default: return false;
         }

@@ -170,8 +170,8 @@ private slots:
         QCOMPARE(w.document().fileName(), ed.path("copy.vdn"));
     }
 
-    // Yes to the save question while a reel has no reel type: the refusal, then the
-    // ship is replaced anyway.
+    // Yes to the save question while a reel has no reel type: the refusal, and the ship
+    // stays with its changes and its lock, so the work is not lost.
     void saveQuestionWithARefusedSave()
     {
         ModalAnswerer answers;
@@ -185,6 +185,14 @@ private slots:
         QCOMPARE(answers.boxes.size(), 2);
         QCOMPARE(answers.boxes[0].text, QStringLiteral("The file has been modified. Do you wish to save it?"));
         QVERIFY(answers.boxes[1].text.startsWith(QStringLiteral("All Reels must have")));
+        QCOMPARE(ed.window->document().state(), ShipDocument::State::File);
+        QVERIFY(ed.window->document().ship().findContainer("New Reel 1"));
+        QCOMPARE(lockInFile(file), std::string("ana"));
+
+        // No lets the changes go and gives the file back.
+        answers.clear();
+        answers.answerNext(QMessageBox::No);
+        ed.window->ActNovoExecute();
         QCOMPARE(ed.window->document().state(), ShipDocument::State::NewShip);
         QCOMPARE(lockInFile(file), std::string());
 
