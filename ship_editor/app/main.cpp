@@ -1,0 +1,66 @@
+// Hullform, the ship editor: defines a ship's reels, baskets and carousels, the reel
+// types allowed on each reel, the groups, the rules and the outline. It runs only when
+// started by the shipment editor, from which it takes the logged-in user.
+#include <cstdio>
+#include <exception>
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "core/support/Reporter.h"
+#include "desktop/GuardedApplication.h"
+#include "qtadapter/InstanceLock.h"
+#include "qtadapter/MessageBoxReporter.h"
+#include "qtadapter/QtTranslation.h"
+#include "ship_editor/app/HullformInfo.h"
+#include "ship_editor/app/StartCheck.h"
+#include "ship_editor/mainwindow/TfrmMain.h"
+
+namespace {
+
+void refuse(const char* msgid)
+{
+    // Said on the terminal as well, for whoever started the program from one.
+    std::fprintf(stderr, "Hullform: %s\n", msgid);
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("ERROR"), qtr(msgid), QMessageBox::Ok);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    spoolmar::GuardedApplication app(argc, argv);
+    spoolmar::prepareProgram("Hullform");
+
+    InstanceLock own(QString::fromLatin1(spoolmar::programInfo::kShipEditorLock));
+    const auto refusal = spoolmar::hullform::checkStart(app.arguments().mid(1), own);
+    if (refusal == spoolmar::hullform::StartRefusal::AlreadyRunning)
+        return 0;
+    if (refusal != spoolmar::hullform::StartRefusal::None) {
+        refuse(spoolmar::hullform::refusalText(refusal));
+        return 1;
+    }
+
+    setAppTitle(spoolmar::hullform::title());
+    MessageBoxReporter boxes;
+    setReporter(&boxes);
+    int rc = 0;
+    try {
+        spoolmar::hullform::TfrmMain window;
+        boxes.setParent(&window);
+        window.paths.localizar();
+        window.paths.ler();
+        window.show();
+        QTimer::singleShot(0, &window, &spoolmar::hullform::TfrmMain::connectToShipmentEditor);
+        rc = app.exec();
+        boxes.setParent(nullptr);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));
+        rc = 1;
+    }
+    setReporter(nullptr);
+    return rc;
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QString>
+
+#include "core/files/XmlDocument.h"
+#include "core/settings/Usuario.h"
+#include "core/ship/Navio.h"
+
+class QUndoStack;
+
+namespace spoolmar::hullform {
+
+// The ship being edited, the file it belongs to with the lock held in it, and the undo
+// stack through which every change goes. A change replaces containers, reel types and
+// groups wholesale when it is undone or redone, so views find things again by name
+// after shipChanged and never keep pointers into the ship.
+class ShipDocument : public QObject {
+    Q_OBJECT
+public:
+    enum class State { NoFile, NewShip, File };
+
+    explicit ShipDocument(QObject* parent = nullptr);
+    ~ShipDocument() override;
+
+    const Navio& ship() const { return ship_; }
+    State state() const { return state_; }
+    bool hasShip() const { return state_ != State::NoFile; }
+    bool isReadOnly() const { return readOnly_; }
+    bool isModified() const;
+    // The file's path; the translated "New File" for a ship never saved.
+    QString fileName() const;
+    QUndoStack* undoStack() const { return undo_; }
+
+    // The user handed over by the shipment editor; none until the message arrived.
+    void setUser(const Usuario& u);
+    const std::optional<Usuario>& user() const { return user_; }
+    void setUserLanguage(const std::string& code)
+    {
+        if (user_)
+            user_->setIdioma(code);
+    }
+    bool mayEditShips() const { return user_ && user_->canEditShips(); }
+    std::string login() const { return user_ ? user_->getLogin() : std::string(); }
+
+    // A change of the ship: edit runs on it and the change becomes one undo step named
+    // text. Nothing happens on a read-only document or without a ship.
+    bool change(const QString& text, const std::function<void(Navio&)>& edit);
+    // The same in two halves, for changes that ask the user on the way or follow the
+    // mouse: between them the ship is changed through editableShip(). endChange with
+    // nothing changed pushes no step.
+    bool beginChange();
+    Navio* editableShip();
+    void endChange(const QString& text);
+    bool changing() const { return !before_.empty(); }
+
+    // New ship named name: editable, not yet saved anywhere.
+    void newShip(const std::string& name);
+    // Reads a ship file into a ship aside; false (the user was told) when it does not
+    // read, and the document is then as it was.
+    struct Loaded {
+        Navio ship;
+        XmlDocument xml;
+    };
+    static bool read(const QString& path, Loaded& out);
+    // Who holds the file of a ship read: empty when nobody or the user themselves.
+    std::string otherHolder(const Loaded& loaded) const;
+    // Takes a ship read: editable when takeLock, after writing the user's login into
+    // the file as its lock (read-only when that write fails, the user was told).
+    void take(Loaded loaded, bool takeLock);
+    // Writes the ship to its file (path for a new ship or Save As). False when it
+    // could not be written (told). Save As to another file gives up the old file's lock.
+    bool save(const QString& path = {});
+    // Writes an empty lock into the file when this document holds it.
+    void releaseLock();
+    // Back to no file (the lock must have been released).
+    void clear();
+
+    // Gives every container the group that lists it first (the file keeps membership in the groups).
+    static void assignGroups(Navio& ship);
+
+signals:
+    // The ship's content changed (a change, an undo or redo, a new or opened ship).
+    void shipChanged();
+    // The file, the read-only state or the user changed.
+    void stateChanged();
+    void modifiedChanged(bool modified);
+
+private:
+    friend class ShipSnapshotCommand;
+    std::string snapshot() const;
+    void restore(const std::string& xml);
+
+    Navio ship_;
+    XmlDocument xml_;
+    State state_ = State::NoFile;
+    bool readOnly_ = false;
+    bool lockHeld_ = false;
+    std::optional<Usuario> user_;
+    QUndoStack* undo_ = nullptr;
+    std::string before_;
+};
+
+}  // namespace spoolmar::hullform

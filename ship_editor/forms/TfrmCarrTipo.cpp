@@ -1,0 +1,141 @@
+#include "ship_editor/forms/TfrmCarrTipo.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/files/NumberFormat.h"
+#include "core/support/Reporter.h"
+#include "core/support/Text.h"
+#include "qtadapter/QtTranslation.h"
+
+namespace spoolmar::hullform {
+
+namespace {
+std::optional<double> number(const QLineEdit* e) { return parseReal(e->text().toStdString()); }
+QString text(double v) { return QString::fromStdString(formatReal(v)); }
+}  // namespace
+
+TfrmCarrTipo::TfrmCarrTipo(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCarrTipo"));
+    setWindowFlag(Qt::Tool);
+    setModal(true);
+    auto* grid = new QGridLayout;
+    auto row = [&](QLabel*& label, QLineEdit*& edit, const char* name) {
+        label = new QLabel(this);
+        edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        label->setBuddy(edit);
+        const int r = grid->rowCount();
+        grid->addWidget(label, r, 0);
+        grid->addWidget(edit, r, 1);
+    };
+    row(lblName_, txtCarrName, "txtCarrName");
+    row(lblLargura_, txtCarrLargura, "txtCarrLargura");
+    row(lblDiamInt_, txtCarrDiamInt, "txtCarrDiamInt");
+    row(lblDiamExt_, txtCarrDiamExt, "txtCarrDiamExt");
+    row(lblPeso_, txtCarrPeso, "txtCarrPeso");
+    row(lblCapacidade_, txtCarrCapacidade, "txtCarrCapacidade");
+    grid->setColumnMinimumWidth(1, 160);
+
+    btSalvar = new QPushButton(this);
+    btSalvar->setObjectName(QStringLiteral("btSalvar"));
+    btSalvar->setDefault(true);
+    btCancelar = new QPushButton(this);
+    btCancelar->setObjectName(QStringLiteral("btCancelar"));
+    connect(btSalvar, &QPushButton::clicked, this, &TfrmCarrTipo::btSalvarClick);
+    connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btSalvar);
+    buttons->addWidget(btCancelar);
+
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(grid);
+    top->addLayout(buttons);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+    retranslate();
+}
+
+void TfrmCarrTipo::retranslate()
+{
+    setWindowTitle(qtr("  Reel Type Data"));
+    lblName_->setText(qtr("Name"));
+    lblLargura_->setText(qtr("Width (mm)"));
+    lblDiamInt_->setText(qtr("Internal Diameter (mm)"));
+    lblDiamExt_->setText(qtr("External Diameter (mm)"));
+    lblPeso_->setText(qtr("Weight (kg)"));
+    lblCapacidade_->setText(qtr("Capacity (kg)"));
+    btSalvar->setText(qtr("Ok"));
+    btCancelar->setText(qtr("Cancel"));
+}
+
+void TfrmCarrTipo::load(const CarretelTipo& t)
+{
+    txtCarrName->setText(QString::fromStdString(t.nome));
+    txtCarrLargura->setText(text(t.largura));
+    txtCarrDiamInt->setText(text(t.diamInt));
+    txtCarrDiamExt->setText(text(t.diamExt));
+    txtCarrPeso->setText(text(t.pCont));
+    txtCarrCapacidade->setText(text(t.cap));
+}
+
+bool TfrmCarrTipo::check()
+{
+    const auto largura = number(txtCarrLargura), diamInt = number(txtCarrDiamInt), diamExt = number(txtCarrDiamExt),
+               peso = number(txtCarrPeso), cap = number(txtCarrCapacidade);
+    if (!largura || !diamInt || !diamExt || !peso || !cap || *diamInt < 0 || *diamExt <= 0 || *largura <= 0 ||
+        *peso < 0 || *cap < 0) {
+        reportMessage("Invalid floating point numbers!", MsgIcon::Error);
+        return false;
+    }
+    if (*diamExt < *diamInt) {
+        reportMessage("External diameter must be bigger than internal diameter.", MsgIcon::Error);
+        return false;
+    }
+    const std::string name = txtCarrName->text().trimmed().toStdString();
+    if (name.empty()) {
+        reportMessage("The reel type must have a name!", MsgIcon::Error);
+        return false;
+    }
+    for (const QString& taken : takenNames)
+        if (sameText(taken.toStdString(), name)) {
+            reportMessage("There is a reel type with this name already!", MsgIcon::Error);
+            return false;
+        }
+    return true;
+}
+
+void TfrmCarrTipo::store(CarretelTipo& t) const
+{
+    t.nome = txtCarrName->text().toStdString();
+    t.largura = *number(txtCarrLargura);
+    t.diamInt = *number(txtCarrDiamInt);
+    t.diamExt = *number(txtCarrDiamExt);
+    t.pCont = *number(txtCarrPeso);
+    t.cap = *number(txtCarrCapacidade);
+}
+
+void TfrmCarrTipo::btSalvarClick()
+{
+    if (check())
+        accept();
+}
+
+bool TfrmCarrTipo::EditReelType(CarretelTipo& t)
+{
+    load(t);
+    if (parentWidget())
+        move(parentWidget()->window()->geometry().center() - rect().center());
+    txtCarrName->setFocus();
+    if (exec() != QDialog::Accepted)
+        return false;
+    store(t);
+    return true;
+}
+
+}  // namespace spoolmar::hullform

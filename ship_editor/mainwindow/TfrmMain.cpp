@@ -1,0 +1,376 @@
+#include "ship_editor/mainwindow/TfrmMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include "core/support/Reporter.h"
+#include "core/support/Translation.h"
+#include "desktop/ActionHint.h"
+#include "desktop/Icons.h"
+#include "desktop/LanguageActions.h"
+#include "desktop/TfrmSobre.h"
+#include "desktop/ToolbarIcons.h"
+#include "desktop/UserDataClient.h"
+#include "qtadapter/QtTranslation.h"
+#include "ship_editor/app/HullformInfo.h"
+#include "ship_editor/document/ShipDocument.h"
+#include "ship_editor/forms/TfrmCarrTipo.h"
+#include "ship_editor/views/ContainersPage.h"
+#include "ship_editor/views/GroupsPage.h"
+#include "ship_editor/views/RulesPage.h"
+#include "ship_editor/views/ShipView.h"
+
+namespace spoolmar::hullform {
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(ToolbarIcons::editorNavios());
+    doc_ = new ShipDocument(this);
+    client_ = new UserDataClient(this);
+    frmCarrTipo = new TfrmCarrTipo(this);
+    frmSobre_ = new TfrmSobre(N_("Defines the ships: their reels, baskets and carousels, the reel types, the groups, "
+                                 "the rules and the outline."),
+                              this);
+    createActions();
+    createMenus();
+    createCentral();
+
+    chooseOpenFile = [this](const QString& folder) {
+        QFileDialog dlg(this, qtr("Open"), folder, qtr("Spoolmar Ship File (*.vdn)"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setDefaultSuffix(QStringLiteral("vdn"));
+        return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
+    };
+    chooseSaveFile = [this](const QString& preset) {
+        QFileDialog dlg(this, qtr("Save as"), preset, qtr("Spoolmar Ship File (*.vdn)"));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("vdn"));
+        return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
+    };
+    chooseFolder = [this](const QString& folder) {
+        return QFileDialog::getExistingDirectory(this, qtr("Select a default Ship Directory"), folder);
+    };
+    chooseShapeFile = [this] {
+        QFileDialog dlg(this, qtr("Open"), QString(), qtr("Ship Shape File (*.ship)"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setDefaultSuffix(QStringLiteral("ship"));
+        return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
+    };
+
+    connect(doc_, &ShipDocument::shipChanged, this, &TfrmMain::shipChanged);
+    connect(doc_, &ShipDocument::stateChanged, this, [this] {
+        updateCommands();
+        UpdateCaption();
+    });
+    connect(doc_, &ShipDocument::modifiedChanged, this, [this] {
+        updateCommands();
+        UpdateCaption();
+    });
+    connect(client_, &UserDataClient::userReceived, this, [this] {
+        if (userArrived_ || !client_->user())
+            return;
+        // Taken once (unreadable rights were reported by the reader; the user then has none).
+        userArrived_ = true;
+        const Usuario user = *client_->user();
+        client_->disconnectFromServer();
+        setUser(user);
+    });
+
+    connect(client_, &UserDataClient::connectionFailed, this, [this](const QString& reason) {
+        // Without the user nothing can be edited; say why instead of waiting on.
+        noUserReason_ = reason;
+        updateReadOnlyNote();
+    });
+
+    retranslate();
+    ResetEditor();
+    updateCommands();
+    resize(1020, 700);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::createActions()
+{
+    auto make = [this](QAction*& a, const char* name, const QIcon& icon, auto slot) {
+        a = new QAction(icon, QString(), this);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    make(ActNovo, "ActNovo", ToolbarIcons::novo(), [this] { ActNovoExecute(); });
+    make(ActAbrir, "ActAbrir", ToolbarIcons::abrir(), [this] { ActAbrirExecute(); });
+    make(ActSalvar, "ActSalvar", ToolbarIcons::salvar(), [this] { ActSalvarExecute(); });
+    make(ActSalvarComo, "ActSalvarComo", QIcon(), [this] { ActSalvarComoExecute(); });
+    make(ActFechar, "ActFechar", QIcon(), [this] { close(); });
+    make(ActPastaNavios, "ActPastaNavios", QIcon(), [this] { ActPastaNaviosExecute(); });
+    make(ActSobre, "ActSobre", QIcon(), [this] { frmSobre_->exec(); });
+    ActAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    ActSalvar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QUndoStack* undo = doc_->undoStack();
+    make(ActDesfazer, "ActDesfazer", ToolbarIcons::undo(), [undo] { undo->undo(); });
+    make(ActRefazer, "ActRefazer", ToolbarIcons::redo(), [undo] { undo->redo(); });
+    ActDesfazer->setShortcut(QKeySequence::Undo);
+    ActRefazer->setShortcut(QKeySequence::Redo);
+    ActDesfazer->setEnabled(false);
+    ActRefazer->setEnabled(false);
+    connect(undo, &QUndoStack::canUndoChanged, ActDesfazer, &QAction::setEnabled);
+    connect(undo, &QUndoStack::canRedoChanged, ActRefazer, &QAction::setEnabled);
+    connect(undo, &QUndoStack::indexChanged, this, [this] { updateUndoTexts(); });
+    languages_ = new LanguageActions(this);
+    ActLangPT = languages_->ActLangPT;
+    ActLangEN = languages_->ActLangEN;
+    connect(languages_, &LanguageActions::languageChosen, this, &TfrmMain::setLanguage);
+}
+
+void TfrmMain::createMenus()
+{
+    mnuFile_ = menuBar()->addMenu(QString());
+    mnuFile_->addActions({ActNovo, ActAbrir, ActSalvar, ActSalvarComo});
+    mnuFile_->addSeparator();
+    mnuFile_->addAction(ActFechar);
+    mnuEdit_ = menuBar()->addMenu(QString());
+    mnuEdit_->addActions({ActDesfazer, ActRefazer});
+    mnuSettings_ = menuBar()->addMenu(QString());
+    mnuLanguage_ = mnuSettings_->addMenu(QString());
+    languages_->addTo(mnuLanguage_);
+    mnuSettings_->addAction(ActPastaNavios);
+    mnuHelp_ = menuBar()->addMenu(QString());
+    mnuHelp_->addAction(ActSobre);
+
+    QToolBar* tools = addToolBar(QStringLiteral("main"));
+    tools->setObjectName(QStringLiteral("toolBar"));
+    tools->setMovable(false);
+    tools->addActions({ActNovo, ActAbrir, ActSalvar});
+    tools->addSeparator();
+    tools->addActions({ActDesfazer, ActRefazer});
+}
+
+void TfrmMain::createCentral()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    grpGeneral_ = new QGroupBox(central);
+    auto* general = new QHBoxLayout(grpGeneral_);
+    lblNome_ = new QLabel(grpGeneral_);
+    txtNome = new QLineEdit(grpGeneral_);
+    txtNome->setObjectName(QStringLiteral("txtNome"));
+    txtNome->setMinimumWidth(260);
+    lblNome_->setBuddy(txtNome);
+    connect(txtNome, &QLineEdit::editingFinished, this, [this] {
+        const std::string name = txtNome->text().toStdString();
+        if (doc_->hasShip() && name != doc_->ship().nome)
+            doc_->change(qtr("Rename Ship"), [&](Navio& ship) { ship.nome = name; });
+    });
+    btShapeFile = new QPushButton(grpGeneral_);
+    btShapeFile->setObjectName(QStringLiteral("btShapeFile"));
+    btShapeFile->setIcon(QIcon(Icons::tabIcon(Icons::TabShip)));
+    connect(btShapeFile, &QPushButton::clicked, this, &TfrmMain::btShapeFileClick);
+    general->addWidget(lblNome_);
+    general->addWidget(txtNome);
+    general->addSpacing(16);
+    general->addWidget(btShapeFile);
+    general->addStretch();
+    layout->addWidget(grpGeneral_);
+
+    lblReadOnly = new QLabel(central);
+    lblReadOnly->setObjectName(QStringLiteral("lblReadOnly"));
+    lblReadOnly->setWordWrap(true);
+    lblReadOnly->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; color: #5a4300; border: 1px solid #e0c060;"
+                                              " padding: 4px; }"));
+    layout->addWidget(lblReadOnly);
+
+    pages = new QTabWidget(central);
+    pages->setObjectName(QStringLiteral("pages"));
+    tabContainers = new ContainersPage(*doc_, *frmCarrTipo, pages);
+    tabGroups = new GroupsPage(*doc_, pages);
+    tabView = new ShipView(*doc_, pages);
+    rules = new RulesPage(*doc_, pages);
+    pages->addTab(tabContainers, QIcon(Icons::tabIcon(Icons::TabKindBase)), QString());
+    pages->addTab(tabGroups, QString());
+    pages->addTab(tabView, QIcon(Icons::tabIcon(Icons::TabShip)), QString());
+    pages->addTab(rules, QString());
+    connect(pages, &QTabWidget::currentChanged, this, [this](int) {
+        if (pages->currentWidget() == tabContainers)
+            tabContainers->pageShown();
+        else if (pages->currentWidget() == rules)
+            rules->rulesShow();
+    });
+    layout->addWidget(pages, 1);
+    setCentralWidget(central);
+}
+
+void TfrmMain::retranslate()
+{
+    setAppTitle(title());
+    mnuFile_->setTitle(qtr("&File"));
+    mnuEdit_->setTitle(qtr("&Edit"));
+    mnuSettings_->setTitle(qtr("&Settings"));
+    mnuLanguage_->setTitle(qtr("Language"));
+    mnuHelp_->setTitle(qtr("&Help"));
+    auto set = [](QAction* a, const char* text, const char* hint) {
+        a->setText(qtr(text));
+        if (hint)
+            a->setStatusTip(qtr(hint));
+        setHintFromText(a);
+        if (hint)
+            a->setToolTip(qtr(hint));
+    };
+    set(ActNovo, "&New", "Creates a new ship file");
+    set(ActAbrir, "&Open", "Opens a ship file");
+    set(ActSalvar, "&Save", "Saves the changes made in the ship file");
+    set(ActSalvarComo, "Save &As", "Save the ship file using another name");
+    set(ActFechar, "&Exit", nullptr);
+    set(ActPastaNavios, "Set Ships Folder", nullptr);
+    set(ActSobre, "&About", nullptr);
+    updateUndoTexts();
+    languages_->retranslate();
+    grpGeneral_->setTitle(qtr("  General Ship Data:  "));
+    lblNome_->setText(qtr("Name"));
+    btShapeFile->setText(qtr("Load Shape"));
+    pages->setTabText(0, qtr("Containers"));
+    pages->setTabText(1, qtr("Groups"));
+    pages->setTabText(2, qtr("View"));
+    pages->setTabText(3, qtr("Rules"));
+    tabContainers->retranslate();
+    tabGroups->retranslate();
+    rules->retranslate();
+    frmCarrTipo->retranslate();
+    frmSobre_->retranslate();
+    updateReadOnlyNote();
+    UpdateCaption();
+}
+
+void TfrmMain::updateUndoTexts()
+{
+    // "Undo: Add Reel", so the user knows what the command will take back.
+    QUndoStack* undo = doc_->undoStack();
+    ActDesfazer->setText(undo->canUndo() ? qtr("&Undo: %1").arg(undo->undoText()) : qtr("&Undo"));
+    ActRefazer->setText(undo->canRedo() ? qtr("&Redo: %1").arg(undo->redoText()) : qtr("&Redo"));
+    setHintFromText(ActDesfazer);
+    setHintFromText(ActRefazer);
+}
+
+void TfrmMain::setLanguage(const std::string& code)
+{
+    applyLanguage(LanguageActions::normalized(code));
+    retranslate();
+    doc_->setUserLanguage(LanguageActions::normalized(code));
+    languages_->setChecked(code);
+}
+
+void TfrmMain::connectToShipmentEditor() { client_->connectToServer(); }
+
+void TfrmMain::setUser(const Usuario& user)
+{
+    userArrived_ = true;
+    doc_->setUser(user);
+    setLanguage(user.getIdioma() == "en" ? "en" : "pt_BR");
+    if (!user.canEditShips())
+        reportMessage("You don't have permission to edit ships, all open files are for read only.", MsgIcon::Warning);
+    updateCommands();
+}
+
+void TfrmMain::shipChanged()
+{
+    const Navio& ship = doc_->ship();
+    if (txtNome->text().toStdString() != ship.nome)
+        txtNome->setText(QString::fromStdString(ship.nome));
+    tabContainers->refresh();
+    tabGroups->refresh();
+    rules->rulesShow();
+    tabView->refresh();
+    updateCommands();
+    UpdateCaption();
+}
+
+void TfrmMain::ResetEditor()
+{
+    pages->setCurrentIndex(0);
+    txtNome->clear();
+    tabContainers->resetPage();
+    tabGroups->resetPage();
+    rules->resetPage();
+    tabView->resetView();
+}
+
+void TfrmMain::UpdateCaption()
+{
+    QString caption = QString::fromStdString(title());
+    if (doc_->hasShip()) {
+        caption += QStringLiteral(" - ") + doc_->fileName();
+        if (doc_->isModified())
+            caption += QStringLiteral("(*)");
+    }
+    setWindowTitle(caption);
+}
+
+void TfrmMain::updateCommands()
+{
+    const bool open = doc_->hasShip();
+    const bool writable = open && !doc_->isReadOnly();
+    const bool mayCreate = userArrived_ && doc_->mayEditShips();
+    ActNovo->setEnabled(mayCreate);
+    ActPastaNavios->setEnabled(mayCreate);
+    ActSalvar->setEnabled(writable && (doc_->isModified() || doc_->state() == ShipDocument::State::NewShip));
+    ActSalvarComo->setEnabled(writable);
+    txtNome->setEnabled(open);
+    txtNome->setReadOnly(!writable);
+    btShapeFile->setEnabled(writable);
+    updateReadOnlyNote();
+}
+
+void TfrmMain::updateReadOnlyNote()
+{
+    QString note;
+    if (!userArrived_ && !noUserReason_.isEmpty())
+        note = qtr("The shipment editor did not hand over the user (%1): ship files open read-only.")
+                   .arg(noUserReason_);
+    else if (!userArrived_)
+        note = qtr("Waiting for the user from the shipment editor: ship files open read-only until it arrives.");
+    else if (doc_->hasShip() && doc_->isReadOnly()) {
+        if (!doc_->mayEditShips())
+            note = qtr("Read-only: you don't have permission to edit ships.");
+        else if (!doc_->ship().lock.empty() && doc_->ship().lock != doc_->login())
+            note = qtr("Read-only: this file is being edited by %1.").arg(QString::fromStdString(doc_->ship().lock));
+        else
+            note = qtr("Read-only: the file could not be locked for editing.");
+    }
+    lblReadOnly->setText(note);
+    lblReadOnly->setVisible(!note.isEmpty());
+}
+
+void TfrmMain::btShapeFileClick()
+{
+    if (!doc_->hasShip() || doc_->isReadOnly())
+        return;
+    const QString path = chooseShapeFile();
+    if (!path.isEmpty())
+        tabView->loadShapeFile(path);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // A half-made edit (a question pending, a marker held) is not left dangling.
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    doc_->clear();
+    event->accept();
+}
+
+}  // namespace spoolmar::hullform

@@ -1,0 +1,123 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include <QMainWindow>
+#include <QString>
+
+#include "core/settings/ConfigPaths.h"
+#include "core/settings/Usuario.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class TfrmSobre;
+
+namespace spoolmar {
+class LanguageActions;
+class UserDataClient;
+}
+
+namespace spoolmar::hullform {
+
+class ContainersPage;
+class GroupsPage;
+class RulesPage;
+class ShipDocument;
+class ShipView;
+class TfrmCarrTipo;
+
+// The ship editor's window: one ship file at a time, its four pages, the file
+// commands with the lock kept in the file, the language and the ships folder.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    void retranslate();
+    // The user handed over by the shipment editor (once their message arrived).
+    void setUser(const Usuario& user);
+    // Connects to the shipment editor for the user.
+    void connectToShipmentEditor();
+    UserDataClient& userClient() const { return *client_; }
+
+    // The file commands; the dialogs they show are the choosers below.
+    void ActNovoExecute();
+    bool ActAbrirExecute();
+    bool openFile(const QString& path);
+    bool ActSalvarExecute();
+    bool ActSalvarComoExecute();
+    void ActPastaNaviosExecute();
+    void setLanguage(const std::string& code);
+    // The save question and the release of the lock before the ship is replaced.
+    bool ConfirmClose();
+
+    ShipDocument& document() const { return *doc_; }
+
+    // File choices; tests replace them. Each returns an empty text when cancelled.
+    std::function<QString(const QString& folder)> chooseOpenFile;
+    std::function<QString(const QString& preset)> chooseSaveFile;
+    std::function<QString(const QString& folder)> chooseFolder;
+    std::function<QString()> chooseShapeFile;
+    // The folder settings (read by the program's start): the ships folder is where the
+    // file dialogs open, and Set Ships Folder writes it back.
+    ConfigPaths paths;
+
+    QTabWidget* pages = nullptr;
+    ContainersPage* tabContainers = nullptr;
+    GroupsPage* tabGroups = nullptr;
+    ShipView* tabView = nullptr;
+    RulesPage* rules = nullptr;
+    TfrmCarrTipo* frmCarrTipo = nullptr;
+    QLineEdit* txtNome = nullptr;
+    QPushButton* btShapeFile = nullptr;
+    QLabel* lblReadOnly = nullptr;
+
+    QAction* ActNovo = nullptr;
+    QAction* ActAbrir = nullptr;
+    QAction* ActSalvar = nullptr;
+    QAction* ActSalvarComo = nullptr;
+    QAction* ActFechar = nullptr;
+    QAction* ActDesfazer = nullptr;
+    QAction* ActRefazer = nullptr;
+    QAction* ActPastaNavios = nullptr;
+    QAction* ActSobre = nullptr;
+    QAction* ActLangPT = nullptr;
+    QAction* ActLangEN = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createCentral();
+    void shipChanged();
+    void ResetEditor();
+    void UpdateCaption();
+    void updateCommands();
+    void updateReadOnlyNote();
+    void updateUndoTexts();
+    void btShapeFileClick();
+
+    ShipDocument* doc_ = nullptr;
+    UserDataClient* client_ = nullptr;
+    LanguageActions* languages_ = nullptr;
+    TfrmSobre* frmSobre_ = nullptr;
+    QGroupBox* grpGeneral_ = nullptr;
+    QLabel* lblNome_ = nullptr;
+    QMenu* mnuFile_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+    QMenu* mnuSettings_ = nullptr;
+    QMenu* mnuLanguage_ = nullptr;
+    QMenu* mnuHelp_ = nullptr;
+    bool userArrived_ = false;
+    QString noUserReason_;
+};
+
+}  // namespace spoolmar::hullform

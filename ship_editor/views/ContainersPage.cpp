@@ -1,0 +1,434 @@
+#include "ship_editor/views/ContainersPage.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "core/containers/Carretel.h"
+#include "core/containers/Carrossel.h"
+#include "core/containers/Cesta.h"
+#include "core/files/NumberFormat.h"
+#include "core/support/Reporter.h"
+#include "core/support/Translation.h"
+#include "core/support/Text.h"
+#include "qtadapter/QtTranslation.h"
+#include "ship_editor/document/ShipDocument.h"
+#include "ship_editor/forms/TfrmCarrTipo.h"
+
+namespace spoolmar::hullform {
+
+namespace {
+
+QString real(double v) { return QString::fromStdString(formatReal(v)); }
+QString twoDecimals(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return QString::fromLatin1(buf);
+}
+std::optional<double> number(const QLineEdit* e) { return parseReal(e->text().toStdString()); }
+
+// "New Reel 1", "New Reel 2", ...: the lowest number the ship does not have yet.
+std::string freeName(const Navio& ship, const std::string& prefix, bool reelType)
+{
+    for (int n = 1;; ++n) {
+        std::string name = prefix + std::to_string(n);
+        if (reelType ? !ship.findCarretelTipoByName(name) : !ship.findContainer(name))
+            return name;
+    }
+}
+
+void sortedItems(QListWidget* list, QStringList names)
+{
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    list->addItems(names);
+}
+
+}  // namespace
+
+ContainersPage::ContainersPage(ShipDocument& doc, TfrmCarrTipo& reelTypeDialog, QWidget* parent)
+    : QWidget(parent), doc_(doc), reelTypeDialog_(reelTypeDialog)
+{
+    setObjectName(QStringLiteral("tabContainers"));
+    build();
+    retranslate();
+    resetPage();
+}
+
+void ContainersPage::resetPage()
+{
+    selected_.clear();
+    selectedType_ = -1;
+    dirty_ = false;
+    fillLists();
+    clearFields();
+    updateEnabled();
+}
+
+void ContainersPage::fillLists()
+{
+    loading_ = true;
+    const Navio& ship = doc_.ship();
+    // Check marks not yet confirmed survive a change made elsewhere.
+    QStringList checked;
+    for (int i = 0; i < lstCarreteis->count(); ++i)
+        if (lstCarreteis->item(i)->checkState() == Qt::Checked)
+            checked << lstCarreteis->item(i)->text();
+
+    lstContainers->clear();
+    QStringList names;
+    for (const auto& c : ship.containers)
+        names << QString::fromStdString(c->nome);
+    sortedItems(lstContainers, names);
+    for (int i = 0; i < lstContainers->count(); ++i)
+        if (sameText(lstContainers->item(i)->text().toStdString(), selected_))
+            lstContainers->setCurrentRow(i);
+
+    lstCarreteis->clear();
+    QStringList types;
+    for (const auto& t : ship.carretelTipos)
+        types << QString::fromStdString(t->nome);
+    sortedItems(lstCarreteis, types);
+    for (int i = 0; i < lstCarreteis->count(); ++i) {
+        QListWidgetItem* item = lstCarreteis->item(i);
+        auto t = ship.findCarretelTipoByName(item->text().toStdString());
+        item->setData(Qt::UserRole, t ? t->id : -1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(dirty_ && checked.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+        if (t && t->id == selectedType_)
+            lstCarreteis->setCurrentRow(i);
+    }
+    loading_ = false;
+}
+
+void ContainersPage::refresh()
+{
+    const Navio& ship = doc_.ship();
+    if (!ship.findContainer(selected_)) {
+        selected_.clear();
+        dirty_ = false;
+    }
+    if (!ship.findCarretelTipo(selectedType_))
+        selectedType_ = -1;
+    fillLists();
+    if (!dirty_)
+        showContainer();
+    updateEnabled();
+}
+
+void ContainersPage::pageShown()
+{
+    dirty_ = false;
+    fillLists();
+    showContainer();
+}
+
+void ContainersPage::selectContainer(const QString& name)
+{
+    const auto items = lstContainers->findItems(name, Qt::MatchFixedString);
+    if (!items.isEmpty())
+        lstContainers->setCurrentItem(items.first());
+}
+
+void ContainersPage::selectReelType(const QString& name)
+{
+    const auto items = lstCarreteis->findItems(name, Qt::MatchFixedString);
+    if (!items.isEmpty())
+        lstCarreteis->setCurrentItem(items.first());
+}
+
+void ContainersPage::clearFields()
+{
+    loading_ = true;
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->clear();
+    for (int i = 0; i < lstCarreteis->count(); ++i)
+        lstCarreteis->item(i)->setCheckState(Qt::Unchecked);
+    grpData->setTitle(QString());
+    dataStack_->setCurrentWidget(basketData_);
+    reelReductions_->hide();
+    loading_ = false;
+}
+
+void ContainersPage::showContainer()
+{
+    const Container* c = doc_.ship().findContainer(selected_);
+    if (!c) {
+        clearFields();
+        updateEnabled();
+        return;
+    }
+    loading_ = true;
+    txtContName->setText(QString::fromStdString(c->nome));
+    txtContX->setText(twoDecimals(c->x));
+    txtContY->setText(twoDecimals(c->y));
+    txtContFatPeso->setText(real(c->fSegPeso));
+    txtContFatVol->setText(real(c->fSegVol));
+    txtContRedDiamInt->setText(real(c->diamIntRed));
+    txtContRedDiamExt->setText(real(c->diamExtRed));
+    if (const auto* reel = dynamic_cast<const Carretel*>(c)) {
+        grpData->setTitle(qtr("  Reel  "));
+        dataStack_->setCurrentWidget(reelData_);
+        reelReductions_->show();
+        txtContAlturaSup->setText(real(reel->altSup));
+        txtContRedLeft->setText(real(reel->leftRed));
+        txtContRedRight->setText(real(reel->rightRed));
+        for (int i = 0; i < lstCarreteis->count(); ++i) {
+            QListWidgetItem* item = lstCarreteis->item(i);
+            bool allowed = false;
+            for (const auto& t : reel->perm)
+                allowed = allowed || (t && QString::fromStdString(t->nome) == item->text());
+            item->setCheckState(allowed ? Qt::Checked : Qt::Unchecked);
+        }
+    } else {
+        grpData->setTitle(qtr(c->tipo == kBasket ? "  Basket  " : "  Carousel  "));
+        dataStack_->setCurrentWidget(basketData_);
+        reelReductions_->hide();
+        txtContDesc->setText(QString::fromStdString(c->descr));
+        txtContAltura->setText(real(c->largura));
+        txtContDiamInt->setText(real(c->diamInt));
+        txtContDiamExt->setText(real(c->diamExt));
+        txtContPeso->setText(real(c->pCont));
+        txtContCapacidade->setText(real(c->cap));
+    }
+    loading_ = false;
+    dirty_ = false;
+    updateEnabled();
+}
+
+void ContainersPage::fieldEdited()
+{
+    if (loading_ || selected_.empty() || doc_.isReadOnly())
+        return;
+    dirty_ = true;
+    updateEnabled();
+}
+
+void ContainersPage::updateEnabled()
+{
+    const bool open = doc_.hasShip();
+    const bool writable = open && !doc_.isReadOnly();
+    const bool sel = open && doc_.ship().findContainer(selected_);
+    for (QAction* a : {ActContAddCarr, ActContAddCesto, ActContAddCarrossel})
+        a->setEnabled(writable);
+    ActContRemove->setEnabled(writable && doc_.ship().numContainers() > 0 && sel);
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        e->setEnabled(sel);
+        e->setReadOnly(!writable);
+    }
+    lstCarreteis->setEnabled(sel && writable);
+    ActCarrAdd->setEnabled(sel && writable);
+    ActCarrRemove->setEnabled(sel && writable && lstCarreteis->count() > 0 && selectedType_ >= 0);
+    ActCarrEditar->setEnabled(sel && selectedType_ >= 0);
+    ActContOk->setEnabled(sel && writable && dirty_);
+    ActContCancelar->setEnabled(sel && writable && dirty_);
+    btSalvar->setEnabled(ActContOk->isEnabled());
+    btCancelar->setEnabled(ActContCancelar->isEnabled());
+}
+
+void ContainersPage::addContainer(int tipo)
+{
+    const char* prefix = tipo == kReel ? "New Reel " : tipo == kBasket ? "New Basket " : "New Carousel ";
+    const char* what = tipo == kReel ? "Add Reel" : tipo == kBasket ? "Add Basket" : "Add Carousel";
+    doc_.change(qtr(what), [&](Navio& ship) {
+        std::shared_ptr<Container> c;
+        if (tipo == kReel)
+            c = std::make_shared<Carretel>();
+        else if (tipo == kBasket)
+            c = std::make_shared<Cesta>();
+        else
+            c = std::make_shared<Carrossel>();
+        c->nome = freeName(ship, ::tr(prefix), false);
+        ship.addContainer(c);
+    });
+}
+
+void ContainersPage::removeContainer()
+{
+    if (!doc_.ship().findContainer(selected_) || doc_.isReadOnly())
+        return;
+    const int row = lstContainers->currentRow();
+    const std::string name = selected_;
+    selected_.clear();
+    dirty_ = false;
+    doc_.change(qtr("Remove Container"), [&](Navio& ship) { ship.removeContainer(ship.findContainer(name)); });
+    if (lstContainers->count() > 0) {
+        lstContainers->setCurrentRow(std::min(row, lstContainers->count() - 1));
+        lstContainers->scrollToItem(lstContainers->currentItem());
+    }
+    updateEnabled();
+}
+
+void ContainersPage::confirm()
+{
+    const Container* c = doc_.ship().findContainer(selected_);
+    if (!c || doc_.isReadOnly())
+        return;
+    const bool reel = c->tipo == kReel;
+    const auto x = number(txtContX), y = number(txtContY), redInt = number(txtContRedDiamInt),
+               redExt = number(txtContRedDiamExt), fatPeso = number(txtContFatPeso), fatVol = number(txtContFatVol);
+    bool valid = x && y && redInt && redExt && fatPeso && fatVol;
+    std::optional<double> altSup, left, right, diamInt, diamExt, altura, peso, cap;
+    if (reel) {
+        altSup = number(txtContAlturaSup);
+        left = number(txtContRedLeft);
+        right = number(txtContRedRight);
+        valid = valid && altSup && left && right;
+    } else {
+        diamInt = number(txtContDiamInt);
+        diamExt = number(txtContDiamExt);
+        altura = number(txtContAltura);
+        peso = number(txtContPeso);
+        cap = number(txtContCapacidade);
+        valid = valid && diamInt && diamExt && altura && peso && cap && *diamInt >= 0 && *diamExt > 0 && *altura > 0 &&
+                *peso >= 0 && *cap >= 0;
+    }
+    if (!valid) {
+        reportMessage("Invalid floating point numbers!", MsgIcon::Error);
+        return;
+    }
+    if (!reel && *diamExt < *diamInt) {
+        reportMessage("External diameter must be bigger than internal diameter.", MsgIcon::Error);
+        return;
+    }
+    const char* factorError = *fatVol < 1   ? "The minimum Volume Safety Factor is 1."
+                              : *fatVol > 3 ? "The maximum Volume Safety Factor is 3."
+                              : *fatPeso < 1 ? "The minimum Weight Safety Factor is 1."
+                              : *fatPeso > 3 ? "The maximum Weight Safety Factor is 3."
+                                             : nullptr;
+    if (factorError) {
+        reportMessage(factorError, MsgIcon::Error);
+        return;
+    }
+    const std::string newName = txtContName->text().toStdString();
+    if (newName != c->nome) {
+        const Container* other = doc_.ship().findContainer(newName);
+        // A new spelling of the same name is a rename too.
+        if (other && other != c) {
+            reportMessage("There is a container with this name already!", MsgIcon::Error);
+            return;
+        }
+        if (newName.empty()) {
+            reportMessage("The container must have a name!", MsgIcon::Error);
+            return;
+        }
+    }
+    QStringList allowed;
+    for (int i = 0; i < lstCarreteis->count(); ++i)
+        if (lstCarreteis->item(i)->checkState() == Qt::Checked)
+            allowed << lstCarreteis->item(i)->text();
+
+    const std::string oldName = selected_;
+    dirty_ = false;
+    selected_ = newName;
+    doc_.change(qtr("Change Container"), [&](Navio& ship) {
+        Container* k = ship.findContainer(oldName);
+        if (k->nome != newName) {
+            // The groups list their members by name; the group keeps it.
+            k->nome = newName;
+        }
+        k->x = *x;
+        k->y = *y;
+        k->diamIntRed = *redInt;
+        k->diamExtRed = *redExt;
+        k->fSegPeso = *fatPeso;
+        k->fSegVol = *fatVol;
+        if (auto* r = dynamic_cast<Carretel*>(k)) {
+            r->altSup = *altSup;
+            r->leftRed = *left;
+            r->rightRed = *right;
+            r->perm.clear();
+            for (const QString& name : allowed)
+                if (auto t = ship.findCarretelTipoByName(name.toStdString()))
+                    r->perm.push_back(t);
+            if (!r->perm.empty())
+                r->setCarretelTipo(r->perm.front());
+        } else {
+            k->descr = txtContDesc->text().toStdString();
+            k->diamInt = *diamInt;
+            k->diamExt = *diamExt;
+            k->largura = *altura;
+            k->pCont = *peso;
+            k->cap = *cap;
+        }
+        k->recalcPeso();
+    });
+    if (lstContainers->currentItem())
+        lstContainers->scrollToItem(lstContainers->currentItem());
+    showContainer();
+}
+
+void ContainersPage::cancel()
+{
+    dirty_ = false;
+    fillLists();
+    showContainer();
+}
+
+namespace {
+// Every reel that still has allowed types takes the first of them again.
+void remount(Navio& ship)
+{
+    for (const auto& c : ship.containers)
+        if (auto* r = dynamic_cast<Carretel*>(c.get()); r && !r->perm.empty())
+            r->setCarretelTipo(r->perm.front());
+}
+}  // namespace
+
+void ContainersPage::addReelType()
+{
+    doc_.change(qtr("Add Reel Type"), [&](Navio& ship) {
+        auto t = std::make_shared<CarretelTipo>();
+        t->nome = freeName(ship, ::tr("Reel Type "), true);
+        ship.addCarretelTipo(t);
+    });
+}
+
+void ContainersPage::removeReelType()
+{
+    if (selectedType_ < 0 || doc_.isReadOnly())
+        return;
+    const int row = lstCarreteis->currentRow();
+    const int id = selectedType_;
+    selectedType_ = -1;
+    doc_.change(qtr("Remove Reel Type"), [&](Navio& ship) {
+        ship.removeCarretelTipo(ship.findCarretelTipo(id).get());
+        remount(ship);
+    });
+    if (lstCarreteis->count() > 0) {
+        lstCarreteis->setCurrentRow(std::min(row, lstCarreteis->count() - 1));
+        selectedType_ = lstCarreteis->currentItem()->data(Qt::UserRole).toInt();
+    }
+    updateEnabled();
+}
+
+void ContainersPage::editReelType()
+{
+    auto type = doc_.ship().findCarretelTipo(selectedType_);
+    if (!type)
+        return;
+    CarretelTipo edited = *type;
+    reelTypeDialog_.takenNames.clear();
+    for (const auto& t : doc_.ship().carretelTipos)
+        if (t->id != type->id)
+            reelTypeDialog_.takenNames << QString::fromStdString(t->nome);
+    if (!reelTypeDialog_.EditReelType(edited) || doc_.isReadOnly())
+        return;
+    doc_.change(qtr("Change Reel Type"), [&](Navio& ship) {
+        if (auto t = ship.findCarretelTipo(edited.id))
+            *t = edited;
+        remount(ship);
+    });
+    if (auto* item = lstCarreteis->currentItem())
+        lstCarreteis->scrollToItem(item);
+}
+
+}  // namespace spoolmar::hullform

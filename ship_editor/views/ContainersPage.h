@@ -1,0 +1,111 @@
+#pragma once
+#include <string>
+
+#include <QWidget>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QToolBar;
+
+namespace spoolmar::hullform {
+
+class ShipDocument;
+class TfrmCarrTipo;
+
+// The Containers page: the ship's containers, the form of the selected one (confirmed
+// with Ok, thrown away with Cancel) and, for reels, the ship's reel types with those
+// allowed on the reel.
+class ContainersPage : public QWidget {
+    Q_OBJECT
+public:
+    ContainersPage(ShipDocument& doc, TfrmCarrTipo& reelTypeDialog, QWidget* parent = nullptr);
+
+    void retranslate();
+    // The ship changed or another file came: lists again, the selection kept by name.
+    void refresh();
+    // The page came to the front: the selected container is shown again.
+    void pageShown();
+    // Nothing selected, fields empty (New, Open).
+    void resetPage();
+
+    // Selects the container of that name (as a click in the list).
+    void selectContainer(const QString& name);
+    void selectReelType(const QString& name);
+    QString selectedContainer() const { return QString::fromStdString(selected_); }
+    bool isDirty() const { return dirty_; }
+
+    // The commands.
+    void addContainer(int tipo);
+    void removeContainer();
+    void confirm();
+    void cancel();
+    void addReelType();
+    void removeReelType();
+    void editReelType();
+
+    QListWidget* lstContainers = nullptr;
+    QLineEdit* txtContName = nullptr;
+    QLineEdit* txtContX = nullptr;
+    QLineEdit* txtContY = nullptr;
+    QLineEdit* txtContFatPeso = nullptr;
+    QLineEdit* txtContFatVol = nullptr;
+    QLineEdit* txtContRedDiamInt = nullptr;
+    QLineEdit* txtContRedDiamExt = nullptr;
+    QLineEdit* txtContRedLeft = nullptr;
+    QLineEdit* txtContRedRight = nullptr;
+    QLineEdit* txtContAlturaSup = nullptr;
+    QListWidget* lstCarreteis = nullptr;
+    QLineEdit* txtContDesc = nullptr;
+    QLineEdit* txtContAltura = nullptr;
+    QLineEdit* txtContDiamInt = nullptr;
+    QLineEdit* txtContDiamExt = nullptr;
+    QLineEdit* txtContPeso = nullptr;
+    QLineEdit* txtContCapacidade = nullptr;
+    QGroupBox* grpData = nullptr;
+    QPushButton* btSalvar = nullptr;
+    QPushButton* btCancelar = nullptr;
+
+    QAction* ActContAddCarr = nullptr;
+    QAction* ActContAddCesto = nullptr;
+    QAction* ActContAddCarrossel = nullptr;
+    QAction* ActContRemove = nullptr;
+    QAction* ActContOk = nullptr;
+    QAction* ActContCancelar = nullptr;
+    QAction* ActCarrAdd = nullptr;
+    QAction* ActCarrRemove = nullptr;
+    QAction* ActCarrEditar = nullptr;
+
+private:
+    void build();
+    void fillLists();
+    void showContainer();
+    void clearFields();
+    void updateEnabled();
+    void fieldEdited();
+    QLineEdit* edit(const char* name);
+
+    ShipDocument& doc_;
+    TfrmCarrTipo& reelTypeDialog_;
+    std::string selected_;
+    int selectedType_ = -1;  // reel type id
+    bool dirty_ = false;
+    bool loading_ = false;
+
+    QLabel* lblContainers_ = nullptr;
+    QLabel* lblName_ = nullptr;
+    QGroupBox* grpPosition_ = nullptr;
+    QGroupBox* grpSafety_ = nullptr;
+    QGroupBox* grpAllowed_ = nullptr;
+    QStackedWidget* dataStack_ = nullptr;
+    QWidget* reelData_ = nullptr;
+    QWidget* basketData_ = nullptr;
+    QWidget* reelReductions_ = nullptr;
+    QLabel* labels_[16] = {};
+};
+
+}  // namespace spoolmar::hullform

@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace spoolmar::hullform {
+
+class ShipDocument;
+
+// The Groups page: the ship's named, coloured groups of containers and which
+// containers each one holds (a container belongs to one group at most).
+class GroupsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit GroupsPage(ShipDocument& doc, QWidget* parent = nullptr);
+
+    void retranslate();
+    void refresh();
+    void resetPage();
+
+    void selectGroup(const QString& name);
+    // Checks or unchecks the container's item as the user would.
+    void setMember(const QString& container, bool checked);
+    QString selectedGroup() const { return QString::fromStdString(selected_); }
+
+    void addGroup();
+    void removeGroup();
+    void confirm();
+    void cancel();
+
+    QListWidget* lstGroups = nullptr;
+    QLineEdit* txtGroupNome = nullptr;
+    QComboBox* colorBox = nullptr;
+    QLabel* colorLabel = nullptr;
+    QListWidget* lstGroupsCont = nullptr;
+    QPushButton* btGroupOk = nullptr;
+    QPushButton* btGroupCancel = nullptr;
+    QAction* ActGrupoAdd = nullptr;
+    QAction* ActGrupoRemove = nullptr;
+    QAction* ActGrupoOk = nullptr;
+    QAction* ActGrupoCancel = nullptr;
+
+private:
+    void fillLists();
+    void fillColors();
+    void showGroup();
+    void edited();
+    void updateEnabled();
+
+    ShipDocument& doc_;
+    std::string selected_;
+    bool dirty_ = false;
+    bool loading_ = false;
+    QLabel* lblGroups_ = nullptr;
+    QLabel* lblName_ = nullptr;
+    QGroupBox* grpData_ = nullptr;
+    QGroupBox* grpContainers_ = nullptr;
+};
+
+}  // namespace spoolmar::hullform

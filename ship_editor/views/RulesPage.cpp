@@ -1,0 +1,247 @@
+#include "ship_editor/views/RulesPage.h"
+
+#include <algorithm>
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/containers/Carretel.h"
+#include "core/files/NumberFormat.h"
+#include "core/support/Text.h"
+#include "qtadapter/QtTranslation.h"
+#include "ship_editor/document/ShipDocument.h"
+
+namespace spoolmar::hullform {
+
+namespace {
+
+// The mark of a reel that has a rule: a warning triangle.
+QIcon ruleIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x80, 0x50, 0x00), 1));
+        p.setBrush(QColor(0xF5, 0xC0, 0x20));
+        p.drawPolygon(QPolygonF({QPointF(8, 1.5), QPointF(15, 14.5), QPointF(1, 14.5)}));
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(QPointF(8, 5.5), QPointF(8, 10));
+        p.drawPoint(QPointF(8, 12.5));
+        return QIcon(pm);
+    }();
+    return icon;
+}
+
+const Carretel* reelOf(const Navio& ship, const std::string& name)
+{
+    return dynamic_cast<const Carretel*>(ship.findContainer(name));
+}
+
+}  // namespace
+
+RulesPage::RulesPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc)
+{
+    setObjectName(QStringLiteral("rules"));
+    lblContainer_ = new QLabel(this);
+    lstContainers2 = new QListWidget(this);
+    lstContainers2->setObjectName(QStringLiteral("lstContainers2"));
+    connect(lstContainers2, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (loading_)
+            return;
+        reel_ = item ? item->text().toStdString() : std::string();
+        showReel();
+    });
+    auto* left = new QVBoxLayout;
+    left->addWidget(lblContainer_);
+    left->addWidget(lstContainers2, 1);
+
+    lbl_diameter = new QLabel(this);
+    lstDiameters = new QListWidget(this);
+    lstDiameters->setObjectName(QStringLiteral("lstDiameters"));
+    connect(lstDiameters, &QListWidget::currentItemChanged, this, [this] {
+        if (!loading_)
+            diameterChosen();
+    });
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(lbl_diameter);
+    middle->addWidget(lstDiameters, 1);
+
+    lbl_info = new QLabel(this);
+    lbl_info->setObjectName(QStringLiteral("lbl_info"));
+    QFont bold = lbl_info->font();
+    bold.setBold(true);
+    lbl_info->setFont(bold);
+    lbl_warningMsg = new QLabel(this);
+    edt_warningMsg = new QLineEdit(this);
+    edt_warningMsg->setObjectName(QStringLiteral("edt_warningMsg"));
+    edt_warningMsg->setMinimumWidth(320);
+    btn_set = new QPushButton(this);
+    btn_set->setObjectName(QStringLiteral("btn_set"));
+    btn_remove = new QPushButton(this);
+    btn_remove->setObjectName(QStringLiteral("btn_remove"));
+    connect(btn_set, &QPushButton::clicked, this, &RulesPage::setRule);
+    connect(btn_remove, &QPushButton::clicked, this, &RulesPage::removeRule);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btn_set);
+    buttons->addWidget(btn_remove);
+    buttons->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(lbl_info);
+    right->addSpacing(8);
+    right->addWidget(lbl_warningMsg);
+    right->addWidget(edt_warningMsg);
+    right->addLayout(buttons);
+    right->addStretch();
+
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(left, 2);
+    top->addLayout(middle, 1);
+    top->addLayout(right, 3);
+    retranslate();
+    resetPage();
+}
+
+void RulesPage::retranslate()
+{
+    lblContainer_->setText(qtr("Container"));
+    lbl_diameter->setText(qtr("Diameters"));
+    lbl_warningMsg->setText(qtr("Warning Message"));
+    btn_set->setText(qtr("Set Rule"));
+    btn_remove->setText(qtr("Remove Rule"));
+}
+
+void RulesPage::resetPage()
+{
+    reel_.clear();
+    rulesShow();
+}
+
+void RulesPage::rulesShow()
+{
+    loading_ = true;
+    const Navio& ship = doc_.ship();
+    if (!reelOf(ship, reel_))
+        reel_.clear();
+    lstContainers2->clear();
+    std::vector<const Carretel*> reels;
+    for (const auto& c : ship.containers)
+        if (const auto* r = dynamic_cast<const Carretel*>(c.get()))
+            reels.push_back(r);
+    std::sort(reels.begin(), reels.end(), [](const Carretel* a, const Carretel* b) {
+        return QString::localeAwareCompare(QString::fromStdString(a->nome), QString::fromStdString(b->nome)) < 0;
+    });
+    for (const Carretel* r : reels) {
+        auto* item = new QListWidgetItem(QString::fromStdString(r->nome), lstContainers2);
+        if (r->rule.rule_set)
+            item->setIcon(ruleIcon());
+        if (sameText(r->nome, reel_))
+            lstContainers2->setCurrentItem(item);
+    }
+    loading_ = false;
+    showReel();
+}
+
+void RulesPage::showReel()
+{
+    loading_ = true;
+    lstDiameters->clear();
+    const Carretel* reel = reelOf(doc_.ship(), reel_);
+    QString info;
+    bool hasRule = false;
+    if (reel) {
+        info = QString::fromStdString(reel->nome);
+        for (const auto& t : reel->perm)
+            if (t)
+                lstDiameters->addItem(QString::fromStdString(formatReal(t->diamExt)));
+        if (reel->rule.rule_set) {
+            hasRule = true;
+            const QString tag = QString::fromStdString(reel->rule.rule_tag);
+            const auto match = lstDiameters->findItems(tag, Qt::MatchExactly);
+            if (!match.isEmpty()) {
+                lstDiameters->setCurrentItem(match.first());
+                lstDiameters->setFocus();
+            }
+            info += QStringLiteral(" > ") + tag;
+            edt_warningMsg->setText(QString::fromStdString(reel->rule.rule_text));
+        }
+    }
+    lbl_diameter->setVisible(reel);
+    lstDiameters->setVisible(reel);
+    lbl_warningMsg->setVisible(hasRule);
+    edt_warningMsg->setVisible(hasRule);
+    lbl_info->setText(info);
+    loading_ = false;
+    updateEnabled();
+}
+
+void RulesPage::diameterChosen()
+{
+    const Carretel* reel = reelOf(doc_.ship(), reel_);
+    QListWidgetItem* item = lstDiameters->currentItem();
+    if (!reel || !item)
+        return;
+    lbl_info->setText(QString::fromStdString(reel->nome) + QStringLiteral(" > ") + item->text());
+    if (!reel->rule.rule_set) {
+        edt_warningMsg->clear();
+        lbl_warningMsg->show();
+        edt_warningMsg->show();
+    }
+    updateEnabled();
+}
+
+void RulesPage::updateEnabled()
+{
+    const Carretel* reel = reelOf(doc_.ship(), reel_);
+    const bool writable = doc_.hasShip() && !doc_.isReadOnly();
+    btn_set->setEnabled(writable && reel && lstDiameters->currentItem());
+    btn_remove->setEnabled(writable && reel && reel->rule.rule_set);
+    edt_warningMsg->setReadOnly(!writable);
+}
+
+void RulesPage::selectReel(const QString& name)
+{
+    const auto items = lstContainers2->findItems(name, Qt::MatchFixedString);
+    if (!items.isEmpty())
+        lstContainers2->setCurrentItem(items.first());
+}
+
+void RulesPage::selectDiameter(const QString& caption)
+{
+    const auto items = lstDiameters->findItems(caption, Qt::MatchExactly);
+    if (!items.isEmpty())
+        lstDiameters->setCurrentItem(items.first());
+}
+
+void RulesPage::setRule()
+{
+    QListWidgetItem* item = lstDiameters->currentItem();
+    if (!reelOf(doc_.ship(), reel_) || !item)
+        return;
+    const std::string tag = item->text().toStdString();
+    const std::string text = edt_warningMsg->text().toStdString();
+    doc_.change(qtr("Set Rule"), [&](Navio& ship) {
+        if (Container* c = ship.findContainer(reel_))
+            c->setRule(tag, text);
+    });
+}
+
+void RulesPage::removeRule()
+{
+    if (!reelOf(doc_.ship(), reel_))
+        return;
+    doc_.change(qtr("Remove Rule"), [&](Navio& ship) {
+        if (Container* c = ship.findContainer(reel_))
+            c->clearRule();
+    });
+}
+
+}  // namespace spoolmar::hullform

@@ -1,0 +1,425 @@
+// The pages of the ship editor: containers with their checks, reel types and the reel
+// type dialog, groups with the move question, rules, and the view with its markers.
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/containers/Carretel.h"
+#include "helpers/HullformTestSupport.h"
+#include "helpers/ModalAnswerer.h"
+#include "qtadapter/QtTranslation.h"
+#include "ship_editor/document/ShipDocument.h"
+#include "ship_editor/forms/TfrmCarrTipo.h"
+#include "ship_editor/views/ContainersPage.h"
+#include "ship_editor/views/GroupsPage.h"
+#include "ship_editor/views/RulesPage.h"
+#include "ship_editor/views/ShipView.h"
+
+using namespace spoolmar::hullform;
+using namespace HullformTestSupport;
+
+namespace {
+
+// An editor with the sample ship open and editable.
+struct Open : Editor {
+    Open() : Editor(user("ana", "111"))
+    {
+        const QString file = path("sample.vdn");
+        writeShipFile(file, sampleShip());
+        window->openFile(file);
+    }
+    const Navio& ship() const { return window->document().ship(); }
+    ContainersPage& cont() const { return *window->tabContainers; }
+    GroupsPage& groups() const { return *window->tabGroups; }
+    RulesPage& rules() const { return *window->rules; }
+};
+
+QStringList items(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+void check(QListWidget* list, const QString& text, bool on)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    found.first()->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint pos)
+{
+    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+class TestHullformPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initTests(); }
+
+    // New containers take the lowest free number of their kind, in the user's language.
+    void newContainerNames()
+    {
+        Editor ed(user("ana", "111"));
+        ed.window->ActNovoExecute();
+        ContainersPage& page = *ed.window->tabContainers;
+        for (int i = 0; i < 3; ++i)
+            page.addContainer(kReel);
+        page.selectContainer(QStringLiteral("New Reel 2"));
+        page.removeContainer();
+        page.addContainer(kReel);
+        page.addContainer(kBasket);
+        page.addContainer(kCarousel);
+        ed.window->setLanguage("pt_BR");
+        page.addContainer(kReel);
+        ed.window->setLanguage("en");
+        QCOMPARE(items(page.lstContainers),
+                 QStringList({"New Basket 1", "New Carousel 1", "New Reel 1", "New Reel 2", "New Reel 3",
+                              "Novo Carretel 1"}));
+        QCOMPARE(items(ed.window->tabGroups->lstGroupsCont), items(page.lstContainers));
+        QCOMPARE(ed.window->tabView->markerCount(), 6);
+    }
+
+    // The checks of Ok, in their order; a refused Ok keeps the container and the fields.
+    void containerChecks_data()
+    {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Invalid floating point numbers!");
+        QTest::newRow("name of another") << "Basket 1" << "txtContName" << "Reel A"
+                                         << "There is a container with this name already!";
+        QTest::newRow("own name") << "Basket 1" << "txtContName" << "BASKET 1" << "";
+        QTest::newRow("weight factor 3") << "Reel A" << "txtContFatPeso" << "3" << "";
+        QTest::newRow("weight factor 3.01") << "Reel A" << "txtContFatPeso" << "3.01"
+                                            << "The maximum Weight Safety Factor is 3.";
+        QTest::newRow("weight factor 0.9") << "Reel A" << "txtContFatPeso" << "0.9"
+                                           << "The minimum Weight Safety Factor is 1.";
+        QTest::newRow("volume factor 3") << "Basket 1" << "txtContFatVol" << "3" << "";
+        QTest::newRow("volume factor 4") << "Basket 1" << "txtContFatVol" << "4"
+                                         << "The maximum Volume Safety Factor is 3.";
+        QTest::newRow("height 0") << "Basket 1" << "txtContAltura" << "0" << invalid;
+        QTest::newRow("equal diameters") << "Basket 1" << "txtContDiamExt" << "3000" << "";
+        QTest::newRow("outer below inner") << "Carousel 1" << "txtContDiamExt" << "3999"
+                                           << "External diameter must be bigger than internal diameter.";
+        QTest::newRow("comma") << "Reel B" << "txtContX" << "1,5" << invalid;
+        QTest::newRow("reel reduction text") << "Reel B" << "txtContRedLeft" << "abc" << invalid;
+        QTest::newRow("negative weight") << "Carousel 1" << "txtContPeso" << "-1" << invalid;
+        QTest::newRow("empty name") << "Reel B" << "txtContName" << "" << "The container must have a name!";
+    }
+    void containerChecks()
+    {
+        QFETCH(QString, container);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        ModalAnswerer answers;
+        Open ed;
+        ed.cont().selectContainer(container);
+        auto* edit = ed.cont().findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        edit->setText(value);
+        emit edit->textEdited(value);
+        QVERIFY(ed.cont().btSalvar->isEnabled());
+        const std::string before = ed.window->document().ship().findContainer(container.toStdString())->nome;
+        const bool wasModified = ed.window->document().isModified();
+        ed.cont().confirm();
+        if (message.isEmpty()) {
+            QVERIFY2(answers.boxes.isEmpty(), qPrintable(answers.texts().join('|')));
+            QVERIFY(ed.window->document().isModified());
+            QVERIFY(!ed.cont().btSalvar->isEnabled());
+        } else {
+            QCOMPARE(answers.texts(), QStringList{message});
+            QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
+            QCOMPARE(ed.window->document().isModified(), wasModified);
+            QCOMPARE(edit->text(), value);
+            QVERIFY(ed.ship().findContainer(before));
+        }
+    }
+
+    // A confirmed form reaches the ship: a rename follows into the lists and the groups.
+    void containerStored()
+    {
+        Open ed;
+        ed.cont().selectContainer(QStringLiteral("Basket 1"));
+        QCOMPARE(ed.cont().grpData->title(), QStringLiteral("  Basket  "));
+        QCOMPARE(ed.cont().txtContX->text(), QStringLiteral("-10.30"));
+        ed.cont().txtContName->setText(QStringLiteral("Basket Fwd"));
+        ed.cont().txtContY->setText(QStringLiteral("12.5"));
+        ed.cont().txtContDesc->setText(QStringLiteral("Big basket"));
+        emit ed.cont().txtContY->textEdited(QString());
+        ed.cont().confirm();
+        const Container* c = ed.ship().findContainer("Basket Fwd");
+        QVERIFY(c);
+        QCOMPARE(c->y, 12.5);
+        QCOMPARE(c->descr, std::string("Big basket"));
+        QVERIFY(ed.ship().findGroup("Aft")->contains(c));
+        QVERIFY(items(ed.cont().lstContainers).contains(QStringLiteral("Basket Fwd")));
+        QVERIFY(items(ed.groups().lstGroupsCont).contains(QStringLiteral("Basket Fwd")));
+        QCOMPARE(ed.cont().selectedContainer(), QStringLiteral("Basket Fwd"));
+        // Cancel throws typed values away.
+        ed.cont().txtContX->setText(QStringLiteral("99"));
+        emit ed.cont().txtContX->textEdited(QString());
+        ed.cont().cancel();
+        QCOMPARE(ed.cont().txtContX->text(), QStringLiteral("-10.30"));
+    }
+
+    // A reel takes the first checked type in the list's (alphabetical) order; removing a
+    // type mounts the next; editing a type carries its dimensions to its reels.
+    void reelTypes()
+    {
+        ModalAnswerer answers;
+        Open ed;
+        ContainersPage& page = ed.cont();
+        page.selectContainer(QStringLiteral("Reel B"));
+        QCOMPARE(page.grpData->title(), QStringLiteral("  Reel  "));
+        check(page.lstCarreteis, QStringLiteral("Drum 4m"), false);
+        check(page.lstCarreteis, QStringLiteral("Drum 6m"), false);
+        page.addReelType();
+        check(page.lstCarreteis, QStringLiteral("Drum 6m"), true);
+        check(page.lstCarreteis, QStringLiteral("Drum 4m"), true);
+        page.confirm();
+        auto* reel = dynamic_cast<const Carretel*>(ed.ship().findContainer("Reel B"));
+        QCOMPARE(reel->descr, std::string("Drum 4m"));
+        QCOMPARE(reel->perm.size(), size_t(2));
+        QCOMPARE(items(page.lstCarreteis), QStringList({"Drum 4m", "Drum 6m", "Reel Type 1"}));
+
+        page.selectReelType(QStringLiteral("Drum 4m"));
+        page.removeReelType();
+        reel = dynamic_cast<const Carretel*>(ed.ship().findContainer("Reel B"));
+        QCOMPARE(reel->descr, std::string("Drum 6m"));
+        QCOMPARE(reel->diamExt, 6000.0);
+
+        // Edit: Cancel changes nothing, Ok carries the new outer diameter to the reels.
+        page.selectReelType(QStringLiteral("Drum 6m"));
+        answers.handleNext([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        page.editReelType();
+        QCOMPARE(ed.ship().findCarretelTipoByName("Drum 6m")->diamExt, 6000.0);
+        answers.handleNext([](QWidget* w) {
+            auto* dlg = static_cast<TfrmCarrTipo*>(w);
+            dlg->txtCarrDiamExt->setText(QStringLiteral("6500"));
+            dlg->txtCarrName->setText(QStringLiteral("Drum XL"));
+            dlg->btSalvar->click();
+        });
+        page.editReelType();
+        QVERIFY(answers.boxes.isEmpty());
+        for (const char* name : {"Reel A", "Reel B"}) {
+            reel = dynamic_cast<const Carretel*>(ed.ship().findContainer(name));
+            QCOMPARE(reel->diamExt, 6500.0);
+            QCOMPARE(reel->descr, std::string("Drum XL"));
+        }
+        QVERIFY(items(page.lstCarreteis).contains(QStringLiteral("Drum XL")));
+    }
+
+    void reelTypeDialog_data()
+    {
+        QTest::addColumn<QStringList>("values");  // name, width, inner, outer, weight, capacity
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Invalid floating point numbers!");
+        QTest::newRow("good") << QStringList{"T", "2500", "2000", "4000", "100", "1000"} << "";
+        QTest::newRow("inner 0") << QStringList{"T", "2500", "0", "4000", "0", "0"} << "";
+        QTest::newRow("equal diameters") << QStringList{"T", "2500", "4000", "4000", "1", "1"} << "";
+        QTest::newRow("width 0") << QStringList{"T", "0", "2000", "4000", "1", "1"} << invalid;
+        QTest::newRow("outer 0") << QStringList{"T", "2500", "0", "0", "1", "1"} << invalid;
+        QTest::newRow("negative inner") << QStringList{"T", "2500", "-1", "4000", "1", "1"} << invalid;
+        QTest::newRow("negative capacity") << QStringList{"T", "2500", "1", "4000", "1", "-5"} << invalid;
+        QTest::newRow("comma") << QStringList{"T", "2500,5", "1", "4000", "1", "1"} << invalid;
+        QTest::newRow("outer below inner")
+            << QStringList{"T", "2500", "4000", "3999", "1", "1"}
+            << "External diameter must be bigger than internal diameter.";
+        QTest::newRow("taken name") << QStringList{"other", "2500", "1", "4000", "1", "1"}
+                                    << "There is a reel type with this name already!";
+    }
+    void reelTypeDialog()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, message);
+        ModalAnswerer answers;
+        TfrmCarrTipo dlg;
+        dlg.takenNames = {QStringLiteral("Other")};
+        CarretelTipo t;
+        t.nome = "T";
+        dlg.load(t);
+        QLineEdit* fields[] = {dlg.txtCarrName, dlg.txtCarrLargura, dlg.txtCarrDiamInt,
+                               dlg.txtCarrDiamExt, dlg.txtCarrPeso, dlg.txtCarrCapacidade};
+        for (int i = 0; i < 6; ++i)
+            fields[i]->setText(values[i]);
+        QCOMPARE(dlg.check(), message.isEmpty());
+        QCOMPARE(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (message.isEmpty()) {
+            dlg.store(t);
+            QCOMPARE(t.diamExt, values[3].toDouble());
+            QCOMPARE(t.largura, values[1].toDouble());
+        }
+    }
+
+    // Checking a container of another group asks; OK moves it, Cancel stops the whole Ok.
+    void groupMoveQuestion()
+    {
+        ModalAnswerer answers;
+        Open ed;
+        GroupsPage& page = ed.groups();
+        page.addGroup();
+        page.selectGroup(QStringLiteral("New Group 1"));
+        page.txtGroupNome->setText(QStringLiteral("Fore"));
+        page.colorBox->setCurrentIndex(2);
+        check(page.lstGroupsCont, QStringLiteral("Reel A"), true);
+        check(page.lstGroupsCont, QStringLiteral("Carousel 1"), true);
+        QVERIFY(page.btGroupOk->isEnabled());
+        answers.answerNext(QMessageBox::Cancel);
+        page.confirm();
+        QCOMPARE(answers.boxes.size(), 1);
+        QCOMPARE(answers.boxes[0].text, QStringLiteral("Container Reel A already inside group  Aft. \nWould you like "
+                                                       "to change the group of this container?"));
+        QVERIFY(ed.ship().findGroup("New Group 1"));
+        QVERIFY(!ed.ship().findGroup("Fore"));
+        QVERIFY(ed.ship().findGroup("Aft")->contains(ed.ship().findContainer("Reel A")));
+
+        answers.clear();
+        answers.answerNext(QMessageBox::Ok);
+        page.confirm();
+        QCOMPARE(answers.boxes.size(), 1);
+        const ContainerGroup* fore = ed.ship().findGroup("Fore");
+        QVERIFY(fore);
+        QCOMPARE(fore->cor, 0x008000u);
+        QCOMPARE(fore->membros.size(), size_t(2));
+        QVERIFY(!ed.ship().findGroup("Aft")->contains(ed.ship().findContainer("Reel A")));
+        QCOMPARE(ed.ship().findContainer("Reel A")->group, std::string("Fore"));
+
+        // Renaming to another group's name is refused; to its own, accepted.
+        answers.clear();
+        page.txtGroupNome->setText(QStringLiteral("aft"));
+        emit page.txtGroupNome->textEdited(QString());
+        page.confirm();
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("There is a group with this name already.")});
+        answers.clear();
+        page.txtGroupNome->setText(QStringLiteral("Fore"));
+        check(page.lstGroupsCont, QStringLiteral("Reel A"), false);
+        check(page.lstGroupsCont, QStringLiteral("Carousel 1"), false);
+        page.confirm();
+        QVERIFY(answers.boxes.isEmpty());
+        QVERIFY(ed.ship().findGroup("Fore")->membros.empty());
+        QVERIFY(!ed.ship().findContainer("Reel A")->emGrupo);
+
+        // A removed group's containers join another one without a question.
+        page.selectGroup(QStringLiteral("Aft"));
+        page.removeGroup();
+        QVERIFY(!ed.ship().findContainer("Basket 1")->emGrupo);
+        page.selectGroup(QStringLiteral("Fore"));
+        check(page.lstGroupsCont, QStringLiteral("Basket 1"), true);
+        page.confirm();
+        QVERIFY(answers.boxes.isEmpty());
+        QCOMPARE(ed.ship().findContainer("Basket 1")->group, std::string("Fore"));
+    }
+
+    // Rules belong to reels; set, replaced and removed, each an undoable change.
+    void rules()
+    {
+        Open ed;
+        RulesPage& page = ed.rules();
+        page.rulesShow();
+        QCOMPARE(items(page.lstContainers2), QStringList({"Reel A", "Reel B"}));
+        QVERIFY(!page.btn_set->isEnabled());
+        page.selectReel(QStringLiteral("Reel A"));
+        QCOMPARE(items(page.lstDiameters), QStringList({"4000", "6000"}));
+        QVERIFY(!page.btn_remove->isEnabled());
+        page.setRule();  // no diameter chosen: nothing
+        QVERIFY(!ed.ship().findContainer("Reel A")->rule.rule_set);
+        page.selectDiameter(QStringLiteral("6000"));
+        QCOMPARE(page.lbl_info->text(), QStringLiteral("Reel A > 6000"));
+        page.edt_warningMsg->setText(QStringLiteral("Check the 6 m drum's bearings"));
+        page.setRule();
+        Rule expected{true, "6000", "Check the 6 m drum's bearings"};
+        QCOMPARE(ed.ship().findContainer("Reel A")->rule, expected);
+        QVERIFY(ed.window->document().isModified());
+        QVERIFY(!page.lstContainers2->item(0)->icon().isNull());
+        QVERIFY(page.btn_remove->isEnabled());
+
+        page.selectDiameter(QStringLiteral("4000"));
+        page.edt_warningMsg->setText(QStringLiteral("Small drum"));
+        page.setRule();
+        expected = Rule{true, "4000", "Small drum"};
+        QCOMPARE(ed.ship().findContainer("Reel A")->rule, expected);
+
+        page.removeRule();
+        QVERIFY(!ed.ship().findContainer("Reel A")->rule.rule_set);
+        QVERIFY(page.lstContainers2->item(0)->icon().isNull());
+        QCOMPARE(page.lbl_info->text(), QStringLiteral("Reel A"));
+        ed.window->ActDesfazer->trigger();
+        QCOMPARE(ed.ship().findContainer("Reel A")->rule, expected);
+    }
+
+    // Markers stand where their containers are; a drag moves the container.
+    void viewMarkers()
+    {
+        ModalAnswerer answers;
+        Open ed;
+        ShipView& view = *ed.window->tabView;
+        // 450 px high and a ship of 81 m: 5 px a metre.
+        view.resize(600, 450);
+        ed.window->document().change(QStringLiteral("t"), [](Navio& s) {
+            s.shape = {{-5, 0, 0}, {5, 81, 1}};
+            s.comp = 81;
+            s.containerAt(0)->x = 0;
+            s.containerAt(0)->y = 0;
+        });
+        view.RedrawView();
+        view.PlaceMarkers();
+        QCOMPARE(view.scale(), 5.0);
+        // Reel A at (0, 0): centred on the crossing of the centre lines.
+        ShipMarker* m = view.marker(0);
+        QCOMPARE(m->x() + m->width() / 2, 300);
+        QCOMPARE(m->y() + m->height() / 2, 225);
+        QCOMPARE(m->width(), 12);   // 2.5 m wide
+        QCOMPARE(m->height(), 20);  // 4 m drum
+        // The basket at x = -10 is left of the centre: line and name to its left.
+        QVERIFY(view.line(2)->x() + view.line(2)->width() <= view.marker(2)->x());
+        QVERIFY(view.label(2)->text().startsWith(QStringLiteral("Basket 1")));
+
+        mouse(m, QEvent::MouseButtonPress, QPoint(3, 3));
+        mouse(m, QEvent::MouseMove, QPoint(13, 3));
+        mouse(m, QEvent::MouseButtonRelease, QPoint(13, 3));
+        QCOMPARE(ed.ship().containerAt(0)->x, 2.0);
+        QCOMPARE(ed.ship().containerAt(0)->y, 0.0);
+        // A position between pixels keeps its other axis through a sideways drag.
+        ShipMarker* basket = view.marker(2);
+        mouse(basket, QEvent::MouseButtonPress, QPoint(2, 2));
+        mouse(basket, QEvent::MouseMove, QPoint(2, 7));
+        mouse(basket, QEvent::MouseButtonRelease, QPoint(2, 7));
+        QCOMPARE(ed.ship().containerAt(2)->x, -10.3);
+        QCOMPARE(ed.ship().containerAt(2)->y, -1.0);
+        ed.window->ActDesfazer->trigger();
+        // Right of the centre now: its line starts 5 px right of the marker.
+        QCOMPARE(view.line(0)->x(), view.marker(0)->x() + view.marker(0)->width() + 5);
+        QCOMPARE(view.label(0)->text(), QStringLiteral("Reel A - Drum 4m"));
+        ed.window->ActDesfazer->trigger();
+        QCOMPARE(ed.ship().containerAt(0)->x, 0.0);
+
+        // A shape that does not read leaves the outline as it was.
+        const auto shape = ed.ship().shape;
+        QVERIFY(!view.loadShapeFile(ed.path("missing.ship")));
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Invalid Ship Shape File!")});
+        QCOMPARE(ed.ship().shape, shape);
+        QVERIFY(view.loadShapeFile(QStringLiteral(SPOOLMAR_EXAMPLES "/demo-vessel.shape")));
+        QVERIFY(ed.ship().shape.size() > 2);
+        QCOMPARE(view.scale(), 450 * 0.9 / ed.ship().comp);
+    }
+};
+
+QTEST_MAIN(TestHullformPages)
+#include "tst_hullform_pages.moc"
