@@ -72,8 +72,10 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        if (w)
-            lastActive_ = w;
+        if (!w)
+            return;
+        lastActive_ = w;
+        focusInto(w);
     });
 
     server_ = new UserDataServer(this);
@@ -379,7 +381,24 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
         sub->show();
     mdiArea->setActiveSubWindow(sub);
     lastActive_ = sub;
+    focusInto(sub);
     updateShipmentCommands();
+}
+
+void TfrmMain::focusInto(QMdiSubWindow* sub)
+{
+    // The keyboard focus goes with the active shipment window. Left behind in the
+    // previous one (as when the window was made behind a file dialog), it would come
+    // back there as soon as the main window is active again, after the dialog, a
+    // message box or the About box, and take the activation along: Save would then
+    // write the other shipment.
+    QWidget* f = focusWidget();
+    if (f && (f == sub || sub->isAncestorOf(f)))
+        return;
+    if (QWidget* content = sub->widget())
+        content->setFocus(Qt::OtherFocusReason);
+    else
+        sub->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::shipmentWindowClosed(QMdiSubWindow* sub)

@@ -119,6 +119,7 @@ private:
     void updateShipmentCommands();
     void addShipmentWindow(TfrmCarregamento* w);
     void shipmentWindowClosed(QMdiSubWindow* sub);
+    void focusInto(QMdiSubWindow* sub);
     QMdiSubWindow* subWindowOf(TfrmCarregamento* w) const;
     bool closeAllShipments();
 

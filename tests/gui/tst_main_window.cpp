@@ -243,6 +243,69 @@ private slots:
         QVERIFY(allEnabled(shipmentCommands(f.main), true));
     }
 
+    // A window made while another top-level window (the file dialog) is active must be
+    // the active one once the main window is active again, and stay so after a modal
+    // box closes: Save, Close and Print act on it. Left behind, the focus used to
+    // bring the previous shipment back, and Save wrote that one.
+    void newWindowStaysActive_data()
+    {
+        QTest::addColumn<bool>("byOpen");
+        QTest::addColumn<bool>("thenMessageBox");
+        QTest::newRow("new") << false << false;
+        QTest::newRow("open") << true << false;
+        QTest::newRow("new, then a message box") << false << true;
+        QTest::newRow("open, then a message box") << true << true;
+    }
+    void newWindowStaysActive()
+    {
+        QFETCH(bool, byOpen);
+        QFETCH(bool, thenMessageBox);
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        TfrmCarregamento* first = f.main.activeShipment();
+        QVERIFY(first);
+        first->pages()->setFocus();
+        QTRY_VERIFY(first->isAncestorOf(QApplication::focusWidget()));
+
+        QWidget dialog;
+        auto chooser = [&](const QString& path) {
+            return [&dialog, path](const QString&) {
+                dialog.show();
+                dialog.activateWindow();
+                if (!QTest::qWaitForWindowActive(&dialog))
+                    qWarning("the stand-in for the file dialog did not become active");
+                return path;
+            };
+        };
+        f.main.chooseShipFile = chooser(kExamples + "/demo-vessel.vdn");
+        f.main.chooseShipmentFile = chooser(inst.shipment);
+        (byOpen ? f.main.ActAbrir : f.main.ActNovo)->trigger();
+        QCOMPARE(f.main.numAbertos, 2);
+        dialog.hide();
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        if (thenMessageBox) {
+            ModalAnswerer answers;
+            reportMessage("File is already opened!", MsgIcon::Warning);
+            QCOMPARE(answers.boxes.size(), 1);
+            f.main.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        }
+        QApplication::processEvents();
+
+        TfrmCarregamento* second = f.main.shipmentWindows().last();
+        QVERIFY(second != first);
+        QVERIFY(f.main.mdiArea->activeSubWindow());
+        QCOMPARE(f.main.mdiArea->activeSubWindow()->widget(), second);
+        QCOMPARE(f.main.activeShipment(), second);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && f.main.mdiArea->activeSubWindow()->isAncestorOf(focus),
+                 qPrintable(focus ? focus->metaObject()->className() : QString("no focus")));
+    }
+
     // Tiling shares the area in equal slices among the windows that are not
     // minimized: stacked at full width, or side by side at full height.
     void tilingSkipsMinimizedWindows()
