@@ -641,6 +641,22 @@ void TfrmMain::showEvent(QShowEvent* event)
     }
 }
 
+void TfrmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange || escapingTitle_)
+        return;
+    // A maximized shipment window puts its caption into ours in brackets; a new
+    // shipment's caption "*" then reads "[*]", which Qt takes for its own modified
+    // placeholder and drops. Doubled, it shows as it stands.
+    const QString title = windowTitle();
+    if (!title.contains(QStringLiteral("[*]")))
+        return;
+    escapingTitle_ = true;
+    setWindowTitle(QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    escapingTitle_ = false;
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     server_->stop();

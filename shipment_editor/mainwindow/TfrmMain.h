@@ -112,6 +112,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createActions();
@@ -159,4 +160,5 @@ private:
     QPointer<QMdiSubWindow> lastActive_;
     bool shownOnce_ = false;
     bool closing_ = false;
+    bool escapingTitle_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWindow>
 #include <QtTest>
 
 #include "core/settings/UserMessage.h"
@@ -304,6 +305,33 @@ private slots:
         QWidget* focus = QApplication::focusWidget();
         QVERIFY2(focus && f.main.mdiArea->activeSubWindow()->isAncestorOf(focus),
                  qPrintable(focus ? focus->metaObject()->className() : QString("no focus")));
+    }
+
+    // A maximized window puts its caption into the main title; a new shipment's "*"
+    // must show there as it stands (in brackets it reads as Qt's "[*]" placeholder).
+    void maximizedShipmentInTheMainTitle()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        const QString app = "Spoolmar - Shipment Editor v 1.2.2";
+        auto shown = [&] { return f.main.windowHandle()->title(); };
+        QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        QMdiSubWindow* sub = f.main.mdiArea->activeSubWindow();
+        QVERIFY(sub && sub->isMaximized());
+        QTRY_COMPARE(shown(), app + " - [*]");
+
+        const QString path = inst.dir.filePath("saved.vdf");
+        TfrmCarregamento* w = f.main.activeShipment();
+        w->setSaveFileChooser([&](QWidget*, const QString&) { return path; });
+        f.main.ActSalvar->trigger();
+        QTRY_COMPARE(shown(), app + " - [" + path + "]");
+
+        QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        QTRY_COMPARE(shown(), app + " - [*]");
+        f.main.mdiArea->activeSubWindow()->showNormal();
+        QTRY_COMPARE(shown(), app);
     }
 
     // Tiling shares the area in equal slices among the windows that are not
