@@ -1,5 +1,6 @@
 #include "shipment_editor/mainwindow/TfrmMain.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <exception>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -53,6 +55,31 @@ protected:
         }
     }
 };
+
+// Cascaded windows: each one a title bar lower and further right than the one
+// before, all of one size, as large as the area leaves them. Rather than shrink
+// below `smallest`, the cascade starts again at the top left.
+QRect cascadePlace(int index, int count, const QRect& area, int step, QSize smallest)
+{
+    smallest = smallest.boundedTo(area.size());
+    step = std::max(step, 1);
+    const int fitX = (area.width() - smallest.width()) / step + 1;
+    const int fitY = (area.height() - smallest.height()) / step + 1;
+    const int places = std::max(1, std::min({count, fitX, fitY}));
+    const int k = index % places;
+    const QSize size(area.width() - (places - 1) * step, area.height() - (places - 1) * step);
+    return QRect(area.topLeft() + QPoint(k * step, k * step), size);
+}
+
+// A shipment window is still readable at this size: its header and pages fit.
+constexpr QSize kSmallestCascaded(700, 450);
+
+int cascadeStep(const QMdiSubWindow* sub)
+{
+    const QStyle* st = sub->style();
+    return st->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) +
+           st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+}
 
 QString samePathKey(const QString& path)
 {
@@ -131,7 +158,7 @@ void TfrmMain::createActions()
     make(ActWellsDefault, "ActWellsDefault", &TfrmMain::notAvailable);
     make(ActWellsCurrent, "ActWellsCurrent", &TfrmMain::notAvailable);
     make(ActEditarPocos, "ActEditarPocos", &TfrmMain::notAvailable);
-    make(ActWinCascade, "ActWinCascade", [this] { mdiArea->cascadeSubWindows(); });
+    make(ActWinCascade, "ActWinCascade", &TfrmMain::cascade);
     make(ActWinTileHorz, "ActWinTileHorz", &TfrmMain::tileHorizontally);
     make(ActWinTileVert, "ActWinTileVert", &TfrmMain::tileVertically);
     make(ActMinAll, "ActMinAll", &TfrmMain::minimizeAll);
@@ -375,10 +402,19 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     sub->setWindowTitle(w->windowTitle());
     shipments_.append(sub);
     ++numAbertos;
-    if (maximize)
+    if (maximize) {
         sub->showMaximized();
-    else
+    } else {
+        // In front of the others at the next place of a cascade, not at Qt's small
+        // default size.
+        int count = 0;
+        for (QMdiSubWindow* s : mdiArea->subWindowList())
+            if (!s->isMinimized())
+                ++count;
         sub->show();
+        sub->setGeometry(cascadePlace(count - 1, count, mdiArea->viewport()->rect(), cascadeStep(sub),
+                                      kSmallestCascaded));
+    }
     mdiArea->setActiveSubWindow(sub);
     lastActive_ = sub;
     focusInto(sub);
@@ -593,6 +629,30 @@ void TfrmMain::tile(Qt::Orientation direction)
             s->setGeometry(at, 0, slice, area.height());
         at += slice;
     }
+}
+
+void TfrmMain::cascade()
+{
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* s : mdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (!s->isMinimized())
+            shown.append(s);
+    if (shown.isEmpty())
+        return;
+    // The active window ends in front, at the last place.
+    QMdiSubWindow* active = mdiArea->currentSubWindow();
+    if (active && shown.removeOne(active))
+        shown.append(active);
+    const QRect area = mdiArea->viewport()->rect();
+    const int count = int(shown.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* s = shown[i];
+        s->showNormal();
+        s->setGeometry(cascadePlace(i, count, area, cascadeStep(s), kSmallestCascaded));
+        s->raise();
+    }
+    if (active)
+        mdiArea->setActiveSubWindow(active);
 }
 
 void TfrmMain::minimizeAll()

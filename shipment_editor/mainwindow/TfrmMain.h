@@ -139,6 +139,8 @@ private:
     void tileVertically();
     // Tiles the windows that are not minimized along `direction` (Qt::Vertical: stacked).
     void tile(Qt::Orientation direction);
+    // Cascades the windows that are not minimized over the whole area.
+    void cascade();
     void minimizeAll();
     void arrangeAll();
 

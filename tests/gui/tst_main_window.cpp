@@ -367,6 +367,54 @@ private slots:
         QCOMPARE(subs[2]->geometry(), QRect(w, 0, w, area.height()));
     }
 
+    // Cascaded windows use the area: one size, each one step further, the last one
+    // reaching the area's far corner; never smaller than a readable window, and a
+    // New after it opens at a place of the cascade rather than at a small size.
+    void cascadeUsesTheArea_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<int>("windows");
+        QTest::newRow("three in a large frame") << QSize(1600, 1000) << 3;
+        QTest::newRow("many in a small frame") << QSize(1000, 700) << 8;
+    }
+    void cascadeUsesTheArea()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(int, windows);
+        Installation inst;
+        Frame f(inst);
+        f.main.resize(mainSize);
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        for (int i = 0; i < windows; ++i)
+            QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        QMdiSubWindow* front = f.main.mdiArea->activeSubWindow();
+        f.main.ActWinCascade->trigger();
+        const QRect area = f.main.mdiArea->viewport()->rect();
+        const QSize smallest = QSize(700, 450).boundedTo(area.size());
+        const auto subs = f.main.mdiArea->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(subs.last(), front);
+        QCOMPARE(f.main.mdiArea->activeSubWindow(), front);
+        QRect farthest;
+        for (QMdiSubWindow* s : subs) {
+            QVERIFY(!s->isMaximized());
+            QCOMPARE(s->size(), subs.first()->size());
+            QVERIFY(area.contains(s->geometry()));
+            if (s->geometry().bottom() > farthest.bottom())
+                farthest = s->geometry();
+        }
+        QVERIFY(subs.first()->width() >= smallest.width() && subs.first()->height() >= smallest.height());
+        QCOMPARE(subs.first()->pos(), QPoint(0, 0));
+        QVERIFY(subs[1]->x() > 0 && subs[1]->y() > 0);
+        QVERIFY(farthest.right() == area.right() || farthest.bottom() == area.bottom());
+
+        QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        QMdiSubWindow* added = f.main.mdiArea->activeSubWindow();
+        QVERIFY(!added->isMaximized());
+        QVERIFY(area.contains(added->geometry()));
+        QVERIFY(added->width() >= smallest.width() && added->height() >= smallest.height());
+    }
+
     // Ship files that cannot be read give one message and no window.
     void newFromBadShip_data()
     {
