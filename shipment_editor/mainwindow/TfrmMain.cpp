@@ -137,7 +137,14 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     resize(1280, 860);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    // The child windows go after this object's members: their last activation and
+    // state changes must not reach it any more.
+    disconnect(mdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        disconnect(sub, nullptr, this, nullptr);
+}
 
 void TfrmMain::createActions()
 {
