@@ -120,6 +120,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createActions();
@@ -127,6 +128,8 @@ private:
     void updateShipmentCommands();
     void addShipmentWindow(TfrmCarregamento* w);
     void shipmentWindowClosed(QMdiSubWindow* sub);
+    void focusInto(QMdiSubWindow* sub);
+    void showTitle();
     QMdiSubWindow* subWindowOf(TfrmCarregamento* w) const;
     bool closeAllShipments();
     // A shipment, or a new shipment for a ship file.
@@ -148,6 +151,8 @@ private:
     void tileVertically();
     // Tiles the windows that are not minimized along `direction` (Qt::Vertical: stacked).
     void tile(Qt::Orientation direction);
+    // Cascades the windows that are not minimized over the whole area.
+    void cascade();
     void minimizeAll();
     void arrangeAll();
 
@@ -171,4 +176,6 @@ private:
     QPointer<QMdiSubWindow> lastActive_;
     bool shownOnce_ = false;
     bool closing_ = false;
+    QString baseTitle_;         // the program's title, without a maximized window's caption
+    bool settingTitle_ = false;
 };

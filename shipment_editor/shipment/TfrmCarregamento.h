@@ -24,6 +24,9 @@ class QMenu;
 class QMouseEvent;
 class QTabWidget;
 class TramoView;
+namespace spoolmar {
+class ShipmentHeader;
+}
 
 // The child window of one shipment: header, ship view and one page per container.
 class TfrmCarregamento : public QWidget {
@@ -67,6 +70,7 @@ public:
     ContainerTab* containerTab(int i) const;
     QTabWidget* pages() const;
     // The total-weight label, then one label per container group.
+    spoolmar::ShipmentHeader* header() const;
     std::vector<QLabel*> headerLabels() const;
     QGroupBox* shipBox() const;
     QLabel* nameLabel() const;
@@ -104,9 +108,7 @@ public slots:
 protected:
     // Asks "The file has been modified. Do you wish to save it?" when modified.
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
@@ -116,10 +118,8 @@ private:
     void unselect(TramoView* view);
     void updateClipboardActions();
     void drawLegend();
-    void placeShipBox();
-    void showName(const QString& name);
-    void startRename();
-    void finishRename(bool keep);
+    // Applies the name of an in-place rename of the header.
+    void finishRename(bool keep, const QString& name);
     bool writeTo(const std::string& path);
 
     std::unique_ptr<Carregamento> carregamento_;
