@@ -31,7 +31,9 @@
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "shipment_editor/mainwindow/UndoActions.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
+#include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 
@@ -74,6 +76,8 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (w)
             lastActive_ = w;
+        if (undoActions_)
+            undoActions_->follow();
     });
 
     server_ = new UserDataServer(this);
@@ -138,6 +142,13 @@ void TfrmMain::createActions()
     make(openHullform, "openHullform", [this] { startEditor(QStringLiteral("Hullform")); });
     make(openPipebook, "openPipebook", [this] { startEditor(QStringLiteral("Pipebook")); });
 
+    undoActions_ = new spoolmar::UndoActions([this]() -> QUndoStack* {
+        TfrmCarregamento* w = activeShipment();
+        return w ? w->document().undoStack() : nullptr;
+    }, this);
+    ActDesfazer = undoActions_->undo();
+    ActRefazer = undoActions_->redo();
+
     languages_ = new spoolmar::LanguageActions(this);
     ActLangPT = languages_->ActLangPT;
     ActLangEN = languages_->ActLangEN;
@@ -174,6 +185,9 @@ void TfrmMain::createMenus()
     mnuArquivo->addAction(ActFecharTodos);
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActSair);
+
+    mnuEditar = menuBar()->addMenu(QString());
+    undoActions_->addTo(mnuEditar);
 
     mnuConfig = menuBar()->addMenu(QString());
     mnuIdioma = mnuConfig->addMenu(QString());
@@ -240,6 +254,8 @@ void TfrmMain::retranslate()
     setWindowTitle(QString::fromStdString(appTitle()));
 
     mnuArquivo->setTitle(qtr("&File"));
+    mnuEditar->setTitle(qtr("&Edit"));
+    undoActions_->retranslate();
     mnuConfig->setTitle(qtr("&Settings"));
     mnuIdioma->setTitle(qtr("Language"));
     mnuPocos->setTitle(qtr("Edit Wells"));
@@ -380,6 +396,7 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     mdiArea->setActiveSubWindow(sub);
     lastActive_ = sub;
     updateShipmentCommands();
+    undoActions_->follow();
 }
 
 void TfrmMain::shipmentWindowClosed(QMdiSubWindow* sub)
@@ -387,6 +404,8 @@ void TfrmMain::shipmentWindowClosed(QMdiSubWindow* sub)
     if (shipments_.removeAll(sub) > 0)
         --numAbertos;
     updateShipmentCommands();
+    // The closed window is gone by the next turn of the event loop.
+    QTimer::singleShot(0, undoActions_, [this] { undoActions_->follow(); });
 }
 
 bool TfrmMain::closeAllShipments()

@@ -24,6 +24,7 @@ class TfrmSobre;
 class UserDataServer;
 namespace spoolmar {
 class LanguageActions;
+class UndoActions;
 }
 
 // The shipment editor's frame: one child window per open shipment, the commands on
@@ -75,6 +76,7 @@ public:
     QMdiArea* mdiArea = nullptr;
     QToolBar* toolBar = nullptr;
     QMenu* mnuArquivo = nullptr;
+    QMenu* mnuEditar = nullptr;
     QMenu* mnuConfig = nullptr;
     QMenu* mnuIdioma = nullptr;
     QMenu* mnuPocos = nullptr;
@@ -104,6 +106,9 @@ public:
     QAction* ActSobre = nullptr;
     QAction* openHullform = nullptr;
     QAction* openPipebook = nullptr;
+    // Undo and Redo of the active shipment (Edit menu).
+    QAction* ActDesfazer = nullptr;
+    QAction* ActRefazer = nullptr;
 
 signals:
     // After a language switch, for the dialogs that live for the whole run.
@@ -153,6 +158,7 @@ private:
     TfrmLogin* frmLogin_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
     spoolmar::LanguageActions* languages_ = nullptr;
+    spoolmar::UndoActions* undoActions_ = nullptr;
     spoolmar::EditorLauncher launcher_;
     QList<QPointer<QMdiSubWindow>> shipments_;
     QPointer<QMdiSubWindow> lastActive_;

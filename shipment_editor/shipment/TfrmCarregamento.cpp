@@ -33,6 +33,8 @@
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/TramoView.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/SectionEditing.h"
 
 namespace {
 
@@ -117,14 +119,12 @@ struct TfrmCarregamento::Ui {
     QAction* ActCortar = nullptr;
     QAction* ActCopiar = nullptr;
     QAction* ActColar = nullptr;
+    QAction* ActOndeCabe = nullptr;
     QAction* ActDrawLines = nullptr;
 
     std::vector<ContainerView*> containerViews;
     std::vector<ContainerTab*> containerTabs;
     std::vector<QLabel*> headerLabels;
-    std::vector<TramoView*> selecao;
-    TramoView* alvoPopup = nullptr;
-    int popupContainer = 0;  // container of the next Add Section or Paste
     int headerBoxWidth = 0;  // x of the last header layout
     QString shownName;       // the name in the header, before any shortening
     bool scrolledOnce = false;
@@ -134,30 +134,33 @@ struct TfrmCarregamento::Ui {
 };
 
 TfrmCarregamento::TfrmCarregamento(const Navio& ship, const Configuracao& config, QWidget* parent)
-    : QWidget(parent), carregamento_(std::make_unique<Carregamento>(ship)), ui_(std::make_unique<Ui>())
+    : QWidget(parent), ui_(std::make_unique<Ui>())
 {
     doc_.fileName.clear();
-    carregamento_->setNome(qtr("New Shipment").toStdString());
-    for (size_t i = 0; i < carregamento_->pocos.size(); ++i) {
-        carregamento_->pocos[i].id = config.pocos[i].id;
-        carregamento_->pocos[i].cor = config.pocos[i].cor;
-        carregamento_->pocos[i].nome = config.pocos[i].nome;
-        carregamento_->tipos[i] = config.tipos[i];
+    auto shipment = std::make_unique<Carregamento>(ship);
+    shipment->setNome(qtr("New Shipment").toStdString());
+    for (size_t i = 0; i < shipment->pocos.size(); ++i) {
+        shipment->pocos[i].id = config.pocos[i].id;
+        shipment->pocos[i].cor = config.pocos[i].cor;
+        shipment->pocos[i].nome = config.pocos[i].nome;
+        shipment->tipos[i] = config.tipos[i];
     }
+    document_ = new spoolmar::ShipmentDocument(std::move(shipment), false, this);
     buildWindow();
 }
 
 TfrmCarregamento::TfrmCarregamento(const QString& path, QWidget* parent)
-    : QWidget(parent), carregamento_(std::make_unique<Carregamento>()), ui_(std::make_unique<Ui>())
+    : QWidget(parent), ui_(std::make_unique<Ui>())
 {
     doc_.fileName = path.toStdString();
-    if (!readShipment(*carregamento_, doc_))
+    auto shipment = std::make_unique<Carregamento>();
+    if (!readShipment(*shipment, doc_))
         throw std::runtime_error("the shipment names a structure or a container that it does not hold");
-    carregamento_->salvo = true;
-    for (size_t i = 0; i < carregamento_->pocos.size(); ++i) {
-        carregamento_->pocos[i].id = static_cast<int32_t>(i);
-        carregamento_->tipos[i].id = static_cast<int32_t>(i);
+    for (size_t i = 0; i < shipment->pocos.size(); ++i) {
+        shipment->pocos[i].id = static_cast<int32_t>(i);
+        shipment->tipos[i].id = static_cast<int32_t>(i);
     }
+    document_ = new spoolmar::ShipmentDocument(std::move(shipment), true, this);
     buildWindow();
 }
 
@@ -167,6 +170,9 @@ TfrmCarregamento::~TfrmCarregamento()
     delete ui_->pages;
     delete ui_->pnlMenu;
 }
+
+Carregamento& TfrmCarregamento::carregamento() { return document_->shipment(); }
+bool TfrmCarregamento::isModified() const { return document_->isModified(); }
 
 QString TfrmCarregamento::fileName() const { return QString::fromStdString(doc_.fileName); }
 
@@ -200,7 +206,7 @@ QLabel* TfrmCarregamento::nameLabel() const { return ui_->lblNome; }
 QWidget* TfrmCarregamento::legend() const { return ui_->imgLeg; }
 QWidget* TfrmCarregamento::shipViewArea() const { return ui_->panelFundo; }
 const QImage& TfrmCarregamento::shipViewImage() const { return ui_->shipViewImg->image(); }
-const std::vector<TramoView*>& TfrmCarregamento::selection() const { return ui_->selecao; }
+const std::vector<spoolmar::SectionId>& TfrmCarregamento::selection() const { return editing_->selection(); }
 QMenu* TfrmCarregamento::containerMenu() const { return ui_->PopUpContainer; }
 QMenu* TfrmCarregamento::sectionMenu() const { return ui_->PopUpTramo; }
 QAction* TfrmCarregamento::actAddTramo() const { return ui_->ActAddTramo; }
@@ -209,6 +215,7 @@ QAction* TfrmCarregamento::actRemover() const { return ui_->ActRemover; }
 QAction* TfrmCarregamento::actCortar() const { return ui_->ActCortar; }
 QAction* TfrmCarregamento::actCopiar() const { return ui_->ActCopiar; }
 QAction* TfrmCarregamento::actColar() const { return ui_->ActColar; }
+QAction* TfrmCarregamento::actOndeCabe() const { return ui_->ActOndeCabe; }
 QAction* TfrmCarregamento::actDrawLines() const { return ui_->ActDrawLines; }
 
 // ---- building -------------------------------------------------------------------
@@ -284,16 +291,22 @@ void TfrmCarregamento::createComponents()
     u.pages->addTab(u.shipView, Icons::tabIcon(Icons::TabShip), QString());
     connect(u.pages, &QTabWidget::currentChanged, this, [this](int) { emptySelection(); });
 
-    // Menus. Editing sections is not part of this window yet: the commands are
-    // shown, disabled, with a note saying so.
+    // Menus: the commands act through the window's editing.
     u.ActAddTramo = new QAction(this);
     u.ActEditar = new QAction(this);
     u.ActRemover = new QAction(this);
     u.ActCortar = new QAction(this);
     u.ActCopiar = new QAction(this);
     u.ActColar = new QAction(this);
-    for (QAction* a : {u.ActAddTramo, u.ActEditar, u.ActRemover, u.ActCortar, u.ActCopiar, u.ActColar})
-        a->setEnabled(false);
+    u.ActOndeCabe = new QAction(this);
+    spoolmar::SectionEditing* e = editing_;
+    connect(u.ActAddTramo, &QAction::triggered, e, &spoolmar::SectionEditing::addSection);
+    connect(u.ActEditar, &QAction::triggered, e, &spoolmar::SectionEditing::editSection);
+    connect(u.ActRemover, &QAction::triggered, e, &spoolmar::SectionEditing::removeSelected);
+    connect(u.ActCortar, &QAction::triggered, e, &spoolmar::SectionEditing::cut);
+    connect(u.ActCopiar, &QAction::triggered, e, &spoolmar::SectionEditing::copy);
+    connect(u.ActColar, &QAction::triggered, e, &spoolmar::SectionEditing::paste);
+    connect(u.ActOndeCabe, &QAction::triggered, e, &spoolmar::SectionEditing::whereDoesItFit);
     u.ActDrawLines = new QAction(this);
     connect(u.ActDrawLines, &QAction::triggered, this, &TfrmCarregamento::drawShipView);
 
@@ -309,24 +322,29 @@ void TfrmCarregamento::createComponents()
     u.PopUpTramo->addAction(u.ActCortar);
     u.PopUpTramo->addAction(u.ActCopiar);
     u.PopUpTramo->addAction(u.ActColar);
+    u.PopUpTramo->addSeparator();
+    u.PopUpTramo->addAction(u.ActOndeCabe);
 }
 
-void TfrmCarregamento::addSectionViews(int container, Tramo* t)
+void TfrmCarregamento::addSectionViews(int container, int position, spoolmar::SectionId id, bool refresh)
 {
+    // The views look the section up by its id whenever they paint.
+    spoolmar::ShipmentDocument* doc = document_;
+    auto source = [doc, id] { return doc->section(id); };
     if (ContainerView* v = containerView(container))
-        v->addTramo(t, false);
+        v->insertSection(position, id, source, refresh);
     if (ContainerTab* tab = containerTab(container))
-        tab->addTramo(t, false);
+        tab->insertSection(position, id, source, refresh);
 }
 
 void TfrmCarregamento::buildWindow()
 {
     Ui& u = *ui_;
+    editing_ = new spoolmar::SectionEditing(*this, *document_);
     createComponents();
-    ui_->selecao.clear();
     u.panelFundo->resize(kPanelWidth, kPanelHeight);
 
-    Navio& ship = carregamento_->navio;
+    Navio& ship = carregamento().navio;
     for (int i = 0; i < ship.numContainers(); ++i) {
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
@@ -348,13 +366,14 @@ void TfrmCarregamento::buildWindow()
         connect(tab, &ContainerTab::sectionMouseDown, this, &TfrmCarregamento::sectionMouseDown);
         connect(tab, &ContainerTab::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
         connect(tab, &ContainerTab::sectionDrop, this, &TfrmCarregamento::sectionDrop);
-        // The container settings dialog is not part of this window yet.
-        card->settingsButton()->setEnabled(false);
+        connect(card, &ContainerView::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
+        connect(tab, &ContainerTab::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
+        connect(card, &ContainerView::settingsRequested, editing_, &spoolmar::SectionEditing::containerSettings);
 
-        if (c)
-            for (const auto& t : c->tramos())
-                addSectionViews(i, t.get());
+        for (spoolmar::SectionId id : document_->sectionsOf(i))
+            addSectionViews(i, -1, id, false);
     }
+    connectDocument();
     retranslate();
     // Pages first: their refresh runs the calculation whose results the cards show.
     for (ContainerTab* tab : u.containerTabs)
@@ -363,8 +382,7 @@ void TfrmCarregamento::buildWindow()
         card->atualiza();
     refreshHeader();
     drawShipView();
-    for (QAction* a : {u.ActColar, u.ActCopiar, u.ActCortar})
-        a->setEnabled(false);
+    editing_->updateActions();
     drawLegend();
 }
 
@@ -377,27 +395,24 @@ void TfrmCarregamento::retranslate()
     u.edtNomeCancel->setToolTip(qtr("Discard the new name"));
     u.edtNomeOk->setToolTip(qtr("Keep the new name"));
     u.pages->setTabText(0, qtr("Ship View"));
-    const QString later = qtr("Section editing is not available in this version.");
     u.ActAddTramo->setText(qtr("Add Section"));
-    u.ActAddTramo->setToolTip(qtr("Add a new section in the container") + QLatin1Char('\n') + later);
+    u.ActAddTramo->setToolTip(qtr("Add a new section in the container"));
     u.ActEditar->setText(qtr("Edit"));
     u.ActRemover->setText(qtr("Remove"));
     u.ActCortar->setText(qtr("Cu&t"));
     u.ActCopiar->setText(qtr("&Copy"));
     u.ActColar->setText(qtr("&Paste"));
-    for (QAction* a : {u.ActEditar, u.ActRemover, u.ActCortar, u.ActCopiar, u.ActColar})
-        a->setToolTip(later);
+    u.ActOndeCabe->setText(qtr("Where does it fit?"));
     u.ActDrawLines->setText(qtr("Redraw Ship View"));
     for (ContainerView* card : u.containerViews) {
         card->retranslate();
-        card->settingsButton()->setToolTip(qtr("Container settings") + QLatin1Char('\n') +
-                                           qtr("Container settings are not available in this version."));
+        card->settingsButton()->setToolTip(qtr("Container settings"));
     }
     for (ContainerTab* tab : u.containerTabs)
         tab->retranslate();
     refreshHeader();
     // The legend carries the translated "Groups".
-    if (u.imgLeg->isVisible() || !carregamento_->navio.grupos.empty())
+    if (u.imgLeg->isVisible() || !carregamento().navio.grupos.empty())
         drawLegend();
 }
 
@@ -413,12 +428,12 @@ void TfrmCarregamento::refreshHeader()
         caption += QLatin1Char('*');
     setWindowTitle(caption);
 
-    const Navio& ship = carregamento_->navio;
+    const Navio& ship = carregamento().navio;
     u.gpbNavio->setTitle(QStringLiteral("[  ") + QString::fromStdString(ship.nome) + QStringLiteral("  ]"));
     if (!u.edtNome->isVisible()) {
-        showName(QString::fromStdString(carregamento_->nome));
+        showName(QString::fromStdString(carregamento().nome));
     }
-    u.lblNavioPeso->setText(qtr("Total Weight: ") + tonnes(carregamento_->pesoTotal()));
+    u.lblNavioPeso->setText(qtr("Total Weight: ") + tonnes(carregamento().pesoTotal()));
     u.lblNavioPeso->adjustSize();
     u.headerLabels.push_back(u.lblNavioPeso);
 
@@ -487,7 +502,7 @@ void TfrmCarregamento::drawShipView()
     if (u.shipViewImg->size() != size)
         u.shipViewImg->setImageSize(size);
     QImage& img = u.shipViewImg->image();
-    const Navio& ship = carregamento_->navio;
+    const Navio& ship = carregamento().navio;
     paintWithCanvas(img, [&](Canvas& cv) {
         cv.brush = Brush{0xFFFFFF, BrushStyle::bsSolid};
         cv.FillRect(0, 0, img.width(), img.height());
@@ -519,7 +534,7 @@ void TfrmCarregamento::drawShipView()
 void TfrmCarregamento::drawLegend()
 {
     Ui& u = *ui_;
-    const Navio& ship = carregamento_->navio;
+    const Navio& ship = carregamento().navio;
     const int n = ship.numGrupos();
     if (n == 0) {
         u.imgLeg->hide();
@@ -614,8 +629,8 @@ void TfrmCarregamento::finishRename(bool keep)
     Ui& u = *ui_;
     if (!u.edtNome->isEnabled())
         return;
-    if (keep && u.edtNome->text().toStdString() != carregamento_->nome)
-        carregamento_->setNome(u.edtNome->text().toStdString());
+    if (keep)
+        document_->rename(u.edtNome->text().toStdString());
     u.edtNome->hide();
     u.edtNome->setEnabled(false);
     refreshHeader();
@@ -649,7 +664,9 @@ bool TfrmCarregamento::writeTo(const std::string& path)
 {
     const std::string previous = doc_.fileName;
     doc_.fileName = path;
-    const bool ok = writeShipment(*carregamento_, doc_);
+    const bool ok = writeShipment(carregamento(), doc_);
+    if (ok)
+        document_->markSaved();
     if (!ok) {
         // The file on disk is untouched; keep the name the shipment had.
         doc_.fileName = previous;
@@ -676,76 +693,92 @@ bool TfrmCarregamento::saveAs()
 
 // ---- selection and mouse --------------------------------------------------------
 
-void TfrmCarregamento::select(TramoView* view)
+void TfrmCarregamento::emptySelection() { editing_->emptySelection(); }
+void TfrmCarregamento::containerMouseDown(int index, QMouseEvent* event) { editing_->containerMouseDown(index, event); }
+void TfrmCarregamento::sectionMouseDown(TramoView* view, QMouseEvent* event) { editing_->sectionMouseDown(view, event); }
+void TfrmCarregamento::sectionMouseMoved(TramoView* view, QMouseEvent* event) { editing_->sectionMouseMoved(view, event); }
+void TfrmCarregamento::containerDragOver(int, QDragMoveEvent* event) { editing_->dragOver(event); }
+void TfrmCarregamento::containerDrop(int index, QDropEvent* event) { editing_->containerDrop(index, event); }
+void TfrmCarregamento::sectionDragOver(TramoView*, QDragMoveEvent* event) { editing_->dragOver(event); }
+void TfrmCarregamento::sectionDrop(TramoView* view, QDropEvent* event) { editing_->sectionDrop(view, event); }
+
+// ---- the document's news --------------------------------------------------------
+
+void TfrmCarregamento::connectDocument()
 {
-    ui_->selecao.push_back(view);
-    view->marked = true;
-    view->atualiza();
+    using spoolmar::ShipmentDocument;
+    ShipmentDocument* d = document_;
+    connect(d, &ShipmentDocument::sectionInserted, this, &TfrmCarregamento::sectionInserted);
+    connect(d, &ShipmentDocument::sectionRemoved, this, &TfrmCarregamento::sectionRemoved);
+    connect(d, &ShipmentDocument::sectionMoved, this, &TfrmCarregamento::sectionMoved);
+    connect(d, &ShipmentDocument::sectionChanged, this, &TfrmCarregamento::sectionChanged);
+    connect(d, &ShipmentDocument::containerChanged, this, &TfrmCarregamento::containerChanged);
+    connect(d, &ShipmentDocument::structuresChanged, this, &TfrmCarregamento::refresh);
+    connect(d, &ShipmentDocument::wellsChanged, this, &TfrmCarregamento::refresh);
+    connect(d, &ShipmentDocument::nameChanged, this, &TfrmCarregamento::refreshHeader);
+    connect(d, &ShipmentDocument::modifiedChanged, this, &TfrmCarregamento::refreshHeader);
 }
 
-void TfrmCarregamento::unselect(TramoView* view)
+void TfrmCarregamento::refreshContainer(int container)
 {
-    auto& sel = ui_->selecao;
-    sel.erase(std::remove(sel.begin(), sel.end(), view), sel.end());
-    view->marked = false;
-    view->atualiza();
+    // The page runs the calculation whose results the card shows.
+    if (ContainerTab* tab = containerTab(container))
+        tab->atualiza();
+    if (ContainerView* card = containerView(container))
+        card->atualiza();
 }
 
-void TfrmCarregamento::emptySelection()
+void TfrmCarregamento::sectionInserted(int container, int position, spoolmar::SectionId id)
 {
-    for (TramoView* v : ui_->selecao) {
-        v->marked = false;
-        v->atualiza();
-    }
-    ui_->selecao.clear();
-    updateClipboardActions();
+    addSectionViews(container, position, id, false);
+    refreshContainer(container);
+    refreshHeader();
 }
 
-void TfrmCarregamento::updateClipboardActions()
+void TfrmCarregamento::sectionRemoved(int container, int, spoolmar::SectionId id)
 {
-    // Copy and Cut follow the selection once section editing is available; until
-    // then they stay disabled.
+    editing_->forget(id);
+    if (ContainerView* v = containerView(container))
+        v->removeSection(id, false);
+    if (ContainerTab* tab = containerTab(container))
+        tab->removeSection(id, false);
+    refreshContainer(container);
+    refreshHeader();
 }
 
-void TfrmCarregamento::containerMouseDown(int index, QMouseEvent* event)
+void TfrmCarregamento::sectionMoved(spoolmar::SectionId, int fromContainer, int fromPosition, int toContainer,
+                                    int toPosition)
 {
-    if (event->button() == Qt::RightButton)
-        ui_->popupContainer = index;
-    else if (event->button() == Qt::LeftButton)
-        emptySelection();
+    ContainerView* fromCard = containerView(fromContainer);
+    ContainerView* toCard = containerView(toContainer);
+    ContainerTab* fromTab = containerTab(fromContainer);
+    ContainerTab* toTab = containerTab(toContainer);
+    if (toCard)
+        toCard->moveView(fromCard, fromPosition, toPosition);
+    if (toTab)
+        toTab->moveView(fromTab, fromPosition, toPosition);
+    refreshContainer(fromContainer);
+    if (toContainer != fromContainer)
+        refreshContainer(toContainer);
+    refreshHeader();
 }
 
-void TfrmCarregamento::sectionMouseDown(TramoView* view, QMouseEvent* event)
+void TfrmCarregamento::sectionChanged(spoolmar::SectionId id)
 {
-    if (!view)
-        return;
-    auto& sel = ui_->selecao;
-    const bool selected = std::find(sel.begin(), sel.end(), view) != sel.end();
-    if (event->button() == Qt::RightButton) {
-        if (!selected) {
-            emptySelection();
-            select(view);
-        }
-        ui_->alvoPopup = view;
-        if (view->tramo())
-            ui_->popupContainer = view->tramo()->cont;
-    } else if (event->button() == Qt::LeftButton) {
-        if (event->modifiers() & Qt::ControlModifier) {
-            if (selected)
-                unselect(view);
-            else
-                select(view);
-        } else {
-            emptySelection();
-            select(view);
-        }
-    }
-    updateClipboardActions();
+    const spoolmar::ShipmentDocument::Place at = document_->placeOf(id);
+    if (at.valid())
+        refreshContainer(at.container);
+    refreshHeader();
 }
 
-// Moving sections by drag and drop is not part of this window yet: drags are
-// refused, so nothing can be dropped.
-void TfrmCarregamento::containerDragOver(int, QDragMoveEvent* event) { event->ignore(); }
-void TfrmCarregamento::containerDrop(int, QDropEvent* event) { event->ignore(); }
-void TfrmCarregamento::sectionDragOver(TramoView*, QDragMoveEvent* event) { event->ignore(); }
-void TfrmCarregamento::sectionDrop(TramoView*, QDropEvent* event) { event->ignore(); }
+void TfrmCarregamento::containerChanged(int container)
+{
+    // The card first: its title (rule) and caption follow the new type; then
+    // everything, as the figures of the whole window may change with it.
+    if (ContainerView* card = containerView(container))
+        card->atualiza();
+    if (ContainerTab* tab = containerTab(container))
+        tab->atualiza();
+    refresh();
+    drawShipView();
+}

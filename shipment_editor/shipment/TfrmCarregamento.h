@@ -10,6 +10,7 @@
 
 #include "core/files/XmlDocument.h"
 #include "core/shipment/Carregamento.h"
+#include "shipment_editor/document/SectionRecord.h"
 
 class Configuracao;
 class ContainerTab;
@@ -24,6 +25,10 @@ class QMenu;
 class QMouseEvent;
 class QTabWidget;
 class TramoView;
+namespace spoolmar {
+class SectionEditing;
+class ShipmentDocument;
+}
 
 // The child window of one shipment: header, ship view and one page per container.
 class TfrmCarregamento : public QWidget {
@@ -36,10 +41,14 @@ public:
     explicit TfrmCarregamento(const QString& path, QWidget* parent = nullptr);
     ~TfrmCarregamento() override;
 
-    Carregamento& carregamento() { return *carregamento_; }
+    Carregamento& carregamento();
+    // The shipment with its undo history; every edit goes through it.
+    spoolmar::ShipmentDocument& document() const { return *document_; }
+    // Selection, clipboard, menus, drag and drop and the dialogs they open.
+    spoolmar::SectionEditing& editing() const { return *editing_; }
     // Path of the shipment file; empty for a shipment never saved.
     QString fileName() const;
-    bool isModified() const { return !carregamento_->salvo; }
+    bool isModified() const;
 
     // Sets every text again through the translation lookup (file name kept).
     void retranslate();
@@ -73,7 +82,7 @@ public:
     QWidget* legend() const;
     QWidget* shipViewArea() const;
     const QImage& shipViewImage() const;
-    const std::vector<TramoView*>& selection() const;
+    const std::vector<spoolmar::SectionId>& selection() const;
     QMenu* containerMenu() const;
     QMenu* sectionMenu() const;
     QAction* actAddTramo() const;
@@ -82,6 +91,7 @@ public:
     QAction* actCortar() const;
     QAction* actCopiar() const;
     QAction* actColar() const;
+    QAction* actOndeCabe() const;
     QAction* actDrawLines() const;
 
 signals:
@@ -98,6 +108,7 @@ public slots:
     void containerDrop(int index, QDropEvent* event);
     void sectionDragOver(TramoView* view, QDragMoveEvent* event);
     void sectionDrop(TramoView* view, QDropEvent* event);
+    void sectionMouseMoved(TramoView* view, QMouseEvent* event);
     // Unmarks every selected section view.
     void emptySelection();
 
@@ -111,10 +122,16 @@ protected:
 private:
     void buildWindow();
     void createComponents();
-    void addSectionViews(int container, Tramo* t);
-    void select(TramoView* view);
-    void unselect(TramoView* view);
-    void updateClipboardActions();
+    void addSectionViews(int container, int position, spoolmar::SectionId id, bool refresh);
+    void connectDocument();
+    // The document's news: the views of the containers concerned follow.
+    void sectionInserted(int container, int position, spoolmar::SectionId id);
+    void sectionRemoved(int container, int position, spoolmar::SectionId id);
+    void sectionMoved(spoolmar::SectionId id, int fromContainer, int fromPosition, int toContainer,
+                      int toPosition);
+    void sectionChanged(spoolmar::SectionId id);
+    void containerChanged(int container);
+    void refreshContainer(int container);
     void drawLegend();
     void placeShipBox();
     void showName(const QString& name);
@@ -122,7 +139,8 @@ private:
     void finishRename(bool keep);
     bool writeTo(const std::string& path);
 
-    std::unique_ptr<Carregamento> carregamento_;
+    spoolmar::ShipmentDocument* document_ = nullptr;
+    spoolmar::SectionEditing* editing_ = nullptr;
     XmlDocument doc_;
     struct Ui;
     std::unique_ptr<Ui> ui_;
