@@ -9,9 +9,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +25,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "desktop/Icons.h"
 #include "shipment_editor/settings/Configuracao.h"
+#include "shipment_editor/shipment/ShipmentHeader.h"
 #include "desktop/BgrColor.h"
 #include "shipment_editor/views/ContainerDrawing.h"
 #include "shipment_editor/views/ContainerTab.h"
@@ -41,28 +40,7 @@ namespace {
 constexpr int kPanelWidth = 1900;
 constexpr int kPanelHeight = 1010;
 constexpr int kLegendWidth = 160;
-constexpr int kHeaderHeight = 58;
 constexpr Color kNoGroupColor = 0x8CB4D2;
-
-// Weights are shown in tonnes with one decimal and a point, whatever the locale.
-QString tonnes(double kg) { return FigureTexts::fixedText(kg * 0.001, 1) + QLatin1Char('t'); }
-
-QPixmap editButtonIcon(bool keep)
-{
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    if (keep) {
-        g.setPen(QPen(QColor(0x2E, 0x8B, 0x45), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        g.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
-    } else {
-        g.setPen(QPen(QColor(0xB0, 0x30, 0x30), 2.5, Qt::SolidLine, Qt::RoundCap));
-        g.drawLine(QPointF(4, 4), QPointF(12, 12));
-        g.drawLine(QPointF(12, 4), QPointF(4, 12));
-    }
-    return p;
-}
 
 QString defaultChooseFile(QWidget* parent, const QString& current)
 {
@@ -98,13 +76,7 @@ void fillWith(QWidget* w, const QColor& c)
 }  // namespace
 
 struct TfrmCarregamento::Ui {
-    QFrame* pnlMenu = nullptr;
-    QLabel* lblNome = nullptr;
-    QLineEdit* edtNome = nullptr;
-    QAction* edtNomeCancel = nullptr;
-    QAction* edtNomeOk = nullptr;
-    QGroupBox* gpbNavio = nullptr;
-    QLabel* lblNavioPeso = nullptr;
+    spoolmar::ShipmentHeader* header = nullptr;
     QTabWidget* pages = nullptr;
     QWidget* shipView = nullptr;
     QScrollArea* ScrollView = nullptr;
@@ -124,9 +96,6 @@ struct TfrmCarregamento::Ui {
 
     std::vector<ContainerView*> containerViews;
     std::vector<ContainerTab*> containerTabs;
-    std::vector<QLabel*> headerLabels;
-    int headerBoxWidth = 0;  // x of the last header layout
-    QString shownName;       // the name in the header, before any shortening
     bool scrolledOnce = false;
 
     FileChooser chooseFile = defaultChooseFile;
@@ -168,7 +137,7 @@ TfrmCarregamento::~TfrmCarregamento()
 {
     // Views refer to the shipment's sections: they go before the shipment.
     delete ui_->pages;
-    delete ui_->pnlMenu;
+    delete ui_->header;
 }
 
 Carregamento& TfrmCarregamento::carregamento() { return document_->shipment(); }
@@ -200,9 +169,10 @@ ContainerTab* TfrmCarregamento::containerTab(int i) const
 }
 
 QTabWidget* TfrmCarregamento::pages() const { return ui_->pages; }
-std::vector<QLabel*> TfrmCarregamento::headerLabels() const { return ui_->headerLabels; }
-QGroupBox* TfrmCarregamento::shipBox() const { return ui_->gpbNavio; }
-QLabel* TfrmCarregamento::nameLabel() const { return ui_->lblNome; }
+spoolmar::ShipmentHeader* TfrmCarregamento::header() const { return ui_->header; }
+std::vector<QLabel*> TfrmCarregamento::headerLabels() const { return ui_->header->labels(); }
+QGroupBox* TfrmCarregamento::shipBox() const { return ui_->header->shipBox(); }
+QLabel* TfrmCarregamento::nameLabel() const { return ui_->header->nameLabel(); }
 QWidget* TfrmCarregamento::legend() const { return ui_->imgLeg; }
 QWidget* TfrmCarregamento::shipViewArea() const { return ui_->panelFundo; }
 const QImage& TfrmCarregamento::shipViewImage() const { return ui_->shipViewImg->image(); }
@@ -228,44 +198,9 @@ void TfrmCarregamento::createComponents()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    u.pnlMenu = new QFrame(this);
-    u.pnlMenu->setFixedHeight(kHeaderHeight);
-    fillWith(u.pnlMenu, bgrColor(0xF0CAA6));
-    layout->addWidget(u.pnlMenu);
-
-    u.lblNome = new QLabel(u.pnlMenu);
-    QFont nameFont = u.lblNome->font();
-    nameFont.setPointSize(18);
-    nameFont.setBold(true);
-    u.lblNome->setFont(nameFont);
-    u.lblNome->move(14, 12);
-    u.lblNome->installEventFilter(this);
-
-    u.edtNome = new QLineEdit(u.pnlMenu);
-    u.edtNome->setFont(nameFont);
-    u.edtNome->setGeometry(10, 8, 420, 40);
-    u.edtNomeCancel = u.edtNome->addAction(QIcon(editButtonIcon(false)), QLineEdit::LeadingPosition);
-    u.edtNomeOk = u.edtNome->addAction(QIcon(editButtonIcon(true)), QLineEdit::TrailingPosition);
-    u.edtNome->hide();
-    u.edtNome->setEnabled(false);
-    u.edtNome->installEventFilter(this);
-    connect(u.edtNome, &QLineEdit::textEdited, this, [this](const QString& text) {
-        showName(text);
-    });
-    connect(u.edtNome, &QLineEdit::returnPressed, this, [this] { finishRename(true); });
-    connect(u.edtNomeOk, &QAction::triggered, this, [this] { finishRename(true); });
-    connect(u.edtNomeCancel, &QAction::triggered, this, [this] { finishRename(false); });
-
-    u.gpbNavio = new QGroupBox(u.pnlMenu);
-    QFont boxFont = u.gpbNavio->font();
-    boxFont.setBold(true);
-    u.gpbNavio->setFont(boxFont);
-    u.gpbNavio->setGeometry(400, 3, 200, kHeaderHeight - 8);
-    u.lblNavioPeso = new QLabel(u.gpbNavio);
-    QFont plain = boxFont;
-    plain.setBold(false);
-    u.lblNavioPeso->setFont(plain);
-    u.lblNavioPeso->move(15, 22);
+    u.header = new spoolmar::ShipmentHeader(this);
+    layout->addWidget(u.header);
+    connect(u.header, &spoolmar::ShipmentHeader::renameFinished, this, &TfrmCarregamento::finishRename);
 
     u.pages = new QTabWidget(this);
     u.pages->setDocumentMode(false);
@@ -391,9 +326,7 @@ void TfrmCarregamento::buildWindow()
 void TfrmCarregamento::retranslate()
 {
     Ui& u = *ui_;
-    u.lblNome->setToolTip(qtr("Shipment Name. Double click to edit."));
-    u.edtNomeCancel->setToolTip(qtr("Discard the new name"));
-    u.edtNomeOk->setToolTip(qtr("Keep the new name"));
+    u.header->retranslate();
     u.pages->setTabText(0, qtr("Ship View"));
     u.ActAddTramo->setText(qtr("Add Section"));
     u.ActAddTramo->setToolTip(qtr("Add a new section in the container"));
@@ -418,69 +351,12 @@ void TfrmCarregamento::retranslate()
 
 void TfrmCarregamento::refreshHeader()
 {
-    Ui& u = *ui_;
-    for (size_t i = 1; i < u.headerLabels.size(); ++i)
-        delete u.headerLabels[i];
-    u.headerLabels.clear();
-
     QString caption = fileName();
     if (isModified())
         caption += QLatin1Char('*');
     setWindowTitle(caption);
-
-    const Navio& ship = carregamento().navio;
-    u.gpbNavio->setTitle(QStringLiteral("[  ") + QString::fromStdString(ship.nome) + QStringLiteral("  ]"));
-    if (!u.edtNome->isVisible()) {
-        showName(QString::fromStdString(carregamento().nome));
-    }
-    u.lblNavioPeso->setText(qtr("Total Weight: ") + tonnes(carregamento().pesoTotal()));
-    u.lblNavioPeso->adjustSize();
-    u.headerLabels.push_back(u.lblNavioPeso);
-
-    int x = u.lblNavioPeso->width() + 10;
-    QLabel* prev = u.lblNavioPeso;
-    for (const ContainerGroup& g : ship.grupos) {
-        double kg = 0;
-        for (const auto& m : g.membros)
-            if (m)
-                kg += m->peso;
-        auto* l = new QLabel(u.gpbNavio);
-        QFont f = u.lblNavioPeso->font();
-        f.setBold(true);
-        l->setFont(f);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, bgrColor(g.cor));
-        l->setPalette(pal);
-        l->setText(QStringLiteral(" - ") + QString::fromStdString(g.nome) + QStringLiteral(": ") + tonnes(kg));
-        l->adjustSize();
-        l->move(prev->x() + prev->width() + 10, prev->y());
-        l->show();
-        u.headerLabels.push_back(l);
-        x += l->width() + 10;
-        prev = l;
-    }
-    u.headerBoxWidth = x;
-    placeShipBox();
+    ui_->header->showShipment(carregamento());
     emit captionChanged();
-}
-
-void TfrmCarregamento::placeShipBox()
-{
-    Ui& u = *ui_;
-    const int x = u.headerBoxWidth;
-    // Anchored to the right edge of the header band.
-    u.gpbNavio->setGeometry(u.pnlMenu->width() - x - 70, u.gpbNavio->y(), x + 30, u.gpbNavio->height());
-    showName(u.shownName);
-}
-
-void TfrmCarregamento::showName(const QString& name)
-{
-    Ui& u = *ui_;
-    u.shownName = name;
-    // A long name is shortened with an ellipsis rather than run under the ship's box.
-    const int room = std::max(60, u.gpbNavio->x() - u.lblNome->x() - 16);
-    u.lblNome->setText(u.lblNome->fontMetrics().elidedText(name, Qt::ElideRight, room));
-    u.lblNome->adjustSize();
 }
 
 void TfrmCarregamento::refresh()
@@ -580,14 +456,6 @@ void TfrmCarregamento::drawLegend()
 
 // ---- events -------------------------------------------------------------------
 
-void TfrmCarregamento::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The page in front lays itself out (and recomputes) on its own resize; the
-    // figures do not depend on the window's size, so only the header moves here.
-    placeShipBox();
-}
-
 void TfrmCarregamento::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -598,41 +466,10 @@ void TfrmCarregamento::showEvent(QShowEvent* event)
     }
 }
 
-bool TfrmCarregamento::eventFilter(QObject* watched, QEvent* event)
+void TfrmCarregamento::finishRename(bool keep, const QString& name)
 {
-    Ui& u = *ui_;
-    if (watched == u.lblNome && event->type() == QEvent::MouseButtonDblClick) {
-        startRename();
-        return true;
-    }
-    if (watched == u.edtNome && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        finishRename(false);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TfrmCarregamento::startRename()
-{
-    Ui& u = *ui_;
-    u.edtNome->setText(u.shownName);
-    u.edtNome->setEnabled(true);
-    u.edtNome->show();
-    u.edtNome->raise();
-    u.edtNome->setFocus();
-    u.edtNome->selectAll();
-}
-
-void TfrmCarregamento::finishRename(bool keep)
-{
-    Ui& u = *ui_;
-    if (!u.edtNome->isEnabled())
-        return;
     if (keep)
-        document_->rename(u.edtNome->text().toStdString());
-    u.edtNome->hide();
-    u.edtNome->setEnabled(false);
+        document_->rename(name.toStdString());
     refreshHeader();
 }
 

@@ -28,6 +28,7 @@ class TramoView;
 namespace spoolmar {
 class SectionEditing;
 class ShipmentDocument;
+class ShipmentHeader;
 }
 
 // The child window of one shipment: header, ship view and one page per container.
@@ -76,6 +77,7 @@ public:
     ContainerTab* containerTab(int i) const;
     QTabWidget* pages() const;
     // The total-weight label, then one label per container group.
+    spoolmar::ShipmentHeader* header() const;
     std::vector<QLabel*> headerLabels() const;
     QGroupBox* shipBox() const;
     QLabel* nameLabel() const;
@@ -115,9 +117,7 @@ public slots:
 protected:
     // Asks "The file has been modified. Do you wish to save it?" when modified.
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
@@ -133,10 +133,8 @@ private:
     void containerChanged(int container);
     void refreshContainer(int container);
     void drawLegend();
-    void placeShipBox();
-    void showName(const QString& name);
-    void startRename();
-    void finishRename(bool keep);
+    // Applies the name of an in-place rename of the header.
+    void finishRename(bool keep, const QString& name);
     bool writeTo(const std::string& path);
 
     spoolmar::ShipmentDocument* document_ = nullptr;
