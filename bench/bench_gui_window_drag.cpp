@@ -41,8 +41,11 @@ void drop(TfrmCarregamento& w, int from, int to)
 {
     const auto ids = w.document().sectionsOf(from);
     QMimeData* data = w.editing().dragData(ids.front());
+    QWidget* area = w.containerView(to)->sectionList()->area();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
     QDropEvent e(QPointF(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.containerView(to)->sectionList()->area(), &e);
+    QApplication::sendEvent(area, &e);
     delete data;
 }
 

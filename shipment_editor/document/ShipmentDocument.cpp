@@ -28,7 +28,9 @@ ShipmentDocument::ShipmentDocument(std::unique_ptr<Carregamento> shipment, bool 
 
 ShipmentDocument::~ShipmentDocument()
 {
-    // Commands hold ids, never sections: the history may go in any order.
+    // The views are going too: nobody is told of the history's end.
+    blockSignals(true);
+    stack_->disconnect(this);
     stack_->clear();
 }
 

@@ -135,6 +135,7 @@ TfrmCarregamento::TfrmCarregamento(const QString& path, QWidget* parent)
 
 TfrmCarregamento::~TfrmCarregamento()
 {
+    document_->disconnect(this);
     // Views refer to the shipment's sections: they go before the shipment.
     delete ui_->pages;
     delete ui_->header;

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -59,13 +60,17 @@ void pressContainer(TfrmCarregamento& w, int c, Qt::MouseButton button)
     w.containerMouseDown(c, &e);
 }
 
-// Drops the dragged section on a widget the way the window system delivers it.
+// Drags the data over a widget and drops it there the way the window system
+// delivers it: the drop goes to the widget that accepted the drag's entry.
 bool dropOn(QWidget* target, QMimeData* data)
 {
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
     QDropEvent e(QPointF(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
+    if (enter.isAccepted())
+        QApplication::sendEvent(target, &e);
     delete data;
-    return e.isAccepted();
+    return enter.isAccepted() && e.isAccepted();
 }
 
 SectionRecord newRecord(const std::string& code, double comp, const std::string& num)
@@ -101,10 +106,12 @@ class TestShipmentEditing : public QObject {
 
     QByteArray written(TfrmCarregamento& w, const QString& name)
     {
+        // Writing marks the shipment saved; the window's own mark is what is tested.
         const QString path = dir_.filePath(name);
-        if (!ShipmentFixture::save(w.carregamento(), path))
-            return {};
-        return GuiTestSupport::fileBytes(path);
+        const bool saved = w.carregamento().salvo;
+        const bool ok = ShipmentFixture::save(w.carregamento(), path);
+        w.carregamento().salvo = saved;
+        return ok ? GuiTestSupport::fileBytes(path) : QByteArray();
     }
 
     SectionId idAt(TfrmCarregamento& w, int c, int i)
