@@ -117,6 +117,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createActions();
@@ -124,6 +125,7 @@ private:
     void updateShipmentCommands();
     void addShipmentWindow(TfrmCarregamento* w);
     void shipmentWindowClosed(QMdiSubWindow* sub);
+    void focusInto(QMdiSubWindow* sub);
     QMdiSubWindow* subWindowOf(TfrmCarregamento* w) const;
     bool closeAllShipments();
 
@@ -142,6 +144,8 @@ private:
     void tileVertically();
     // Tiles the windows that are not minimized along `direction` (Qt::Vertical: stacked).
     void tile(Qt::Orientation direction);
+    // Cascades the windows that are not minimized over the whole area.
+    void cascade();
     void minimizeAll();
     void arrangeAll();
 
@@ -164,4 +168,5 @@ private:
     QPointer<QMdiSubWindow> lastActive_;
     bool shownOnce_ = false;
     bool closing_ = false;
+    bool escapingTitle_ = false;
 };

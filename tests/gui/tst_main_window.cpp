@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QWindow>
 #include <QtTest>
 
 #include "core/settings/UserMessage.h"
@@ -243,6 +244,96 @@ private slots:
         QVERIFY(allEnabled(shipmentCommands(f.main), true));
     }
 
+    // A window made while another top-level window (the file dialog) is active must be
+    // the active one once the main window is active again, and stay so after a modal
+    // box closes: Save, Close and Print act on it. Left behind, the focus used to
+    // bring the previous shipment back, and Save wrote that one.
+    void newWindowStaysActive_data()
+    {
+        QTest::addColumn<bool>("byOpen");
+        QTest::addColumn<bool>("thenMessageBox");
+        QTest::newRow("new") << false << false;
+        QTest::newRow("open") << true << false;
+        QTest::newRow("new, then a message box") << false << true;
+        QTest::newRow("open, then a message box") << true << true;
+    }
+    void newWindowStaysActive()
+    {
+        QFETCH(bool, byOpen);
+        QFETCH(bool, thenMessageBox);
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        TfrmCarregamento* first = f.main.activeShipment();
+        QVERIFY(first);
+        first->pages()->setFocus();
+        QTRY_VERIFY(first->isAncestorOf(QApplication::focusWidget()));
+
+        QWidget dialog;
+        auto chooser = [&](const QString& path) {
+            return [&dialog, path](const QString&) {
+                dialog.show();
+                dialog.activateWindow();
+                if (!QTest::qWaitForWindowActive(&dialog))
+                    qWarning("the stand-in for the file dialog did not become active");
+                return path;
+            };
+        };
+        f.main.chooseShipFile = chooser(kExamples + "/demo-vessel.vdn");
+        f.main.chooseShipmentFile = chooser(inst.shipment);
+        (byOpen ? f.main.ActAbrir : f.main.ActNovo)->trigger();
+        QCOMPARE(f.main.numAbertos, 2);
+        dialog.hide();
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        if (thenMessageBox) {
+            ModalAnswerer answers;
+            reportMessage("File is already opened!", MsgIcon::Warning);
+            QCOMPARE(answers.boxes.size(), 1);
+            f.main.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        }
+        QApplication::processEvents();
+
+        TfrmCarregamento* second = f.main.shipmentWindows().last();
+        QVERIFY(second != first);
+        QVERIFY(f.main.mdiArea->activeSubWindow());
+        QCOMPARE(f.main.mdiArea->activeSubWindow()->widget(), second);
+        QCOMPARE(f.main.activeShipment(), second);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && f.main.mdiArea->activeSubWindow()->isAncestorOf(focus),
+                 qPrintable(focus ? focus->metaObject()->className() : QString("no focus")));
+    }
+
+    // A maximized window puts its caption into the main title; a new shipment's "*"
+    // must show there as it stands (in brackets it reads as Qt's "[*]" placeholder).
+    void maximizedShipmentInTheMainTitle()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        const QString app = "Spoolmar - Shipment Editor v 1.2.2";
+        auto shown = [&] { return f.main.windowHandle()->title(); };
+        QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        QMdiSubWindow* sub = f.main.mdiArea->activeSubWindow();
+        QVERIFY(sub && sub->isMaximized());
+        QTRY_COMPARE(shown(), app + " - [*]");
+
+        const QString path = inst.dir.filePath("saved.vdf");
+        TfrmCarregamento* w = f.main.activeShipment();
+        w->setSaveFileChooser([&](QWidget*, const QString&) { return path; });
+        f.main.ActSalvar->trigger();
+        QTRY_COMPARE(shown(), app + " - [" + path + "]");
+
+        QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        QTRY_COMPARE(shown(), app + " - [*]");
+        f.main.mdiArea->activeSubWindow()->showNormal();
+        QTRY_COMPARE(shown(), app);
+    }
+
     // Tiling shares the area in equal slices among the windows that are not
     // minimized: stacked at full width, or side by side at full height.
     void tilingSkipsMinimizedWindows()
@@ -274,6 +365,54 @@ private slots:
         const int w = area.width() / 2;
         QCOMPARE(subs[0]->geometry(), QRect(0, 0, w, area.height()));
         QCOMPARE(subs[2]->geometry(), QRect(w, 0, w, area.height()));
+    }
+
+    // Cascaded windows use the area: one size, each one step further, the last one
+    // reaching the area's far corner; never smaller than a readable window, and a
+    // New after it opens at a place of the cascade rather than at a small size.
+    void cascadeUsesTheArea_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<int>("windows");
+        QTest::newRow("three in a large frame") << QSize(1600, 1000) << 3;
+        QTest::newRow("many in a small frame") << QSize(1000, 700) << 8;
+    }
+    void cascadeUsesTheArea()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(int, windows);
+        Installation inst;
+        Frame f(inst);
+        f.main.resize(mainSize);
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        for (int i = 0; i < windows; ++i)
+            QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        QMdiSubWindow* front = f.main.mdiArea->activeSubWindow();
+        f.main.ActWinCascade->trigger();
+        const QRect area = f.main.mdiArea->viewport()->rect();
+        const QSize smallest = QSize(700, 450).boundedTo(area.size());
+        const auto subs = f.main.mdiArea->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(subs.last(), front);
+        QCOMPARE(f.main.mdiArea->activeSubWindow(), front);
+        QRect farthest;
+        for (QMdiSubWindow* s : subs) {
+            QVERIFY(!s->isMaximized());
+            QCOMPARE(s->size(), subs.first()->size());
+            QVERIFY(area.contains(s->geometry()));
+            if (s->geometry().bottom() > farthest.bottom())
+                farthest = s->geometry();
+        }
+        QVERIFY(subs.first()->width() >= smallest.width() && subs.first()->height() >= smallest.height());
+        QCOMPARE(subs.first()->pos(), QPoint(0, 0));
+        QVERIFY(subs[1]->x() > 0 && subs[1]->y() > 0);
+        QVERIFY(farthest.right() == area.right() || farthest.bottom() == area.bottom());
+
+        QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        QMdiSubWindow* added = f.main.mdiArea->activeSubWindow();
+        QVERIFY(!added->isMaximized());
+        QVERIFY(area.contains(added->geometry()));
+        QVERIFY(added->width() >= smallest.width() && added->height() >= smallest.height());
     }
 
     // Ship files that cannot be read give one message and no window.
