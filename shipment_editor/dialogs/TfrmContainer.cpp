@@ -1,0 +1,242 @@
+#include "shipment_editor/dialogs/TfrmContainer.h"
+
+#include <functional>
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/containers/Carretel.h"
+#include "core/files/NumberFormat.h"
+#include "core/support/Reporter.h"
+#include "core/support/TypedNumber.h"
+#include "qtadapter/QtTranslation.h"
+
+namespace spoolmar::dialogs {
+
+namespace {
+
+QString general(double v) { return QString::fromStdString(formatReal(v)); }
+
+// Calls a function when the watched edit loses the focus.
+class FocusOutFilter : public QObject {
+public:
+    FocusOutFilter(QLineEdit* edit, std::function<void()> onExit) : QObject(edit), onExit_(std::move(onExit))
+    {
+        edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            onExit_();
+        return false;
+    }
+
+private:
+    std::function<void()> onExit_;
+};
+
+}  // namespace
+
+TfrmContainer::TfrmContainer(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmContainer"));
+    setModal(true);
+    auto edit = [this](const char* name, QLabel*& label) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        label = new QLabel(this);
+        label->setBuddy(e);
+        return e;
+    };
+    intdiamred = edit("intdiamred", lblIntDiamRed_);
+    extdiamred = edit("extdiamred", lblExtDiamRed_);
+    leftwred = edit("leftwred", lblLeftRed_);
+    rightwred = edit("rightwred", lblRightRed_);
+    volsafefactot = edit("volsafefactot", lblVolSafe_);
+    weisafefactot = edit("weisafefactot", lblWeiSafe_);
+    volsafefactot->setMaxLength(4);
+    weisafefactot->setMaxLength(4);
+    carretel = new QComboBox(this);
+    carretel->setObjectName(QStringLiteral("carretel"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setBuddy(carretel);
+
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->addRow(Label1, carretel);
+    form->addRow(lblIntDiamRed_, intdiamred);
+    form->addRow(lblExtDiamRed_, extdiamred);
+    form->addRow(lblLeftRed_, leftwred);
+    form->addRow(lblRightRed_, rightwred);
+    form->addRow(lblVolSafe_, volsafefactot);
+    form->addRow(lblWeiSafe_, weisafefactot);
+
+    Button2 = new QPushButton(this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setDefault(true);
+    Button1 = new QPushButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button1);
+
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(form);
+    all->addSpacing(8);
+    all->addLayout(buttons);
+    all->setSizeConstraint(QLayout::SetFixedSize);
+    // The size is settled now, so the first showing is not at a default size.
+    all->activate();
+
+    connect(Button2, &QPushButton::clicked, this, &TfrmContainer::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    new FocusOutFilter(volsafefactot, [this] { switchCommaDot(volsafefactot); });
+    new FocusOutFilter(weisafefactot, [this] { switchCommaDot(weisafefactot); });
+    retranslate();
+}
+
+void TfrmContainer::retranslate()
+{
+    lblIntDiamRed_->setText(qtr("Internal Radius Increase(mm)"));
+    lblExtDiamRed_->setText(qtr("External Diameter Reduction(mm)"));
+    lblLeftRed_->setText(qtr("Left Reduction(mm)"));
+    lblRightRed_->setText(qtr("Right Reduction(mm)"));
+    lblVolSafe_->setText(qtr("Volume Safety Factor"));
+    lblWeiSafe_->setText(qtr("Weight Safety Factor"));
+    Label1->setText(qtr("Reel"));
+    Button2->setText(qtr("Ok"));
+    Button1->setText(qtr("Cancel"));
+    if (container_)
+        setWindowTitle(qtr("Setup Container ") + QString::fromStdString(container_->nome));
+}
+
+void TfrmContainer::setShown(QLineEdit* edit, bool shown)
+{
+    edit->setVisible(shown);
+    if (QWidget* label = qobject_cast<QFormLayout*>(layout()->itemAt(0)->layout())->labelForField(edit))
+        label->setVisible(shown);
+}
+
+void TfrmContainer::prepare(const Container& c)
+{
+    container_ = &c;
+    result_ = settingsOf(c);
+    intdiamred->setText(general(c.diamIntRed));
+    extdiamred->setText(general(c.diamExtRed));
+    volsafefactot->setText(general(c.fSegVol));
+    weisafefactot->setText(general(c.fSegPeso));
+    const auto* reel = dynamic_cast<const Carretel*>(&c);
+    carretel->clear();
+    if (reel) {
+        leftwred->setText(general(reel->leftRed));
+        rightwred->setText(general(reel->rightRed));
+        for (const auto& t : reel->perm)
+            carretel->addItem(t ? QString::fromStdString(t->nome) : QString());
+        const QString mounted = reel->carr ? QString::fromStdString(reel->carr->nome) : QString();
+        carretel->setCurrentIndex(reel->carr ? carretel->findText(mounted, Qt::MatchFixedString) : -1);
+    }
+    setWindowTitle(qtr("Setup Container ") + QString::fromStdString(c.nome));
+    carretel->setVisible(reel);
+    Label1->setVisible(reel);
+    setShown(leftwred, reel);
+    setShown(rightwred, reel);
+    setShown(extdiamred, !reel);
+    intdiamred->setFocus();
+}
+
+std::optional<ContainerSettings> TfrmContainer::configura(const Container& c)
+{
+    prepare(c);
+    const int answer = exec();
+    container_ = nullptr;
+    if (answer != QDialog::Accepted)
+        return std::nullopt;
+    return result_;
+}
+
+void TfrmContainer::switchCommaDot(QLineEdit* edit)
+{
+    QString text = edit->text();
+    const auto comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return;
+    text[comma] = QLatin1Char('.');
+    edit->setText(text);
+}
+
+void TfrmContainer::Button2Click()
+{
+    if (!container_)
+        return;
+    // Enter presses Ok without leaving the factor edit: the comma rule applies all the same.
+    switchCommaDot(volsafefactot);
+    switchCommaDot(weisafefactot);
+    const auto* reel = dynamic_cast<const Carretel*>(container_);
+    auto read = [](const QLineEdit* e) { return parseTypedReal(e->text().trimmed().toStdString()); };
+    const auto intRed = read(intdiamred);
+    const auto extRed = read(extdiamred);
+    const auto left = read(leftwred);
+    const auto right = read(rightwred);
+    const auto vol = read(volsafefactot);
+    const auto wei = read(weisafefactot);
+    if (!intRed || !vol || !wei || (reel ? (!left || !right) : !extRed)) {
+        reportMessage("Invalid number!", MsgIcon::Error);
+        return;
+    }
+    if (*vol < 1) {
+        reportMessage("The minimum Volume Safety Factor is 1.", MsgIcon::Error);
+        return;
+    }
+    if (*vol > 3) {
+        reportMessage("The maximum Volume Safety Factor is 3.", MsgIcon::Error);
+        return;
+    }
+    if (*wei < 1) {
+        reportMessage("The minimum Weight Safety Factor is 1.", MsgIcon::Error);
+        return;
+    }
+    if (*wei > 3) {
+        reportMessage("The maximum Weight Safety Factor is 3.", MsgIcon::Error);
+        return;
+    }
+
+    ContainerSettings s = settingsOf(*container_);
+    s.diamIntRed = *intRed;
+    if (extRed)
+        s.diamExtRed = *extRed;
+    s.fSegVol = *vol;
+    s.fSegPeso = *wei;
+    if (reel) {
+        s.leftRed = *left;
+        s.rightRed = *right;
+        const int i = carretel->currentIndex();
+        if (i >= 0 && i < static_cast<int>(reel->perm.size()) && reel->perm[static_cast<size_t>(i)]) {
+            s.carr = reel->perm[static_cast<size_t>(i)];
+            const Rule& rule = reel->rule;
+            if (rule.rule_set && rule.rule_tag == formatReal(s.carr->diamExt)) {
+                // The rule's own words, as the ship editor stored them: not translated.
+                const QString text = QStringLiteral("A rule was set for this specific condition: \"") +
+                                     QString::fromStdString(rule.rule_text) +
+                                     QStringLiteral("\". Want to continue the operation?");
+                const auto answer = QMessageBox::warning(this, QStringLiteral("Warning"), text,
+                                                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+                if (answer != QMessageBox::Ok)
+                    s.carr = reel->perm.front();
+            }
+        }
+    }
+    result_ = s;
+    accept();
+}
+
+}  // namespace spoolmar::dialogs

@@ -1,0 +1,219 @@
+// The container settings dialog: the checks of Ok in their order, the comma rule,
+// which edits each kind shows, the rule warning and its Cancel, and the values applied
+// and put back.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "core/containers/Carretel.h"
+#include "core/containers/Cesta.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ModalAnswerer.h"
+#include "helpers/ShipmentFixture.h"
+#include "shipment_editor/dialogs/TfrmContainer.h"
+
+using spoolmar::dialogs::ContainerSettings;
+using spoolmar::dialogs::TfrmContainer;
+
+namespace {
+
+std::shared_ptr<CarretelTipo> reelType(const std::string& name, double diamExt, double cap)
+{
+    auto t = std::make_shared<CarretelTipo>();
+    t->nome = name;
+    t->diamExt = diamExt;
+    t->diamInt = 4000;
+    t->largura = 4000;
+    t->pCont = diamExt * 5;
+    t->cap = cap;
+    return t;
+}
+
+// A reel allowed three types, the last one mounted; the middle one falls under its rule.
+std::shared_ptr<Carretel> ruledReel()
+{
+    auto r = ShipmentFixture::reel("R1");
+    r->perm = {reelType("RT-7", 7000, 250000), reelType("RT-9", 9000, 300000), reelType("RT-11", 11000, 400000)};
+    r->setCarretelTipo(r->perm[2]);
+    r->setRule("9000", "Check the deck load");
+    return r;
+}
+
+void type(QLineEdit* e, const QString& text)
+{
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
+}  // namespace
+
+class TestContainerDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { GuiTestSupport::initGuiTests(); }
+
+    void factorChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("reduction");
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<QString>("message");  // empty: accepted
+        QTest::newRow("reduction not a number") << "x" << "0.5" << "0.5" << "Invalid number!";
+        QTest::newRow("factor not a number") << "0" << "1.1" << "a" << "Invalid number!";
+        // The volume factor is judged before the weight factor.
+        QTest::newRow("both too low") << "0" << "0.99" << "0.5" << "The minimum Volume Safety Factor is 1.";
+        QTest::newRow("volume too high") << "0" << "3.01" << "0.5" << "The maximum Volume Safety Factor is 3.";
+        QTest::newRow("weight too low") << "0" << "1" << "0.99" << "The minimum Weight Safety Factor is 1.";
+        QTest::newRow("weight too high") << "0" << "3" << "3.01" << "The maximum Weight Safety Factor is 3.";
+        QTest::newRow("bounds") << "0" << "1" << "3" << "";
+        QTest::newRow("other bounds") << "0" << "3" << "1" << "";
+        QTest::newRow("comma typed, Enter pressed") << "12,5" << "1,25" << "1,1" << "";
+    }
+    void factorChecksInOrder()
+    {
+        QFETCH(QString, reduction);
+        QFETCH(QString, volume);
+        QFETCH(QString, weight);
+        QFETCH(QString, message);
+        auto basket = ShipmentFixture::basket("B1");
+        TfrmContainer d;
+        d.prepare(*basket);
+        type(d.extdiamred, reduction);
+        type(d.volsafefactot, volume);
+        type(d.weisafefactot, weight);
+        ModalAnswerer answerer;
+        d.Button2->click();
+        if (message.isEmpty()) {
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(answerer.boxes.size(), 0);
+            return;
+        }
+        QTRY_COMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes[0].text, message);
+        QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(d.weisafefactot->text(), weight);
+    }
+
+    void commaBecomesPointOnLeaving()
+    {
+        auto basket = ShipmentFixture::basket("B1");
+        TfrmContainer d;
+        d.prepare(*basket);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.volsafefactot->setFocus();
+        type(d.volsafefactot, "1,25");
+        QCOMPARE(d.volsafefactot->text(), QString("1,25"));
+        d.weisafefactot->setFocus();
+        QTRY_COMPARE(d.volsafefactot->text(), QString("1.25"));
+        type(d.weisafefactot, "1,5");
+        d.intdiamred->setFocus();
+        QTRY_COMPARE(d.weisafefactot->text(), QString("1.5"));
+        d.Button2->click();
+        QCOMPARE(d.settings().fSegVol, 1.25);
+        QCOMPARE(d.settings().fSegPeso, 1.5);
+    }
+
+    void eachKindShowsItsEdits()
+    {
+        auto basket = ShipmentFixture::basket("B1");
+        auto reel = ruledReel();
+        TfrmContainer d;
+        d.prepare(*basket);
+        QCOMPARE(d.windowTitle(), QString("Setup Container B1"));
+        QVERIFY(d.extdiamred->isVisibleTo(&d));
+        for (QWidget* w : std::initializer_list<QWidget*>{d.carretel, d.Label1, d.leftwred, d.rightwred})
+            QVERIFY(!w->isVisibleTo(&d));
+        d.prepare(*reel);
+        QVERIFY(!d.extdiamred->isVisibleTo(&d));
+        for (QWidget* w : std::initializer_list<QWidget*>{d.carretel, d.Label1, d.leftwred, d.rightwred})
+            QVERIFY(w->isVisibleTo(&d));
+        QCOMPARE(d.carretel->count(), 3);
+        QCOMPARE(d.carretel->currentText(), QString("RT-11"));  // the mounted one
+    }
+
+    void ruleWarning_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<QString>("mounted");
+        QTest::newRow("no rule") << 0 << int(QMessageBox::Ok) << false << "RT-7";
+        QTest::newRow("ruled, Ok") << 1 << int(QMessageBox::Ok) << true << "RT-9";
+        // Cancel mounts the first allowed type: neither the chosen nor the one before.
+        QTest::newRow("ruled, Cancel") << 1 << int(QMessageBox::Cancel) << true << "RT-7";
+    }
+    void ruleWarning()
+    {
+        QFETCH(int, chosen);
+        QFETCH(int, answer);
+        QFETCH(bool, warned);
+        QFETCH(QString, mounted);
+        auto reel = ruledReel();
+        TfrmContainer d;
+        d.prepare(*reel);
+        d.carretel->setCurrentIndex(chosen);
+        type(d.leftwred, "100");
+        ModalAnswerer answerer;
+        answerer.answerNext(QMessageBox::StandardButton(answer));
+        d.Button2->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(answerer.boxes.size(), warned ? 1 : 0);
+        if (warned) {
+            QCOMPARE(answerer.boxes[0].title, QString("Warning"));
+            QCOMPARE(answerer.boxes[0].text, QString("A rule was set for this specific condition: "
+                                                     "\"Check the deck load\". Want to continue the operation?"));
+        }
+        QCOMPARE(QString::fromStdString(d.settings().carr->nome), mounted);
+        QCOMPARE(d.settings().leftRed, 100.0);
+        // The dialog hands values back; the reel is as it was.
+        QCOMPARE(reel->carr->nome, std::string("RT-11"));
+    }
+
+    void settingsAppliedAndPutBack()
+    {
+        auto reel = ruledReel();
+        auto t = std::make_unique<Tramo>();
+        Estrutura e = ShipmentFixture::structure("X", 200, 1000, 100, 50);
+        t->est = &e;
+        t->comp = 100;
+        reel->addTramo(std::move(t));
+        const ContainerSettings before = spoolmar::dialogs::settingsOf(*reel);
+        ContainerSettings after = before;
+        after.carr = reel->perm[0];
+        after.fSegPeso = 1.5;
+        after.rightRed = 30;
+        spoolmar::dialogs::applySettings(*reel, after);
+        QCOMPARE(reel->descr, std::string("RT-7"));
+        QCOMPARE(reel->diamExt, 7000.0);
+        QCOMPARE(reel->cap, 250000.0);
+        QCOMPARE(reel->rightRed, 30.0);
+        const double heavier = reel->peso;
+        spoolmar::dialogs::applySettings(*reel, before);
+        QCOMPARE(spoolmar::dialogs::settingsOf(*reel), before);
+        QCOMPARE(reel->diamExt, 11000.0);
+        QVERIFY(reel->peso != heavier);  // the weight follows the mounted type and factor
+    }
+
+    void cancelGivesNothing()
+    {
+        auto basket = ShipmentFixture::basket("B1");
+        TfrmContainer d;
+        ModalAnswerer answerer;
+        answerer.handleNext([](QWidget* w) {
+            auto* dlg = qobject_cast<TfrmContainer*>(w);
+            QVERIFY(dlg);
+            type(dlg->volsafefactot, "2");
+            dlg->Button1->click();
+        });
+        QVERIFY(!d.configura(*basket));
+        QCOMPARE(basket->fSegVol, 1.0);
+    }
+};
+
+QTEST_MAIN(TestContainerDialog)
+#include "tst_container_dialog.moc"

@@ -1,0 +1,296 @@
+// The section dialog: the comma rule, the checks of Ok in their order, a typed code
+// that names no structure, the values handed back, a cancelled edit, and the fit line
+// against the library's answer on the demo shipment.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "core/calc/SectionFit.h"
+#include "core/files/ShipmentFile.h"
+#include "core/files/XmlDocument.h"
+#include "core/shipment/BDEstruturas.h"
+#include "core/shipment/Carregamento.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ModalAnswerer.h"
+#include "helpers/ShipmentFixture.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/dialogs/FitTexts.h"
+#include "shipment_editor/dialogs/RadioGroup.h"
+#include "shipment_editor/dialogs/TfrmTramo.h"
+#include "shipment_editor/views/TramoView.h"
+
+using spoolmar::dialogs::TfrmTramo;
+
+namespace {
+
+// A database of two structures; the fixture shipment knows 6in-FL and 8in-RS, of
+// which the database has only the first.
+BDEstruturas database()
+{
+    BDEstruturas db;
+    Estrutura a = ShipmentFixture::structure("6in-FL", 250, 1800, 130, 85);
+    a.descr = "6 inch flowline";
+    a.fab = "Maker A";
+    db.addEstrutura(a);
+    db.addEstrutura(ShipmentFixture::structure("4in-GL", 180, 1200, 60, 40));
+    return db;
+}
+
+void type(QLineEdit* e, const QString& text)
+{
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+}
+
+void chooseStructure(TfrmTramo& d, const QString& code)
+{
+    d.cmbEstrutura->setEditText(code);
+}
+
+}  // namespace
+
+class TestSectionDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { GuiTestSupport::initGuiTests(); }
+
+    void commaBecomesPointAndEmptyLengthBecomesZero()
+    {
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        TfrmTramo d;
+        d.prepareNew(*s, db, 0);
+        type(d.txtComp, "12,5");
+        QCOMPARE(d.txtComp->text(), QString("12.5"));
+        QCOMPARE(d.txtComp->cursorPosition(), 4);
+        d.txtComp->selectAll();
+        QTest::keyClick(d.txtComp, Qt::Key_Delete);
+        QCOMPARE(d.txtComp->text(), QString("0"));
+        QCOMPARE(d.txtComp->selectedText(), QString("0"));
+    }
+
+    void okChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("pAc");
+        QTest::addColumn<QString>("laps");
+        QTest::addColumn<QString>("message");
+        // The length comes first, even without a structure.
+        QTest::newRow("zero length") << "0" << "" << "0" << "0" << "Lenght must be higher than 0!";
+        QTest::newRow("negative length") << "-5" << "6in-FL" << "0" << "0" << "Lenght must be higher than 0!";
+        QTest::newRow("no structure") << "100" << "" << "x" << "0" << "Select a structure!";
+        QTest::newRow("unknown code") << "100" << "NOPE" << "x" << "0"
+                                      << "There is no structure with the code NOPE.";
+        QTest::newRow("letters in accessories") << "100" << "6in-FL" << "abc" << "0" << "Invalid number!";
+        QTest::newRow("negative accessories") << "100" << "6in-FL" << "-1" << "0" << "Invalid number!";
+        QTest::newRow("letters in lost laps") << "100" << "6in-FL" << "0" << "two" << "Invalid number!";
+        QTest::newRow("negative lost laps") << "100" << "6in-FL" << "0" << "-2" << "Invalid number!";
+        QTest::newRow("length not a number") << "1e" << "6in-FL" << "0" << "0" << "Invalid number!";
+    }
+    void okChecksInOrder()
+    {
+        QFETCH(QString, length);
+        QFETCH(QString, code);
+        QFETCH(QString, pAc);
+        QFETCH(QString, laps);
+        QFETCH(QString, message);
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        TfrmTramo d;
+        d.prepareNew(*s, db, 0);
+        chooseStructure(d, code);
+        type(d.txtComp, length);
+        type(d.txtPesoAc, pAc);
+        type(d.txtTopoVoltas, laps);
+        ModalAnswerer answerer;
+        d.btOk->click();
+        QTRY_COMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes[0].text, message);
+        QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+        QCOMPARE(d.result(), int(QDialog::Rejected));  // still open, nothing accepted
+        QCOMPARE(d.txtComp->text(), length);
+        QCOMPARE(d.cmbEstrutura->currentText(), code);
+    }
+
+    void newSectionCarriesEveryField()
+    {
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        TfrmTramo d;
+        d.prepareNew(*s, db, 1);
+        QCOMPARE(d.cmbEstrutura->currentText(), QString());  // nothing shown until chosen
+        QCOMPARE(d.cmbEstrutura->count(), 3);                // the database's two, then the shipment's 8in-RS
+        QCOMPARE(d.cmbEstrutura->itemText(2), QString("8in-RS"));
+        d.cmbEstrutura->setCurrentIndex(1);
+        QCOMPARE(d.lblMbr->text(), QString("MBR (mm): 1200"));
+        type(d.txtComp, "250,5");
+        type(d.txtNumTramo, "S-9");
+        type(d.txtObs, "spare");
+        type(d.txtPesoAc, "1500");
+        d.cmbPoco->setCurrentIndex(2);
+        d.cmbTipo->setCurrentIndex(1);
+        d.rdgCheia->button(1)->click();
+        d.rdgFundoTer->button(2)->click();
+        d.rdgTopoFlange->button(3)->click();
+        d.rdgTopoEnrij->button(1)->click();
+        // Lost laps reach the section on Ok although they do not refresh the preview.
+        type(d.txtFundoVoltas, "2");
+        type(d.txtTopoVoltas, "3");
+        d.btOk->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const Tramo& t = d.section();
+        QCOMPARE(t.est, db.findEstrutura("4in-GL"));
+        QCOMPARE(t.cont, 1);
+        QCOMPARE(t.comp, 250.5);
+        QCOMPARE(t.num, std::string("S-9"));
+        QCOMPARE(t.obs, std::string("spare"));
+        QCOMPARE(t.pAc, 1500.0);
+        QCOMPARE(t.poco, &s->pocos[2]);
+        QCOMPARE(t.tipo, &s->tipos[1]);
+        QVERIFY(t.cheia);
+        QCOMPARE(t.fTer, 2);
+        QCOMPARE(t.tTer, 0);
+        QCOMPARE(t.tFlan, 3);
+        QCOMPARE(t.tEnrij, 1);
+        QCOMPARE(t.fLaps, 2);
+        QCOMPARE(t.tLaps, 3);
+    }
+
+    void lostLapsWaitForAnotherField()
+    {
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        TfrmTramo d;
+        d.prepareNew(*s, db, 0);
+        chooseStructure(d, "6in-FL");
+        type(d.txtFundoVoltas, "4");
+        QCOMPARE(d.preview->tramo()->fLaps, 0);
+        type(d.txtNumTramo, "7");
+        QCOMPARE(d.preview->tramo()->fLaps, 4);
+    }
+
+    void editShowsTheSectionAndCancelLeavesIt()
+    {
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        Tramo* t = s->navio.containerAt(0)->tramoAt(1);  // 8in-RS, not in the database
+        const Tramo before = *t;
+        TfrmTramo d;
+        ModalAnswerer answerer;
+        answerer.handleNext([](QWidget* w) {
+            auto* dlg = qobject_cast<TfrmTramo*>(w);
+            QVERIFY(dlg);
+            QCOMPARE(dlg->windowTitle(), QString("Edit Section"));
+            QCOMPARE(dlg->cmbEstrutura->currentText(), QString("8in-RS"));
+            QCOMPARE(dlg->txtComp->text(), QString("800"));
+            QCOMPARE(dlg->txtNumTramo->text(), QString("2"));
+            QCOMPARE(dlg->cmbPoco->currentIndex(), 1);
+            QCOMPARE(dlg->cmbTipo->currentIndex(), 1);
+            QCOMPARE(dlg->rdgCheia->itemIndex(), 1);
+            QCOMPARE(dlg->rdgFundoEnrij->itemIndex(), 2);
+            type(dlg->txtComp, "5");
+            dlg->btCancel->click();
+        });
+        QVERIFY(!d.editaTramo(*t, *s, db));
+        QCOMPARE(answerer.boxes.size(), 0);
+        QCOMPARE(t->comp, before.comp);
+        QCOMPARE(t->est, before.est);
+        QCOMPARE(t->num, before.num);
+    }
+
+    void editConfirmedTakesTheDatabaseStructure()
+    {
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        Tramo* t = s->navio.containerAt(0)->tramoAt(0);  // 6in-FL, also in the database
+        TfrmTramo d;
+        d.prepareEdit(*t, *s, db);
+        type(d.txtComp, "900");
+        d.btOk->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        // The database's entry (newer data), for the caller to refresh the shipment's copy.
+        QCOMPARE(d.section().est, db.findEstrutura("6in-FL"));
+        QCOMPARE(d.section().comp, 900.0);
+        QCOMPARE(d.section().num, t->num);
+        QCOMPARE(d.section().fTer, t->fTer);
+        QCOMPARE(t->comp, 1200.0);  // the dialog hands values back, the section stays
+    }
+
+    void fitLineAgreesWithTheLibraryOnTheDemo()
+    {
+        Carregamento shipment;
+        XmlDocument doc;
+        doc.fileName = std::string(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
+        QVERIFY(readShipment(shipment, doc));
+        BDEstruturas db;
+        XmlDocument dbDoc;
+        QVERIFY(loadDatabase(db, dbDoc, std::string(SPOOLMAR_EXAMPLES) + "/structures.xml"));
+        QVERIFY(db.numEstruturas() > 1);
+        const Estrutura* est = db.estruturaAt(1);
+
+        for (int c = 0; c < shipment.navio.numContainers(); ++c) {
+            const Container& container = *shipment.navio.containerAt(c);
+            TfrmTramo d;
+            d.prepareNew(shipment, db, c);
+            chooseStructure(d, QString::fromStdString(est->cod));
+            d.rdgCheia->button(1)->click();
+            type(d.txtFundoVoltas, "1");
+            spoolmar::FitSection asked{est, true, 1, 0, 0};
+            const spoolmar::FitResult want = spoolmar::longestFit(container, asked);
+            QCOMPARE(d.fit().maxComp, want.maxComp);
+            QCOMPARE(d.fit().limit, want.limit);
+            QVERIFY2(d.lblFit->text().contains(FitTexts::fitsUpTo(want.maxComp)),
+                     qPrintable(d.lblFit->text()));
+            QVERIFY(d.lblFit->text().startsWith(QString::fromStdString(container.nome)));
+            // A length within the answer warns of nothing; one beyond it says so.
+            type(d.txtComp, FitTexts::metres(want.maxComp > 0.1 ? want.maxComp : 0.1));
+            if (want.maxComp > 0.1)
+                QVERIFY2(!d.lblFitWarning->text().contains("longer"), qPrintable(d.lblFitWarning->text()));
+            type(d.txtComp, FitTexts::metres(want.maxComp + 50));
+            QVERIFY(d.lblFitWarning->text().contains(QString("%1 m is longer than what fits.")
+                                                         .arg(FitTexts::metres(want.maxComp + 50))));
+        }
+
+        // An edited section is taken out of its container first, not counted twice.
+        int roomMadeByTheEdit = 0;
+        for (int c = 0; c < shipment.navio.numContainers(); ++c) {
+            const Container& container = *shipment.navio.containerAt(c);
+            if (container.numTramos() == 0)
+                continue;
+            const Tramo* t = container.tramoAt(container.numTramos() - 1);
+            TfrmTramo d;
+            d.prepareEdit(*t, shipment, db);
+            const Estrutura* shown = db.findEstrutura(t->est->cod);
+            spoolmar::FitSection asked{shown ? shown : t->est, t->cheia, t->fLaps, t->tLaps, t->pAc};
+            const spoolmar::FitResult want = spoolmar::longestFit(container, asked, t);
+            QCOMPARE(d.fit().maxComp, want.maxComp);
+            if (want.maxComp > spoolmar::longestFit(container, asked).maxComp)
+                ++roomMadeByTheEdit;
+        }
+        QVERIFY(roomMadeByTheEdit > 0);
+    }
+
+    void bothLanguagesFit()
+    {
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        TfrmTramo d;
+        d.prepareNew(*s, db, 0);
+        chooseStructure(d, "6in-FL");
+        applyLanguage("pt_BR");
+        d.retranslate();
+        QCOMPARE(d.windowTitle(), QString("Novo Tramo"));
+        QVERIFY(d.lblFit->text().contains("cabe até"));
+        applyLanguage("en");
+        d.retranslate();
+        QCOMPARE(d.windowTitle(), QString("New Section"));
+    }
+};
+
+QTEST_MAIN(TestSectionDialog)
+#include "tst_section_dialog.moc"
