@@ -15,8 +15,8 @@ WellsCommand::WellsCommand(ShipmentDocument& doc, const std::array<Poco, 10>& be
 {
 }
 
-ContainerSettingsCommand::ContainerSettingsCommand(ShipmentDocument& doc, int container, ContainerSettings before,
-                                                   ContainerSettings after)
+ContainerStateCommand::ContainerStateCommand(ShipmentDocument& doc, int container, ContainerState before,
+                                                   ContainerState after)
     : QUndoCommand(qtr("Container settings")), doc_(doc), container_(container), before_(std::move(before)),
       after_(std::move(after))
 {

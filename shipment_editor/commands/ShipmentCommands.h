@@ -33,17 +33,17 @@ private:
 };
 
 // The settings of one container.
-class ContainerSettingsCommand : public QUndoCommand {
+class ContainerStateCommand : public QUndoCommand {
 public:
-    ContainerSettingsCommand(ShipmentDocument& doc, int container, ContainerSettings before,
-                             ContainerSettings after);
+    ContainerStateCommand(ShipmentDocument& doc, int container, ContainerState before,
+                             ContainerState after);
     void redo() override { doc_.applySettings(container_, after_); }
     void undo() override { doc_.applySettings(container_, before_); }
 
 private:
     ShipmentDocument& doc_;
     int container_;
-    ContainerSettings before_, after_;
+    ContainerState before_, after_;
 };
 
 } // namespace spoolmar

@@ -170,12 +170,12 @@ bool ShipmentDocument::setWells(const std::array<Poco, 10>& wells)
     return true;
 }
 
-bool ShipmentDocument::configureContainer(int container, const ContainerSettings& settings)
+bool ShipmentDocument::configureContainer(int container, const ContainerState& settings)
 {
     const Container* c = shipment_->navio.containerAt(container);
     if (!c)
         return false;
-    stack_->push(new ContainerSettingsCommand(*this, container, ContainerSettings::of(*c), settings));
+    stack_->push(new ContainerStateCommand(*this, container, ContainerState::of(*c), settings));
     return true;
 }
 
@@ -268,7 +268,7 @@ void ShipmentDocument::setWellValues(const std::array<Poco, 10>& wells)
     emit wellsChanged();
 }
 
-void ShipmentDocument::applySettings(int container, const ContainerSettings& settings)
+void ShipmentDocument::applySettings(int container, const ContainerState& settings)
 {
     Container* c = shipment_->navio.containerAt(container);
     if (!c)

@@ -10,7 +10,7 @@
 
 #include "core/records/Poco.h"
 #include "core/shipment/Carregamento.h"
-#include "shipment_editor/document/ContainerSettings.h"
+#include "shipment_editor/document/ContainerState.h"
 #include "shipment_editor/document/SectionRecord.h"
 
 class QUndoStack;
@@ -62,7 +62,7 @@ public:
     // Names and colours of the ten wells; a change even when they are equal (OK in
     // the wells dialog marks the shipment modified).
     bool setWells(const std::array<Poco, 10>& wells);
-    bool configureContainer(int container, const ContainerSettings& settings);
+    bool configureContainer(int container, const ContainerState& settings);
 
     // ---- steps of the commands: no undo history of their own ----
     // Adds the record's section at `position` of the container (-1: the end) under
@@ -75,7 +75,7 @@ public:
     void replaceSection(SectionId id, const SectionRecord& value);
     void setName(const std::string& name);
     void setWellValues(const std::array<Poco, 10>& wells);
-    void applySettings(int container, const ContainerSettings& settings);
+    void applySettings(int container, const ContainerState& settings);
     std::vector<Estrutura> structures() const;
     // Puts the structure list back as it was (values and length).
     void restoreStructures(const std::vector<Estrutura>& list);

@@ -33,6 +33,7 @@
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "shipment_editor/mainwindow/ShipmentDialogs.h"
 #include "shipment_editor/mainwindow/UndoActions.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/document/ShipmentDocument.h"
@@ -159,9 +160,13 @@ void TfrmMain::createActions()
     make(ActFecharTodos, "ActFecharTodos", &TfrmMain::fecharTodos);
     make(ActImprimir, "ActImprimir", &TfrmMain::notAvailable);
     make(ActSair, "ActSair", &TfrmMain::sair);
-    make(ActWellsDefault, "ActWellsDefault", &TfrmMain::notAvailable);
-    make(ActWellsCurrent, "ActWellsCurrent", &TfrmMain::notAvailable);
-    make(ActEditarPocos, "ActEditarPocos", &TfrmMain::notAvailable);
+    dialogs_ = new spoolmar::ShipmentDialogs(this, ctl_.estruturas);
+    make(ActWellsDefault, "ActWellsDefault", [this] {
+        if (usuario)
+            dialogs_->editTemplateWells(ctl_.config, *usuario);
+    });
+    make(ActWellsCurrent, "ActWellsCurrent", [this] { dialogs_->editShipmentWells(activeShipment()); });
+    make(ActEditarPocos, "ActEditarPocos", [this] { dialogs_->editShipmentWells(activeShipment()); });
     make(ActWinCascade, "ActWinCascade", &TfrmMain::cascade);
     make(ActWinTileHorz, "ActWinTileHorz", &TfrmMain::tileHorizontally);
     make(ActWinTileVert, "ActWinTileVert", &TfrmMain::tileVertically);
@@ -356,6 +361,7 @@ void TfrmMain::setLanguage(const std::string& code)
     retranslate();
     frmLogin_->retranslate();
     frmSobre_->retranslate();
+    dialogs_->retranslate();
     emit languageChanged();
     for (TfrmCarregamento* w : shipmentWindows()) {
         w->retranslate();
@@ -406,6 +412,7 @@ void TfrmMain::updateShipmentCommands()
 
 void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
 {
+    dialogs_->attach(*w);
     auto* sub = new ShipmentSubWindow;
     sub->setWidget(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);

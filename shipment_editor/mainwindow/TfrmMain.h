@@ -24,6 +24,7 @@ class TfrmSobre;
 class UserDataServer;
 namespace spoolmar {
 class LanguageActions;
+class ShipmentDialogs;
 class UndoActions;
 }
 
@@ -63,6 +64,8 @@ public:
     spoolmar::EditorLauncher& editorLauncher() { return launcher_; }
 
     UserDataServer* server() const { return server_; }
+    // The section, container settings, fit and wells dialogs of the whole run.
+    spoolmar::ShipmentDialogs* dialogs() const { return dialogs_; }
     TfrmLogin* loginDialog() const { return frmLogin_; }
 
     // Opens the shipment file at path as under Open, without the dialog. False when
@@ -163,6 +166,7 @@ private:
     TfrmSobre* frmSobre_ = nullptr;
     spoolmar::LanguageActions* languages_ = nullptr;
     spoolmar::UndoActions* undoActions_ = nullptr;
+    spoolmar::ShipmentDialogs* dialogs_ = nullptr;
     spoolmar::EditorLauncher launcher_;
     QList<QPointer<QMdiSubWindow>> shipments_;
     QPointer<QMdiSubWindow> lastActive_;

@@ -225,8 +225,7 @@ void SectionEditing::editSection()
     if (!t || !runSectionDialog)
         return;
     const SectionId id = popupTarget_;
-    const SectionRecord before = SectionRecord::of(*t);
-    std::optional<SectionRecord> r = runSectionDialog(&before, t->cont);
+    std::optional<SectionRecord> r = runSectionDialog(t, t->cont);
     if (!r)
         return;
     doc_.editSection(id, *r);
@@ -286,7 +285,7 @@ void SectionEditing::containerSettings(int index)
 {
     if (!runContainerDialog || !doc_.shipment().navio.containerAt(index))
         return;
-    std::optional<ContainerSettings> s = runContainerDialog(index);
+    std::optional<ContainerState> s = runContainerDialog(index);
     if (s)
         doc_.configureContainer(index, *s);
 }

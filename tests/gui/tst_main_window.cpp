@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpSocket>
@@ -27,6 +28,7 @@
 #include "desktop/TfrmSobre.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/dialogs/TfrmWell.h"
 
 
 using namespace GuiTestSupport;
@@ -600,17 +602,51 @@ private slots:
         QVERIFY(!QFile::exists(inst.users));  // never created by the write-back
     }
 
-    // Commands whose dialogs are not part of this version say so instead of doing nothing.
-    void commandsNotInThisVersion()
+    // Printing is not part of this version: it says so instead of doing nothing.
+    void printIsNotInThisVersion()
     {
         Installation inst;
         Frame f(inst);
         QVERIFY(f.main.openShipment(inst.shipment));
         ModalAnswerer answers;
-        for (QAction* a : {f.main.ActImprimir, f.main.ActWellsDefault, f.main.ActWellsCurrent, f.main.ActEditarPocos})
-            a->trigger();
-        QCOMPARE(answers.texts(), QStringList(4, "This function is not available in this version."));
+        f.main.ActImprimir->trigger();
+        QCOMPARE(answers.texts(), QStringList("This function is not available in this version."));
         QCOMPARE(answers.boxes.first().icon, QMessageBox::Information);
+    }
+
+    // The Edit menu stands between File and Settings; the wells of the shipment, from
+    // the toolbar or the menu, are one step that Undo takes back, "*" included.
+    void wellsAreOneUndoableStep()
+    {
+        Installation inst;
+        Frame f(inst);
+        const QList<QAction*> menus = f.main.menuBar()->actions();
+        const int edit = menus.indexOf(f.main.mnuEditar->menuAction());
+        QCOMPARE(menus.indexOf(f.main.mnuArquivo->menuAction()), edit - 1);
+        QCOMPARE(menus.indexOf(f.main.mnuConfig->menuAction()), edit + 1);
+        QCOMPARE(f.main.ActRefazer->shortcuts().size(), 2);
+        QVERIFY(!f.main.ActDesfazer->isEnabled());
+
+        QVERIFY(f.main.openShipment(inst.shipment));
+        TfrmCarregamento* w = f.main.activeShipment();
+        const std::string before = w->carregamento().pocos[0].nome;
+        for (QAction* a : {f.main.ActEditarPocos, f.main.ActWellsCurrent}) {
+            ModalAnswerer answers;
+            answers.handleNext([](QWidget* dlg) {
+                auto* wells = qobject_cast<spoolmar::dialogs::TfrmWell*>(dlg);
+                QVERIFY(wells);
+                wells->edits[0]->setText("Renamed well");
+                wells->btOk->click();
+            });
+            a->trigger();
+            QCOMPARE(w->carregamento().pocos[0].nome, std::string("Renamed well"));
+            QVERIFY(w->isModified());
+            QVERIFY(f.main.ActDesfazer->isEnabled());
+            f.main.ActDesfazer->trigger();
+            QCOMPARE(w->carregamento().pocos[0].nome, before);
+            QVERIFY(!w->isModified());
+            QVERIFY(f.main.ActRefazer->isEnabled());
+        }
     }
 
     // The about box shows the title and closes on a click anywhere.

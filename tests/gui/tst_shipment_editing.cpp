@@ -277,7 +277,7 @@ private slots:
 
         if (change.startsWith("add")) {
             const std::string code = change == "add" ? "6in-FL" : "10in-NEW";
-            e.runSectionDialog = [&](const SectionRecord* existing, int) -> std::optional<SectionRecord> {
+            e.runSectionDialog = [&](const Tramo* existing, int) -> std::optional<SectionRecord> {
                 if (existing)
                     return std::nullopt;
                 return newRecord(code, 700, "9");
@@ -286,10 +286,10 @@ private slots:
             w->actAddTramo()->trigger();
         } else if (change.startsWith("edit")) {
             const std::string code = change == "edit" ? "8in-RS" : "10in-NEW";
-            e.runSectionDialog = [&](const SectionRecord* existing, int) -> std::optional<SectionRecord> {
+            e.runSectionDialog = [&](const Tramo* existing, int) -> std::optional<SectionRecord> {
                 if (!existing)
                     return std::nullopt;
-                SectionRecord r = *existing;
+                SectionRecord r = SectionRecord::of(*existing);
                 r.est = ShipmentFixture::structure(code, 360, 2700, 230, 150);  // refreshed from the database
                 r.data.comp = 333;
                 r.data.obs = "edited";
@@ -318,8 +318,8 @@ private slots:
             QVERIFY(doc.rename("South Field"));
         } else if (change == "container" || change == "reel type") {
             const int c = change == "container" ? 1 : 0;
-            e.runContainerDialog = [&](int i) -> std::optional<spoolmar::ContainerSettings> {
-                auto s = spoolmar::ContainerSettings::of(*doc.shipment().navio.containerAt(i));
+            e.runContainerDialog = [&](int i) -> std::optional<spoolmar::ContainerState> {
+                auto s = spoolmar::ContainerState::of(*doc.shipment().navio.containerAt(i));
                 s.fSegVol = 1.25;
                 s.diamIntRed = 120;
                 if (change == "reel type") {
@@ -359,8 +359,8 @@ private slots:
     {
         auto w = open();
         QVERIFY(w);
-        w->editing().runSectionDialog = [](const SectionRecord*, int) { return std::optional<SectionRecord>(); };
-        w->editing().runContainerDialog = [](int) { return std::optional<spoolmar::ContainerSettings>(); };
+        w->editing().runSectionDialog = [](const Tramo*, int) { return std::optional<SectionRecord>(); };
+        w->editing().runContainerDialog = [](int) { return std::optional<spoolmar::ContainerState>(); };
         press(*w, w->containerView(0)->views()[0], Qt::RightButton);
         w->actEditar()->trigger();
         w->actAddTramo()->trigger();

@@ -1,12 +1,13 @@
-#include "shipment_editor/document/ContainerSettings.h"
+#include "shipment_editor/document/ContainerState.h"
 
 #include "core/containers/Carretel.h"
+#include "shipment_editor/dialogs/ContainerSettings.h"
 
 namespace spoolmar {
 
-ContainerSettings ContainerSettings::of(const Container& c)
+ContainerState ContainerState::of(const Container& c)
 {
-    ContainerSettings s;
+    ContainerState s;
     s.diamIntRed = c.diamIntRed;
     s.diamExtRed = c.diamExtRed;
     s.fSegVol = c.fSegVol;
@@ -25,7 +26,30 @@ ContainerSettings ContainerSettings::of(const Container& c)
     return s;
 }
 
-void ContainerSettings::applyTo(Container& c) const
+ContainerState ContainerState::after(const Container& c, const dialogs::ContainerSettings& s)
+{
+    ContainerState st = of(c);
+    st.diamIntRed = s.diamIntRed;
+    st.diamExtRed = s.diamExtRed;
+    st.fSegVol = s.fSegVol;
+    st.fSegPeso = s.fSegPeso;
+    if (dynamic_cast<const Carretel*>(&c)) {
+        st.leftRed = s.leftRed;
+        st.rightRed = s.rightRed;
+        if (s.carr) {
+            st.reelType = s.carr;
+            st.descr = s.carr->nome;
+            st.diamExt = s.carr->diamExt;
+            st.diamInt = s.carr->diamInt;
+            st.largura = s.carr->largura;
+            st.pCont = s.carr->pCont;
+            st.cap = s.carr->cap;
+        }
+    }
+    return st;
+}
+
+void ContainerState::applyTo(Container& c) const
 {
     c.diamIntRed = diamIntRed;
     c.diamExtRed = diamExtRed;
