@@ -108,6 +108,7 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
             return;
         lastActive_ = w;
         focusInto(w);
+        showTitle();
     });
 
     server_ = new UserDataServer(this);
@@ -285,7 +286,8 @@ void TfrmMain::createMenus()
 
 void TfrmMain::retranslate()
 {
-    setWindowTitle(QString::fromStdString(appTitle()));
+    baseTitle_ = QString::fromStdString(appTitle());
+    showTitle();
 
     mnuArquivo->setTitle(qtr("&File"));
     mnuEditar->setTitle(qtr("&Edit"));
@@ -423,6 +425,7 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     mdiArea->addSubWindow(sub);
     connect(w, &TfrmCarregamento::captionChanged, sub, [sub, w] { sub->setWindowTitle(w->windowTitle()); });
     sub->setWindowTitle(w->windowTitle());
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { showTitle(); });
     shipments_.append(sub);
     ++numAbertos;
     if (maximize) {
@@ -465,6 +468,7 @@ void TfrmMain::shipmentWindowClosed(QMdiSubWindow* sub)
 {
     if (shipments_.removeAll(sub) > 0)
         --numAbertos;
+    QTimer::singleShot(0, this, [this] { showTitle(); });  // once the window is gone
     updateShipmentCommands();
     // The closed window is gone by the next turn of the event loop.
     QTimer::singleShot(0, undoActions_, [this] { undoActions_->follow(); });
@@ -711,8 +715,10 @@ void TfrmMain::startEditor(const QString& name)
 {
     if (!server_->start()) {
         // The editor could not be handed the user; the title shows that something failed.
-        if (windowTitle() != QStringLiteral("."))
-            setWindowTitle(windowTitle() + QStringLiteral("."));
+        if (baseTitle_ != QStringLiteral(".")) {
+            baseTitle_ += QStringLiteral(".");
+            showTitle();
+        }
     }
     launcher_.start(name);
 }
@@ -727,20 +733,37 @@ void TfrmMain::showEvent(QShowEvent* event)
     }
 }
 
+void TfrmMain::showTitle()
+{
+    // A maximized shipment window's caption follows ours in brackets, as Qt puts it.
+    // Qt's "[*]" is doubled: a new shipment's caption "*" in brackets would read as
+    // its modified placeholder and vanish.
+    if (!mdiArea)
+        return;
+    QString title = baseTitle_;
+    QMdiSubWindow* sub = mdiArea->currentSubWindow();
+    if (!sub || !sub->isMaximized()) {
+        sub = nullptr;
+        for (QMdiSubWindow* s : mdiArea->subWindowList(QMdiArea::StackingOrder))
+            if (s->isMaximized())
+                sub = s;
+    }
+    if (sub && !sub->windowTitle().isEmpty())
+        title += QStringLiteral(" - [") + sub->windowTitle() + QLatin1Char(']');
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    settingTitle_ = true;
+    setWindowTitle(title);
+    settingTitle_ = false;
+}
+
 void TfrmMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowTitleChange || escapingTitle_)
-        return;
-    // A maximized shipment window puts its caption into ours in brackets; a new
-    // shipment's caption "*" then reads "[*]", which Qt takes for its own modified
-    // placeholder and drops. Doubled, it shows as it stands.
-    const QString title = windowTitle();
-    if (!title.contains(QStringLiteral("[*]")))
-        return;
-    escapingTitle_ = true;
-    setWindowTitle(QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-    escapingTitle_ = false;
+    // Qt writes a maximized child window's caption into ours, and back what it took
+    // for the original when the child is restored, which may be stale (the language
+    // changed meanwhile) or already carry another caption: ours is built here instead.
+    if (event->type() == QEvent::WindowTitleChange && !settingTitle_)
+        showTitle();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

@@ -129,6 +129,7 @@ private:
     void addShipmentWindow(TfrmCarregamento* w);
     void shipmentWindowClosed(QMdiSubWindow* sub);
     void focusInto(QMdiSubWindow* sub);
+    void showTitle();
     QMdiSubWindow* subWindowOf(TfrmCarregamento* w) const;
     bool closeAllShipments();
 
@@ -172,5 +173,6 @@ private:
     QPointer<QMdiSubWindow> lastActive_;
     bool shownOnce_ = false;
     bool closing_ = false;
-    bool escapingTitle_ = false;
+    QString baseTitle_;         // the program's title, without a maximized window's caption
+    bool settingTitle_ = false;
 };

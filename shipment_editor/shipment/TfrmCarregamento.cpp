@@ -450,8 +450,9 @@ void TfrmCarregamento::drawLegend()
         }
         cv.pen.width = 1;
     });
+    // Over the ship picture but under the cards: it was made before them, and a
+    // redraw (after a language switch) must not lift it over a card dragged onto it.
     u.imgLeg->show();
-    u.imgLeg->raise();
     u.imgLeg->update();
 }
 

@@ -339,8 +339,20 @@ private slots:
 
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
         QTRY_COMPARE(shown(), app + " - [*]");
-        f.main.mdiArea->activeSubWindow()->showNormal();
+        QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
+        QTRY_COMPARE(shown(), app + " - [*]");
+        f.main.ActWinTileVert->trigger();
         QTRY_COMPARE(shown(), app);
+
+        // Restored after a language switch: the title of the language now in use.
+        f.main.mdiArea->activeSubWindow()->showMaximized();
+        QTRY_COMPARE(shown(), app + " - [*]");
+        f.main.setLanguage("pt_BR");
+        const QString appPt = "Spoolmar - Editor de Carregamentos v 1.2.2";
+        QTRY_COMPARE(shown(), appPt + " - [*]");
+        f.main.mdiArea->activeSubWindow()->showNormal();
+        QTRY_COMPARE(shown(), appPt);
+        f.main.setLanguage("en");
     }
 
     // Tiling shares the area in equal slices among the windows that are not

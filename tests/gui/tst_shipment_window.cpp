@@ -413,6 +413,40 @@ private slots:
         QVERIFY(w->headerLabels()[0]->text().startsWith("Total Weight: "));
     }
 
+    // The legend stays under a card dragged onto it, also after a language switch
+    // redraws it.
+    void legendStaysUnderADraggedCard()
+    {
+        auto w = open(true, "legend.vdf");
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QWidget* legend = w->legend();
+        QVERIFY(legend->isVisible());
+        ContainerView* card = w->containerView(0);
+        QWidget* title = card->titleBar();
+        const QPoint grab(20, 5);
+        QTest::mousePress(title, Qt::LeftButton, {}, grab);
+        const QPoint target = legend->geometry().topLeft() + QPoint(10, 10);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grab + (target - card->card()->pos())),
+                         title->mapToGlobal(QPointF(grab)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(title, &move);
+        QTest::mouseRelease(title, Qt::LeftButton, {}, grab + (target - card->card()->pos()));
+        QVERIFY(card->card()->geometry().intersects(legend->geometry()));
+
+        auto above = [&] {
+            const auto order = legend->parentWidget()->children();
+            return order.indexOf(card->card()) > order.indexOf(legend);
+        };
+        QVERIFY(above());
+        applyLanguage("pt_BR");
+        w->retranslate();
+        w->refresh();
+        applyLanguage("en");
+        w->retranslate();
+        QVERIFY(above());
+    }
+
     void demoShipmentOpens()
     {
         const QString path = QString(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
