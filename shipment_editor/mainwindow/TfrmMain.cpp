@@ -142,7 +142,14 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     resize(1280, 860);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    // The shipment windows go after this class's part of the window: their last
+    // signals must not reach it.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    undoActions_ = nullptr;
+}
 
 void TfrmMain::createActions()
 {
