@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,13 @@ namespace spoolmar {
 namespace {
 
 constexpr int kHeaderHeight = 58;
+constexpr int kBoxTop = 3;
+constexpr int kBoxHeight = kHeaderHeight - 8;
+constexpr int kLabelsLeft = 15;
+constexpr int kLabelsTop = 22;
+constexpr int kRightMargin = 40;  // from the box's right edge to the band's
+// Narrower than this the shipment's name no longer reads: the box wraps first.
+constexpr int kReadableName = 200;
 
 // Weights are shown in tonnes with one decimal and a point, whatever the locale.
 QString tonnes(double kg) { return FigureTexts::fixedText(kg * 0.001, 1) + QLatin1Char('t'); }
@@ -76,12 +84,12 @@ ShipmentHeader::ShipmentHeader(QWidget* parent) : QFrame(parent)
     QFont boxFont = gpbNavio_->font();
     boxFont.setBold(true);
     gpbNavio_->setFont(boxFont);
-    gpbNavio_->setGeometry(400, 3, 200, kHeaderHeight - 8);
+    gpbNavio_->setGeometry(400, kBoxTop, 200, kBoxHeight);
     lblNavioPeso_ = new QLabel(gpbNavio_);
     QFont plain = boxFont;
     plain.setBold(false);
     lblNavioPeso_->setFont(plain);
-    lblNavioPeso_->move(15, 22);
+    lblNavioPeso_->move(kLabelsLeft, kLabelsTop);
 }
 
 void ShipmentHeader::retranslate()
@@ -106,7 +114,6 @@ void ShipmentHeader::showShipment(const Carregamento& shipment)
     labels_.push_back(lblNavioPeso_);
 
     int x = lblNavioPeso_->width() + 10;
-    QLabel* prev = lblNavioPeso_;
     for (const ContainerGroup& g : ship.grupos) {
         double kg = 0;
         for (const auto& m : g.membros)
@@ -121,11 +128,9 @@ void ShipmentHeader::showShipment(const Carregamento& shipment)
         l->setPalette(pal);
         l->setText(QStringLiteral(" - ") + QString::fromStdString(g.nome) + QStringLiteral(": ") + tonnes(kg));
         l->adjustSize();
-        l->move(prev->x() + prev->width() + 10, prev->y());
         l->show();
         labels_.push_back(l);
         x += l->width() + 10;
-        prev = l;
     }
     boxWidth_ = x;
     placeShipBox();
@@ -133,9 +138,56 @@ void ShipmentHeader::showShipment(const Carregamento& shipment)
 
 void ShipmentHeader::placeShipBox()
 {
-    const int x = boxWidth_;
-    // Anchored to the right edge of the header band.
-    gpbNavio_->setGeometry(width() - x - 70, gpbNavio_->y(), x + 30, gpbNavio_->height());
+    // Where it fits, one row of labels in a box anchored to the right, 30 pixels
+    // wider than they need. In a narrow window that box would run over the name
+    // (and off the left edge): the labels then wrap into rows of a box that leaves
+    // the name readable, and the band grows to hold them.
+    int boxWidth = boxWidth_ + 30;
+    int widest = 0;
+    for (const QLabel* l : labels_)
+        widest = std::max(widest, l->width() + 10);
+    const int nameWidth = lblNome_->fontMetrics().horizontalAdvance(shownName_);
+    const auto roomBeside = [&](int shownWidth) {
+        return width() - kRightMargin - (lblNome_->x() + shownWidth + 16);
+    };
+    const bool oneRow = boxWidth <= roomBeside(std::min(nameWidth, kReadableName));
+    if (!oneRow) {
+        int room = roomBeside(nameWidth);
+        if (room < widest + 30)
+            room = roomBeside(std::min(nameWidth, kReadableName));
+        const int titleWidth = QFontMetrics(gpbNavio_->font()).horizontalAdvance(gpbNavio_->title()) + 30;
+        boxWidth = std::max({room, widest + 30, titleWidth});
+        boxWidth = std::max(std::min(boxWidth, width() - kRightMargin - lblNome_->x()), widest + 30);
+    }
+
+    // Labels 10 pixels apart, wrapping at the box's right padding.
+    int x = kLabelsLeft;
+    int y = kLabelsTop;
+    int bottom = y;
+    for (QLabel* l : labels_) {
+        if (!oneRow && x > kLabelsLeft && x + l->width() > boxWidth - 25) {
+            x = kLabelsLeft;
+            y = bottom + 2;
+        }
+        l->move(x, y);
+        x += l->width() + 10;
+        bottom = std::max(bottom, y + l->height());
+    }
+    if (!oneRow) {
+        // As narrow as the rows came out: the rest is the name's.
+        int used = 0;
+        for (const QLabel* l : labels_)
+            used = std::max(used, l->x() + l->width());
+        const int titleWidth = QFontMetrics(gpbNavio_->font()).horizontalAdvance(gpbNavio_->title()) + 30;
+        boxWidth = std::min(boxWidth, std::max(used + 25, titleWidth));
+    }
+    const int boxHeight = std::max(kBoxHeight, bottom + 8);
+    gpbNavio_->setGeometry(width() - boxWidth - kRightMargin, kBoxTop, boxWidth, boxHeight);
+    const int bandHeight = std::max(kHeaderHeight, kBoxTop + boxHeight + 5);
+    if (height() != bandHeight)
+        setFixedHeight(bandHeight);
+    // The name editor stops short of the box as well.
+    edtNome_->resize(std::max(120, std::min(420, gpbNavio_->x() - edtNome_->x() - 6)), edtNome_->height());
     showName(shownName_);
 }
 

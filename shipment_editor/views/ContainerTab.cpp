@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QStyle>
 
 #include "core/calc/FillLimits.h"
 #include "core/containers/Container.h"
@@ -30,7 +32,7 @@ QLabel* makeLabel(QWidget* parent)
 {
     auto* l = new QLabel(parent);
     QFont f = l->font();
-    f.setPointSize(12);
+    f.setPointSize(ContainerTab::kLabelPointSize);
     f.setBold(true);
     l->setFont(f);
     return l;
@@ -47,21 +49,33 @@ ContainerTab::ContainerTab(int index, Container* container, QMenu* containerMenu
     pal.setColor(QPalette::Window, bgrColor(0x99CAA9));
     setPalette(pal);
 
-    barPeso_ = new ColorBar(Qt::Horizontal, this);
-    barVol_ = new ColorBar(Qt::Horizontal, this);
-    barAlt_ = new ColorBar(Qt::Vertical, this);
-    scroll_ = new SectionList(this, containerMenu);
-    lblPeso_ = makeLabel(this);
-    lblVol_ = makeLabel(this);
-    lblAlt_ = makeLabel(this);
-    lblGrupo_ = makeLabel(this);
-    lblGrupoCap_ = makeLabel(this);
-    line1_ = makeLine(this);
-    line2_ = makeLine(this);
-    line3_ = makeLine(this);
+    // The page's parts stand on a surface of at least the smallest readable size;
+    // a smaller page scrolls it rather than cut the drawing or squeeze it.
+    frame_ = new QScrollArea(this);
+    frame_->setFrameShape(QFrame::NoFrame);
+    frame_->setWidgetResizable(false);
+    frame_->viewport()->setAutoFillBackground(false);
+    content_ = new QWidget;
+    content_->setAutoFillBackground(true);
+    content_->setPalette(pal);
+    frame_->setWidget(content_);
+    QWidget* on = content_;
+
+    barPeso_ = new ColorBar(Qt::Horizontal, on);
+    barVol_ = new ColorBar(Qt::Horizontal, on);
+    barAlt_ = new ColorBar(Qt::Vertical, on);
+    scroll_ = new SectionList(on, containerMenu);
+    lblPeso_ = makeLabel(on);
+    lblVol_ = makeLabel(on);
+    lblAlt_ = makeLabel(on);
+    lblGrupo_ = makeLabel(on);
+    lblGrupoCap_ = makeLabel(on);
+    line1_ = makeLine(on);
+    line2_ = makeLine(on);
+    line3_ = makeLine(on);
     // The image is made when the page is first drawn: a shipment of many
     // containers would otherwise hold megabytes per page never looked at.
-    panel_ = new ImageBox(this);
+    panel_ = new ImageBox(on);
 
     connect(scroll_->area(), &SectionArea::mouseDown, this,
             [this](QMouseEvent* e) { emit containerMouseDown(index_, e); });
@@ -71,6 +85,7 @@ ContainerTab::ContainerTab(int index, Container* container, QMenu* containerMenu
             [this](QDropEvent* e) { emit containerDrop(index_, e); });
 
     layoutFixed();
+    sizeContent();
     applyResizeRule();
     retranslate();
 }
@@ -87,17 +102,41 @@ void ContainerTab::layoutFixed()
     barVol_->setGeometry(12, barPeso_->geometry().bottom() + 1 + 36, 265, 12);
 }
 
+QSize ContainerTab::smallestReadable()
+{
+    return {kLeftColumn + kSmallestDrawing.width(), kDrawingMargin + kSmallestDrawing.height()};
+}
+
+void ContainerTab::sizeContent()
+{
+    // The page's own size where it is large enough; otherwise the smallest readable
+    // one in that direction, with a scroll bar, which takes room in the other.
+    const QSize least = smallestReadable();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, frame_);
+    int w = width();
+    int h = height();
+    bool across = w < least.width();
+    bool down = h - (across ? bar : 0) < least.height();
+    across = across || w - (down ? bar : 0) < least.width();
+    if (across)
+        h -= bar;
+    if (down)
+        w -= bar;
+    frame_->setGeometry(rect());
+    content_->resize(std::max(w, least.width()), std::max(h, least.height()));
+}
+
 void ContainerTab::applyResizeRule()
 {
-    const int h = height();
-    const int w = width();
+    const int h = content_->height();
+    const int w = content_->width();
     const int top = barVol_->geometry().bottom() + 1 + 10;
     scroll_->setGeometry(10, top, 478, std::max(0, h - 150));
     const int barHeight = std::max(0, h - 70);
     const int scrollBottom = top + scroll_->height();
     barAlt_->setGeometry(10 + 478 + 5, scrollBottom - barHeight, 12, barHeight);
     const int panelLeft = barAlt_->x() + barAlt_->width() + 5;
-    const QSize panelSize(std::max(0, w - 532), std::max(0, h - 57));
+    const QSize panelSize(std::max(0, w - kLeftColumn), std::max(0, h - kDrawingMargin));
     panel_->setGeometry(panelLeft, 10, panelSize.width(), panelSize.height());
 }
 
@@ -111,6 +150,7 @@ void ContainerTab::showEvent(QShowEvent* e)
 void ContainerTab::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    sizeContent();
     applyResizeRule();
     atualiza();
 }
@@ -119,14 +159,25 @@ void ContainerTab::retranslate() { atualiza(); }
 
 void ContainerTab::placeLabels()
 {
+    QFont weightFont = lblPeso_->font();
+    weightFont.setPointSize(kLabelPointSize);
+    lblPeso_->setFont(weightFont);
     for (QLabel* l : {lblPeso_, lblVol_, lblAlt_, lblGrupo_, lblGrupoCap_})
         l->adjustSize();
     lblPeso_->move(barPeso_->x() + 10, barPeso_->y() - lblPeso_->height() - 4);
     lblVol_->move(barVol_->x() + 10, barVol_->y() - lblVol_->height() - 4);
     lblAlt_->move(barAlt_->x() - lblAlt_->width() - 5, barAlt_->y());
-    // A long weight text would run into the height text: the height steps down
-    // below it rather than overlap.
-    if (lblAlt_->geometry().intersects(lblPeso_->geometry().adjusted(0, 0, 8, 0)))
+    // A long weight text (a large carousel, or in Portuguese) runs into the height
+    // text on the same line: the weight text takes a smaller font first; only when
+    // even that does not clear it, the height steps down below it.
+    const auto clash = [&] { return lblAlt_->geometry().intersects(lblPeso_->geometry().adjusted(0, 0, 8, 0)); };
+    while (clash() && weightFont.pointSize() > kSmallestLabelPointSize) {
+        weightFont.setPointSize(weightFont.pointSize() - 1);
+        lblPeso_->setFont(weightFont);
+        lblPeso_->adjustSize();
+        lblPeso_->move(barPeso_->x() + 10, barPeso_->y() - lblPeso_->height() - 4);
+    }
+    if (clash())
         lblAlt_->move(lblAlt_->x(), lblPeso_->geometry().bottom() + 3);
     const int right = barAlt_->x() - 5;
     lblGrupo_->move(right - lblGrupo_->width(), barVol_->y() - 4);
@@ -136,8 +187,13 @@ void ContainerTab::placeLabels()
     const int tall = barPeso_->geometry().bottom() + 1 - lblPeso_->y();
     line1_->setGeometry(barPeso_->x() - 2, barPeso_->geometry().bottom() + 1 - tall, 2, tall);
     line2_->setGeometry(barVol_->x() - 2, barVol_->geometry().bottom() + 1 - tall, 2, tall);
+    // The rule over the height bar starts at the height text, and never left of the
+    // end of the weight text, which it would cross.
     const int right3 = barAlt_->x() + barAlt_->width();
-    line3_->setGeometry(lblAlt_->x(), barAlt_->y() - 2, std::max(0, right3 - lblAlt_->x()), 2);
+    int left3 = lblAlt_->x();
+    if (lblPeso_->geometry().bottom() >= barAlt_->y() - 2)
+        left3 = std::max(left3, lblPeso_->geometry().right() + 8);
+    line3_->setGeometry(left3, barAlt_->y() - 2, std::max(0, right3 - left3), 2);
 }
 
 void ContainerTab::atualiza()

@@ -11,6 +11,7 @@ class ColorBar;
 class ImageBox;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class SectionList;
 struct Tramo;
 
@@ -23,6 +24,17 @@ public:
     static constexpr int kImageWidth = 1500;
     static constexpr int kImageHeight = 1000;
     static constexpr int kSectionPitch = 95;
+    // Width of the figures and section list left of the drawing; height of the
+    // page not given to the drawing.
+    static constexpr int kLeftColumn = 532;
+    static constexpr int kDrawingMargin = 57;
+    // Below this the drawing's labels run into each other: a smaller page scrolls.
+    static constexpr QSize kSmallestDrawing{440, 260};
+    // The figures' font, and the least it shrinks to for a long weight text.
+    static constexpr int kLabelPointSize = 12;
+    static constexpr int kSmallestLabelPointSize = 9;
+    // The smallest page that shows everything without scrolling.
+    static QSize smallestReadable();
 
     ContainerTab(int index, Container* container, QMenu* containerMenu, QMenu* sectionMenu,
                  QWidget* parent = nullptr);
@@ -45,6 +57,8 @@ public:
     QLabel* heightLabel() const { return lblAlt_; }
     QLabel* groupLabel() const { return lblGrupo_; }
     QLabel* groupCaptionLabel() const { return lblGrupoCap_; }
+    // The thin rule over the height bar.
+    QWidget* heightRule() const { return line3_; }
     SectionList* sectionList() const { return scroll_; }
     QWidget* drawingPanel() const;
     const QImage& drawing() const;
@@ -64,6 +78,7 @@ protected:
 
 private:
     void layoutFixed();
+    void sizeContent();
     void applyResizeRule();
     void placeLabels();
 
@@ -82,5 +97,7 @@ private:
     QWidget* line2_;
     QWidget* line3_;
     ImageBox* panel_;
+    QScrollArea* frame_;
+    QWidget* content_;
     bool drawingStale_ = true;
 };

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -22,6 +23,7 @@
 #include "helpers/ShipmentFixture.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/settings/Configuracao.h"
+#include "shipment_editor/shipment/ShipmentHeader.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
@@ -445,6 +447,91 @@ private slots:
         applyLanguage("en");
         w->retranslate();
         QVERIFY(above());
+    }
+
+    // Down to about 700 x 450 (and the slices of three tiled windows) the header and
+    // every page stay readable: nothing cut off by its parent, no text over another,
+    // no rule through a text, and the drawing not squeezed below a readable size.
+    void smallWindowStaysReadable_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        for (const char* lang : {"en", "pt_BR"}) {
+            QTest::addRow("700x450 %s", lang) << QSize(700, 450) << QString(lang);
+            QTest::addRow("three side by side %s", lang) << QSize(530, 900) << QString(lang);
+            QTest::addRow("three stacked %s", lang) << QSize(1590, 300) << QString(lang);
+        }
+    }
+    void smallWindowStaysReadable()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        applyLanguage(language.toStdString());
+        auto restore = qScopeGuard([] { applyLanguage("en"); });
+        TfrmCarregamento w(QString(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf");
+        w.retranslate();
+        w.resize(size);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::processEvents();
+
+        const auto inside = [](const QWidget* child) {
+            return child->parentWidget()->rect().contains(child->geometry());
+        };
+        const auto apart = [](const QList<QWidget*>& list) -> QString {
+            for (int i = 0; i < list.size(); ++i)
+                for (int j = i + 1; j < list.size(); ++j)
+                    if (list[i]->isVisible() && list[j]->isVisible() &&
+                        list[i]->geometry().intersects(list[j]->geometry()))
+                        return list[i]->objectName() + " / " + list[j]->objectName();
+            return {};
+        };
+        const auto named = [](QWidget* widget, const QString& name) {
+            widget->setObjectName(name);
+            return widget;
+        };
+
+        // Header: the name left of the ship's box, the labels inside the box, the
+        // box's title within its width, all inside the band.
+        QGroupBox* box = w.shipBox();
+        QLabel* name = w.nameLabel();
+        QVERIFY(inside(box));
+        QVERIFY(inside(name));
+        QVERIFY2(name->geometry().right() < box->x(), qPrintable(name->text()));
+        QVERIFY(box->fontMetrics().horizontalAdvance(box->title()) + 20 <= box->width());
+        QList<QWidget*> labels;
+        for (QLabel* l : w.headerLabels()) {
+            QVERIFY2(inside(l), qPrintable(l->text()));
+            labels.append(named(l, l->text()));
+        }
+        QCOMPARE(apart(labels), QString());
+        QVERIFY(w.pages()->geometry().top() >= w.header()->geometry().bottom());
+
+        // Pages: figures apart and inside the page's surface; the drawing at least
+        // its smallest readable size; a surface larger than the page scrolls.
+        for (int i = 0; i < w.numContainerViews(); ++i) {
+            w.pages()->setCurrentIndex(i + 1);
+            QApplication::processEvents();
+            ContainerTab* tab = w.containerTab(i);
+            QList<QWidget*> parts{named(tab->weightLabel(), "weight"), named(tab->volumeLabel(), "volume"),
+                                  named(tab->heightLabel(), "height"), named(tab->groupLabel(), "group"),
+                                  named(tab->groupCaptionLabel(), "group caption"),
+                                  named(tab->heightRule(), "height rule"),
+                                  named(tab->sectionList(), "section list"),
+                                  named(tab->drawingPanel(), "drawing")};
+            for (QWidget* p : parts)
+                QVERIFY2(inside(p), qPrintable(QString::fromStdString(tab->container()->nome) + ": " + p->objectName()));
+            QCOMPARE(apart(parts), QString());
+            QVERIFY(tab->drawingPanel()->width() >= ContainerTab::kSmallestDrawing.width());
+            QVERIFY(tab->drawingPanel()->height() >= ContainerTab::kSmallestDrawing.height());
+            const QWidget* surface = tab->drawingPanel()->parentWidget();
+            auto* scroller = qobject_cast<QScrollArea*>(surface->parentWidget()->parentWidget());
+            QVERIFY(scroller);
+            if (surface->width() > tab->width())
+                QVERIFY(scroller->horizontalScrollBar()->isVisible());
+            if (surface->height() > tab->height())
+                QVERIFY(scroller->verticalScrollBar()->isVisible());
+        }
     }
 
     void demoShipmentOpens()
