@@ -20,6 +20,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/dialogs/FitTexts.h"
 #include "shipment_editor/dialogs/RadioGroup.h"
+#include "shipment_editor/dialogs/WellItemDelegate.h"
 #include "shipment_editor/views/TramoView.h"
 
 namespace spoolmar::dialogs {
@@ -156,6 +157,7 @@ void TfrmTramo::buildForm()
     txtObs = makeEdit("txtObs");
     cmbPoco = new QComboBox(this);
     cmbPoco->setObjectName(QStringLiteral("cmbPoco"));
+    cmbPoco->setItemDelegate(new WellItemDelegate(cmbPoco));
     cmbTipo = new QComboBox(this);
     cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
     rdgCheia = new RadioGroup("  Filling  ", {QStringLiteral("Empty"), QStringLiteral("Full")}, this);
@@ -393,7 +395,7 @@ void TfrmTramo::prepare(const Carregamento& shipment, const BDEstruturas& db, in
 
     cmbPoco->clear();
     for (const Poco& p : shipment.pocos)
-        cmbPoco->addItem(swatch(p.cor), QString::fromStdString(p.nome));
+        cmbPoco->addItem(swatch(p.cor), QString::fromStdString(p.nome), static_cast<uint32_t>(p.cor));
     cmbTipo->clear();
     for (const TramoTipo& t : shipment.tipos)
         cmbTipo->addItem(QString::fromStdString(t.nome));

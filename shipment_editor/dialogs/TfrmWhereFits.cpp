@@ -129,6 +129,13 @@ void TfrmWhereFits::fillTable()
         const spoolmar::FitResult& r = fits_[static_cast<size_t>(i)];
         auto* name = new QTableWidgetItem(QString::fromStdString(shipment_->navio.containerAt(i)->nome));
         name->setData(Qt::UserRole, i);
+        if (i == section_->cont) {
+            // The container the section is on now, counted without the section.
+            QFont bold = name->font();
+            bold.setBold(true);
+            name->setFont(bold);
+            name->setToolTip(qtr("The section is on this container now."));
+        }
         table->setItem(i, colName, name);
         table->setItem(i, colFits, new LengthItem(r.maxComp));
         table->setItem(i, colLimit, new QTableWidgetItem(FitTexts::limitName(r.limit)));

@@ -275,6 +275,44 @@ private slots:
         QVERIFY(roomMadeByTheEdit > 0);
     }
 
+    // The fit follows filling, lost laps and accessories as they change, and warns of
+    // a bend below the structure's MBR.
+    void fitFollowsTheFieldsAndWarnsOfTheBend()
+    {
+        auto s = ShipmentFixture::shipment();
+        BDEstruturas db = database();
+        Estrutura stiff = ShipmentFixture::structure("STIFF", 200, 9000, 100, 60);  // MBR beyond the drum
+        db.addEstrutura(stiff);
+        const Container& basket = *s->navio.containerAt(1);  // room left, bound by its height
+        TfrmTramo d;
+        d.prepareNew(*s, db, 1);
+        chooseStructure(d, "6in-FL");
+        const Estrutura* fl = db.findEstrutura("6in-FL");
+        auto expect = [&](bool cheia, int fLaps, int tLaps, double pAc) {
+            const spoolmar::FitSection asked{fl, cheia, fLaps, tLaps, pAc};
+            return spoolmar::longestFit(basket, asked).maxComp;
+        };
+        QCOMPARE(d.fit().maxComp, expect(false, 0, 0, 0));
+        d.rdgCheia->button(1)->click();
+        QCOMPARE(d.fit().maxComp, expect(true, 0, 0, 0));
+        type(d.txtTopoVoltas, "3");
+        QCOMPARE(d.fit().maxComp, expect(true, 0, 3, 0));
+        QVERIFY(expect(true, 0, 3, 0) != expect(true, 0, 0, 0));
+        // Accessories heavier than the basket may carry: nothing fits, for the weight.
+        type(d.txtPesoAc, "2500000");
+        QCOMPARE(d.fit().maxComp, 0.0);
+        QVERIFY(expect(true, 0, 3, 0) > 0);
+        QCOMPARE(d.fit().limit, spoolmar::FillLimit::weight);
+        QVERIFY(!d.lblFitWarning->text().contains("bend"));
+
+        type(d.txtPesoAc, "0");
+        chooseStructure(d, "STIFF");
+        type(d.txtComp, "10");
+        QVERIFY2(d.lblFitWarning->text().contains(
+                     "A section of this length would be bent below its minimum bend radius."),
+                 qPrintable(d.lblFitWarning->text()));
+    }
+
     void bothLanguagesFit()
     {
         auto s = ShipmentFixture::shipment();

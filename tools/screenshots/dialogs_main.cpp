@@ -3,6 +3,8 @@
 // container settings of a reel and of a basket, and "Where does it fit?".
 //
 //   spoolmar-dialog-screenshots [output folder]     (default: screenshots)
+//   spoolmar-dialog-screenshots --try section|wells|container|fits [en|pt_BR]
+//       opens that dialog modally on the demo shipment, to try it by hand; prints the result.
 #include <clocale>
 #include <cstdio>
 
@@ -49,7 +51,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
-    const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots")).absolutePath();
+    const bool trying = argc > 2 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--try");
+    const QString out = QDir(argc > 1 && !trying ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots")).absolutePath();
     QDir().mkpath(out);
     initTranslation(localeDirBesideProgram().toStdString());
     setAppTitle(AppInfo::title());
@@ -76,6 +79,30 @@ int main(int argc, char* argv[])
     }
     if (!section)
         return 1;
+
+    if (trying) {
+        applyLanguage(argc > 3 ? argv[3] : "en");
+        const QString which = QString::fromLocal8Bit(argv[2]);
+        if (which == QLatin1String("section")) {
+            spoolmar::dialogs::TfrmTramo d;
+            const auto t = d.novoTramo(shipment, db, section->cont);
+            std::printf("%s\n", t ? QStringLiteral("section %1 m of %2").arg(t->comp).arg(QString::fromStdString(t->est->cod)).toUtf8().constData() : "cancelled");
+        } else if (which == QLatin1String("wells")) {
+            spoolmar::dialogs::TfrmWell d;
+            d.setCaption("Wells in ", QString::fromStdString(shipment.nome));
+            d.setWells(shipment.pocos);
+            std::printf("%s\n", d.exec() == QDialog::Accepted ? "ok" : "cancelled");
+        } else if (which == QLatin1String("container")) {
+            spoolmar::dialogs::TfrmContainer d;
+            const auto s = d.configura(*shipment.navio.containerAt(std::max(reel, 0)));
+            std::printf("%s\n", s ? QStringLiteral("factors %1 %2").arg(s->fSegVol).arg(s->fSegPeso).toUtf8().constData() : "cancelled");
+        } else {
+            spoolmar::dialogs::TfrmWhereFits d;
+            const auto c = d.choose(shipment, *section);
+            std::printf("%s\n", c ? shipment.navio.containerAt(*c)->nome.c_str() : "cancelled");
+        }
+        return 0;
+    }
 
     int failures = 0;
     for (const char* lang : {"en", "pt_BR"}) {
