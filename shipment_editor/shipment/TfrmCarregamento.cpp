@@ -33,6 +33,7 @@
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/TramoView.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/DocumentViews.h"
 #include "shipment_editor/shipment/SectionEditing.h"
 
 namespace {
@@ -135,7 +136,8 @@ TfrmCarregamento::TfrmCarregamento(const QString& path, QWidget* parent)
 
 TfrmCarregamento::~TfrmCarregamento()
 {
-    document_->disconnect(this);
+    // Nothing of the window is told of the history that goes with the document.
+    document_->disconnect();
     // Views refer to the shipment's sections: they go before the shipment.
     delete ui_->pages;
     delete ui_->header;
@@ -262,21 +264,11 @@ void TfrmCarregamento::createComponents()
     u.PopUpTramo->addAction(u.ActOndeCabe);
 }
 
-void TfrmCarregamento::addSectionViews(int container, int position, spoolmar::SectionId id, bool refresh)
-{
-    // The views look the section up by its id whenever they paint.
-    spoolmar::ShipmentDocument* doc = document_;
-    auto source = [doc, id] { return doc->section(id); };
-    if (ContainerView* v = containerView(container))
-        v->insertSection(position, id, source, refresh);
-    if (ContainerTab* tab = containerTab(container))
-        tab->insertSection(position, id, source, refresh);
-}
-
 void TfrmCarregamento::buildWindow()
 {
     Ui& u = *ui_;
     editing_ = new spoolmar::SectionEditing(*this, *document_);
+    sync_ = new spoolmar::DocumentViews(*this, *document_, *editing_);
     createComponents();
     u.panelFundo->resize(kPanelWidth, kPanelHeight);
 
@@ -307,9 +299,8 @@ void TfrmCarregamento::buildWindow()
         connect(card, &ContainerView::settingsRequested, editing_, &spoolmar::SectionEditing::containerSettings);
 
         for (spoolmar::SectionId id : document_->sectionsOf(i))
-            addSectionViews(i, -1, id, false);
+            sync_->addSectionViews(i, -1, id, false);
     }
-    connectDocument();
     retranslate();
     // Pages first: their refresh runs the calculation whose results the cards show.
     for (ContainerTab* tab : u.containerTabs)
@@ -540,84 +531,3 @@ void TfrmCarregamento::containerDragOver(int, QDragMoveEvent* event) { editing_-
 void TfrmCarregamento::containerDrop(int index, QDropEvent* event) { editing_->containerDrop(index, event); }
 void TfrmCarregamento::sectionDragOver(TramoView*, QDragMoveEvent* event) { editing_->dragOver(event); }
 void TfrmCarregamento::sectionDrop(TramoView* view, QDropEvent* event) { editing_->sectionDrop(view, event); }
-
-// ---- the document's news --------------------------------------------------------
-
-void TfrmCarregamento::connectDocument()
-{
-    using spoolmar::ShipmentDocument;
-    ShipmentDocument* d = document_;
-    connect(d, &ShipmentDocument::sectionInserted, this, &TfrmCarregamento::sectionInserted);
-    connect(d, &ShipmentDocument::sectionRemoved, this, &TfrmCarregamento::sectionRemoved);
-    connect(d, &ShipmentDocument::sectionMoved, this, &TfrmCarregamento::sectionMoved);
-    connect(d, &ShipmentDocument::sectionChanged, this, &TfrmCarregamento::sectionChanged);
-    connect(d, &ShipmentDocument::containerChanged, this, &TfrmCarregamento::containerChanged);
-    connect(d, &ShipmentDocument::structuresChanged, this, &TfrmCarregamento::refresh);
-    connect(d, &ShipmentDocument::wellsChanged, this, &TfrmCarregamento::refresh);
-    connect(d, &ShipmentDocument::nameChanged, this, &TfrmCarregamento::refreshHeader);
-    connect(d, &ShipmentDocument::modifiedChanged, this, &TfrmCarregamento::refreshHeader);
-}
-
-void TfrmCarregamento::refreshContainer(int container)
-{
-    // The page runs the calculation whose results the card shows.
-    if (ContainerTab* tab = containerTab(container))
-        tab->atualiza();
-    if (ContainerView* card = containerView(container))
-        card->atualiza();
-}
-
-void TfrmCarregamento::sectionInserted(int container, int position, spoolmar::SectionId id)
-{
-    addSectionViews(container, position, id, false);
-    refreshContainer(container);
-    refreshHeader();
-}
-
-void TfrmCarregamento::sectionRemoved(int container, int, spoolmar::SectionId id)
-{
-    editing_->forget(id);
-    if (ContainerView* v = containerView(container))
-        v->removeSection(id, false);
-    if (ContainerTab* tab = containerTab(container))
-        tab->removeSection(id, false);
-    refreshContainer(container);
-    refreshHeader();
-}
-
-void TfrmCarregamento::sectionMoved(spoolmar::SectionId, int fromContainer, int fromPosition, int toContainer,
-                                    int toPosition)
-{
-    ContainerView* fromCard = containerView(fromContainer);
-    ContainerView* toCard = containerView(toContainer);
-    ContainerTab* fromTab = containerTab(fromContainer);
-    ContainerTab* toTab = containerTab(toContainer);
-    if (toCard)
-        toCard->moveView(fromCard, fromPosition, toPosition);
-    if (toTab)
-        toTab->moveView(fromTab, fromPosition, toPosition);
-    refreshContainer(fromContainer);
-    if (toContainer != fromContainer)
-        refreshContainer(toContainer);
-    refreshHeader();
-}
-
-void TfrmCarregamento::sectionChanged(spoolmar::SectionId id)
-{
-    const spoolmar::ShipmentDocument::Place at = document_->placeOf(id);
-    if (at.valid())
-        refreshContainer(at.container);
-    refreshHeader();
-}
-
-void TfrmCarregamento::containerChanged(int container)
-{
-    // The card first: its title (rule) and caption follow the new type; then
-    // everything, as the figures of the whole window may change with it.
-    if (ContainerView* card = containerView(container))
-        card->atualiza();
-    if (ContainerTab* tab = containerTab(container))
-        tab->atualiza();
-    refresh();
-    drawShipView();
-}

@@ -26,6 +26,7 @@ class QMouseEvent;
 class QTabWidget;
 class TramoView;
 namespace spoolmar {
+class DocumentViews;
 class SectionEditing;
 class ShipmentDocument;
 class ShipmentHeader;
@@ -122,16 +123,6 @@ protected:
 private:
     void buildWindow();
     void createComponents();
-    void addSectionViews(int container, int position, spoolmar::SectionId id, bool refresh);
-    void connectDocument();
-    // The document's news: the views of the containers concerned follow.
-    void sectionInserted(int container, int position, spoolmar::SectionId id);
-    void sectionRemoved(int container, int position, spoolmar::SectionId id);
-    void sectionMoved(spoolmar::SectionId id, int fromContainer, int fromPosition, int toContainer,
-                      int toPosition);
-    void sectionChanged(spoolmar::SectionId id);
-    void containerChanged(int container);
-    void refreshContainer(int container);
     void drawLegend();
     // Applies the name of an in-place rename of the header.
     void finishRename(bool keep, const QString& name);
@@ -139,6 +130,7 @@ private:
 
     spoolmar::ShipmentDocument* document_ = nullptr;
     spoolmar::SectionEditing* editing_ = nullptr;
+    spoolmar::DocumentViews* sync_ = nullptr;
     XmlDocument doc_;
     struct Ui;
     std::unique_ptr<Ui> ui_;
