@@ -1,6 +1,7 @@
 #include "shipment_editor/shipment/SectionEditing.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QAction>
 #include <QDrag>
@@ -132,7 +133,8 @@ void SectionEditing::sectionMouseMoved(TramoView* view, QMouseEvent* event)
 {
     if (!view || pressed_ == 0 || view->sectionId() != pressed_ || !(event->buttons() & Qt::LeftButton))
         return;
-    if ((event->globalPosition().toPoint() - pressPoint_).manhattanLength() < kDragDistance)
+    const QPoint moved = event->globalPosition().toPoint() - pressPoint_;
+    if (std::abs(moved.x()) < kDragDistance && std::abs(moved.y()) < kDragDistance)
         return;
     const SectionId id = std::exchange(pressed_, 0);
     auto* drag = new QDrag(view);
