@@ -144,8 +144,9 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
 
 TfrmMain::~TfrmMain()
 {
-    // The shipment windows go after this class's part of the window: their last
-    // signals must not reach it.
+    // The child windows go after this object's members: their last activation and
+    // state changes must not reach it any more (the sub-windows and the area among
+    // every other child).
     for (QObject* child : findChildren<QObject*>())
         QObject::disconnect(child, nullptr, this, nullptr);
     undoActions_ = nullptr;
