@@ -29,7 +29,7 @@ public:
     static constexpr int kLeftColumn = 532;
     static constexpr int kDrawingMargin = 57;
     // Below this the drawing's labels run into each other: a smaller page scrolls.
-    static constexpr QSize kSmallestDrawing{440, 260};
+    static constexpr QSize kSmallestDrawing{640, 560};
     // The figures' font, and the least it shrinks to for a long weight text.
     static constexpr int kLabelPointSize = 12;
     static constexpr int kSmallestLabelPointSize = 9;

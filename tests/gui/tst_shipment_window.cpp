@@ -531,6 +531,14 @@ private slots:
                 QVERIFY(scroller->horizontalScrollBar()->isVisible());
             if (surface->height() > tab->height())
                 QVERIFY(scroller->verticalScrollBar()->isVisible());
+            const QString out = qEnvironmentVariable("SPOOLMAR_RENDER_DIR");
+            if (!out.isEmpty()) {
+                QDir().mkpath(out);
+                w.grab().save(out + QString("/small_%1x%2_%3_page%4.png")
+                                        .arg(size.width()).arg(size.height()).arg(language).arg(i + 1));
+                tab->drawingPanel()->grab().save(out + QString("/small_%1x%2_%3_drawing%4.png")
+                                                           .arg(size.width()).arg(size.height()).arg(language).arg(i + 1));
+            }
         }
     }
 
