@@ -49,3 +49,9 @@ Estrutura* BDEstruturas::append(const Estrutura& e)
 }
 
 void BDEstruturas::clear() { list_.clear(); }
+
+void BDEstruturas::truncate(int n)
+{
+    if (n >= 0 && static_cast<size_t>(n) < list_.size())
+        list_.resize(static_cast<size_t>(n));
+}

@@ -21,6 +21,8 @@ public:
     // Appends without the duplicate check; returns the new entry.
     Estrutura* append(const Estrutura& e);
     void clear();
+    // Drops the entries from position n on (taking back appends); the others keep their address.
+    void truncate(int n);
 
     // Replaces the contents with the Estruturas child of parent; throws FileFormatError.
     void readEstruturas(const pugi::xml_node& parent);

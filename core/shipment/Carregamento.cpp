@@ -108,6 +108,14 @@ void Carregamento::moveTramo(Tramo* t, int target, int b)
     dst->insertTramo(at, std::move(taken));
 }
 
+void Carregamento::dropEstruturasFrom(int n)
+{
+    if (n >= estruturas.numEstruturas())
+        return;
+    estruturas.truncate(n);
+    salvo = false;
+}
+
 double Carregamento::pesoTotal() const
 {
     double sum = 0;

@@ -33,6 +33,9 @@ public:
     Tramo* addTramo(std::unique_ptr<Tramo> t);
     void removeTramo(Tramo* t);
     void moveTramo(Tramo* t, int target, int b);
+    // Takes back structures that addEstrutura appended: keeps the first n entries.
+    // No section may refer to the dropped ones.
+    void dropEstruturasFrom(int n);
     double pesoTotal() const;
     double volumeTotal() const;
     // Mean pctVol over the containers; 0 for a ship without containers.

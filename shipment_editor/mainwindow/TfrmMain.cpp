@@ -34,7 +34,10 @@
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "shipment_editor/mainwindow/ShipmentDialogs.h"
+#include "shipment_editor/mainwindow/UndoActions.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
+#include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/report/TfrmPreview.h"
 #include "shipment_editor/settings/Configuracao.h"
@@ -102,6 +105,8 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        if (undoActions_)
+            undoActions_->follow();
         if (!w)
             return;
         lastActive_ = w;
@@ -145,10 +150,11 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
 TfrmMain::~TfrmMain()
 {
     // The child windows go after this object's members: their last activation and
-    // state changes must not reach it any more.
-    disconnect(mdiArea, nullptr, this, nullptr);
-    for (QMdiSubWindow* sub : mdiArea->subWindowList())
-        disconnect(sub, nullptr, this, nullptr);
+    // state changes must not reach it any more (the sub-windows and the area among
+    // every other child).
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+    undoActions_ = nullptr;
 }
 
 void TfrmMain::createActions()
@@ -168,9 +174,13 @@ void TfrmMain::createActions()
     make(ActFecharTodos, "ActFecharTodos", &TfrmMain::fecharTodos);
     make(ActImprimir, "ActImprimir", &TfrmMain::imprimir);
     make(ActSair, "ActSair", &TfrmMain::sair);
-    make(ActWellsDefault, "ActWellsDefault", &TfrmMain::notAvailable);
-    make(ActWellsCurrent, "ActWellsCurrent", &TfrmMain::notAvailable);
-    make(ActEditarPocos, "ActEditarPocos", &TfrmMain::notAvailable);
+    dialogs_ = new spoolmar::ShipmentDialogs(this, ctl_.estruturas);
+    make(ActWellsDefault, "ActWellsDefault", [this] {
+        if (usuario)
+            dialogs_->editTemplateWells(ctl_.config, *usuario);
+    });
+    make(ActWellsCurrent, "ActWellsCurrent", [this] { dialogs_->editShipmentWells(activeShipment()); });
+    make(ActEditarPocos, "ActEditarPocos", [this] { dialogs_->editShipmentWells(activeShipment()); });
     make(ActWinCascade, "ActWinCascade", &TfrmMain::cascade);
     make(ActWinTileHorz, "ActWinTileHorz", &TfrmMain::tileHorizontally);
     make(ActWinTileVert, "ActWinTileVert", &TfrmMain::tileVertically);
@@ -179,6 +189,13 @@ void TfrmMain::createActions()
     make(ActSobre, "ActSobre", &TfrmMain::sobre);
     make(openHullform, "openHullform", [this] { startEditor(QStringLiteral("Hullform")); });
     make(openPipebook, "openPipebook", [this] { startEditor(QStringLiteral("Pipebook")); });
+
+    undoActions_ = new spoolmar::UndoActions([this]() -> QUndoStack* {
+        TfrmCarregamento* w = activeShipment();
+        return w ? w->document().undoStack() : nullptr;
+    }, this);
+    ActDesfazer = undoActions_->undo();
+    ActRefazer = undoActions_->redo();
 
     languages_ = new spoolmar::LanguageActions(this);
     ActLangPT = languages_->ActLangPT;
@@ -216,6 +233,9 @@ void TfrmMain::createMenus()
     mnuArquivo->addAction(ActFecharTodos);
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActSair);
+
+    mnuEditar = menuBar()->addMenu(QString());
+    undoActions_->addTo(mnuEditar);
 
     mnuConfig = menuBar()->addMenu(QString());
     mnuIdioma = mnuConfig->addMenu(QString());
@@ -283,6 +303,8 @@ void TfrmMain::retranslate()
     showTitle();
 
     mnuArquivo->setTitle(qtr("&File"));
+    mnuEditar->setTitle(qtr("&Edit"));
+    undoActions_->retranslate();
     mnuConfig->setTitle(qtr("&Settings"));
     mnuIdioma->setTitle(qtr("Language"));
     mnuPocos->setTitle(qtr("Edit Wells"));
@@ -376,6 +398,7 @@ void TfrmMain::setLanguage(const std::string& code)
     retranslate();
     frmLogin_->retranslate();
     frmSobre_->retranslate();
+    dialogs_->retranslate();
     emit languageChanged();
     for (TfrmCarregamento* w : shipmentWindows()) {
         w->retranslate();
@@ -426,6 +449,7 @@ void TfrmMain::updateShipmentCommands()
 
 void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
 {
+    dialogs_->attach(*w);
     auto* sub = new ShipmentSubWindow;
     sub->setWidget(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -456,6 +480,7 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     lastActive_ = sub;
     focusInto(sub);
     updateShipmentCommands();
+    undoActions_->follow();
 }
 
 void TfrmMain::focusInto(QMdiSubWindow* sub)
@@ -480,6 +505,8 @@ void TfrmMain::shipmentWindowClosed(QMdiSubWindow* sub)
         --numAbertos;
     QTimer::singleShot(0, this, [this] { showTitle(); });  // once the window is gone
     updateShipmentCommands();
+    // The closed window is gone by the next turn of the event loop.
+    QTimer::singleShot(0, undoActions_, [this] { undoActions_->follow(); });
 }
 
 bool TfrmMain::closeAllShipments()
@@ -637,11 +664,6 @@ void TfrmMain::sobre()
 {
     frmSobre_->retranslate();
     frmSobre_->exec();
-}
-
-void TfrmMain::notAvailable()
-{
-    reportMessage("This function is not available in this version.", MsgIcon::Information);
 }
 
 void TfrmMain::imprimir()

@@ -26,6 +26,8 @@ class TfrmSobre;
 class UserDataServer;
 namespace spoolmar {
 class LanguageActions;
+class ShipmentDialogs;
+class UndoActions;
 }
 
 // The shipment editor's frame: one child window per open shipment, the commands on
@@ -64,6 +66,8 @@ public:
     spoolmar::EditorLauncher& editorLauncher() { return launcher_; }
 
     UserDataServer* server() const { return server_; }
+    // The section, container settings, fit and wells dialogs of the whole run.
+    spoolmar::ShipmentDialogs* dialogs() const { return dialogs_; }
     TfrmLogin* loginDialog() const { return frmLogin_; }
     TfrmImprimir* printDialog() const { return frmImprimir_; }
     TfrmPreview* previewWindow() const { return frmPreview_; }
@@ -83,6 +87,7 @@ public:
     QMdiArea* mdiArea = nullptr;
     QToolBar* toolBar = nullptr;
     QMenu* mnuArquivo = nullptr;
+    QMenu* mnuEditar = nullptr;
     QMenu* mnuConfig = nullptr;
     QMenu* mnuIdioma = nullptr;
     QMenu* mnuPocos = nullptr;
@@ -112,6 +117,9 @@ public:
     QAction* ActSobre = nullptr;
     QAction* openHullform = nullptr;
     QAction* openPipebook = nullptr;
+    // Undo and Redo of the active shipment (Edit menu).
+    QAction* ActDesfazer = nullptr;
+    QAction* ActRefazer = nullptr;
 
 signals:
     // After a language switch, for the dialogs that live for the whole run.
@@ -145,7 +153,6 @@ private:
     void sair();
     void atualizaTipos();
     void sobre();
-    void notAvailable();
     void imprimir();
     void tileHorizontally();
     void tileVertically();
@@ -171,6 +178,8 @@ private:
     TfrmPreview* frmPreview_ = nullptr;
     TfrmImprimir* frmImprimir_ = nullptr;
     spoolmar::LanguageActions* languages_ = nullptr;
+    spoolmar::UndoActions* undoActions_ = nullptr;
+    spoolmar::ShipmentDialogs* dialogs_ = nullptr;
     spoolmar::EditorLauncher launcher_;
     QList<QPointer<QMdiSubWindow>> shipments_;
     QPointer<QMdiSubWindow> lastActive_;

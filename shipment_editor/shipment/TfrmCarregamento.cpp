@@ -32,6 +32,9 @@
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/TramoView.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/DocumentViews.h"
+#include "shipment_editor/shipment/SectionEditing.h"
 
 namespace {
 
@@ -89,13 +92,11 @@ struct TfrmCarregamento::Ui {
     QAction* ActCortar = nullptr;
     QAction* ActCopiar = nullptr;
     QAction* ActColar = nullptr;
+    QAction* ActOndeCabe = nullptr;
     QAction* ActDrawLines = nullptr;
 
     std::vector<ContainerView*> containerViews;
     std::vector<ContainerTab*> containerTabs;
-    std::vector<TramoView*> selecao;
-    TramoView* alvoPopup = nullptr;
-    int popupContainer = 0;  // container of the next Add Section or Paste
     bool scrolledOnce = false;
 
     FileChooser chooseFile = defaultChooseFile;
@@ -103,39 +104,47 @@ struct TfrmCarregamento::Ui {
 };
 
 TfrmCarregamento::TfrmCarregamento(const Navio& ship, const Configuracao& config, QWidget* parent)
-    : QWidget(parent), carregamento_(std::make_unique<Carregamento>(ship)), ui_(std::make_unique<Ui>())
+    : QWidget(parent), ui_(std::make_unique<Ui>())
 {
     doc_.fileName.clear();
-    carregamento_->setNome(qtr("New Shipment").toStdString());
-    for (size_t i = 0; i < carregamento_->pocos.size(); ++i) {
-        carregamento_->pocos[i].id = config.pocos[i].id;
-        carregamento_->pocos[i].cor = config.pocos[i].cor;
-        carregamento_->pocos[i].nome = config.pocos[i].nome;
-        carregamento_->tipos[i] = config.tipos[i];
+    auto shipment = std::make_unique<Carregamento>(ship);
+    shipment->setNome(qtr("New Shipment").toStdString());
+    for (size_t i = 0; i < shipment->pocos.size(); ++i) {
+        shipment->pocos[i].id = config.pocos[i].id;
+        shipment->pocos[i].cor = config.pocos[i].cor;
+        shipment->pocos[i].nome = config.pocos[i].nome;
+        shipment->tipos[i] = config.tipos[i];
     }
+    document_ = new spoolmar::ShipmentDocument(std::move(shipment), false, this);
     buildWindow();
 }
 
 TfrmCarregamento::TfrmCarregamento(const QString& path, QWidget* parent)
-    : QWidget(parent), carregamento_(std::make_unique<Carregamento>()), ui_(std::make_unique<Ui>())
+    : QWidget(parent), ui_(std::make_unique<Ui>())
 {
     doc_.fileName = path.toStdString();
-    if (!readShipment(*carregamento_, doc_))
+    auto shipment = std::make_unique<Carregamento>();
+    if (!readShipment(*shipment, doc_))
         throw std::runtime_error("the shipment names a structure or a container that it does not hold");
-    carregamento_->salvo = true;
-    for (size_t i = 0; i < carregamento_->pocos.size(); ++i) {
-        carregamento_->pocos[i].id = static_cast<int32_t>(i);
-        carregamento_->tipos[i].id = static_cast<int32_t>(i);
+    for (size_t i = 0; i < shipment->pocos.size(); ++i) {
+        shipment->pocos[i].id = static_cast<int32_t>(i);
+        shipment->tipos[i].id = static_cast<int32_t>(i);
     }
+    document_ = new spoolmar::ShipmentDocument(std::move(shipment), true, this);
     buildWindow();
 }
 
 TfrmCarregamento::~TfrmCarregamento()
 {
+    // Nothing of the window is told of the history that goes with the document.
+    document_->disconnect();
     // Views refer to the shipment's sections: they go before the shipment.
     delete ui_->pages;
     delete ui_->header;
 }
+
+Carregamento& TfrmCarregamento::carregamento() { return document_->shipment(); }
+bool TfrmCarregamento::isModified() const { return document_->isModified(); }
 
 QString TfrmCarregamento::fileName() const { return QString::fromStdString(doc_.fileName); }
 
@@ -170,7 +179,7 @@ QLabel* TfrmCarregamento::nameLabel() const { return ui_->header->nameLabel(); }
 QWidget* TfrmCarregamento::legend() const { return ui_->imgLeg; }
 QWidget* TfrmCarregamento::shipViewArea() const { return ui_->panelFundo; }
 const QImage& TfrmCarregamento::shipViewImage() const { return ui_->shipViewImg->image(); }
-const std::vector<TramoView*>& TfrmCarregamento::selection() const { return ui_->selecao; }
+const std::vector<spoolmar::SectionId>& TfrmCarregamento::selection() const { return editing_->selection(); }
 QMenu* TfrmCarregamento::containerMenu() const { return ui_->PopUpContainer; }
 QMenu* TfrmCarregamento::sectionMenu() const { return ui_->PopUpTramo; }
 QAction* TfrmCarregamento::actAddTramo() const { return ui_->ActAddTramo; }
@@ -179,6 +188,7 @@ QAction* TfrmCarregamento::actRemover() const { return ui_->ActRemover; }
 QAction* TfrmCarregamento::actCortar() const { return ui_->ActCortar; }
 QAction* TfrmCarregamento::actCopiar() const { return ui_->ActCopiar; }
 QAction* TfrmCarregamento::actColar() const { return ui_->ActColar; }
+QAction* TfrmCarregamento::actOndeCabe() const { return ui_->ActOndeCabe; }
 QAction* TfrmCarregamento::actDrawLines() const { return ui_->ActDrawLines; }
 
 // ---- building -------------------------------------------------------------------
@@ -219,16 +229,22 @@ void TfrmCarregamento::createComponents()
     u.pages->addTab(u.shipView, Icons::tabIcon(Icons::TabShip), QString());
     connect(u.pages, &QTabWidget::currentChanged, this, [this](int) { emptySelection(); });
 
-    // Menus. Editing sections is not part of this window yet: the commands are
-    // shown, disabled, with a note saying so.
+    // Menus: the commands act through the window's editing.
     u.ActAddTramo = new QAction(this);
     u.ActEditar = new QAction(this);
     u.ActRemover = new QAction(this);
     u.ActCortar = new QAction(this);
     u.ActCopiar = new QAction(this);
     u.ActColar = new QAction(this);
-    for (QAction* a : {u.ActAddTramo, u.ActEditar, u.ActRemover, u.ActCortar, u.ActCopiar, u.ActColar})
-        a->setEnabled(false);
+    u.ActOndeCabe = new QAction(this);
+    spoolmar::SectionEditing* e = editing_;
+    connect(u.ActAddTramo, &QAction::triggered, e, &spoolmar::SectionEditing::addSection);
+    connect(u.ActEditar, &QAction::triggered, e, &spoolmar::SectionEditing::editSection);
+    connect(u.ActRemover, &QAction::triggered, e, &spoolmar::SectionEditing::removeSelected);
+    connect(u.ActCortar, &QAction::triggered, e, &spoolmar::SectionEditing::cut);
+    connect(u.ActCopiar, &QAction::triggered, e, &spoolmar::SectionEditing::copy);
+    connect(u.ActColar, &QAction::triggered, e, &spoolmar::SectionEditing::paste);
+    connect(u.ActOndeCabe, &QAction::triggered, e, &spoolmar::SectionEditing::whereDoesItFit);
     u.ActDrawLines = new QAction(this);
     connect(u.ActDrawLines, &QAction::triggered, this, &TfrmCarregamento::drawShipView);
 
@@ -244,24 +260,19 @@ void TfrmCarregamento::createComponents()
     u.PopUpTramo->addAction(u.ActCortar);
     u.PopUpTramo->addAction(u.ActCopiar);
     u.PopUpTramo->addAction(u.ActColar);
-}
-
-void TfrmCarregamento::addSectionViews(int container, Tramo* t)
-{
-    if (ContainerView* v = containerView(container))
-        v->addTramo(t, false);
-    if (ContainerTab* tab = containerTab(container))
-        tab->addTramo(t, false);
+    u.PopUpTramo->addSeparator();
+    u.PopUpTramo->addAction(u.ActOndeCabe);
 }
 
 void TfrmCarregamento::buildWindow()
 {
     Ui& u = *ui_;
+    editing_ = new spoolmar::SectionEditing(*this, *document_);
+    sync_ = new spoolmar::DocumentViews(*this, *document_, *editing_);
     createComponents();
-    ui_->selecao.clear();
     u.panelFundo->resize(kPanelWidth, kPanelHeight);
 
-    Navio& ship = carregamento_->navio;
+    Navio& ship = carregamento().navio;
     for (int i = 0; i < ship.numContainers(); ++i) {
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
@@ -283,12 +294,12 @@ void TfrmCarregamento::buildWindow()
         connect(tab, &ContainerTab::sectionMouseDown, this, &TfrmCarregamento::sectionMouseDown);
         connect(tab, &ContainerTab::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
         connect(tab, &ContainerTab::sectionDrop, this, &TfrmCarregamento::sectionDrop);
-        // The container settings dialog is not part of this window yet.
-        card->settingsButton()->setEnabled(false);
+        connect(card, &ContainerView::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
+        connect(tab, &ContainerTab::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
+        connect(card, &ContainerView::settingsRequested, editing_, &spoolmar::SectionEditing::containerSettings);
 
-        if (c)
-            for (const auto& t : c->tramos())
-                addSectionViews(i, t.get());
+        for (spoolmar::SectionId id : document_->sectionsOf(i))
+            sync_->addSectionViews(i, -1, id, false);
     }
     retranslate();
     // Pages first: their refresh runs the calculation whose results the cards show.
@@ -298,8 +309,7 @@ void TfrmCarregamento::buildWindow()
         card->atualiza();
     refreshHeader();
     drawShipView();
-    for (QAction* a : {u.ActColar, u.ActCopiar, u.ActCortar})
-        a->setEnabled(false);
+    editing_->updateActions();
     drawLegend();
 }
 
@@ -310,27 +320,24 @@ void TfrmCarregamento::retranslate()
     Ui& u = *ui_;
     u.header->retranslate();
     u.pages->setTabText(0, qtr("Ship View"));
-    const QString later = qtr("Section editing is not available in this version.");
     u.ActAddTramo->setText(qtr("Add Section"));
-    u.ActAddTramo->setToolTip(qtr("Add a new section in the container") + QLatin1Char('\n') + later);
+    u.ActAddTramo->setToolTip(qtr("Add a new section in the container"));
     u.ActEditar->setText(qtr("Edit"));
     u.ActRemover->setText(qtr("Remove"));
     u.ActCortar->setText(qtr("Cu&t"));
     u.ActCopiar->setText(qtr("&Copy"));
     u.ActColar->setText(qtr("&Paste"));
-    for (QAction* a : {u.ActEditar, u.ActRemover, u.ActCortar, u.ActCopiar, u.ActColar})
-        a->setToolTip(later);
+    u.ActOndeCabe->setText(qtr("Where does it fit?"));
     u.ActDrawLines->setText(qtr("Redraw Ship View"));
     for (ContainerView* card : u.containerViews) {
         card->retranslate();
-        card->settingsButton()->setToolTip(qtr("Container settings") + QLatin1Char('\n') +
-                                           qtr("Container settings are not available in this version."));
+        card->settingsButton()->setToolTip(qtr("Container settings"));
     }
     for (ContainerTab* tab : u.containerTabs)
         tab->retranslate();
     refreshHeader();
     // The legend carries the translated "Groups".
-    if (u.imgLeg->isVisible() || !carregamento_->navio.grupos.empty())
+    if (u.imgLeg->isVisible() || !carregamento().navio.grupos.empty())
         drawLegend();
 }
 
@@ -340,7 +347,7 @@ void TfrmCarregamento::refreshHeader()
     if (isModified())
         caption += QLatin1Char('*');
     setWindowTitle(caption);
-    ui_->header->showShipment(*carregamento_);
+    ui_->header->showShipment(carregamento());
     emit captionChanged();
 }
 
@@ -363,7 +370,7 @@ void TfrmCarregamento::drawShipView()
     if (u.shipViewImg->size() != size)
         u.shipViewImg->setImageSize(size);
     QImage& img = u.shipViewImg->image();
-    const Navio& ship = carregamento_->navio;
+    const Navio& ship = carregamento().navio;
     paintWithCanvas(img, [&](Canvas& cv) {
         cv.brush = Brush{0xFFFFFF, BrushStyle::bsSolid};
         cv.FillRect(0, 0, img.width(), img.height());
@@ -395,7 +402,7 @@ void TfrmCarregamento::drawShipView()
 void TfrmCarregamento::drawLegend()
 {
     Ui& u = *ui_;
-    const Navio& ship = carregamento_->navio;
+    const Navio& ship = carregamento().navio;
     const int n = ship.numGrupos();
     if (n == 0) {
         u.imgLeg->hide();
@@ -454,8 +461,8 @@ void TfrmCarregamento::showEvent(QShowEvent* event)
 
 void TfrmCarregamento::finishRename(bool keep, const QString& name)
 {
-    if (keep && name.toStdString() != carregamento_->nome)
-        carregamento_->setNome(name.toStdString());
+    if (keep)
+        document_->rename(name.toStdString());
     refreshHeader();
 }
 
@@ -487,7 +494,9 @@ bool TfrmCarregamento::writeTo(const std::string& path)
 {
     const std::string previous = doc_.fileName;
     doc_.fileName = path;
-    const bool ok = writeShipment(*carregamento_, doc_);
+    const bool ok = writeShipment(carregamento(), doc_);
+    if (ok)
+        document_->markSaved();
     if (!ok) {
         // The file on disk is untouched; keep the name the shipment had.
         doc_.fileName = previous;
@@ -514,76 +523,11 @@ bool TfrmCarregamento::saveAs()
 
 // ---- selection and mouse --------------------------------------------------------
 
-void TfrmCarregamento::select(TramoView* view)
-{
-    ui_->selecao.push_back(view);
-    view->marked = true;
-    view->atualiza();
-}
-
-void TfrmCarregamento::unselect(TramoView* view)
-{
-    auto& sel = ui_->selecao;
-    sel.erase(std::remove(sel.begin(), sel.end(), view), sel.end());
-    view->marked = false;
-    view->atualiza();
-}
-
-void TfrmCarregamento::emptySelection()
-{
-    for (TramoView* v : ui_->selecao) {
-        v->marked = false;
-        v->atualiza();
-    }
-    ui_->selecao.clear();
-    updateClipboardActions();
-}
-
-void TfrmCarregamento::updateClipboardActions()
-{
-    // Copy and Cut follow the selection once section editing is available; until
-    // then they stay disabled.
-}
-
-void TfrmCarregamento::containerMouseDown(int index, QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton)
-        ui_->popupContainer = index;
-    else if (event->button() == Qt::LeftButton)
-        emptySelection();
-}
-
-void TfrmCarregamento::sectionMouseDown(TramoView* view, QMouseEvent* event)
-{
-    if (!view)
-        return;
-    auto& sel = ui_->selecao;
-    const bool selected = std::find(sel.begin(), sel.end(), view) != sel.end();
-    if (event->button() == Qt::RightButton) {
-        if (!selected) {
-            emptySelection();
-            select(view);
-        }
-        ui_->alvoPopup = view;
-        if (view->tramo())
-            ui_->popupContainer = view->tramo()->cont;
-    } else if (event->button() == Qt::LeftButton) {
-        if (event->modifiers() & Qt::ControlModifier) {
-            if (selected)
-                unselect(view);
-            else
-                select(view);
-        } else {
-            emptySelection();
-            select(view);
-        }
-    }
-    updateClipboardActions();
-}
-
-// Moving sections by drag and drop is not part of this window yet: drags are
-// refused, so nothing can be dropped.
-void TfrmCarregamento::containerDragOver(int, QDragMoveEvent* event) { event->ignore(); }
-void TfrmCarregamento::containerDrop(int, QDropEvent* event) { event->ignore(); }
-void TfrmCarregamento::sectionDragOver(TramoView*, QDragMoveEvent* event) { event->ignore(); }
-void TfrmCarregamento::sectionDrop(TramoView*, QDropEvent* event) { event->ignore(); }
+void TfrmCarregamento::emptySelection() { editing_->emptySelection(); }
+void TfrmCarregamento::containerMouseDown(int index, QMouseEvent* event) { editing_->containerMouseDown(index, event); }
+void TfrmCarregamento::sectionMouseDown(TramoView* view, QMouseEvent* event) { editing_->sectionMouseDown(view, event); }
+void TfrmCarregamento::sectionMouseMoved(TramoView* view, QMouseEvent* event) { editing_->sectionMouseMoved(view, event); }
+void TfrmCarregamento::containerDragOver(int, QDragMoveEvent* event) { editing_->dragOver(event); }
+void TfrmCarregamento::containerDrop(int index, QDropEvent* event) { editing_->containerDrop(index, event); }
+void TfrmCarregamento::sectionDragOver(TramoView*, QDragMoveEvent* event) { editing_->dragOver(event); }
+void TfrmCarregamento::sectionDrop(TramoView* view, QDropEvent* event) { editing_->sectionDrop(view, event); }

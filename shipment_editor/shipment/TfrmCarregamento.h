@@ -10,6 +10,7 @@
 
 #include "core/files/XmlDocument.h"
 #include "core/shipment/Carregamento.h"
+#include "shipment_editor/document/SectionRecord.h"
 
 class Configuracao;
 class ContainerTab;
@@ -25,6 +26,9 @@ class QMouseEvent;
 class QTabWidget;
 class TramoView;
 namespace spoolmar {
+class DocumentViews;
+class SectionEditing;
+class ShipmentDocument;
 class ShipmentHeader;
 }
 
@@ -39,10 +43,14 @@ public:
     explicit TfrmCarregamento(const QString& path, QWidget* parent = nullptr);
     ~TfrmCarregamento() override;
 
-    Carregamento& carregamento() { return *carregamento_; }
+    Carregamento& carregamento();
+    // The shipment with its undo history; every edit goes through it.
+    spoolmar::ShipmentDocument& document() const { return *document_; }
+    // Selection, clipboard, menus, drag and drop and the dialogs they open.
+    spoolmar::SectionEditing& editing() const { return *editing_; }
     // Path of the shipment file; empty for a shipment never saved.
     QString fileName() const;
-    bool isModified() const { return !carregamento_->salvo; }
+    bool isModified() const;
 
     // Sets every text again through the translation lookup (file name kept).
     void retranslate();
@@ -77,7 +85,7 @@ public:
     QWidget* legend() const;
     QWidget* shipViewArea() const;
     const QImage& shipViewImage() const;
-    const std::vector<TramoView*>& selection() const;
+    const std::vector<spoolmar::SectionId>& selection() const;
     QMenu* containerMenu() const;
     QMenu* sectionMenu() const;
     QAction* actAddTramo() const;
@@ -86,6 +94,7 @@ public:
     QAction* actCortar() const;
     QAction* actCopiar() const;
     QAction* actColar() const;
+    QAction* actOndeCabe() const;
     QAction* actDrawLines() const;
 
 signals:
@@ -102,6 +111,7 @@ public slots:
     void containerDrop(int index, QDropEvent* event);
     void sectionDragOver(TramoView* view, QDragMoveEvent* event);
     void sectionDrop(TramoView* view, QDropEvent* event);
+    void sectionMouseMoved(TramoView* view, QMouseEvent* event);
     // Unmarks every selected section view.
     void emptySelection();
 
@@ -113,16 +123,14 @@ protected:
 private:
     void buildWindow();
     void createComponents();
-    void addSectionViews(int container, Tramo* t);
-    void select(TramoView* view);
-    void unselect(TramoView* view);
-    void updateClipboardActions();
     void drawLegend();
     // Applies the name of an in-place rename of the header.
     void finishRename(bool keep, const QString& name);
     bool writeTo(const std::string& path);
 
-    std::unique_ptr<Carregamento> carregamento_;
+    spoolmar::ShipmentDocument* document_ = nullptr;
+    spoolmar::SectionEditing* editing_ = nullptr;
+    spoolmar::DocumentViews* sync_ = nullptr;
     XmlDocument doc_;
     struct Ui;
     std::unique_ptr<Ui> ui_;

@@ -34,6 +34,61 @@ public:
         return view;
     }
 
+    // A view at `position` of the list (-1 or past the end: the end) for the section
+    // that source finds, known by id; refreshes unless told not to.
+    View* insertSection(int position, unsigned long long id, TramoView::Source source, bool refresh = true)
+    {
+        auto* view = new View(nullptr, host().sectionList()->area(), 0, 0, sectionMenu_);
+        view->setSource(std::move(source), id);
+        wire(view);
+        view->show();
+        if (position < 0 || position > static_cast<int>(views_.size()))
+            position = static_cast<int>(views_.size());
+        views_.insert(views_.begin() + position, view);
+        if (refresh)
+            host().atualiza();
+        return view;
+    }
+    // Frees the view of the section known by id; refreshes unless told not to.
+    void removeSection(unsigned long long id, bool refresh = true)
+    {
+        auto it = std::find_if(views_.begin(), views_.end(), [id](View* v) { return v->sectionId() == id; });
+        if (it == views_.end())
+            return;
+        View* view = *it;
+        views_.erase(it);
+        view->hide();
+        view->deleteLater();
+        if (refresh)
+            host().atualiza();
+    }
+    // Moves the view at fromPosition of source's list so that it stands at
+    // toPosition of this list; refreshes neither.
+    void moveView(Host* source, int fromPosition, int toPosition)
+    {
+        if (!source)
+            return;
+        SectionViews& from = *source;
+        if (fromPosition < 0 || fromPosition >= static_cast<int>(from.views_.size()))
+            return;
+        View* view = from.views_[static_cast<size_t>(fromPosition)];
+        from.views_.erase(from.views_.begin() + fromPosition);
+        toPosition = std::clamp(toPosition, 0, static_cast<int>(views_.size()));
+        views_.insert(views_.begin() + toPosition, view);
+        if (&from != this) {
+            QObject::disconnect(view, nullptr, source, nullptr);
+            view->setParent(host().sectionList()->area());
+            wire(view);
+            view->show();
+        }
+    }
+    View* viewOfId(unsigned long long id) const
+    {
+        for (View* v : views_)
+            if (v->sectionId() == id)
+                return v;
+        return nullptr;
+    }
     // Takes the section's view out of the list and frees it; refreshes.
     void removeTramo(const Tramo* tramo)
     {

@@ -89,8 +89,10 @@ TramoView::TramoView(Tramo* tramo, QWidget* parent, int left, int top, QMenu* po
 }
 
 TramoView::TramoView(Tramo* tramo, QWidget* parent, int left, int top, QMenu* popup, const Layout& layout)
-    : QFrame(parent), tramo_(tramo), popup_(popup), layout_(layout)
+    : QFrame(parent), popup_(popup), layout_(layout)
 {
+    if (tramo)
+        source_ = [tramo] { return tramo; };
     setGeometry(QRect(QPoint(left, top), layout.size));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -149,9 +151,10 @@ void TramoView::drawTextCentred(QPainter& p, int y, const QString& text)
 
 void TramoView::refreshView(const QString& warning, int warningSize, bool warningBold)
 {
-    if (!tramo_)
+    const Tramo* shown = tramo();
+    if (!shown)
         return;
-    const Tramo& t = *tramo_;
+    const Tramo& t = *shown;
     warningSize_ = warningSize;
     warningBold_ = warningBold;
 
@@ -197,9 +200,10 @@ void TramoView::showEvent(QShowEvent* e)
 void TramoView::paintNow()
 {
     stale_ = false;
-    if (!tramo_)
+    const Tramo* shown = tramo();
+    if (!shown)
         return;
-    const Tramo& t = *tramo_;
+    const Tramo& t = *shown;
 
     // Well strip: the well's colour with its name read upwards, centred.
     {
@@ -261,9 +265,16 @@ void TramoView::paintNow()
     update();
 }
 
+void TramoView::setSource(Source source, unsigned long long id)
+{
+    source_ = std::move(source);
+    sectionId_ = id;
+    atualiza();
+}
+
 void TramoView::paintTexts(QPainter& p)
 {
-    const Tramo& t = *tramo_;
+    const Tramo& t = *tramo();
     drawTextAt(p, 3, 31, FigureTexts::sectionLength(t));
     drawTextRight(p, 3, 31, FigureTexts::sectionWeight(t));
     drawTextCentred(p, 44, t.est ? QString::fromStdString(t.est->cod) : QString());

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 
 #include <QFrame>
 #include <QImage>
@@ -39,7 +40,13 @@ public:
     TramoView(Tramo* tramo, QWidget* parent, int left, int top, QMenu* popup = nullptr);
     ~TramoView() override;
 
-    Tramo* tramo() const { return tramo_; }
+    // The section shown, looked up at every use: a view never holds on to a section
+    // that an edit may free. Null once the section is gone.
+    Tramo* tramo() const { return source_ ? source_() : nullptr; }
+    using Source = std::function<Tramo*()>;
+    // Shows the section that source finds, known in its shipment by id.
+    void setSource(Source source, unsigned long long id);
+    unsigned long long sectionId() const { return sectionId_; }
     // Selected look: the top text in blue. Call atualiza() to show a change.
     bool marked = false;
     QMenu* popupMenu() const { return popup_; }
@@ -109,7 +116,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
-    Tramo* tramo_;
+    Source source_;
+    unsigned long long sectionId_ = 0;
     QMenu* popup_;
     Layout layout_;
     ImageBox* strip_ = nullptr;

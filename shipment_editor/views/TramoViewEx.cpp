@@ -21,7 +21,7 @@ void TramoViewEx::atualiza()
 
 void TramoViewEx::paintTexts(QPainter& p)
 {
-    const Tramo& t = *tramo_;
+    const Tramo& t = *tramo();
     drawTextAt(p, 10, 3, t.tipo ? QString::fromStdString(t.tipo->nome) : QString());
     drawTextRight(p, 10, 3, t.cheia ? qtr("Full") : qtr("Empty"));
     drawTextAt(p, 10, 30, QString::number(t.fLaps));

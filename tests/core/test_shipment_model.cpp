@@ -205,3 +205,28 @@ TEST(ShipmentModel, SectionsDoNotOutliveTheirShipment)
     EXPECT_EQ(f.ship.containerAt(0)->numTramos(), 0);
     EXPECT_EQ(f.ship.containerAt(0)->peso, 0);
 }
+
+// Taking back appended structures keeps the others where they are, so that the
+// sections pointing at them stay valid.
+TEST(ShipmentModel, DroppingAppendedStructuresKeepsTheOthers)
+{
+    Fixture f;
+    Tramo* a = f.add(0, "A");
+    const Estrutura* kept = a->est;
+    Estrutura other = f.flow;
+    other.cod = "RS-8";
+    f.s->addEstrutura(other);
+    ASSERT_EQ(f.s->estruturas.numEstruturas(), 2);
+    f.s->salvo = true;
+    f.s->dropEstruturasFrom(1);
+    EXPECT_EQ(f.s->estruturas.numEstruturas(), 1);
+    EXPECT_EQ(f.s->estruturas.estruturaAt(0), kept);
+    EXPECT_EQ(a->est, kept);
+    EXPECT_FALSE(f.s->salvo);
+    // Nothing to drop: nothing changes, not even the mark.
+    f.s->salvo = true;
+    f.s->dropEstruturasFrom(1);
+    f.s->dropEstruturasFrom(5);
+    EXPECT_EQ(f.s->estruturas.numEstruturas(), 1);
+    EXPECT_TRUE(f.s->salvo);
+}

@@ -1,6 +1,7 @@
 // The shipment editor's frame on a temporary installation: login, language, New, Open,
 // closing, the editors it starts and what it writes back at the end.
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -9,14 +10,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <QtTest>
 
+#include "core/containers/Container.h"
 #include "core/settings/UserMessage.h"
 #include "core/support/Reporter.h"
 #include "helpers/GuiTestSupport.h"
@@ -29,6 +33,11 @@
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/dialogs/TfrmContainer.h"
+#include "shipment_editor/dialogs/TfrmTramo.h"
+#include "shipment_editor/dialogs/TfrmWell.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/views/ContainerView.h"
 
 
 using namespace GuiTestSupport;
@@ -652,19 +661,6 @@ private slots:
         QVERIFY(!QFile::exists(inst.users));  // never created by the write-back
     }
 
-    // Commands whose dialogs are not part of this version say so instead of doing nothing.
-    void commandsNotInThisVersion()
-    {
-        Installation inst;
-        Frame f(inst);
-        QVERIFY(f.main.openShipment(inst.shipment));
-        ModalAnswerer answers;
-        for (QAction* a : {f.main.ActWellsDefault, f.main.ActWellsCurrent, f.main.ActEditarPocos})
-            a->trigger();
-        QCOMPARE(answers.texts(), QStringList(3, "This function is not available in this version."));
-        QCOMPARE(answers.boxes.first().icon, QMessageBox::Information);
-    }
-
     // Print... opens the print dialog on the active shipment, listing its ship's containers.
     void printOpensThePrintDialog()
     {
@@ -687,6 +683,89 @@ private slots:
         QVERIFY(!expected.isEmpty());
         QCOMPARE(listed, expected);
         QVERIFY(answers.texts().isEmpty());
+    }
+
+    // The Edit menu stands between File and Settings; the wells of the shipment, from
+    // the toolbar or the menu, are one step that Undo takes back, "*" included.
+    void wellsAreOneUndoableStep()
+    {
+        Installation inst;
+        Frame f(inst);
+        const QList<QAction*> menus = f.main.menuBar()->actions();
+        const int edit = menus.indexOf(f.main.mnuEditar->menuAction());
+        QCOMPARE(menus.indexOf(f.main.mnuArquivo->menuAction()), edit - 1);
+        QCOMPARE(menus.indexOf(f.main.mnuConfig->menuAction()), edit + 1);
+        QCOMPARE(f.main.ActRefazer->shortcuts().size(), 2);
+        QVERIFY(!f.main.ActDesfazer->isEnabled());
+
+        QVERIFY(f.main.openShipment(inst.shipment));
+        TfrmCarregamento* w = f.main.activeShipment();
+        const std::string before = w->carregamento().pocos[0].nome;
+        for (QAction* a : {f.main.ActEditarPocos, f.main.ActWellsCurrent}) {
+            ModalAnswerer answers;
+            answers.handleNext([](QWidget* dlg) {
+                auto* wells = qobject_cast<spoolmar::dialogs::TfrmWell*>(dlg);
+                QVERIFY(wells);
+                wells->edits[0]->setText("Renamed well");
+                wells->btOk->click();
+            });
+            a->trigger();
+            QCOMPARE(w->carregamento().pocos[0].nome, std::string("Renamed well"));
+            QVERIFY(w->isModified());
+            QVERIFY(f.main.ActDesfazer->isEnabled());
+            f.main.ActDesfazer->trigger();
+            QCOMPARE(w->carregamento().pocos[0].nome, before);
+            QVERIFY(!w->isModified());
+            QVERIFY(f.main.ActRefazer->isEnabled());
+        }
+    }
+
+    // A section added through the real section dialog from the container menu lands
+    // at the end of its container; the container settings dialog changes the factor;
+    // Undo takes both back in turn.
+    void sectionAndContainerDialogsFromTheWindow()
+    {
+        Installation inst;
+        Frame f(inst);
+        QVERIFY(f.main.openShipment(inst.shipment));
+        TfrmCarregamento* w = f.main.activeShipment();
+        Container* c = w->carregamento().navio.containerAt(0);
+        const int n = c->numTramos();
+        QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        w->containerMouseDown(0, &right);
+        ModalAnswerer answers;
+        answers.handleNext([](QWidget* dlg) {
+            auto* d = qobject_cast<spoolmar::dialogs::TfrmTramo*>(dlg);
+            QVERIFY(d);
+            d->cmbEstrutura->setEditText("FL-4-PRD");
+            d->txtComp->setText("250");
+            d->txtNumTramo->setText("NEW-1");
+            d->btOk->click();
+        });
+        w->actAddTramo()->trigger();
+        QCOMPARE(c->numTramos(), n + 1);
+        QCOMPARE(c->tramos().back()->num, std::string("NEW-1"));
+        QCOMPARE(c->tramos().back()->comp, 250.0);
+        QCOMPARE(w->containerView(0)->views().size(), size_t(n + 1));
+
+        const double factor = c->fSegVol;
+        answers.handleNext([](QWidget* dlg) {
+            auto* d = qobject_cast<spoolmar::dialogs::TfrmContainer*>(dlg);
+            QVERIFY(d);
+            d->volsafefactot->setText("1.3");
+            d->Button2->click();
+        });
+        w->containerView(0)->settingsButton()->click();
+        QCOMPARE(c->fSegVol, 1.3);
+        QVERIFY(answers.boxes.isEmpty());
+
+        f.main.ActDesfazer->trigger();
+        QCOMPARE(c->fSegVol, factor);
+        f.main.ActDesfazer->trigger();
+        QCOMPARE(c->numTramos(), n);
+        QCOMPARE(w->containerView(0)->views().size(), size_t(n));
+        QVERIFY(!w->isModified());
     }
 
     // The about box shows the title and closes on a click anywhere.

@@ -330,18 +330,25 @@ private slots:
         QVERIFY(!b->marked);
     }
 
-    void editingCommandsAreDisabledWithANote()
+    // At the start nothing is selected and the clipboard is empty: Copy, Cut, Paste,
+    // Remove and Edit wait; Add Section is always there.
+    void editingCommandsFollowSelectionAndClipboard()
     {
         auto w = open();
         QVERIFY(w);
-        for (QAction* a : {w->actAddTramo(), w->actEditar(), w->actRemover(), w->actCortar(), w->actCopiar(),
-                           w->actColar()}) {
+        QVERIFY(w->actAddTramo()->isEnabled());
+        for (QAction* a : {w->actEditar(), w->actRemover(), w->actCortar(), w->actCopiar(), w->actColar()})
             QVERIFY(!a->isEnabled());
-            QVERIFY(!a->toolTip().isEmpty());
-        }
-        QCOMPARE(w->sectionMenu()->actions().size(), 6);  // five commands and a separator
+        // Five commands, a separator, "Where does it fit?" after another separator.
+        QCOMPARE(w->sectionMenu()->actions().size(), 8);
         QCOMPARE(w->containerMenu()->actions().size(), 2);
         QCOMPARE(w->actCortar()->text(), QString("Cu&t"));
+        QVERIFY(w->containerView(0)->settingsButton()->isEnabled());
+        w->show();
+        QTest::mouseClick(w->containerView(0)->views()[0], Qt::LeftButton);
+        QVERIFY(w->actCopiar()->isEnabled() && w->actCortar()->isEnabled() && w->actRemover()->isEnabled());
+        w->actCopiar()->trigger();
+        QVERIFY(w->actColar()->isEnabled());
     }
 
     void longNameStaysClearOfTheShipBox()

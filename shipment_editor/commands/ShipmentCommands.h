@@ -1,0 +1,49 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include <QUndoCommand>
+
+#include "shipment_editor/document/ShipmentDocument.h"
+
+namespace spoolmar {
+
+// The shipment's name.
+class RenameCommand : public QUndoCommand {
+public:
+    RenameCommand(ShipmentDocument& doc, std::string before, std::string after);
+    void redo() override { doc_.setName(after_); }
+    void undo() override { doc_.setName(before_); }
+
+private:
+    ShipmentDocument& doc_;
+    std::string before_, after_;
+};
+
+// Names and colours of the shipment's ten wells.
+class WellsCommand : public QUndoCommand {
+public:
+    WellsCommand(ShipmentDocument& doc, const std::array<Poco, 10>& before, const std::array<Poco, 10>& after);
+    void redo() override { doc_.setWellValues(after_); }
+    void undo() override { doc_.setWellValues(before_); }
+
+private:
+    ShipmentDocument& doc_;
+    std::array<Poco, 10> before_, after_;
+};
+
+// The settings of one container.
+class ContainerStateCommand : public QUndoCommand {
+public:
+    ContainerStateCommand(ShipmentDocument& doc, int container, ContainerState before,
+                             ContainerState after);
+    void redo() override { doc_.applySettings(container_, after_); }
+    void undo() override { doc_.applySettings(container_, before_); }
+
+private:
+    ShipmentDocument& doc_;
+    int container_;
+    ContainerState before_, after_;
+};
+
+} // namespace spoolmar

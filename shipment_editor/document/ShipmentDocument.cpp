@@ -1,0 +1,304 @@
+#include "shipment_editor/document/ShipmentDocument.h"
+
+#include <algorithm>
+
+#include <QUndoStack>
+
+#include "core/containers/Container.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/commands/SectionCommands.h"
+#include "shipment_editor/commands/ShipmentCommands.h"
+
+namespace spoolmar {
+
+ShipmentDocument::ShipmentDocument(std::unique_ptr<Carregamento> shipment, bool saved, QObject* parent)
+    : QObject(parent), shipment_(std::move(shipment)), stack_(new QUndoStack(this))
+{
+    for (const auto& c : shipment_->navio.containers)
+        if (c)
+            for (const auto& t : c->tramos())
+                track(t.get(), 0);
+    shipment_->salvo = saved;
+    if (saved)
+        stack_->setClean();
+    else
+        stack_->resetClean();
+    connect(stack_, &QUndoStack::indexChanged, this, [this](int) { stackMoved(); });
+}
+
+ShipmentDocument::~ShipmentDocument()
+{
+    // The views are going too: nobody is told of the history's end.
+    blockSignals(true);
+    stack_->disconnect(this);
+    stack_->clear();
+}
+
+void ShipmentDocument::markSaved()
+{
+    shipment_->salvo = true;
+    stack_->setClean();
+    emit modifiedChanged();
+}
+
+void ShipmentDocument::stackMoved()
+{
+    // The model's operations mark the shipment modified; the history knows whether
+    // the shipment is back at the state that was saved.
+    shipment_->salvo = stack_->isClean();
+    emit modifiedChanged();
+}
+
+SectionId ShipmentDocument::track(Tramo* t, SectionId id)
+{
+    if (id == 0)
+        id = nextId_++;
+    else if (id >= nextId_)
+        nextId_ = id + 1;
+    byId_[id] = t;
+    ids_[t] = id;
+    return id;
+}
+
+void ShipmentDocument::forget(SectionId id)
+{
+    auto it = byId_.find(id);
+    if (it == byId_.end())
+        return;
+    ids_.erase(it->second);
+    byId_.erase(it);
+}
+
+SectionId ShipmentDocument::idOf(const Tramo* t) const
+{
+    auto it = ids_.find(t);
+    return it == ids_.end() ? 0 : it->second;
+}
+
+Tramo* ShipmentDocument::section(SectionId id) const
+{
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+ShipmentDocument::Place ShipmentDocument::placeOf(SectionId id) const
+{
+    const Tramo* t = section(id);
+    if (!t)
+        return {};
+    const Container* c = shipment_->navio.containerAt(t->cont);
+    const int pos = c ? c->indexOf(t) : -1;
+    if (pos < 0)
+        return {};
+    return {t->cont, pos};
+}
+
+std::vector<SectionId> ShipmentDocument::sectionsOf(int container) const
+{
+    std::vector<SectionId> out;
+    if (const Container* c = shipment_->navio.containerAt(container))
+        for (const auto& t : c->tramos())
+            out.push_back(idOf(t.get()));
+    return out;
+}
+
+// ---- editing -------------------------------------------------------------------
+
+bool ShipmentDocument::addSections(int container, const std::vector<SectionRecord>& records, const QString& text)
+{
+    if (records.empty() || !shipment_->navio.containerAt(container))
+        return false;
+    stack_->push(new AddSectionsCommand(*this, container, records, text));
+    return true;
+}
+
+bool ShipmentDocument::removeSections(const std::vector<SectionId>& ids, const QString& text)
+{
+    std::vector<SectionId> present;
+    for (SectionId id : ids)
+        if (placeOf(id).valid())
+            present.push_back(id);
+    if (present.empty())
+        return false;
+    stack_->push(new RemoveSectionsCommand(*this, present, text));
+    return true;
+}
+
+bool ShipmentDocument::moveSection(SectionId id, int container, int b)
+{
+    const Place from = placeOf(id);
+    const Container* target = shipment_->navio.containerAt(container);
+    if (!from.valid() || !target)
+        return false;
+    // Where the section ends up: before the section that stood at position b when
+    // the move began (negative b counts back from the end).
+    const int n = target->numTramos();
+    int anchor = b < 0 ? n + 1 + b : b;
+    anchor = std::clamp(anchor, 0, n);
+    int to = anchor;
+    if (container == from.container) {
+        if (anchor == from.position || anchor == from.position + 1)
+            return false;  // it would stay where it is
+        if (anchor > from.position)
+            to = anchor - 1;
+    }
+    auto* cmd = new MoveSectionCommand(*this, id, from, Place{container, to});
+    cmd->setText(qtr("Move Section"));
+    stack_->push(cmd);
+    return true;
+}
+
+bool ShipmentDocument::editSection(SectionId id, const SectionRecord& value)
+{
+    if (!section(id))
+        return false;
+    stack_->push(new EditSectionCommand(*this, id, value));
+    return true;
+}
+
+bool ShipmentDocument::rename(const std::string& name)
+{
+    if (name == shipment_->nome)
+        return false;
+    stack_->push(new RenameCommand(*this, shipment_->nome, name));
+    return true;
+}
+
+bool ShipmentDocument::setWells(const std::array<Poco, 10>& wells)
+{
+    stack_->push(new WellsCommand(*this, shipment_->pocos, wells));
+    return true;
+}
+
+bool ShipmentDocument::configureContainer(int container, const ContainerState& settings)
+{
+    const Container* c = shipment_->navio.containerAt(container);
+    if (!c)
+        return false;
+    stack_->push(new ContainerStateCommand(*this, container, ContainerState::of(*c), settings));
+    return true;
+}
+
+// ---- steps -----------------------------------------------------------------------
+
+SectionId ShipmentDocument::insertRecord(const SectionRecord& record, int container, int position, SectionId id)
+{
+    std::unique_ptr<Tramo> t = record.make(*shipment_);
+    t->cont = container;
+    Tramo* added = shipment_->addTramo(std::move(t));
+    if (!added)
+        return 0;
+    id = track(added, id);
+    const Container* c = shipment_->navio.containerAt(container);
+    const int last = c->numTramos() - 1;
+    if (position >= 0 && position < last)
+        shipment_->moveTramo(added, container, position);
+    else
+        position = last;
+    emit sectionInserted(container, position, id);
+    return id;
+}
+
+SectionRecord ShipmentDocument::takeSection(SectionId id)
+{
+    Tramo* t = section(id);
+    const Place at = placeOf(id);
+    if (!t || !at.valid())
+        return {};
+    SectionRecord record = SectionRecord::of(*t);
+    forget(id);
+    shipment_->removeTramo(t);
+    emit sectionRemoved(at.container, at.position, id);
+    return record;
+}
+
+void ShipmentDocument::placeSection(SectionId id, int container, int position)
+{
+    Tramo* t = section(id);
+    const Place from = placeOf(id);
+    const Container* target = shipment_->navio.containerAt(container);
+    if (!t || !from.valid() || !target || from == Place{container, position})
+        return;
+    // The shipment's move puts the section before an anchor taken from the list as
+    // it stands, the section itself included when it stays in its container.
+    int b = position;
+    if (container == from.container && from.position < position)
+        b = position + 1;
+    if (b >= target->numTramos())
+        b = -1;
+    shipment_->moveTramo(t, container, b);
+    const Place to = placeOf(id);
+    emit sectionMoved(id, from.container, from.position, to.container, to.position);
+}
+
+void ShipmentDocument::replaceSection(SectionId id, const SectionRecord& value)
+{
+    Tramo* t = section(id);
+    if (!t)
+        return;
+    const Estrutura* entry = shipment_->estruturas.findEstrutura(value.est.cod);
+    const bool entryChanges = entry && !(*entry == value.est);
+    value.applyTo(*t, *shipment_);
+    if (Container* c = shipment_->navio.containerAt(t->cont))
+        c->recalcPeso();
+    shipment_->salvo = false;
+    if (entryChanges) {
+        // Other sections of the structure weigh what the new entry says.
+        for (const auto& c : shipment_->navio.containers)
+            if (c)
+                c->recalcPeso();
+        emit structuresChanged();
+    }
+    emit sectionChanged(id);
+}
+
+void ShipmentDocument::setName(const std::string& name)
+{
+    shipment_->setNome(name);
+    emit nameChanged();
+}
+
+void ShipmentDocument::setWellValues(const std::array<Poco, 10>& wells)
+{
+    for (size_t i = 0; i < wells.size(); ++i) {
+        shipment_->pocos[i].nome = wells[i].nome;
+        shipment_->pocos[i].cor = wells[i].cor;
+    }
+    shipment_->salvo = false;
+    emit wellsChanged();
+}
+
+void ShipmentDocument::applySettings(int container, const ContainerState& settings)
+{
+    Container* c = shipment_->navio.containerAt(container);
+    if (!c)
+        return;
+    settings.applyTo(*c);
+    shipment_->salvo = false;
+    emit containerChanged(container);
+}
+
+std::vector<Estrutura> ShipmentDocument::structures() const
+{
+    std::vector<Estrutura> out;
+    const BDEstruturas& list = shipment_->estruturas;
+    for (int i = 0; i < list.numEstruturas(); ++i)
+        out.push_back(*list.estruturaAt(i));
+    return out;
+}
+
+void ShipmentDocument::restoreStructures(const std::vector<Estrutura>& list)
+{
+    const std::vector<Estrutura> now = structures();
+    if (now == list)
+        return;
+    for (const Estrutura& e : list)
+        shipment_->addEstrutura(e);
+    shipment_->dropEstruturasFrom(static_cast<int>(list.size()));
+    for (const auto& c : shipment_->navio.containers)
+        if (c)
+            c->recalcPeso();
+    emit structuresChanged();
+}
+
+} // namespace spoolmar

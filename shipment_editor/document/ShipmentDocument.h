@@ -1,0 +1,109 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "core/records/Poco.h"
+#include "core/shipment/Carregamento.h"
+#include "shipment_editor/document/ContainerState.h"
+#include "shipment_editor/document/SectionRecord.h"
+
+class QUndoStack;
+
+namespace spoolmar {
+
+// One open shipment with its undo history. Every change goes through an undoable
+// command pushed here; the commands change the shipment only through its own
+// operations and the document tells the views what changed by its signals.
+// Sections are known by a SectionId that stays the same for as long as the
+// shipment is open, also across undo and redo.
+class ShipmentDocument : public QObject {
+    Q_OBJECT
+public:
+    // saved: the shipment equals its file (just read); a new shipment is modified
+    // until it is saved, whatever is undone.
+    ShipmentDocument(std::unique_ptr<Carregamento> shipment, bool saved, QObject* parent = nullptr);
+    ~ShipmentDocument() override;
+
+    Carregamento& shipment() { return *shipment_; }
+    const Carregamento& shipment() const { return *shipment_; }
+    QUndoStack* undoStack() const { return stack_; }
+    bool isModified() const { return !shipment_->salvo; }
+    // After a successful write: the state now on disk is the clean one.
+    void markSaved();
+
+    struct Place {
+        int container = -1;
+        int position = -1;
+        bool valid() const { return container >= 0; }
+        bool operator==(const Place&) const = default;
+    };
+    SectionId idOf(const Tramo* t) const;
+    Tramo* section(SectionId id) const;
+    Place placeOf(SectionId id) const;
+    // The ids of a container's sections, in stowing order.
+    std::vector<SectionId> sectionsOf(int container) const;
+
+    // ---- editing: one undoable step each; false when nothing was changed ----
+    // Appends the sections to the container (Add Section and Paste).
+    bool addSections(int container, const std::vector<SectionRecord>& records, const QString& text);
+    // Removes the sections in the given order (Remove and Cut).
+    bool removeSections(const std::vector<SectionId>& ids, const QString& text);
+    // Moves the section to container `container` before the section that stood at
+    // position b there (-1: the end), as the shipment's move does.
+    bool moveSection(SectionId id, int container, int b);
+    bool editSection(SectionId id, const SectionRecord& value);
+    bool rename(const std::string& name);
+    // Names and colours of the ten wells; a change even when they are equal (OK in
+    // the wells dialog marks the shipment modified).
+    bool setWells(const std::array<Poco, 10>& wells);
+    bool configureContainer(int container, const ContainerState& settings);
+
+    // ---- steps of the commands: no undo history of their own ----
+    // Adds the record's section at `position` of the container (-1: the end) under
+    // the given id, or a new id when it is 0; returns the id.
+    SectionId insertRecord(const SectionRecord& record, int container, int position, SectionId id = 0);
+    // Takes the section out of the shipment and hands back its values.
+    SectionRecord takeSection(SectionId id);
+    // Puts the section at `position` of `container` as its final place.
+    void placeSection(SectionId id, int container, int position);
+    void replaceSection(SectionId id, const SectionRecord& value);
+    void setName(const std::string& name);
+    void setWellValues(const std::array<Poco, 10>& wells);
+    void applySettings(int container, const ContainerState& settings);
+    std::vector<Estrutura> structures() const;
+    // Puts the structure list back as it was (values and length).
+    void restoreStructures(const std::vector<Estrutura>& list);
+
+signals:
+    void sectionInserted(int container, int position, spoolmar::SectionId id);
+    void sectionRemoved(int container, int position, spoolmar::SectionId id);
+    void sectionMoved(spoolmar::SectionId id, int fromContainer, int fromPosition, int toContainer, int toPosition);
+    // The section's values changed (its container's figures with them).
+    void sectionChanged(spoolmar::SectionId id);
+    // A structure entry changed: every section of that code may weigh differently.
+    void structuresChanged();
+    void containerChanged(int container);
+    void wellsChanged();
+    void nameChanged();
+    // The modified mark may have changed.
+    void modifiedChanged();
+
+private:
+    void stackMoved();
+    SectionId track(Tramo* t, SectionId id);
+    void forget(SectionId id);
+
+    std::unique_ptr<Carregamento> shipment_;
+    QUndoStack* stack_;
+    std::unordered_map<SectionId, Tramo*> byId_;
+    std::unordered_map<const Tramo*, SectionId> ids_;
+    SectionId nextId_ = 1;
+};
+
+} // namespace spoolmar

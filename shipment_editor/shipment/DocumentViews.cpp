@@ -1,0 +1,95 @@
+#include "shipment_editor/shipment/DocumentViews.h"
+
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/SectionEditing.h"
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerTab.h"
+#include "shipment_editor/views/ContainerView.h"
+
+namespace spoolmar {
+
+DocumentViews::DocumentViews(TfrmCarregamento& window, ShipmentDocument& doc, SectionEditing& editing)
+    : QObject(&window), window_(window), doc_(doc), editing_(editing)
+{
+    ShipmentDocument* d = &doc_;
+    TfrmCarregamento* w = &window_;
+    connect(d, &ShipmentDocument::sectionInserted, this, &DocumentViews::sectionInserted);
+    connect(d, &ShipmentDocument::sectionRemoved, this, &DocumentViews::sectionRemoved);
+    connect(d, &ShipmentDocument::sectionMoved, this, &DocumentViews::sectionMoved);
+    connect(d, &ShipmentDocument::sectionChanged, this, &DocumentViews::sectionChanged);
+    connect(d, &ShipmentDocument::containerChanged, this, &DocumentViews::containerChanged);
+    connect(d, &ShipmentDocument::structuresChanged, w, &TfrmCarregamento::refresh);
+    connect(d, &ShipmentDocument::wellsChanged, w, &TfrmCarregamento::refresh);
+    connect(d, &ShipmentDocument::nameChanged, w, &TfrmCarregamento::refreshHeader);
+    connect(d, &ShipmentDocument::modifiedChanged, w, &TfrmCarregamento::refreshHeader);
+}
+
+void DocumentViews::addSectionViews(int container, int position, SectionId id, bool refresh)
+{
+    ShipmentDocument* doc = &doc_;
+    auto source = [doc, id] { return doc->section(id); };
+    if (ContainerView* v = window_.containerView(container))
+        v->insertSection(position, id, source, refresh);
+    if (ContainerTab* tab = window_.containerTab(container))
+        tab->insertSection(position, id, source, refresh);
+}
+
+void DocumentViews::refreshContainer(int container)
+{
+    if (ContainerTab* tab = window_.containerTab(container))
+        tab->atualiza();
+    if (ContainerView* card = window_.containerView(container))
+        card->atualiza();
+}
+
+void DocumentViews::sectionInserted(int container, int position, SectionId id)
+{
+    addSectionViews(container, position, id, false);
+    refreshContainer(container);
+    window_.refreshHeader();
+}
+
+void DocumentViews::sectionRemoved(int container, int, SectionId id)
+{
+    editing_.forget(id);
+    if (ContainerView* v = window_.containerView(container))
+        v->removeSection(id, false);
+    if (ContainerTab* tab = window_.containerTab(container))
+        tab->removeSection(id, false);
+    refreshContainer(container);
+    window_.refreshHeader();
+}
+
+void DocumentViews::sectionMoved(SectionId, int fromContainer, int fromPosition, int toContainer, int toPosition)
+{
+    if (ContainerView* toCard = window_.containerView(toContainer))
+        toCard->moveView(window_.containerView(fromContainer), fromPosition, toPosition);
+    if (ContainerTab* toTab = window_.containerTab(toContainer))
+        toTab->moveView(window_.containerTab(fromContainer), fromPosition, toPosition);
+    refreshContainer(fromContainer);
+    if (toContainer != fromContainer)
+        refreshContainer(toContainer);
+    window_.refreshHeader();
+}
+
+void DocumentViews::sectionChanged(SectionId id)
+{
+    const ShipmentDocument::Place at = doc_.placeOf(id);
+    if (at.valid())
+        refreshContainer(at.container);
+    window_.refreshHeader();
+}
+
+void DocumentViews::containerChanged(int container)
+{
+    // The card first: its title (rule) and caption follow the new type; then
+    // everything, as the figures of the whole window may change with it.
+    if (ContainerView* card = window_.containerView(container))
+        card->atualiza();
+    if (ContainerTab* tab = window_.containerTab(container))
+        tab->atualiza();
+    window_.refresh();
+    window_.drawShipView();
+}
+
+} // namespace spoolmar

@@ -1,0 +1,295 @@
+#include "shipment_editor/shipment/SectionEditing.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QAction>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "core/containers/Container.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerTab.h"
+#include "shipment_editor/views/ContainerView.h"
+#include "shipment_editor/views/TramoView.h"
+
+namespace spoolmar {
+
+namespace {
+
+const QString kSectionMime = QStringLiteral("application/x-spoolmar-section");
+// A drag starts once the mouse has moved this far with the button held.
+constexpr int kDragDistance = 20;
+
+} // namespace
+
+SectionEditing::SectionEditing(TfrmCarregamento& window, ShipmentDocument& doc)
+    : QObject(&window), window_(window), doc_(doc)
+{
+}
+
+// ---- selection -----------------------------------------------------------------
+
+void SectionEditing::setMarked(SectionId id, bool marked)
+{
+    for (int i = 0; i < window_.numContainerViews(); ++i) {
+        if (TramoView* v = window_.containerView(i)->viewOfId(id)) {
+            v->marked = marked;
+            v->atualiza();
+        }
+        if (TramoView* v = window_.containerTab(i)->viewOfId(id)) {
+            v->marked = marked;
+            v->atualiza();
+        }
+    }
+}
+
+void SectionEditing::select(SectionId id)
+{
+    selection_.push_back(id);
+    setMarked(id, true);
+}
+
+void SectionEditing::unselect(SectionId id)
+{
+    selection_.erase(std::remove(selection_.begin(), selection_.end(), id), selection_.end());
+    setMarked(id, false);
+}
+
+void SectionEditing::emptySelection()
+{
+    const std::vector<SectionId> was = std::exchange(selection_, {});
+    for (SectionId id : was)
+        setMarked(id, false);
+    updateActions();
+}
+
+void SectionEditing::forget(SectionId id)
+{
+    selection_.erase(std::remove(selection_.begin(), selection_.end(), id), selection_.end());
+    if (popupTarget_ == id)
+        popupTarget_ = 0;
+    if (pressed_ == id)
+        pressed_ = 0;
+    updateActions();
+}
+
+void SectionEditing::updateActions()
+{
+    window_.actCopiar()->setEnabled(!selection_.empty());
+    window_.actCortar()->setEnabled(!selection_.empty());
+    window_.actColar()->setEnabled(!clipboard_.empty());
+    window_.actRemover()->setEnabled(!selection_.empty());
+    window_.actEditar()->setEnabled(popupTarget_ != 0);
+    window_.actOndeCabe()->setEnabled(popupTarget_ != 0);
+}
+
+// ---- mouse -----------------------------------------------------------------------
+
+void SectionEditing::containerMouseDown(int index, QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        popupContainer_ = index;
+    else if (event->button() == Qt::LeftButton)
+        emptySelection();
+}
+
+void SectionEditing::sectionMouseDown(TramoView* view, QMouseEvent* event)
+{
+    const SectionId id = view ? view->sectionId() : 0;
+    const Tramo* t = doc_.section(id);
+    if (!t)
+        return;
+    const bool selected = std::find(selection_.begin(), selection_.end(), id) != selection_.end();
+    if (event->button() == Qt::RightButton) {
+        if (!selected) {
+            emptySelection();
+            select(id);
+        }
+        popupTarget_ = id;
+        popupContainer_ = t->cont;
+    } else if (event->button() == Qt::LeftButton) {
+        if (event->modifiers() & Qt::ControlModifier) {
+            if (selected)
+                unselect(id);
+            else
+                select(id);
+        } else {
+            emptySelection();
+            select(id);
+            pressed_ = id;
+            pressPoint_ = event->globalPosition().toPoint();
+        }
+    }
+    updateActions();
+}
+
+void SectionEditing::sectionMouseMoved(TramoView* view, QMouseEvent* event)
+{
+    if (!view || pressed_ == 0 || view->sectionId() != pressed_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint moved = event->globalPosition().toPoint() - pressPoint_;
+    if (std::abs(moved.x()) < kDragDistance && std::abs(moved.y()) < kDragDistance)
+        return;
+    const SectionId id = std::exchange(pressed_, 0);
+    auto* drag = new QDrag(view);
+    drag->setMimeData(dragData(id));
+    drag->setPixmap(view->grab().scaledToWidth(std::min(view->width(), 160)));
+    drag->exec(Qt::MoveAction);
+}
+
+// ---- drag and drop ------------------------------------------------------------------
+
+QMimeData* SectionEditing::dragData(SectionId id) const
+{
+    auto* data = new QMimeData;
+    // The window's address keeps a drop in another shipment window from taking an
+    // id that means nothing there.
+    const QString text = QStringLiteral("%1:%2").arg(reinterpret_cast<quintptr>(this)).arg(id);
+    data->setData(kSectionMime, text.toLatin1());
+    return data;
+}
+
+SectionId SectionEditing::draggedSection(const QMimeData* data) const
+{
+    if (!data || !data->hasFormat(kSectionMime))
+        return 0;
+    const QList<QByteArray> parts = data->data(kSectionMime).split(':');
+    if (parts.size() != 2 || parts[0].toULongLong() != reinterpret_cast<quintptr>(this))
+        return 0;
+    const SectionId id = parts[1].toULongLong();
+    return doc_.section(id) ? id : 0;
+}
+
+void SectionEditing::dragOver(QDragMoveEvent* event)
+{
+    if (draggedSection(event->mimeData()) != 0)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SectionEditing::dropAt(SectionId id, int t, int b)
+{
+    // Only the dragged section moves; the selection stays as it was.
+    doc_.moveSection(id, t, b);
+}
+
+void SectionEditing::containerDrop(int index, QDropEvent* event)
+{
+    const SectionId id = draggedSection(event->mimeData());
+    if (id == 0) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dropAt(id, index, -1);
+}
+
+void SectionEditing::sectionDrop(TramoView* view, QDropEvent* event)
+{
+    const SectionId id = draggedSection(event->mimeData());
+    const ShipmentDocument::Place target = doc_.placeOf(view ? view->sectionId() : 0);
+    if (id == 0 || !target.valid()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Right after the section dropped on; on the last one, at the end.
+    int b = target.position + 1;
+    const Container* c = doc_.shipment().navio.containerAt(target.container);
+    if (!c || b >= c->numTramos())
+        b = -1;
+    dropAt(id, target.container, b);
+}
+
+// ---- commands -------------------------------------------------------------------------
+
+void SectionEditing::addSection()
+{
+    const int t = popupContainer_;
+    if (!runSectionDialog || !doc_.shipment().navio.containerAt(t))
+        return;
+    std::optional<SectionRecord> r = runSectionDialog(nullptr, t);
+    if (!r)
+        return;
+    doc_.addSections(t, {*r}, qtr("Add Section"));
+}
+
+void SectionEditing::editSection()
+{
+    const Tramo* t = doc_.section(popupTarget_);
+    if (!t || !runSectionDialog)
+        return;
+    const SectionId id = popupTarget_;
+    std::optional<SectionRecord> r = runSectionDialog(t, t->cont);
+    if (!r)
+        return;
+    doc_.editSection(id, *r);
+}
+
+void SectionEditing::removeSelected()
+{
+    const std::vector<SectionId> ids = selection_;
+    emptySelection();
+    doc_.removeSections(ids, qtr("Remove"));
+    updateActions();
+}
+
+void SectionEditing::copy()
+{
+    clipboard_.clear();
+    for (SectionId id : selection_)
+        if (const Tramo* t = doc_.section(id))
+            clipboard_.push_back(SectionRecord::of(*t));
+    updateActions();
+}
+
+void SectionEditing::cut()
+{
+    copy();
+    removeSelected();
+}
+
+void SectionEditing::paste()
+{
+    const int t = popupContainer_;
+    if (clipboard_.empty() || !doc_.shipment().navio.containerAt(t))
+        return;
+    std::vector<SectionRecord> records = clipboard_;
+    for (SectionRecord& r : records) {
+        // The clipboard refers to the shipment's structures: a pasted section takes
+        // the entry as it stands now.
+        if (const Estrutura* e = doc_.shipment().estruturas.findEstrutura(r.est.cod))
+            r.est = *e;
+        r.data.mbrExcedido = false;
+    }
+    doc_.addSections(t, records, qtr("&Paste"));
+}
+
+void SectionEditing::whereDoesItFit()
+{
+    const SectionId id = popupTarget_;
+    if (!doc_.section(id) || !runFitDialog)
+        return;
+    std::optional<int> target = runFitDialog(id);
+    // What fits was measured after the container's last section: it goes at the end.
+    if (target && doc_.section(id))
+        doc_.moveSection(id, *target, -1);
+}
+
+void SectionEditing::containerSettings(int index)
+{
+    if (!runContainerDialog || !doc_.shipment().navio.containerAt(index))
+        return;
+    std::optional<ContainerState> s = runContainerDialog(index);
+    if (s)
+        doc_.configureContainer(index, *s);
+}
+
+} // namespace spoolmar

@@ -1,0 +1,92 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include "shipment_editor/document/ContainerState.h"
+#include "shipment_editor/document/SectionRecord.h"
+
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+class QMouseEvent;
+class TfrmCarregamento;
+class TramoView;
+
+namespace spoolmar {
+
+class ShipmentDocument;
+
+// The editing of one shipment window: the selection, the window's clipboard, the
+// section and container menus, dragging a section to another place and the
+// container settings. Every change becomes one undoable step of the document;
+// the views follow the document's signals. Sections are known by their id only.
+class SectionEditing : public QObject {
+    Q_OBJECT
+public:
+    SectionEditing(TfrmCarregamento& window, ShipmentDocument& doc);
+
+    // The dialogs, replaceable so that tests answer without showing them.
+    // Section dialog: existing is null for a new section; nothing for Cancel.
+    std::function<std::optional<SectionRecord>(const Tramo* existing, int container)> runSectionDialog;
+    // Container settings dialog for container i; nothing for Cancel.
+    std::function<std::optional<ContainerState>(int container)> runContainerDialog;
+    // "Where does it fit?" for a section: the container chosen to move it to, or nothing.
+    std::function<std::optional<int>(SectionId id)> runFitDialog;
+
+    const std::vector<SectionId>& selection() const { return selection_; }
+    const std::vector<SectionRecord>& clipboard() const { return clipboard_; }
+    SectionId popupTarget() const { return popupTarget_; }
+    int popupContainer() const { return popupContainer_; }
+
+    void emptySelection();
+    // The section is gone: it leaves the selection and the menu's target.
+    void forget(SectionId id);
+    // Enables the menu commands by the selection, the clipboard and the menu's target.
+    void updateActions();
+
+    // Mouse and drag handlers of the container areas and section views.
+    void containerMouseDown(int index, QMouseEvent* event);
+    void sectionMouseDown(TramoView* view, QMouseEvent* event);
+    void sectionMouseMoved(TramoView* view, QMouseEvent* event);
+    void dragOver(QDragMoveEvent* event);
+    void containerDrop(int index, QDropEvent* event);
+    void sectionDrop(TramoView* view, QDropEvent* event);
+
+    // What a drag carries: the section's id, known to this window only.
+    QMimeData* dragData(SectionId id) const;
+    // The section a drag carries, 0 when it is not a section of this window.
+    SectionId draggedSection(const QMimeData* data) const;
+
+    // The menu commands.
+    void addSection();
+    void editSection();
+    void removeSelected();
+    void cut();
+    void copy();
+    void paste();
+    void whereDoesItFit();
+    void containerSettings(int index);
+
+private:
+    void select(SectionId id);
+    void unselect(SectionId id);
+    void setMarked(SectionId id, bool marked);
+    // Drop of `id` into container t before position b (-1: the end).
+    void dropAt(SectionId id, int t, int b);
+
+    TfrmCarregamento& window_;
+    ShipmentDocument& doc_;
+    std::vector<SectionId> selection_;
+    std::vector<SectionRecord> clipboard_;
+    SectionId popupTarget_ = 0;
+    int popupContainer_ = 0;
+    SectionId pressed_ = 0;
+    QPoint pressPoint_;
+};
+
+} // namespace spoolmar

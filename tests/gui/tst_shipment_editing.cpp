@@ -1,0 +1,425 @@
+// Editing a shipment window: drops, Ctrl-click, the clipboard, the menus'
+// enabling, and undo and redo of every kind of change, judged by the file that
+// the shipment writes.
+#include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "core/containers/Carretel.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ShipmentFixture.h"
+#include "shipment_editor/settings/Configuracao.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/SectionEditing.h"
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerTab.h"
+#include "shipment_editor/views/ContainerView.h"
+#include "shipment_editor/views/TramoView.h"
+#include "shipment_editor/views/ViewParts.h"
+
+using spoolmar::SectionId;
+using spoolmar::SectionRecord;
+
+namespace {
+
+// The section numbers of container c, in stowing order.
+QStringList nums(TfrmCarregamento& w, int c)
+{
+    QStringList out;
+    for (const auto& t : w.carregamento().navio.containerAt(c)->tramos())
+        out << QString::fromStdString(t->num);
+    return out;
+}
+
+// The numbers shown by the views of card and page c, which must agree with the model.
+QStringList shownNums(TfrmCarregamento& w, int c, bool page)
+{
+    QStringList out;
+    if (page)
+        for (TramoView* v : w.containerTab(c)->views())
+            out << QString::fromStdString(v->tramo()->num);
+    else
+        for (TramoView* v : w.containerView(c)->views())
+            out << QString::fromStdString(v->tramo()->num);
+    return out;
+}
+
+void press(TfrmCarregamento& w, TramoView* v, Qt::MouseButton button, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), v->mapToGlobal(QPointF(5, 5)), button, button, mods);
+    w.sectionMouseDown(v, &e);
+}
+
+void pressContainer(TfrmCarregamento& w, int c, Qt::MouseButton button)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), button, button, Qt::NoModifier);
+    w.containerMouseDown(c, &e);
+}
+
+// Drags the data over a widget and drops it there the way the window system
+// delivers it: the drop goes to the widget that accepted the drag's entry.
+bool dropOn(QWidget* target, QMimeData* data)
+{
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent e(QPointF(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted())
+        QApplication::sendEvent(target, &e);
+    delete data;
+    return enter.isAccepted() && e.isAccepted();
+}
+
+SectionRecord newRecord(const std::string& code, double comp, const std::string& num)
+{
+    SectionRecord r;
+    r.est = ShipmentFixture::structure(code, 300, 2000, 150, 90);
+    r.data.comp = comp;
+    r.data.num = num;
+    r.well = 2;
+    r.type = 1;
+    r.data.fTer = 1;
+    r.data.tLaps = 3;
+    return r;
+}
+
+} // namespace
+
+class TestShipmentEditing : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    std::unique_ptr<TfrmCarregamento> open(const QString& name = "north.vdf")
+    {
+        auto s = ShipmentFixture::shipment();
+        const QString path = dir_.filePath(name);
+        if (!ShipmentFixture::save(*s, path))
+            return nullptr;
+        s.reset();
+        auto w = std::make_unique<TfrmCarregamento>(path);
+        w->resize(1280, 800);
+        return w;
+    }
+
+    QByteArray written(TfrmCarregamento& w, const QString& name)
+    {
+        // Writing marks the shipment saved; the window's own mark is what is tested.
+        const QString path = dir_.filePath(name);
+        const bool saved = w.carregamento().salvo;
+        const bool ok = ShipmentFixture::save(w.carregamento(), path);
+        w.carregamento().salvo = saved;
+        return ok ? GuiTestSupport::fileBytes(path) : QByteArray();
+    }
+
+    SectionId idAt(TfrmCarregamento& w, int c, int i)
+    {
+        return w.document().idOf(w.carregamento().navio.containerAt(c)->tramoAt(i));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        GuiTestSupport::initGuiTests();
+        QVERIFY(dir_.isValid());
+    }
+
+    // Dropping section "1" (reel, first) somewhere: on a section of another container
+    // or of its own, on a last section, on the empty part of a card's or a page's list.
+    void drops_data()
+    {
+        QTest::addColumn<int>("targetContainer");
+        QTest::addColumn<int>("targetSection");  // -1: the empty list area
+        QTest::addColumn<bool>("onPage");
+        QTest::addColumn<QStringList>("reel");
+        QTest::addColumn<QStringList>("basket");
+        QTest::newRow("on first of two: after it") << 1 << 0 << false << QStringList{"2"} << QStringList{"3", "1", "4"};
+        QTest::newRow("on last: at the end") << 1 << 1 << false << QStringList{"2"} << QStringList{"3", "4", "1"};
+        QTest::newRow("empty card area") << 1 << -1 << false << QStringList{"2"} << QStringList{"3", "4", "1"};
+        QTest::newRow("empty page area") << 1 << -1 << true << QStringList{"2"} << QStringList{"3", "4", "1"};
+        QTest::newRow("on page section") << 1 << 0 << true << QStringList{"2"} << QStringList{"3", "1", "4"};
+        QTest::newRow("own container, on last") << 0 << 1 << false << QStringList{"2", "1"} << QStringList{"3", "4"};
+        QTest::newRow("on itself: nothing") << 0 << 0 << false << QStringList{"1", "2"} << QStringList{"3", "4"};
+    }
+
+    void drops()
+    {
+        QFETCH(int, targetContainer);
+        QFETCH(int, targetSection);
+        QFETCH(bool, onPage);
+        QFETCH(QStringList, reel);
+        QFETCH(QStringList, basket);
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        const SectionId dragged = idAt(*w, 0, 0);
+        QWidget* target = nullptr;
+        if (targetSection < 0)
+            target = onPage ? w->containerTab(targetContainer)->sectionList()->area()
+                            : w->containerView(targetContainer)->sectionList()->area();
+        else if (onPage)
+            target = w->containerTab(targetContainer)->views()[static_cast<size_t>(targetSection)];
+        else
+            target = w->containerView(targetContainer)->views()[static_cast<size_t>(targetSection)];
+        QVERIFY(dropOn(target, w->editing().dragData(dragged)));
+        QCOMPARE(nums(*w, 0), reel);
+        QCOMPARE(nums(*w, 1), basket);
+        for (int c : {0, 1})
+            for (bool page : {false, true})
+                QCOMPARE(shownNums(*w, c, page), nums(*w, c));
+        const bool moved = reel != QStringList{"1", "2"};
+        QCOMPARE(w->isModified(), moved);
+        QCOMPARE(w->carregamento().navio.containerAt(targetContainer)->tramos().back()->cont, targetContainer);
+        // The weights followed the section.
+        double kg = 0;
+        for (const auto& t : w->carregamento().navio.containerAt(1)->tramos())
+            kg += t->peso();
+        QCOMPARE(w->carregamento().navio.containerAt(1)->peso, kg);
+    }
+
+    // A drag from another window, or of something that is no section, changes nothing.
+    void foreignDropsAreRefused()
+    {
+        auto w = open("a.vdf");
+        auto other = open("b.vdf");
+        QVERIFY(w && other);
+        QVERIFY(!dropOn(w->containerView(1)->sectionList()->area(), other->editing().dragData(idAt(*other, 0, 0))));
+        auto* text = new QMimeData;
+        text->setText("1");
+        QVERIFY(!dropOn(w->containerView(1)->views()[0], text));
+        QCOMPARE(nums(*w, 0), (QStringList{"1", "2"}));
+        QVERIFY(!w->isModified());
+    }
+
+    void ctrlClickTogglesAndDrivesCopyAndCut()
+    {
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        TramoView* a = w->containerView(0)->views()[0];
+        TramoView* b = w->containerView(1)->views()[0];
+        QVERIFY(!w->actCopiar()->isEnabled() && !w->actCortar()->isEnabled() && !w->actColar()->isEnabled());
+        press(*w, a, Qt::LeftButton, Qt::ControlModifier);
+        press(*w, b, Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(w->selection().size(), size_t(2));
+        QVERIFY(a->marked && b->marked);
+        QVERIFY(w->actCopiar()->isEnabled() && w->actCortar()->isEnabled());
+        press(*w, a, Qt::LeftButton, Qt::ControlModifier);
+        press(*w, b, Qt::LeftButton, Qt::ControlModifier);
+        QVERIFY(w->selection().empty());
+        QVERIFY(!a->marked && !b->marked);
+        QVERIFY(!w->actCopiar()->isEnabled() && !w->actCortar()->isEnabled());
+        // A right click on an unselected section selects it alone and aims the menu at it.
+        press(*w, a, Qt::LeftButton);
+        press(*w, b, Qt::RightButton);
+        QCOMPARE(w->selection(), std::vector<SectionId>{b->sectionId()});
+        QVERIFY(w->actEditar()->isEnabled() && w->actOndeCabe()->isEnabled());
+        QCOMPARE(w->editing().popupContainer(), 1);
+    }
+
+    // Cut three sections and paste them twice into the carousel: six new sections
+    // there, not judged for bend until their container is computed again.
+    void cutThreePasteTwice()
+    {
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        w->carregamento().navio.containerAt(0)->tramoAt(0)->mbrExcedido = true;
+        press(*w, w->containerView(0)->views()[0], Qt::LeftButton);
+        press(*w, w->containerView(0)->views()[1], Qt::LeftButton, Qt::ControlModifier);
+        press(*w, w->containerView(1)->views()[1], Qt::LeftButton, Qt::ControlModifier);
+        w->actCortar()->trigger();
+        QVERIFY(w->selection().empty());
+        QVERIFY(!w->actCortar()->isEnabled());
+        QVERIFY(w->actColar()->isEnabled());
+        QCOMPARE(nums(*w, 0), QStringList());
+        QCOMPARE(nums(*w, 1), QStringList{"3"});
+        QCOMPARE(w->containerView(0)->views().size(), size_t(0));
+        QCOMPARE(w->containerTab(1)->views().size(), size_t(1));
+
+        pressContainer(*w, 2, Qt::RightButton);
+        QVERIFY(w->document().shipment().navio.containerAt(2));
+        std::vector<bool> bendFlags;
+        QObject::connect(&w->document(), &spoolmar::ShipmentDocument::sectionInserted, w.get(),
+                         [&](int, int, SectionId id) { bendFlags.push_back(w->document().section(id)->mbrExcedido); });
+        w->actColar()->trigger();
+        w->actColar()->trigger();
+        QCOMPARE(nums(*w, 2), (QStringList{"5", "1", "2", "4", "1", "2", "4"}));
+        QCOMPARE(shownNums(*w, 2, true), nums(*w, 2));
+        QCOMPARE(bendFlags, std::vector<bool>(6, false));
+        // Three steps: one cut and two pastes.
+        QCOMPARE(w->document().undoStack()->count(), 3);
+        w->document().undoStack()->undo();
+        QCOMPARE(nums(*w, 2).size(), 4);
+    }
+
+    // Every kind of change, undone, gives back the very file; redone, the changed one.
+    void undoRedoGiveBackTheFile_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* c : {"add", "add new structure", "edit", "edit to new structure", "remove", "move",
+                              "move within", "cut", "paste", "rename", "container", "reel type", "wells"})
+            QTest::newRow(c) << QString(c);
+    }
+
+    void undoRedoGiveBackTheFile()
+    {
+        QFETCH(QString, change);
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        spoolmar::SectionEditing& e = w->editing();
+        spoolmar::ShipmentDocument& doc = w->document();
+        const QByteArray before = written(*w, "before.vdf");
+        QVERIFY(!before.isEmpty());
+
+        if (change.startsWith("add")) {
+            const std::string code = change == "add" ? "6in-FL" : "10in-NEW";
+            e.runSectionDialog = [&](const Tramo* existing, int) -> std::optional<SectionRecord> {
+                if (existing)
+                    return std::nullopt;
+                return newRecord(code, 700, "9");
+            };
+            pressContainer(*w, 1, Qt::RightButton);
+            w->actAddTramo()->trigger();
+        } else if (change.startsWith("edit")) {
+            const std::string code = change == "edit" ? "8in-RS" : "10in-NEW";
+            e.runSectionDialog = [&](const Tramo* existing, int) -> std::optional<SectionRecord> {
+                if (!existing)
+                    return std::nullopt;
+                SectionRecord r = SectionRecord::of(*existing);
+                r.est = ShipmentFixture::structure(code, 360, 2700, 230, 150);  // refreshed from the database
+                r.data.comp = 333;
+                r.data.obs = "edited";
+                r.well = 3;
+                return r;
+            };
+            press(*w, w->containerView(0)->views()[0], Qt::RightButton);
+            w->actEditar()->trigger();
+        } else if (change == "remove") {
+            press(*w, w->containerView(0)->views()[0], Qt::LeftButton);
+            press(*w, w->containerView(1)->views()[1], Qt::LeftButton, Qt::ControlModifier);
+            w->actRemover()->trigger();
+        } else if (change == "move") {
+            QVERIFY(dropOn(w->containerView(2)->views()[0], e.dragData(idAt(*w, 1, 0))));
+        } else if (change == "move within") {
+            QVERIFY(dropOn(w->containerTab(0)->sectionList()->area(), e.dragData(idAt(*w, 0, 0))));
+        } else if (change == "cut") {
+            press(*w, w->containerView(1)->views()[0], Qt::LeftButton);
+            w->actCortar()->trigger();
+        } else if (change == "paste") {
+            press(*w, w->containerView(1)->views()[0], Qt::LeftButton);
+            w->actCopiar()->trigger();
+            press(*w, w->containerView(0)->views()[1], Qt::RightButton);
+            w->actColar()->trigger();
+        } else if (change == "rename") {
+            QVERIFY(doc.rename("South Field"));
+        } else if (change == "container" || change == "reel type") {
+            const int c = change == "container" ? 1 : 0;
+            e.runContainerDialog = [&](int i) -> std::optional<spoolmar::ContainerState> {
+                auto s = spoolmar::ContainerState::of(*doc.shipment().navio.containerAt(i));
+                s.fSegVol = 1.25;
+                s.diamIntRed = 120;
+                if (change == "reel type") {
+                    s.leftRed = 50;
+                    s.diamExt = 8000;
+                    s.cap = 200000;
+                    s.descr = "Other drum";
+                }
+                return s;
+            };
+            w->containerView(c)->settingsButton()->click();
+        } else if (change == "wells") {
+            auto wells = doc.shipment().pocos;
+            wells[1].nome = "NEW-1";
+            wells[5] = Poco{5, 0x00FF00, "FIVE"};
+            QVERIFY(doc.setWells(wells));
+        }
+        QVERIFY(w->isModified());
+        QCOMPARE(doc.undoStack()->count(), 1);
+        const QByteArray after = written(*w, "after.vdf");
+        QVERIFY(after != before);
+
+        doc.undoStack()->undo();
+        QCOMPARE(written(*w, "undone.vdf"), before);
+        QVERIFY(!w->isModified());
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(shownNums(*w, c, true), nums(*w, c));
+        doc.undoStack()->redo();
+        QCOMPARE(written(*w, "redone.vdf"), after);
+        QVERIFY(w->isModified());
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(shownNums(*w, c, false), nums(*w, c));
+    }
+
+    // A cancelled dialog changes nothing and leaves the mark as it was.
+    void cancelledDialogsChangeNothing()
+    {
+        auto w = open();
+        QVERIFY(w);
+        w->editing().runSectionDialog = [](const Tramo*, int) { return std::optional<SectionRecord>(); };
+        w->editing().runContainerDialog = [](int) { return std::optional<spoolmar::ContainerState>(); };
+        press(*w, w->containerView(0)->views()[0], Qt::RightButton);
+        w->actEditar()->trigger();
+        w->actAddTramo()->trigger();
+        w->containerView(0)->settingsButton()->click();
+        QVERIFY(!w->isModified());
+        QCOMPARE(w->document().undoStack()->count(), 0);
+    }
+
+    // The "*" goes with the saved state: undoing back to it clears it, and a save
+    // moves it.
+    void undoToTheSavedStateClearsTheMark()
+    {
+        auto w = open();
+        QVERIFY(w);
+        QUndoStack* stack = w->document().undoStack();
+        QVERIFY(!w->windowTitle().endsWith('*'));
+        QVERIFY(w->document().rename("A"));
+        QVERIFY(w->windowTitle().endsWith('*'));
+        stack->undo();
+        QVERIFY(!w->windowTitle().endsWith('*'));
+        QVERIFY(w->carregamento().salvo);
+        stack->redo();
+        QVERIFY(w->save());
+        QVERIFY(!w->windowTitle().endsWith('*'));
+        stack->undo();
+        QVERIFY(w->windowTitle().endsWith('*'));
+        stack->redo();
+        QVERIFY(!w->windowTitle().endsWith('*'));
+    }
+
+    // A new shipment was never saved: undoing everything leaves it modified.
+    void newShipmentStaysModified()
+    {
+        Configuracao config;
+        TfrmCarregamento w(ShipmentFixture::ship(), config);
+        QVERIFY(w.isModified());
+        QVERIFY(w.document().rename("X"));
+        w.document().undoStack()->undo();
+        QVERIFY(w.isModified());
+        QVERIFY(w.windowTitle().endsWith('*'));
+    }
+
+    // "Where does it fit?" moves the section to the end of the chosen container, one step.
+    void fitMovesTheSection()
+    {
+        auto w = open();
+        QVERIFY(w);
+        SectionId asked = 0;
+        w->editing().runFitDialog = [&](SectionId id) -> std::optional<int> {
+            asked = id;
+            return 2;
+        };
+        press(*w, w->containerView(0)->views()[1], Qt::RightButton);
+        w->actOndeCabe()->trigger();
+        QCOMPARE(asked, idAt(*w, 2, 1));
+        QCOMPARE(nums(*w, 2), (QStringList{"5", "2"}));
+        QCOMPARE(w->document().undoStack()->count(), 1);
+    }
+};
+
+QTEST_MAIN(TestShipmentEditing)
+#include "tst_shipment_editing.moc"
