@@ -15,6 +15,12 @@ WellsCommand::WellsCommand(ShipmentDocument& doc, const std::array<Poco, 10>& be
 {
 }
 
+SectionTypesCommand::SectionTypesCommand(ShipmentDocument& doc, const std::array<TramoTipo, 10>& before,
+                                         const std::array<TramoTipo, 10>& after)
+    : QUndoCommand(qtr("Update Structures")), doc_(doc), before_(before), after_(after)
+{
+}
+
 ContainerStateCommand::ContainerStateCommand(ShipmentDocument& doc, int container, ContainerState before,
                                                    ContainerState after)
     : QUndoCommand(qtr("Container settings")), doc_(doc), container_(container), before_(std::move(before)),

@@ -32,6 +32,19 @@ private:
     std::array<Poco, 10> before_, after_;
 };
 
+// The shipment's ten section types.
+class SectionTypesCommand : public QUndoCommand {
+public:
+    SectionTypesCommand(ShipmentDocument& doc, const std::array<TramoTipo, 10>& before,
+                        const std::array<TramoTipo, 10>& after);
+    void redo() override { doc_.setTypeValues(after_); }
+    void undo() override { doc_.setTypeValues(before_); }
+
+private:
+    ShipmentDocument& doc_;
+    std::array<TramoTipo, 10> before_, after_;
+};
+
 // The settings of one container.
 class ContainerStateCommand : public QUndoCommand {
 public:

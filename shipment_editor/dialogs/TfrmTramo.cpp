@@ -18,6 +18,7 @@
 #include "core/support/TypedNumber.h"
 #include "desktop/BgrColor.h"
 #include "qtadapter/QtTranslation.h"
+#include "shipment_editor/dialogs/CodeComboEnter.h"
 #include "shipment_editor/dialogs/FitTexts.h"
 #include "shipment_editor/dialogs/RadioGroup.h"
 #include "shipment_editor/dialogs/WellItemDelegate.h"
@@ -118,6 +119,8 @@ void TfrmTramo::buildForm()
     cmbEstrutura->setEditable(true);
     cmbEstrutura->setInsertPolicy(QComboBox::NoInsert);
     cmbEstrutura->setMinimumContentsLength(14);
+    // Enter there picks the structure; only Enter elsewhere confirms the dialog.
+    CodeComboEnter::install(cmbEstrutura);
     lblDescr = makeLabel("lblDescr");
     lblDescr->setWordWrap(true);
     lblDiamInt = makeLabel("lblDiamInt");

@@ -170,6 +170,14 @@ bool ShipmentDocument::setWells(const std::array<Poco, 10>& wells)
     return true;
 }
 
+bool ShipmentDocument::setSectionTypes(const std::array<TramoTipo, 10>& types)
+{
+    if (types == shipment_->tipos)
+        return false;
+    stack_->push(new SectionTypesCommand(*this, shipment_->tipos, types));
+    return true;
+}
+
 bool ShipmentDocument::configureContainer(int container, const ContainerState& settings)
 {
     const Container* c = shipment_->navio.containerAt(container);
@@ -266,6 +274,13 @@ void ShipmentDocument::setWellValues(const std::array<Poco, 10>& wells)
     }
     shipment_->salvo = false;
     emit wellsChanged();
+}
+
+void ShipmentDocument::setTypeValues(const std::array<TramoTipo, 10>& types)
+{
+    shipment_->tipos = types;
+    shipment_->salvo = false;
+    emit sectionTypesChanged();
 }
 
 void ShipmentDocument::applySettings(int container, const ContainerState& settings)

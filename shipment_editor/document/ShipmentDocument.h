@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/records/Poco.h"
+#include "core/records/TramoTipo.h"
 #include "core/shipment/Carregamento.h"
 #include "shipment_editor/document/ContainerState.h"
 #include "shipment_editor/document/SectionRecord.h"
@@ -63,6 +64,8 @@ public:
     // the wells dialog marks the shipment modified).
     bool setWells(const std::array<Poco, 10>& wells);
     bool configureContainer(int container, const ContainerState& settings);
+    // The ten section types (Update Structures); no step when they are already equal.
+    bool setSectionTypes(const std::array<TramoTipo, 10>& types);
 
     // ---- steps of the commands: no undo history of their own ----
     // Adds the record's section at `position` of the container (-1: the end) under
@@ -76,6 +79,7 @@ public:
     void setName(const std::string& name);
     void setWellValues(const std::array<Poco, 10>& wells);
     void applySettings(int container, const ContainerState& settings);
+    void setTypeValues(const std::array<TramoTipo, 10>& types);
     std::vector<Estrutura> structures() const;
     // Puts the structure list back as it was (values and length).
     void restoreStructures(const std::vector<Estrutura>& list);
@@ -90,6 +94,7 @@ signals:
     void structuresChanged();
     void containerChanged(int container);
     void wellsChanged();
+    void sectionTypesChanged();
     void nameChanged();
     // The modified mark may have changed.
     void modifiedChanged();

@@ -655,8 +655,9 @@ void TfrmMain::atualizaTipos()
     TfrmCarregamento* w = activeShipment();
     if (!w)
         return;
-    // Template section types over the shipment's own; the modified mark stays as it was.
-    w->carregamento().tipos = ctl_.config.tipos;
+    // Template section types over the shipment's own: a change to the file like any
+    // other, so one undoable step that marks the shipment modified.
+    w->document().setSectionTypes(ctl_.config.tipos);
     w->refresh();
 }
 

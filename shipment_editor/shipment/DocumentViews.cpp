@@ -20,6 +20,7 @@ DocumentViews::DocumentViews(TfrmCarregamento& window, ShipmentDocument& doc, Se
     connect(d, &ShipmentDocument::containerChanged, this, &DocumentViews::containerChanged);
     connect(d, &ShipmentDocument::structuresChanged, w, &TfrmCarregamento::refresh);
     connect(d, &ShipmentDocument::wellsChanged, w, &TfrmCarregamento::refresh);
+    connect(d, &ShipmentDocument::sectionTypesChanged, w, &TfrmCarregamento::refresh);
     connect(d, &ShipmentDocument::nameChanged, w, &TfrmCarregamento::refreshHeader);
     connect(d, &ShipmentDocument::modifiedChanged, w, &TfrmCarregamento::refreshHeader);
 }

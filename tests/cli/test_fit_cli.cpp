@@ -75,6 +75,9 @@ TEST_F(FitCli, FillingLostLapsAndNamedContainers)
         {{"--bottom-laps", "2"}, 514.5, false},
         // A top lap takes the last place of layer nine from a turn of 8796 mm.
         {{"--bottom-laps", "2", "--top-laps", "1"}, 505.7, false},
+        // Accessories weigh, but the height is what stops this light pipe.
+        {{"--accessories", "1000"}, 523.3, false},
+        {{"--accessories", "0"}, 523.3, false},
     };
     for (const Case& k : cases) {
         std::vector<std::string> args{calcFile, "--structure", "P100", "--container", "r1"};
@@ -116,6 +119,12 @@ TEST_F(FitCli, StructureFromADatabase)
     j = fit({calcFile, "--structure", "P100", "--structures", db, "--container", "R1"});
     EXPECT_EQ(j["containers"][0]["maxComp"].n, 49.6);
     EXPECT_EQ(j["containers"][0]["limite"].s, "peso");
+    // Accessories of 1000 kg leave a metre less of it; a fraction of a kg counts too.
+    j = fit({calcFile, "--structure", "P100", "--structures", db, "--container", "R1", "--accessories", "1000"});
+    EXPECT_EQ(j["containers"][0]["maxComp"].n, 48.6);
+    EXPECT_EQ(j["containers"][0]["limite"].s, "peso");
+    j = fit({calcFile, "--structure", "P100", "--structures", db, "--container", "R1", "--accessories", "20.5"});
+    EXPECT_EQ(j["containers"][0]["maxComp"].n, 49.5);
 }
 
 TEST_F(FitCli, FailsClearly)
@@ -142,6 +151,10 @@ TEST_F(FitCli, FailsClearly)
         {{calcFile, "--structure", "P100", "--bottom-laps", "-1"}, 2, "--bottom-laps must be a whole number"},
         {{calcFile, "--structure", "P100", "--top-laps", "x"}, 2, "--top-laps must be a whole number"},
         {{calcFile, "--structure", "P100", "--top-laps", "1001"}, 2, "from 0 to 1000"},
+        {{calcFile, "--structure", "P100", "--accessories", "-1"}, 2, "--accessories must be a number of kg"},
+        {{calcFile, "--structure", "P100", "--accessories", "12,5"}, 2, "not '12,5'"},
+        {{calcFile, "--structure", "P100", "--accessories", "nan"}, 2, "--accessories must be"},
+        {{calcFile, "--structure", "P100", "--accessories"}, 2, "--accessories needs a value"},
         {{calcFile, "--structure", "P100", "--fast"}, 2, "unknown option '--fast'"},
         {{calcFile, "--structure"}, 2, "--structure needs a value"},
     };
@@ -160,6 +173,7 @@ TEST_F(FitCli, Help)
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("usage: spoolmar-cli fit FILE.vdf --structure CODE"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"limite\""), std::string::npos);
+    EXPECT_NE(r.out.find("--accessories KG"), std::string::npos);
     const CliRun top = runCli(dir, {"--help"});
     EXPECT_NE(top.err.find("fit FILE.vdf --structure CODE"), std::string::npos) << top.err;
 }

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QWindow>
 #include <QtTest>
 
@@ -586,7 +587,7 @@ private slots:
     }
 
     // Update Structures brings the template section types into the active shipment
-    // without marking it modified.
+    // as one undoable step that marks it modified; the same types again are no step.
     void updateSectionTypes()
     {
         Installation inst;
@@ -601,7 +602,14 @@ private slots:
         QCOMPARE(QString::fromStdString(w->carregamento().tipos[0].nome), QString("Jumper"));
         QCOMPARE(QString::fromStdString(w->carregamento().tipos[0].sigla), QString("JP"));
         QCOMPARE(QString::fromStdString(w->carregamento().tipos[1].nome), QString());
+        QVERIFY(w->isModified());
+        QVERIFY(w->windowTitle().endsWith('*'));
+        QCOMPARE(w->document().undoStack()->count(), 1);
+        f.main.ActAtualizaTipos->trigger();
+        QCOMPARE(w->document().undoStack()->count(), 1);
+        w->document().undoStack()->undo();
         QVERIFY(!w->isModified());
+        QVERIFY(w->carregamento().tipos[0].nome != "Jumper");
         QVERIFY(inst.ctl.estruturas.numEstruturas() > 0);
     }
 

@@ -117,6 +117,55 @@ private slots:
         QCOMPARE(d.cmbEstrutura->currentText(), code);
     }
 
+    // Enter in the structure box completes the code and moves on without a word from
+    // Ok; Enter in the length box still confirms the dialog.
+    void enterInTheStructureBoxPicksAndMovesOn_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("descr");
+        QTest::newRow("beginning") << "6i" << "6in-FL" << "6 inch flowline";
+        QTest::newRow("other case") << "4IN-gl" << "4in-GL" << "";
+        QTest::newRow("whole code") << "6in-FL" << "6in-FL" << "6 inch flowline";
+        QTest::newRow("no such code") << "NOPE" << "NOPE" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void enterInTheStructureBoxPicksAndMovesOn()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        QFETCH(QString, descr);
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        TfrmTramo d;
+        d.prepareNew(*s, db, 0);
+        d.cmbEstrutura->setEditText(QString());
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.cmbEstrutura->setFocus();
+        QLineEdit* edit = d.cmbEstrutura->lineEdit();
+        QTest::keyClicks(edit, typed);
+        ModalAnswerer answerer;
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(d.cmbEstrutura->currentText(), picked);
+        QCOMPARE(d.lblDescr->text(), descr);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus != d.cmbEstrutura && focus != edit);
+
+        if (picked == "6in-FL") {
+            d.txtComp->setFocus();
+            type(d.txtComp, "100");
+            QTest::keyClick(d.txtComp, Qt::Key_Return);
+            QTRY_COMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(QString::fromStdString(d.section().est->cod), QString("6in-FL"));
+        }
+    }
+
     void newSectionCarriesEveryField()
     {
         auto s = ShipmentFixture::shipment();

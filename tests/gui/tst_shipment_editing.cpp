@@ -260,7 +260,7 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         for (const char* c : {"add", "add new structure", "edit", "edit to new structure", "remove", "move",
-                              "move within", "cut", "paste", "rename", "container", "reel type", "wells"})
+                              "move within", "cut", "paste", "rename", "container", "reel type", "wells", "section types"})
             QTest::newRow(c) << QString(c);
     }
 
@@ -336,6 +336,13 @@ private slots:
             wells[1].nome = "NEW-1";
             wells[5] = Poco{5, 0x00FF00, "FIVE"};
             QVERIFY(doc.setWells(wells));
+        } else if (change == "section types") {
+            auto types = doc.shipment().tipos;
+            types[0].nome = "Jumper";
+            types[0].sigla = "JP";
+            types[9] = TramoTipo{9, "Riser", "RS", 0};
+            QVERIFY(doc.setSectionTypes(types));
+            QVERIFY(!doc.setSectionTypes(types));  // the same again: no second step
         }
         QVERIFY(w->isModified());
         QCOMPARE(doc.undoStack()->count(), 1);

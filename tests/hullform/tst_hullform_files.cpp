@@ -204,6 +204,41 @@ private slots:
         QCOMPARE(ed.window->document().ship().numContainers(), 1);
     }
 
+    // A ship never saved: Yes to the save question and then Cancel in the file dialog
+    // keeps the ship and its changes, whether New, Open or closing asked.
+    void saveQuestionOnANewShipWithTheFileDialogCancelled_data()
+    {
+        QTest::addColumn<QString>("asker");
+        for (const char* a : {"new", "open", "close"})
+            QTest::newRow(a) << QString(a);
+    }
+    void saveQuestionOnANewShipWithTheFileDialogCancelled()
+    {
+        QFETCH(QString, asker);
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        TfrmMain& w = *ed.window;
+        w.ActNovoExecute();
+        w.tabContainers->addContainer(kBasket);
+        const QString other = ed.path("other.vdn");
+        QVERIFY(writeShipFile(other, sampleShip()));
+        w.chooseOpenFile = [&](const QString&) { return other; };
+        ed.nextSaveName.clear();  // the file dialog cancelled
+        answers.answerNext(QMessageBox::Yes);
+        if (asker == "new")
+            w.ActNovoExecute();
+        else if (asker == "open")
+            QVERIFY(!w.ActAbrirExecute());
+        else
+            QVERIFY(!w.close());
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("The file has been modified. Do you wish to save it?")});
+        QCOMPARE(w.document().state(), ShipDocument::State::NewShip);
+        QVERIFY(w.document().isModified());
+        QVERIFY(w.document().ship().findContainer("New Basket 1"));
+        QVERIFY(w.windowTitle().endsWith(QStringLiteral("(*)")));
+        QCOMPARE(lockInFile(other), std::string());
+    }
+
     // Opening the file being edited, saving it at the question: the saved ship opens,
     // and the file keeps the change.
     void reopenAfterSavingAtTheQuestion()

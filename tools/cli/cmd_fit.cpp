@@ -24,7 +24,7 @@ void fitUsage(std::FILE* to)
 {
     std::fputs(
         "usage: spoolmar-cli fit FILE.vdf --structure CODE [--full|--empty] [--container NAME ...]\n"
-        "                        [--structures FILE] [--bottom-laps N] [--top-laps N]\n"
+        "                        [--structures FILE] [--bottom-laps N] [--top-laps N] [--accessories KG]\n"
         "  For every container of the shipment's ship (or each one named, in that order), the\n"
         "  longest section of the structure, in tenths of a metre, that can be added after the\n"
         "  container's last section while its weight, volume and height stay below their limits\n"
@@ -40,7 +40,9 @@ void fitUsage(std::FILE* to)
         "  --container NAME     only this container (letter case ignored); may be repeated\n"
         "  --structures FILE    a structures database to take the structure from\n"
         "  --bottom-laps N      lost laps at the section's bottom end (0 to 1000, default 0)\n"
-        "  --top-laps N         lost laps at the section's top end (0 to 1000, default 0)\n",
+        "  --top-laps N         lost laps at the section's top end (0 to 1000, default 0)\n"
+        "  --accessories KG     weight of the section's accessories in kg, a number of 0 or\n"
+        "                       more written with a point (default 0)\n",
         to);
 }
 
@@ -74,6 +76,7 @@ struct FitOptions {
     std::optional<bool> full;
     std::vector<std::string> containers;
     int bottomLaps = 0, topLaps = 0;
+    double accessories = 0;
     bool help = false;
 };
 
@@ -90,7 +93,7 @@ std::optional<std::string> parseFitArgs(const Args& args, FitOptions& o)
                 return "give either --full or --empty";
             o.full = full;
         } else if (a == "--structure" || a == "--container" || a == "--structures" || a == "--bottom-laps" ||
-                   a == "--top-laps") {
+                   a == "--top-laps" || a == "--accessories") {
             if (i + 1 >= args.size())
                 return a + " needs a value";
             const std::string& v = args[++i];
@@ -100,6 +103,11 @@ std::optional<std::string> parseFitArgs(const Args& args, FitOptions& o)
                 o.containers.push_back(v);
             } else if (a == "--structures") {
                 o.structures = v;
+            } else if (a == "--accessories") {
+                const auto kg = parseReal(v);
+                if (!kg || *kg < 0)
+                    return a + " must be a number of kg, 0 or more, not '" + v + "'";
+                o.accessories = *kg;
             } else {
                 const auto n = parseInt(v);
                 if (!n || *n < 0 || *n > kMaxLaps)
@@ -170,7 +178,8 @@ int cmdFit(const Args& args)
     }
 
     const spoolmar::FitSection section{
-        .est = est, .cheia = o.full.value_or(false), .fLaps = o.bottomLaps, .tLaps = o.topLaps};
+        .est = est, .cheia = o.full.value_or(false), .fLaps = o.bottomLaps, .tLaps = o.topLaps,
+        .pAc = o.accessories};
     std::string out = "{\"est\": " + jsonString(est->cod) + ", \"cheia\": " + jsonBool(section.cheia) +
                       ", \"containers\": [";
     for (size_t i = 0; i < containers.size(); ++i) {
