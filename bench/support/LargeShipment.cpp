@@ -33,6 +33,17 @@ std::shared_ptr<CarretelTipo> addDrumType(Navio& ship)
     return drum;
 }
 
+// The coils of the carousels and baskets: large enough to hold many sections each.
+struct Coil {
+    double diamExt;
+    double diamInt;
+    double largura;
+    double cap;
+    const char* descr;
+};
+constexpr Coil kCarousel{30000, 10000, 6000, 3'000'000, "Carousel 30m"};
+constexpr Coil kBasket{22000, 8000, 5000, 1'500'000, "Basket 22m"};
+
 std::shared_ptr<Container> makeContainer(int i, const std::shared_ptr<CarretelTipo>& drum, bool descriptions)
 {
     if (i % 4 < 2) {
@@ -42,24 +53,16 @@ std::shared_ptr<Container> makeContainer(int i, const std::shared_ptr<CarretelTi
         r->altSup = 600;
         return r;
     }
-    std::shared_ptr<Container> c;
-    if (i % 4 == 2) {
-        c = std::make_shared<Carrossel>();
-        c->diamExt = 30000;
-        c->diamInt = 10000;
-        c->largura = 6000;
-        c->cap = 3'000'000;
-        if (descriptions)
-            c->descr = "Carousel 30m";
-    } else {
-        c = std::make_shared<Cesta>();
-        c->diamExt = 22000;
-        c->diamInt = 8000;
-        c->largura = 5000;
-        c->cap = 1'500'000;
-        if (descriptions)
-            c->descr = "Basket 22m";
-    }
+    const bool carousel = i % 4 == 2;
+    const Coil& coil = carousel ? kCarousel : kBasket;
+    std::shared_ptr<Container> c = carousel ? std::shared_ptr<Container>(std::make_shared<Carrossel>())
+                                            : std::shared_ptr<Container>(std::make_shared<Cesta>());
+    c->diamExt = coil.diamExt;
+    c->diamInt = coil.diamInt;
+    c->largura = coil.largura;
+    c->cap = coil.cap;
+    if (descriptions)
+        c->descr = coil.descr;
     return c;
 }
 
@@ -105,10 +108,8 @@ void addLargeShipContainers(Navio& ship, const LargeShipmentOptions& options)
         // Two rows along the deck, port and starboard in turn.
         c->x = i % 2 == 0 ? -6.0 : 6.0;
         c->y = -60.0 + 3.0 * i;
-        if (options.safetyFactors) {
+        if (options.safetyFactors)
             c->fSegVol = i % 3 == 0 ? 1.1 : 1.0;
-            c->fSegPeso = 1.05;
-        }
         ship.addContainer(c);
     }
 }

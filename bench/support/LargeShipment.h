@@ -22,7 +22,7 @@ struct LargeShipmentOptions {
     bool observations = false;
     // Lost laps at the start of every fifth section and the end of every seventh.
     bool lostLaps = false;
-    // A volume safety factor on every third container and a weight one on all.
+    // A volume safety factor of 1.1 on every third container.
     bool safetyFactors = false;
     // Descriptions of carousels, baskets and structures; abbreviations of the types.
     bool descriptions = false;

@@ -1,8 +1,12 @@
 #include "RatioReporter.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace spoolmar::bench {
+
+// Colours only on a terminal, so that output saved to a file stays readable.
+RatioReporter::RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {

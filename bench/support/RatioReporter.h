@@ -12,6 +12,7 @@ namespace spoolmar::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter();
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // Seconds per iteration of the named benchmark; 0 if it did not run.
