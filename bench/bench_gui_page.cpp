@@ -12,6 +12,7 @@
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerDrawing.h"
 #include "shipment_editor/views/ContainerTab.h"
+#include "support/QtBenchMain.h"
 #include "tests/gui/helpers/ShipmentFixture.h"
 
 namespace {
@@ -137,11 +138,5 @@ BENCHMARK(BM_WindowOpen40Containers)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return spoolmar::bench::runWithQt<QApplication>(argc, argv);
 }

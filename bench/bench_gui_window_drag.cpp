@@ -19,6 +19,7 @@
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/ViewParts.h"
+#include "support/QtBenchMain.h"
 #include "tests/gui/helpers/ShipmentFixture.h"
 
 namespace {
@@ -99,11 +100,5 @@ BENCHMARK(BM_DragWithReelPageInFront)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return spoolmar::bench::runWithQt<QApplication>(argc, argv);
 }

@@ -10,12 +10,12 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "core/containers/Carretel.h"
-#include "core/containers/Carrossel.h"
-#include "core/containers/Cesta.h"
+#include "core/ship/Navio.h"
 #include "qtadapter/QtCanvas.h"
 #include "ship_editor/document/ShipDocument.h"
 #include "ship_editor/views/ShipView.h"
+#include "support/LargeShipment.h"
+#include "support/QtBenchMain.h"
 
 using namespace spoolmar::hullform;
 
@@ -24,35 +24,12 @@ namespace {
 constexpr int kWidth = 900;
 constexpr int kHeight = 700;
 
-// 40 containers (reels, baskets and carousels in turn) over the demo outline.
+// The benchmarks' 40 containers (two reels, a carousel and a basket in turn) over the
+// demo outline.
 void largeShip(Navio& ship)
 {
     ship.loadShape(SPOOLMAR_EXAMPLES "/demo-vessel.shape");
-    auto type = std::make_shared<CarretelTipo>();
-    type->nome = "Reel 9.0m";
-    type->diamExt = 9000;
-    type->diamInt = 4000;
-    type->largura = 4200;
-    ship.addCarretelTipo(type);
-    for (int i = 0; i < 40; ++i) {
-        std::shared_ptr<Container> c;
-        if (i % 3 == 0) {
-            auto r = std::make_shared<Carretel>();
-            r->perm.push_back(type);
-            r->setCarretelTipo(type);
-            c = r;
-        } else if (i % 3 == 1) {
-            c = std::make_shared<Cesta>();
-            c->diamExt = 7000;
-        } else {
-            c = std::make_shared<Carrossel>();
-            c->diamExt = 10000;
-        }
-        c->nome = "K" + std::to_string(i);
-        c->x = (i % 2 == 0 ? -6.0 : 6.0);
-        c->y = -60.0 + 3.0 * i;
-        ship.addContainer(c);
-    }
+    spoolmar::bench::addLargeShipContainers(ship);
 }
 
 void send(QWidget* w, QEvent::Type type, QPoint pos)
@@ -119,10 +96,5 @@ BENCHMARK(BM_OutlineAndMarkersOnImage)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return spoolmar::bench::runWithQt<QApplication>(argc, argv);
 }
