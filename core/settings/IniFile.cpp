@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "core/files/AtomicFile.h"
 #include "core/support/Utf8.h"
@@ -10,6 +11,56 @@
 namespace {
 // Far beyond any real settings file; protects against reading a huge file by mistake.
 constexpr std::uintmax_t kMaxIniSize = 8u * 1024u * 1024u;
+
+// A section header without its ']' ("[NOTES") would make the INI reader run on to the
+// next ']' in the file, and every save would write the swallowed lines once more. Such
+// a line is carried through as a marked comment and written back as it was.
+constexpr std::string_view kDamagedMark = ";\x01";
+
+std::string markDamagedHeaders(const std::string& data)
+{
+    std::string out;
+    out.reserve(data.size());
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t end = data.find('\n', start);
+        end = end == std::string::npos ? data.size() : end + 1;
+        const std::string_view line(data.data() + start, end - start);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos && line[first] == '[' && line.find(']') == std::string_view::npos)
+            out += kDamagedMark;
+        out += line;
+        start = end;
+    }
+    return out;
+}
+
+std::string unmarkDamagedHeaders(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string_view line(text.data() + start, end - start);
+        if (line.starts_with(kDamagedMark))
+            line.remove_prefix(kDamagedMark.size());
+        out += line;
+        start = end;
+    }
+    return out;
+}
+
+// The text a save of ini writes.
+bool savedText(const CSimpleIniA& ini, std::string& text)
+{
+    text.clear();
+    if (ini.Save(text, false) < 0)
+        return false;
+    text = unmarkDamagedHeaders(text);
+    return true;
+}
 } // namespace
 
 IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
@@ -35,7 +86,7 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return IniLoad::Unreadable;
-    if (ini.LoadData(data) < 0) {
+    if (ini.LoadData(markDamagedHeaders(data)) < 0) {
         ini.Reset();
         return IniLoad::Unreadable;
     }
@@ -45,8 +96,14 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
 bool saveIni(const std::string& path, const CSimpleIniA& ini)
 {
     std::string text;
-    if (ini.Save(text, false) < 0)
+    if (!savedText(ini, text))
         return false;
+    // Content equal to the file's own: the file stays byte for byte as it is (the
+    // writer would otherwise lay out blank lines and comments its own way).
+    CSimpleIniA current;
+    std::string currentText;
+    if (loadIni(path, current) == IniLoad::Loaded && savedText(current, currentText) && currentText == text)
+        return true;
     return atomicWriteFile(path, text);
 }
 
