@@ -14,7 +14,8 @@ constexpr std::uintmax_t kMaxIniSize = 8u * 1024u * 1024u;
 
 // A section header without its ']' ("[NOTES") would make the INI reader run on to the
 // next ']' in the file, and every save would write the swallowed lines once more. Such
-// a line is carried through as a marked comment and written back as it was.
+// a line, and any other the reader cannot place, is carried through as a marked
+// comment and written back as it was.
 constexpr std::string_view kDamagedMark = ";\x01";
 
 std::string markDamagedHeaders(const std::string& data)
@@ -26,8 +27,13 @@ std::string markDamagedHeaders(const std::string& data)
         size_t end = data.find('\n', start);
         end = end == std::string::npos ? data.size() : end + 1;
         const std::string_view line(data.data() + start, end - start);
-        const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string_view::npos && line[first] == '[' && line.find(']') == std::string_view::npos)
+        const size_t first = line.find_first_not_of(" \t\r\n");
+        const bool header = first != std::string_view::npos && line[first] == '[';
+        const bool comment = first != std::string_view::npos && (line[first] == ';' || line[first] == '#');
+        // A header without its ']', or a line that is neither header, key nor comment
+        // (which the reader would drop).
+        if (first != std::string_view::npos && !comment
+            && (header ? line.find(']') == std::string_view::npos : line.find('=') == std::string_view::npos))
             out += kDamagedMark;
         out += line;
         start = end;
