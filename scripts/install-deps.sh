@@ -5,6 +5,10 @@ PKGS=(build-essential cmake g++ ccache pkg-config gettext
       libpugixml-dev libsimpleini-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
       xvfb xauth fonts-dejavu-core locales)
+# --ci: also what the sanitizer and fuzzing stages need (clang with libFuzzer).
+if [ "${1:-}" = "--ci" ]; then
+  PKGS+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
