@@ -34,6 +34,7 @@ seeds() {
 }
 
 mkdir -p "$FUZZ_OUT"
+FUZZ_OUT=$(cd "$FUZZ_OUT" && pwd)
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
@@ -49,13 +50,16 @@ for t in "${TARGETS[@]}"; do
   esac
   log="$FUZZ_OUT/$t.log"
   echo "== $t: ${SECONDS_PER_TARGET}s"
-  if ! (cd "$FUZZ_OUT/$t" && TMPDIR="$FUZZ_OUT/$t" "$ROOT/$BUILD_DIR/fuzz-bin/$t" \
+  # The targets save files; in memory the saves' fsync costs nothing.
+  scratch=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/spoolmar-fuzz.XXXXXX")
+  if ! (cd "$FUZZ_OUT/$t" && TMPDIR="$scratch" "$ROOT/$BUILD_DIR/fuzz-bin/$t" \
           -max_total_time="$SECONDS_PER_TARGET" -timeout=20 -rss_limit_mb=2048 -max_len=200000 \
           -print_final_stats=1 "${dict[@]}" "$ROOT/$corpus") >"$log" 2>&1; then
     echo "!! $t found a problem; see $log and the crash-* file beside it"
     tail -40 "$log"
     status=1
   fi
+  rm -rf "$scratch"
   grep -E '^stat::number_of_executed_units' "$log" | sed "s/^/   $t /" || true
 done
 exit $status
