@@ -4,6 +4,7 @@
 
 #include "core/settings/LoopbackPeer.h"
 #include "core/settings/UserMessage.h"
+#include "qtadapter/QtTranslation.h"
 
 namespace spoolmar {
 
@@ -39,7 +40,7 @@ void UserDataClient::onReadyRead()
         if (!spoolmar::peer::peerIsSameUser(socket_.localPort(), socket_.peerPort())) {
             socket_.abort();
             if (!user_)
-                emit connectionFailed(QStringLiteral("the user-data server belongs to another user"));
+                emit connectionFailed(qtr("the user data came from a program of another user."));
             return;
         }
         serverChecked_ = true;
