@@ -279,3 +279,30 @@ TEST(ShipModel, OutlineUsesFloorForNegativeCoordinates)
     // floor(-0.5) = -1 across; along, y is flipped: 0 - floor(-0.5) = 1.
     EXPECT_EQ(c.log, std::vector<std::string>{"move -1 1"});
 }
+
+// Points and containers far out are drawn off the canvas on their own side: a sum of
+// the centre and a huge offset must not wrap round to the other side.
+TEST(ShipModel, FarPointsStayOnTheirSide)
+{
+    Navio n;
+    n.shape = {{0, 0, 0}, {4000000, 0, 1}, {-4000000, 1e300, 1}};
+    auto basket = named(std::make_shared<Cesta>(), "B", 2000000000, -2000000000);
+    basket->diamExt = 1e15;
+    n.addContainer(basket);
+    auto reel = named(std::make_shared<Carretel>(), "R", -2e9, 0);
+    reel->largura = 1e18;
+    reel->diamExt = 1e18;
+    n.addContainer(reel);
+    const struct {
+        int cx, cy;
+        double scale;
+    } cases[] = {{2000000000, 100, 1000}, {-2000000000, -2000000000, 1e9}, {100, 200, 10}};
+    for (const auto& c : cases) {
+        LogCanvas canvas;
+        n.drawOutline(canvas, c.cx, c.cy, c.scale, true);
+        const std::string& far = canvas.log[1];  // line to x = 4000000
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(far.c_str(), "line %d %d", &x, &y), 2) << far;
+        EXPECT_GE(x, std::min(c.cx, 1 << 29)) << far;
+    }
+}
