@@ -18,15 +18,25 @@ constexpr std::uintmax_t kMaxIniSize = 8u * 1024u * 1024u;
 // comment and written back as it was.
 constexpr std::string_view kDamagedMark = ";\x01";
 
+// One line of text at start: up to and including its end ('\n', '\r' or both), as the
+// INI reader splits lines.
+std::string_view lineAt(std::string_view text, size_t start)
+{
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos)
+        return text.substr(start);
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        ++end;
+    return text.substr(start, end + 1 - start);
+}
+
 std::string markDamagedHeaders(const std::string& data)
 {
     std::string out;
     out.reserve(data.size());
-    size_t start = 0;
-    while (start < data.size()) {
-        size_t end = data.find('\n', start);
-        end = end == std::string::npos ? data.size() : end + 1;
-        const std::string_view line(data.data() + start, end - start);
+    for (size_t start = 0; start < data.size();) {
+        const std::string_view line = lineAt(data, start);
+        start += line.size();
         const size_t first = line.find_first_not_of(" \t\r\n");
         const bool header = first != std::string_view::npos && line[first] == '[';
         const bool comment = first != std::string_view::npos && (line[first] == ';' || line[first] == '#');
@@ -36,7 +46,6 @@ std::string markDamagedHeaders(const std::string& data)
             && (header ? line.find(']') == std::string_view::npos : line.find('=') == std::string_view::npos))
             out += kDamagedMark;
         out += line;
-        start = end;
     }
     return out;
 }
@@ -45,15 +54,12 @@ std::string unmarkDamagedHeaders(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        std::string_view line(text.data() + start, end - start);
+    for (size_t start = 0; start < text.size();) {
+        std::string_view line = lineAt(text, start);
+        start += line.size();
         if (line.starts_with(kDamagedMark))
             line.remove_prefix(kDamagedMark.size());
         out += line;
-        start = end;
     }
     return out;
 }
@@ -90,7 +96,8 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
     if (!in)
         return IniLoad::Unreadable;
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    // A NUL byte cuts the reader's lines short: not a settings file, never rewritten.
+    if (in.bad() || data.find('\0') != std::string::npos)
         return IniLoad::Unreadable;
     if (ini.LoadData(markDamagedHeaders(data)) < 0) {
         ini.Reset();

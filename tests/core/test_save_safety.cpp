@@ -257,3 +257,24 @@ TEST(SaveSafety, SettingsFileWithADamagedHeaderIsNotMultiplied)
     ASSERT_TRUE(saveIni(path, ini));
     EXPECT_EQ(readFile(path), text);
 }
+
+// Old Mac line ends and NUL bytes: lines are split as the reader splits them, and a file
+// with NULs is no settings file, left alone.
+TEST(SaveSafety, SettingsLineEndsAndNulBytes)
+{
+    TempDir dir;
+    const std::string path = dir.file("Spoolmar.ini");
+    writeFile(path, "[NOTES\r[LOCK]\ruser=ana\r");
+    for (int round = 0; round < 3; ++round) {
+        CSimpleIniA ini;
+        ASSERT_EQ(loadIni(path, ini), IniLoad::Loaded);
+        EXPECT_STREQ(ini.GetValue("LOCK", "user", ""), round == 0 ? "ana" : "");
+        ini.SetValue("LOCK", "user", "");
+        ASSERT_TRUE(saveIni(path, ini));
+        EXPECT_EQ(readFile(path).find("[NOTES"), 0u) << readFile(path);
+        EXPECT_LT(readFile(path).size(), 40u) << readFile(path);
+    }
+    writeFile(path, std::string("[LOCK]\nuser=a\0na\n", 17));
+    CSimpleIniA ini;
+    EXPECT_EQ(loadIni(path, ini), IniLoad::Unreadable);
+}
