@@ -42,8 +42,11 @@ std::string markDamagedHeaders(const std::string& data)
         const bool comment = first != std::string_view::npos && (line[first] == ';' || line[first] == '#');
         // A header without its ']', or a line that is neither header, key nor comment
         // (which the reader would drop).
-        if (first != std::string_view::npos && !comment
-            && (header ? line.find(']') == std::string_view::npos : line.find('=') == std::string_view::npos))
+        // A comment that happens to begin with the mark is marked too, so that it
+        // comes back whole.
+        if (line.starts_with(kDamagedMark)
+            || (first != std::string_view::npos && !comment
+                && (header ? line.find(']') == std::string_view::npos : line.find('=') == std::string_view::npos)))
             out += kDamagedMark;
         out += line;
     }
