@@ -30,6 +30,20 @@ std::string_view lineAt(std::string_view text, size_t start)
     return text.substr(start, end + 1 - start);
 }
 
+// "[NAME]" with a name and nothing but blanks or a comment after it; anything else the
+// reader would cut to a section of its own making.
+bool wholeHeader(std::string_view line)
+{
+    const size_t close = line.find(']');
+    if (close == std::string_view::npos)
+        return false;
+    if (line.substr(1, close - 1).find_first_not_of(" \t") == std::string_view::npos)
+        return false;
+    // A comment may follow (the reader drops it, as it always has).
+    const size_t after = line.find_first_not_of(" \t\r\n", close + 1);
+    return after == std::string_view::npos || line[after] == ';' || line[after] == '#';
+}
+
 std::string markDamagedHeaders(const std::string& data)
 {
     std::string out;
@@ -46,7 +60,7 @@ std::string markDamagedHeaders(const std::string& data)
         // comes back whole.
         if (line.starts_with(kDamagedMark)
             || (first != std::string_view::npos && !comment
-                && (header ? line.find(']') == std::string_view::npos : line.find('=') == std::string_view::npos)))
+                && (header ? !wholeHeader(line.substr(first)) : line.find('=') == std::string_view::npos)))
             out += kDamagedMark;
         out += line;
     }
