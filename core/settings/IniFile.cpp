@@ -113,9 +113,12 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
     if (!in)
         return IniLoad::Unreadable;
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // A NUL byte cuts the reader's lines short: not a settings file, never rewritten.
-    if (in.bad() || data.find('\0') != std::string::npos)
+    if (in.bad())
         return IniLoad::Unreadable;
+    // The reader stops at a NUL byte in the middle of a line and goes on after it, so
+    // that what it reads changes from one save to the next: text ends at the first NUL.
+    if (const size_t nul = data.find('\0'); nul != std::string::npos)
+        data.resize(nul);
     if (ini.LoadData(markDamagedHeaders(data)) < 0) {
         ini.Reset();
         return IniLoad::Unreadable;

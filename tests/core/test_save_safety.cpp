@@ -258,8 +258,8 @@ TEST(SaveSafety, SettingsFileWithADamagedHeaderIsNotMultiplied)
     EXPECT_EQ(readFile(path), text);
 }
 
-// Old Mac line ends and NUL bytes: lines are split as the reader splits them, and a file
-// with NULs is no settings file, left alone.
+// Old Mac line ends and NUL bytes: lines are split as the reader splits them, and text
+// ends at a NUL.
 TEST(SaveSafety, SettingsLineEndsAndNulBytes)
 {
     TempDir dir;
@@ -274,7 +274,9 @@ TEST(SaveSafety, SettingsLineEndsAndNulBytes)
         EXPECT_EQ(readFile(path).find("[NOTES"), 0u) << readFile(path);
         EXPECT_LT(readFile(path).size(), 40u) << readFile(path);
     }
-    writeFile(path, std::string("[LOCK]\nuser=a\0na\n", 17));
+    writeFile(path, std::string("[LOCK]\nuser=a\0na\n[X]\ny=1\n", 25));
     CSimpleIniA ini;
-    EXPECT_EQ(loadIni(path, ini), IniLoad::Unreadable);
+    EXPECT_EQ(loadIni(path, ini), IniLoad::Loaded);
+    EXPECT_STREQ(ini.GetValue("LOCK", "user", ""), "a");
+    EXPECT_EQ(ini.GetValue("X", "y"), nullptr);
 }
