@@ -119,6 +119,16 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
     // that what it reads changes from one save to the next: text ends at the first NUL.
     if (const size_t nul = data.find('\0'); nul != std::string::npos)
         data.resize(nul);
+    // The reader drops a byte order mark at the very start, and the writer the blanks
+    // before the first line: both go now, so that the lines are judged as they will be
+    // read after a save.
+    for (;;) {
+        const size_t blanks = data.find_first_not_of(" \t\r\n");
+        data.erase(0, blanks == std::string::npos ? data.size() : blanks);
+        if (data.rfind("\xEF\xBB\xBF", 0) != 0)
+            break;
+        data.erase(0, 3);
+    }
     if (ini.LoadData(markDamagedHeaders(data)) < 0) {
         ini.Reset();
         return IniLoad::Unreadable;
