@@ -2,6 +2,8 @@
 // folders named), once each: the kept inputs of earlier findings become plain tests.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,5 +32,13 @@ int main(int argc, char** argv)
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     }
     std::printf("%zu inputs run\n", files.size());
+    // The scratch files of this process (see FuzzSupport.h).
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path dir(tmp && *tmp ? tmp : "/tmp");
+    const std::string prefix = "spoolmar-fuzz-" + std::to_string(::getpid()) + "-";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0)
+            fs::remove_all(e.path(), ec);
     return 0;
 }
