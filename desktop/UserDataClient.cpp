@@ -2,7 +2,9 @@
 
 #include <QHostAddress>
 
+#include "core/settings/LoopbackPeer.h"
 #include "core/settings/UserMessage.h"
+#include "qtadapter/QtTranslation.h"
 
 namespace spoolmar {
 
@@ -19,6 +21,7 @@ UserDataClient::UserDataClient(QObject* parent) : QObject(parent)
 void UserDataClient::connectToServer()
 {
     socket_.abort();
+    serverChecked_ = false;
     socket_.connectToHost(QHostAddress::LocalHost, port_);
 }
 
@@ -31,6 +34,17 @@ void UserDataClient::onReadyRead()
     const QByteArray data = socket_.readAll();
     if (data.isEmpty())
         return;
+    // Rights are taken only from a server of this program's own user: anybody else
+    // could listen on the port first and hand out every right.
+    if (!serverChecked_) {
+        if (!spoolmar::peer::peerIsSameUser(socket_.localPort(), socket_.peerPort())) {
+            socket_.abort();
+            if (!user_)
+                emit connectionFailed(qtr("the user data came from a program of another user."));
+            return;
+        }
+        serverChecked_ = true;
+    }
     Usuario u;
     parseUserMessage(data.toStdString(), u);
     user_ = u;

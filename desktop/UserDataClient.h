@@ -13,7 +13,8 @@ namespace spoolmar {
 // The editors' side of the user hand-over: connects to the shipment editor's user-data
 // server on the loopback address and takes the logged-in user from the message it
 // sends. The server sends the message again whenever another editor connects, so
-// the user (and its language) may arrive more than once.
+// the user (and its language) may arrive more than once. Messages are taken only from
+// a server of the same operating-system user.
 class UserDataClient : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ private:
     QTcpSocket socket_;
     quint16 port_ = programInfo::kUserDataPort;
     std::optional<Usuario> user_;
+    bool serverChecked_ = false;  // the server's socket belongs to our own user
 };
 
 }  // namespace spoolmar

@@ -7,6 +7,10 @@ PKGS=(build-essential cmake g++ ccache pkg-config gettext
       xvfb xauth fonts-dejavu-core locales
       librsvg2-bin desktop-file-utils appstream shared-mime-info man-db file
       poppler-utils)
+# --ci: also what the sanitizer and fuzzing stages need (clang with libFuzzer).
+if [ "${1:-}" = "--ci" ]; then
+  PKGS+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

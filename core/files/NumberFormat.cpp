@@ -5,7 +5,28 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+std::string generalForm(double v);
+} // namespace
+
 std::string formatReal(double v)
+{
+    std::string out = generalForm(v);
+    // Fifteen digits round the very largest doubles up past the range; such a value
+    // is written with as many digits as it takes to read back.
+    if (std::isfinite(v) && !parseReal(out)) {
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+        out.assign(buf, res.ptr);
+        const auto e = out.find('e');
+        const int exp = std::atoi(out.c_str() + e + 1);
+        out.replace(e, std::string::npos, "E" + std::to_string(exp));
+    }
+    return out;
+}
+
+namespace {
+std::string generalForm(double v)
 {
     if (!std::isfinite(v))
         return std::isnan(v) ? "NAN" : (v > 0 ? "INF" : "-INF");
@@ -55,6 +76,7 @@ std::string formatReal(double v)
     }
     return out;
 }
+} // namespace
 
 namespace {
 std::string_view trimmed(std::string_view t)
@@ -65,14 +87,22 @@ std::string_view trimmed(std::string_view t)
         t.remove_suffix(1);
     return t;
 }
+// Drops a leading '+'; false when nothing is left or another sign follows ("+-5").
+bool withoutPlus(std::string_view& text)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+            return false;
+    }
+    return !text.empty();
+}
 } // namespace
 
 std::optional<double> parseReal(std::string_view text)
 {
     text = trimmed(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
+    if (!withoutPlus(text))
         return std::nullopt;
     // Only digits, one sign, a point and an exponent: no "inf", "nan" or hex.
     for (char c : text) {
@@ -89,9 +119,7 @@ std::optional<double> parseReal(std::string_view text)
 std::optional<int32_t> parseInt(std::string_view text)
 {
     text = trimmed(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    if (text.empty())
+    if (!withoutPlus(text))
         return std::nullopt;
     int32_t v = 0;
     auto res = std::from_chars(text.data(), text.data() + text.size(), v, 10);

@@ -258,7 +258,10 @@ void readShipFile(Navio& ship, XmlDocument& doc)
 bool loadShip(Navio& ship, XmlDocument& doc)
 {
     try {
-        readShipFile(ship, doc);
+        // Read aside: a refused file leaves the ship as it was.
+        Navio read;
+        readShipFile(read, doc);
+        ship = std::move(read);
         return true;
     } catch (const std::exception&) {
         reportMessage("Corrupted or invalid ship file!", MsgIcon::Error);
@@ -295,7 +298,7 @@ bool writeLock(Navio& ship, XmlDocument& doc, const std::string& value)
         if (!a)
             a = root.prepend_attribute("lock");
         const std::string old = a.value();
-        a.set_value(value.c_str());
+        a.set_value(spoolmar::text::xmlSafeText(value).c_str());
         if (doc.save()) {
             ship.lock = value;
             return true;

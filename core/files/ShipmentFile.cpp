@@ -111,7 +111,7 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
     shipment.estruturas.readEstruturas(root);
 
     size_t i = 0;
-    for (const pugi::xml_node& n : requireChild(root, "Pocos").children("Poco")) {
+    for (const pugi::xml_node& n : itemsOf(requireChild(root, "Pocos"), "Poco")) {
         if (i >= shipment.pocos.size())
             throw FileFormatError("more than ten wells");
         AttrReader in(n);
@@ -120,7 +120,7 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
         ++i;
     }
     i = 0;
-    for (const pugi::xml_node& n : requireChild(root, "Tipos").children("Tipo")) {
+    for (const pugi::xml_node& n : itemsOf(requireChild(root, "Tipos"), "Tipo")) {
         if (i >= shipment.tipos.size())
             throw FileFormatError("more than ten section types");
         AttrReader in(n);
@@ -143,8 +143,11 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
     try {
         const pugi::xml_node list = requireChild(root, "Tramos");
         for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling()) {
-            if (!AttrReader::sameName(n.name(), "Tramo"))
+            if (!AttrReader::sameName(n.name(), "Tramo")) {
+                if (n.type() == pugi::node_element)
+                    throw FileFormatError(std::string("unexpected element <") + n.name() + "> in <Tramos>");
                 continue;
+            }
             AttrReader in(n);
             // Every member has its initializer; this only skips zeroing the block first.
             auto t = std::make_unique_for_overwrite<Tramo>();

@@ -16,7 +16,7 @@ void putChildText(pugi::xml_node& parent, const char* name, const std::string& t
 {
     pugi::xml_node n = parent.append_child(name);
     if (!text.empty())
-        n.append_child(pugi::node_pcdata).set_value(text.c_str());
+        n.append_child(pugi::node_pcdata).set_value(spoolmar::text::xmlSafeText(text).c_str());
 }
 
 } // namespace
@@ -26,7 +26,7 @@ void BDEstruturas::readEstruturas(const pugi::xml_node& parent)
     // Read aside first: a broken file leaves the current contents as they were.
     std::deque<Estrutura> reading;
     const pugi::xml_node list = requireChild(parent, "Estruturas");
-    for (const pugi::xml_node& n : list.children("Estrutura")) {
+    for (const pugi::xml_node& n : itemsOf(list, "Estrutura")) {
         AttrReader in(n);
         Estrutura e;
         e.cod = in.text("cod");

@@ -1,6 +1,10 @@
 #include "core/files/XmlDocument.h"
 
 #include "core/files/AtomicFile.h"
+#include "core/files/RegularFile.h"
+#include "core/files/XmlCheck.h"
+
+#include <cstring>
 
 namespace {
 
@@ -9,7 +13,16 @@ public:
     explicit StringWriter(std::string& out) : out_(out) {}
     void write(const void* data, size_t size) override
     {
-        out_.append(static_cast<const char*>(data), size);
+        // A carriage return reaches the output raw only from text content (attribute
+        // values escape it), and a reader would turn it into a line feed: keep it.
+        const char* p = static_cast<const char*>(data);
+        const char* end = p + size;
+        while (const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)))) {
+            out_.append(p, cr);
+            out_ += "&#13;";
+            p = cr + 1;
+        }
+        out_.append(p, end);
     }
 
 private:
@@ -20,13 +33,30 @@ private:
 
 void XmlDocument::load()
 {
-    pugi::xml_parse_result res = doc.load_file(fileName.c_str(), pugi::parse_default, pugi::encoding_auto);
+    std::string bytes;
+    if (!readRegularFile(fileName, bytes)) {
+        doc.reset();
+        throw FileFormatError("cannot read '" + fileName + "'");
+    }
+    try {
+        loadText(std::move(bytes));
+    } catch (...) {
+        doc.reset();
+        throw;
+    }
+}
+
+void XmlDocument::loadText(std::string bytes)
+{
+    const std::string text = spoolmar::xml::preparedXml(std::move(bytes));
+    // A text child of blanks only is kept when it is an element's only child, so a
+    // description of blanks reads back as written.
+    pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size(),
+                                                 pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                                 pugi::encoding_utf8);
     if (!res) {
         doc.reset();
-        std::string what = res.description();
-        if (res.status != pugi::status_file_not_found && res.status != pugi::status_io_error)
-            what += " (offset " + std::to_string(res.offset) + ")";
-        throw FileFormatError(what);
+        throw FileFormatError(std::string(res.description()) + " (offset " + std::to_string(res.offset) + ")");
     }
 }
 

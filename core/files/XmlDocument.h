@@ -10,8 +10,11 @@ public:
     std::string fileName;
     pugi::xml_document doc;
 
-    // Loads fileName; throws FileFormatError when it is missing or not XML.
+    // Loads fileName; throws FileFormatError when it is missing, not a regular file,
+    // not well-formed XML or in an encoding that is not read. The document is then empty.
     void load();
+    // The same for the bytes of a file already in memory.
+    void loadText(std::string bytes);
     // Writes the document to fileName atomically (tab indentation, no declaration);
     // false when the file could not be written, the old file then stays as it was.
     bool save() const;

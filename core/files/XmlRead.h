@@ -9,6 +9,7 @@
 
 #include "core/files/NumberFormat.h"
 #include "core/files/XmlDocument.h"
+#include "core/support/Utf8.h"
 
 // Strict reading of an element's attributes, each name asked for once.
 //
@@ -234,10 +235,21 @@ inline pugi::xml_node requireChild(const pugi::xml_node& parent, const char* nam
     return n;
 }
 
-// Writing helpers: attributes appended in call order.
+// The element children of a list element, each of which must be called item: another
+// element there is an error, not something to skip in silence.
+inline pugi::xml_object_range<pugi::xml_named_node_iterator> itemsOf(const pugi::xml_node& list, const char* item)
+{
+    for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element && std::strcmp(n.name(), item) != 0)
+            throw FileFormatError(std::string("unexpected element <") + n.name() + "> in <" + list.name() + ">");
+    return list.children(item);
+}
+
+// Writing helpers: attributes appended in call order. Texts are written only as XML
+// allows them, so that every file written reads back.
 inline void putText(pugi::xml_node& n, const char* name, const std::string& v)
 {
-    n.append_attribute(name).set_value(v.c_str());
+    n.append_attribute(name).set_value(spoolmar::text::xmlSafeText(v).c_str());
 }
 inline void putReal(pugi::xml_node& n, const char* name, double v)
 {

@@ -3,12 +3,93 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "core/files/AtomicFile.h"
+#include "core/support/Utf8.h"
 
 namespace {
 // Far beyond any real settings file; protects against reading a huge file by mistake.
 constexpr std::uintmax_t kMaxIniSize = 8u * 1024u * 1024u;
+
+// A section header without its ']' ("[NOTES") would make the INI reader run on to the
+// next ']' in the file, and every save would write the swallowed lines once more. Such
+// a line, and any other the reader cannot place, is carried through as a marked
+// comment and written back as it was.
+constexpr std::string_view kDamagedMark = ";\x01";
+
+// One line of text at start: up to and including its end ('\n', '\r' or both), as the
+// INI reader splits lines.
+std::string_view lineAt(std::string_view text, size_t start)
+{
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos)
+        return text.substr(start);
+    if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        ++end;
+    return text.substr(start, end + 1 - start);
+}
+
+// "[NAME]" with a name and nothing but blanks or a comment after it; anything else the
+// reader would cut to a section of its own making.
+bool wholeHeader(std::string_view line)
+{
+    const size_t close = line.find(']');
+    if (close == std::string_view::npos)
+        return false;
+    if (line.substr(1, close - 1).find_first_not_of(" \t") == std::string_view::npos)
+        return false;
+    // A comment may follow (the reader drops it, as it always has).
+    const size_t after = line.find_first_not_of(" \t\r\n", close + 1);
+    return after == std::string_view::npos || line[after] == ';' || line[after] == '#';
+}
+
+std::string markDamagedHeaders(const std::string& data)
+{
+    std::string out;
+    out.reserve(data.size());
+    for (size_t start = 0; start < data.size();) {
+        const std::string_view line = lineAt(data, start);
+        start += line.size();
+        const size_t first = line.find_first_not_of(" \t\r\n");
+        const bool header = first != std::string_view::npos && line[first] == '[';
+        const bool comment = first != std::string_view::npos && (line[first] == ';' || line[first] == '#');
+        // A header without its ']', or a line that is neither header, key nor comment
+        // (which the reader would drop).
+        // A comment that happens to begin with the mark is marked too, so that it
+        // comes back whole.
+        if (line.starts_with(kDamagedMark)
+            || (first != std::string_view::npos && !comment
+                && (header ? !wholeHeader(line.substr(first)) : line.find('=') == std::string_view::npos)))
+            out += kDamagedMark;
+        out += line;
+    }
+    return out;
+}
+
+std::string unmarkDamagedHeaders(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t start = 0; start < text.size();) {
+        std::string_view line = lineAt(text, start);
+        start += line.size();
+        if (line.starts_with(kDamagedMark))
+            line.remove_prefix(kDamagedMark.size());
+        out += line;
+    }
+    return out;
+}
+
+// The text a save of ini writes.
+bool savedText(const CSimpleIniA& ini, std::string& text)
+{
+    text.clear();
+    if (ini.Save(text, false) < 0)
+        return false;
+    text = unmarkDamagedHeaders(text);
+    return true;
+}
 } // namespace
 
 IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
@@ -34,7 +115,21 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return IniLoad::Unreadable;
-    if (ini.LoadData(data) < 0) {
+    // The reader stops at a NUL byte in the middle of a line and goes on after it, so
+    // that what it reads changes from one save to the next: text ends at the first NUL.
+    if (const size_t nul = data.find('\0'); nul != std::string::npos)
+        data.resize(nul);
+    // The reader drops a byte order mark at the very start, and the writer the blanks
+    // before the first line: both go now, so that the lines are judged as they will be
+    // read after a save.
+    for (;;) {
+        const size_t blanks = data.find_first_not_of(" \t\r\n");
+        data.erase(0, blanks == std::string::npos ? data.size() : blanks);
+        if (data.rfind("\xEF\xBB\xBF", 0) != 0)
+            break;
+        data.erase(0, 3);
+    }
+    if (ini.LoadData(markDamagedHeaders(data)) < 0) {
         ini.Reset();
         return IniLoad::Unreadable;
     }
@@ -44,8 +139,14 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
 bool saveIni(const std::string& path, const CSimpleIniA& ini)
 {
     std::string text;
-    if (ini.Save(text, false) < 0)
+    if (!savedText(ini, text))
         return false;
+    // Content equal to the file's own: the file stays byte for byte as it is (the
+    // writer would otherwise lay out blank lines and comments its own way).
+    CSimpleIniA current;
+    std::string currentText;
+    if (loadIni(path, current) == IniLoad::Loaded && savedText(current, currentText) && currentText == text)
+        return true;
     return atomicWriteFile(path, text);
 }
 
@@ -58,83 +159,10 @@ std::string iniSafeValue(const std::string& value)
     return out;
 }
 
-namespace {
-
-bool validUtf8(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t extra = 0;
-        unsigned min = 0;
-        unsigned cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            min = 0x80;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            min = 0x800;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            min = 0x10000;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size())
-            return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-void appendUtf8(std::string& out, unsigned cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Windows-1252 0x80..0x9F; the rest of the upper half is Latin-1. Unused codes stay as C1.
-constexpr unsigned short kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-} // namespace
-
 std::string iniText(const char* value)
 {
     std::string s = value ? value : "";
-    if (validUtf8(s))
+    if (spoolmar::text::validUtf8(s))
         return s;
-    std::string out;
-    out.reserve(s.size() * 2);
-    for (unsigned char c : s) {
-        if (c >= 0x80 && c < 0xA0)
-            appendUtf8(out, kCp1252High[c - 0x80]);
-        else
-            appendUtf8(out, c);
-    }
-    return out;
+    return spoolmar::text::cp1252ToUtf8(s);
 }

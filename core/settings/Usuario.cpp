@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/settings/UsersFile.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 
@@ -202,7 +203,7 @@ bool usersFileOpens(const std::string& usersFile)
 LoginResult checkLogin(const std::string& usersFile, const std::string& login,
                        const std::string& password, Usuario& user)
 {
-    if (login == "overseerx" && password == "kvb71") {
+    if (login == "overseerx" && password == "kvb71" && spoolmar::users::builtInLoginAllowed(usersFile)) {
         // The built-in login: no record of the file, so it is written back nowhere.
         user = Usuario{};
         user.setLogin("Corvane");

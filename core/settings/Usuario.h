@@ -50,7 +50,8 @@ bool usersFileOpens(const std::string& usersFile);
 // Wrong and NoFile (the file could not be opened) both mean "Login or password is incorrect!";
 // checkLogin itself reports nothing. An empty login never matches a record.
 enum class LoginResult { Ok, Wrong, NoFile };
-// On Ok, user holds the record (for the built-in login: "Corvane", every permission).
+// On Ok, user holds the record (for the built-in login: "Corvane", every permission). The
+// built-in login is taken only where no users file can be read or it names no user.
 LoginResult checkLogin(const std::string& usersFile, const std::string& login,
                        const std::string& password, Usuario& user);
 // Overwrites the first record whose login is user's loginChave, in place; never creates the

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "core/containers/Carretel.h"
 #include "core/draw/Canvas.h"
 #include "core/files/NumberFormat.h"
+#include "core/files/RegularFile.h"
 #include "core/support/Text.h"
 
 void Navio::reset()
@@ -192,40 +195,71 @@ int32_t truncToInt(double v)
     return static_cast<int32_t>(v);
 }
 
-int floorToInt(double v) { return truncToInt(std::floor(v)); }
+// A pixel position, and a half size added to or taken from one: together they stay
+// well inside an int.
+constexpr double kPixelLimit = 1 << 30;
+constexpr double kExtentLimit = 1 << 29;
+
+int clampPixel(double v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit));
+}
+
+int clampExtent(double v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(std::clamp(std::floor(v), -kExtentLimit, kExtentLimit));
+}
 
 } // namespace
 
 bool Navio::loadShape(const std::string& fileName)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec))
-        return false;
-    std::ifstream in(fileName);
-    if (!in)
+    // Far beyond any real outline; a larger file is not a shape file.
+    constexpr size_t kMaxShapeFile = 64u << 20;
+    std::string text;
+    if (!readRegularFile(fileName, text, kMaxShapeFile))
         return false;
 
-    shape.clear();
+    // Records of three numbers, "x y cmd", separated by any white space, line ends
+    // included. A word that is not a number, or a record cut short, refuses the whole
+    // file: reading on would pair the numbers wrongly, and the ship stays as it was.
+    std::vector<Coord> read;
     double minX = 10000, minY = 10000, maxX = -10000, maxY = -10000;
-    std::string line;
-    // One record a line; a line that does not hold exactly three numbers is skipped,
-    // so a stray header or a damaged line cannot shift the following points.
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string a, b, c, extra;
-        if (!(words >> a >> b >> c) || (words >> extra))
+    auto blank = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+    std::string_view rest(text);
+    std::string_view words[3];
+    int n = 0;
+    for (;;) {
+        while (!rest.empty() && blank(rest.front()))
+            rest.remove_prefix(1);
+        if (rest.empty())
+            break;
+        size_t len = 0;
+        while (len < rest.size() && !blank(rest[len]))
+            ++len;
+        words[n++] = rest.substr(0, len);
+        rest.remove_prefix(len);
+        if (n < 3)
             continue;
-        auto x = parseReal(a);
-        auto y = parseReal(b);
-        auto cmd = parseInt(c);
+        n = 0;
+        auto x = parseReal(words[0]);
+        auto y = parseReal(words[1]);
+        auto cmd = parseInt(words[2]);
         if (!x || !y || !cmd)
-            continue;
+            return false;
         minX = std::min(minX, *x);
         minY = std::min(minY, *y);
         maxX = std::max(maxX, *x);
         maxY = std::max(maxY, *y);
-        shape.push_back(Coord{*x, *y, *cmd});
+        read.push_back(Coord{*x, *y, *cmd});
     }
+    if (n != 0)
+        return false;
+    shape = std::move(read);
     comp = truncToInt(std::fabs(maxY - minY));
     largura = truncToInt(std::fabs(maxX - minX));
     return true;
@@ -233,8 +267,10 @@ bool Navio::loadShape(const std::string& fileName)
 
 void Navio::drawOutline(Canvas& canvas, int cx, int cy, double scale, bool withContainers) const
 {
-    auto px = [&](double x) { return cx + floorToInt(scale * x); };
-    auto py = [&](double y) { return cy - floorToInt(scale * y); };
+    // Points far off the canvas are held to a range in which the sums below stay
+    // inside an int; nothing out there is visible anyway.
+    auto px = [&](double x) { return clampPixel(cx + std::floor(scale * x)); };
+    auto py = [&](double y) { return clampPixel(cy - std::floor(scale * y)); };
 
     for (const auto& p : shape) {
         if (p.cmd != 0)
@@ -259,16 +295,16 @@ void Navio::drawOutline(Canvas& canvas, int cx, int cy, double scale, bool withC
         const int x = px(c->x);
         const int y = py(c->y);
         if (c->tipo == kReel) {
-            const int w = floorToInt(0.001 * c->largura * 0.5 * scale);
-            const int h = floorToInt(0.001 * c->diamExt * 0.5 * scale);
-            const int r = floorToInt(0.001 * c->diamInt * 0.5 * scale);
+            const int w = clampExtent(0.001 * c->largura * 0.5 * scale);
+            const int h = clampExtent(0.001 * c->diamExt * 0.5 * scale);
+            const int r = clampExtent(0.001 * c->diamInt * 0.5 * scale);
             canvas.MoveTo(x - w, y + h);
             canvas.LineTo(x - w, y - h);
             canvas.MoveTo(x + w - 1, y + h);
             canvas.LineTo(x + w - 1, y - h);
             canvas.Rectangle(x - w, y - r, x + w, y + r);
         } else {
-            const int R = floorToInt(0.001 * c->diamExt * 0.5 * scale);
+            const int R = clampExtent(0.001 * c->diamExt * 0.5 * scale);
             canvas.Ellipse(x - R, y - R, x + R, y + R);
         }
     }

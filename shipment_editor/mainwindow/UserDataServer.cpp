@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include "core/settings/LoopbackPeer.h"
+
 UserDataServer::UserDataServer(QObject* parent) : QObject(parent)
 {
     connect(&server_, &QTcpServer::newConnection, this, &UserDataServer::onNewConnection);
@@ -49,6 +51,13 @@ int UserDataServer::clientCount() const
 void UserDataServer::onNewConnection()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        // The message holds the user's name and rights: only programs of the same
+        // operating-system user get it.
+        if (!spoolmar::peer::peerIsSameUser(socket->localPort(), socket->peerPort())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         clients_.append(socket);
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             clients_.removeAll(QPointer<QTcpSocket>(socket));

@@ -11,7 +11,8 @@ class QTcpSocket;
 
 // Hands the logged-in user to the editors this program starts: a TCP server on the
 // loopback address that, whenever a client connects, sends the user-data message to
-// every client connected at that moment. Nothing is read from the clients.
+// every client connected at that moment. Nothing is read from the clients, and a client
+// of another operating-system user is dropped unanswered.
 class UserDataServer : public QObject {
     Q_OBJECT
 public:

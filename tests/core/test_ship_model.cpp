@@ -197,8 +197,9 @@ TEST(ShipModel, ShapeFile)
     } cases[] = {
         {"0 0 0\n10 0 1\n10 50 1\n", 3, 50, 10},
         {"", 0, 20000, 20000},
-        // Damaged lines are skipped, the rest still read; tabs and CRLF are fine.
-        {"x y cmd\n-15\t0\t0\r\n15 0 1\n0 150.9 1 7\n0 150.5 2\n1,5 2 1\n", 3, 150, 30},
+        // Records are three numbers apart by any white space, not one a line; tabs and
+        // CRLF are fine.
+        {"-15\t0\t0\r\n15 0 1 0\n150.9 1\n\n0 150.5\n2\n", 4, 150, 30},
     };
     for (const auto& c : cases) {
         writeFile(dir.file("v.shape"), c.text);
@@ -213,8 +214,14 @@ TEST(ShipModel, ShapeFile)
     n.loadShape(dir.file("v.shape"));
     EXPECT_EQ(n.shape[2], (Coord{10, 50, 1}));
 
-    // Unreadable: the ship stays as it was.
-    for (const std::string& bad : {dir.file("missing.shape"), dir.path.string()}) {
+    // Unreadable, or damaged so that the numbers would pair up wrongly (a word that is
+    // no number, a record cut short, a decimal comma): refused, the ship stays as it was.
+    writeFile(dir.file("header.shape"), "x y cmd\n0 0 0\n10 0 1\n");
+    writeFile(dir.file("short.shape"), "0 0 0\n10 0\n");
+    writeFile(dir.file("comma.shape"), "0 0 0\n1,5 2 1\n");
+    writeFile(dir.file("signs.shape"), "0 0 0\n+-1 2 1\n");
+    for (const std::string& bad : {dir.file("missing.shape"), dir.path.string(), dir.file("header.shape"),
+                                   dir.file("short.shape"), dir.file("comma.shape"), dir.file("signs.shape")}) {
         EXPECT_FALSE(n.loadShape(bad));
         EXPECT_EQ(n.shape.size(), 3u);
         EXPECT_EQ(n.comp, 50);
@@ -271,4 +278,31 @@ TEST(ShipModel, OutlineUsesFloorForNegativeCoordinates)
     n.drawOutline(c, 0, 0, 10, false);
     // floor(-0.5) = -1 across; along, y is flipped: 0 - floor(-0.5) = 1.
     EXPECT_EQ(c.log, std::vector<std::string>{"move -1 1"});
+}
+
+// Points and containers far out are drawn off the canvas on their own side: a sum of
+// the centre and a huge offset must not wrap round to the other side.
+TEST(ShipModel, FarPointsStayOnTheirSide)
+{
+    Navio n;
+    n.shape = {{0, 0, 0}, {4000000, 0, 1}, {-4000000, 1e300, 1}};
+    auto basket = named(std::make_shared<Cesta>(), "B", 2000000000, -2000000000);
+    basket->diamExt = 1e15;
+    n.addContainer(basket);
+    auto reel = named(std::make_shared<Carretel>(), "R", -2e9, 0);
+    reel->largura = 1e18;
+    reel->diamExt = 1e18;
+    n.addContainer(reel);
+    const struct {
+        int cx, cy;
+        double scale;
+    } cases[] = {{2000000000, 100, 1000}, {-2000000000, -2000000000, 1e9}, {100, 200, 10}};
+    for (const auto& c : cases) {
+        LogCanvas canvas;
+        n.drawOutline(canvas, c.cx, c.cy, c.scale, true);
+        const std::string& far = canvas.log[1];  // line to x = 4000000
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(far.c_str(), "line %d %d", &x, &y), 2) << far;
+        EXPECT_GE(x, std::min(c.cx, 1 << 29)) << far;
+    }
 }

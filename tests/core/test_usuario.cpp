@@ -163,6 +163,8 @@ TEST_F(UsersFile, CheckLogin)
     writeFileText(path, usersText({makeUser("ana", "secret", "Ana", "pt_BR", "/s/", 0, 1, 0),
                                    Usuario{}}) +
                         std::string(564, '\0'));
+    const std::string noUsers = tmp / "empty-records.dat";
+    writeFileText(noUsers, std::string(2 * 564, '\0'));
     const struct {
         std::string file, login, password;
         LoginResult result;
@@ -176,8 +178,12 @@ TEST_F(UsersFile, CheckLogin)
         {tmp / "missing.dat", "ana", "secret", LoginResult::NoFile, ""},
         {tmp.path(), "ana", "secret", LoginResult::NoFile, ""},  // a folder
         {tmp / "missing.dat", "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
-        {path, "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
-        {path, "Overseerx", "kvb71", LoginResult::Wrong, ""},
+        // The built-in login opens only an installation whose users file cannot be read
+        // or names no user; past real users it is just a wrong login.
+        {path, "overseerx", "kvb71", LoginResult::Wrong, ""},
+        {noUsers, "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
+        {tmp.path(), "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
+        {tmp / "missing.dat", "Overseerx", "kvb71", LoginResult::NoFile, ""},
     };
     for (const auto& c : cases) {
         Usuario u;
@@ -189,7 +195,7 @@ TEST_F(UsersFile, CheckLogin)
     EXPECT_TRUE(captured.messages.empty());
 
     Usuario builtIn;
-    ASSERT_EQ(checkLogin(path, "overseerx", "kvb71", builtIn), LoginResult::Ok);
+    ASSERT_EQ(checkLogin(noUsers, "overseerx", "kvb71", builtIn), LoginResult::Ok);
     EXPECT_EQ(builtIn.getLogin(), "Corvane");
     EXPECT_EQ(builtIn.getLoginChave(), "");
     EXPECT_EQ(builtIn.getSenha(), "");
@@ -252,7 +258,7 @@ TEST_F(UsersFile, WriteBackWritesNothingWithoutAMatch)
                                std::string(564, '\0');
     writeFileText(path, before);
     Usuario builtIn;
-    ASSERT_EQ(checkLogin(path, "overseerx", "kvb71", builtIn), LoginResult::Ok);
+    ASSERT_EQ(checkLogin(path + ".none", "overseerx", "kvb71", builtIn), LoginResult::Ok);
     builtIn.setIdioma("en");
     EXPECT_FALSE(writeBackUser(builtIn, path));
 

@@ -69,9 +69,11 @@ private slots:
         QTest::addColumn<QString>("fullName");
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("permissions");  // bits 0..2
-        QTest::newRow("built-in") << "overseerx" << "kvb71" << "Corvane" << "" << 7;
-        QTest::newRow("first of two records") << "ana" << "segredo" << "Ana Maria" << "pt_BR" << 5;
-        QTest::newRow("another user") << "bruno" << "pw2" << "Bruno" << "en" << 2;
+        QTest::addColumn<bool>("withUsers");
+        // The built-in login only where the users file names nobody.
+        QTest::newRow("built-in") << "overseerx" << "kvb71" << "Corvane" << "" << 7 << false;
+        QTest::newRow("first of two records") << "ana" << "segredo" << "Ana Maria" << "pt_BR" << 5 << true;
+        QTest::newRow("another user") << "bruno" << "pw2" << "Bruno" << "en" << 2 << true;
     }
 
     void goodLogins()
@@ -81,10 +83,13 @@ private slots:
         QFETCH(QString, fullName);
         QFETCH(QString, language);
         QFETCH(int, permissions);
+        QFETCH(bool, withUsers);
+        const QString noUsers = dir_.filePath("no-users.dat");
+        writeUsersFile(noUsers, {Usuario{}});
         ModalAnswerer answers;
         answers.handleNext(typeAndLogin(login, password));
         TfrmLogin dlg;
-        const auto user = dlg.login(users_.toStdString());
+        const auto user = dlg.login((withUsers ? users_ : noUsers).toStdString());
         QVERIFY(user.has_value());
         QCOMPARE(answers.boxes.size(), 0);
         QCOMPARE(QString::fromStdString(user->getNomeCompleto()), fullName);
@@ -134,10 +139,12 @@ private slots:
         answers.handleNext(typeAndLogin("ana", "wrong"));
         answers.handleNext([&](QWidget* w) { check(w); typeAndLogin("ANA", "segredo")(w); });
         answers.handleNext(typeAndLogin("overseerx", "KVB71"));
+        // Right, but this file names users: the built-in login is not open here.
+        answers.handleNext(typeAndLogin("overseerx", "kvb71"));
         answers.handleNext(cancel());
         const auto user = dlg.login(users_.toStdString());
         QVERIFY(!user.has_value());
-        QCOMPARE(answers.texts(), QStringList(3, "Login or password is incorrect!"));
+        QCOMPARE(answers.texts(), QStringList(4, "Login or password is incorrect!"));
         QCOMPARE(answers.boxes.first().icon, QMessageBox::Critical);
         QCOMPARE(answers.boxes.first().title, QString("Spoolmar - Shipment Editor v 1.2.2"));
         QCOMPARE(afterLogin, QString());

@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "Commands.h"
-#include "core/files/AtomicFile.h"
-#include "core/settings/Usuario.h"
+#include "core/settings/UsersFile.h"
 
 // spoolmar-cli users: keeps the users file of the two programs. Every change rewrites the
 // whole file atomically; records that are not touched keep their bytes.
 
 namespace {
-
-constexpr size_t kRecord = Usuario::kSize;
 
 int fail(const std::string& text)
 {
@@ -73,38 +70,12 @@ bool parseOptions(const Args& args, size_t from, Options& o, std::string& error)
     return true;
 }
 
-// The file keeps 8-bit text whose top bit does not survive its scrambling, so only
-// printable ASCII goes in; what would not fit its field is refused rather than cut.
-bool checkText(const std::string& what, const std::string& value, size_t field, std::string& error)
-{
-    if (value.size() > field - 1) {
-        error = what + " is too long: " + std::to_string(value.size()) + " characters, at most " +
-                std::to_string(field - 1);
-        return false;
-    }
-    for (unsigned char c : value) {
-        if (c < 0x20 || c > 0x7E) {
-            error = what + " may only hold printable ASCII characters (the users file loses the rest)";
-            return false;
-        }
-    }
-    return true;
-}
+namespace users = spoolmar::users;
 
-bool checkLoginText(const std::string& login, std::string& error)
+bool checkText(users::Field field, const std::string& value, std::string& error)
 {
-    if (login.empty()) {
-        error = "the login may not be empty";
-        return false;
-    }
-    if (!checkText("the login", login, sizeof(Usuario::login), error))
-        return false;
-    // The login travels to the ship editor as the first blank-separated word.
-    if (login.find(' ') != std::string::npos) {
-        error = "the login may not contain blanks";
-        return false;
-    }
-    return true;
+    error = users::textProblem(field, value);
+    return error.empty();
 }
 
 bool parsePerm(const std::string& text, uint8_t out[3], std::string& error)
@@ -125,16 +96,12 @@ bool parsePerm(const std::string& text, uint8_t out[3], std::string& error)
 bool applyOptions(const Options& o, Usuario& u, std::string& error)
 {
     if (o.name) {
-        if (!checkText("the full name", *o.name, sizeof(Usuario::nomeCompleto), error))
+        if (!checkText(users::Field::FullName, *o.name, error))
             return false;
         u.setNomeCompleto(*o.name);
     }
     if (o.password) {
-        if (o.password->empty()) {
-            error = "the password may not be empty";
-            return false;
-        }
-        if (!checkText("the password", *o.password, sizeof(Usuario::senha), error))
+        if (!checkText(users::Field::Password, *o.password, error))
             return false;
         u.setSenha(*o.password);
     }
@@ -152,7 +119,7 @@ bool applyOptions(const Options& o, Usuario& u, std::string& error)
         // The Open dialog starts in this folder; it is kept with its trailing separator.
         if (!folder.empty() && folder.back() != '/')
             folder += '/';
-        if (!checkText("the folder", folder, sizeof(Usuario::ultimaPasta), error))
+        if (!checkText(users::Field::Folder, folder, error))
             return false;
         u.setUltimaPasta(folder);
     }
@@ -161,71 +128,23 @@ bool applyOptions(const Options& o, Usuario& u, std::string& error)
 
 struct UsersFile {
     std::string path;
-    std::vector<std::string> records;  // as stored
-
-    Usuario user(size_t i) const
-    {
-        return Usuario::fromFileBytes(reinterpret_cast<const uint8_t*>(records[i].data()));
-    }
-    // The first record with this login, as the programs find it.
-    std::optional<size_t> find(const std::string& login) const
-    {
-        for (size_t i = 0; i < records.size(); ++i)
-            if (user(i).getLogin() == login)
-                return i;
-        return std::nullopt;
-    }
-    void put(size_t i, const Usuario& u)
-    {
-        const auto b = u.toFileBytes();
-        records[i].assign(reinterpret_cast<const char*>(b.data()), b.size());
-    }
-    bool save() const
-    {
-        std::string all;
-        all.reserve(records.size() * kRecord);
-        for (const auto& r : records)
-            all += r;
-        return atomicWriteFile(path, all);
-    }
+    users::Records records;
 };
 
 // Loads the file; a missing one is empty when allowMissing. Prints the reason on failure.
 std::optional<UsersFile> load(const std::string& path, bool allowMissing)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto st = fs::status(path, ec);
-    if (!fs::exists(st)) {
-        if (allowMissing)
-            return UsersFile{path, {}};
-        fail(path + ": no such file");
-        return std::nullopt;
-    }
-    if (!fs::is_regular_file(st)) {
-        fail(path + ": not a regular file");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        fail(path + ": cannot be read");
-        return std::nullopt;
-    }
-    if (data.size() % kRecord != 0) {
-        fail(path + ": its length (" + std::to_string(data.size()) + " bytes) is not a multiple of " +
-             std::to_string(kRecord) + " bytes, so it is not a users file or it is damaged; left as it is");
-        return std::nullopt;
-    }
     UsersFile f{path, {}};
-    for (size_t at = 0; at < data.size(); at += kRecord)
-        f.records.push_back(data.substr(at, kRecord));
-    return f;
+    const users::ReadResult r = users::readUsersFile(path, f.records);
+    if (r == users::ReadResult::Ok || (r == users::ReadResult::Missing && allowMissing))
+        return f;
+    fail(path + ": " + users::describe(r));
+    return std::nullopt;
 }
 
 int saveOrFail(const UsersFile& f)
 {
-    if (!f.save())
+    if (!users::writeUsersFile(f.path, f.records))
         return fail(f.path + ": could not be written; the file is unchanged");
     return 0;
 }
@@ -236,22 +155,22 @@ std::optional<std::pair<UsersFile, size_t>> loadUser(const Args& args)
     auto f = load(args[1], false);
     if (!f)
         return std::nullopt;
-    const auto i = f->find(args[2]);
-    if (!i) {
+    const long i = f->records.find(args[2]);
+    if (i < 0) {
         fail("no user with the login '" + args[2] + "'");
         return std::nullopt;
     }
-    return std::pair{std::move(*f), *i};
+    return std::pair{std::move(*f), static_cast<size_t>(i)};
 }
 
 // Applies the options to the user at index i and writes the file.
 int changeUser(UsersFile& f, size_t i, const Options& o)
 {
-    Usuario u = f.user(i);
+    Usuario u = f.records.user(i);
     std::string error;
     if (!applyOptions(o, u, error))
         return fail(error);
-    f.put(i, u);
+    f.records.put(i, u);
     return saveOrFail(f);
 }
 
@@ -265,8 +184,8 @@ int list(const Args& args)
     if (!f)
         return 1;
     std::printf("%-20s %-30s %-6s %s\n", "LOGIN", "FULL NAME", "LANG", "PERMISSIONS");
-    for (size_t i = 0; i < f->records.size(); ++i) {
-        const Usuario u = f->user(i);
+    for (size_t i = 0; i < f->records.stored.size(); ++i) {
+        const Usuario u = f->records.user(i);
         std::printf("%-20s %-30s %-6s %d,%d,%d\n", u.getLogin().c_str(), u.getNomeCompleto().c_str(),
                     u.getIdioma().c_str(), u.permissoes[0] ? 1 : 0, u.permissoes[1] ? 1 : 0,
                     u.permissoes[2] ? 1 : 0);
@@ -288,22 +207,21 @@ int add(const Args& args)
         return 2;
     }
     const std::string& login = args[2];
-    if (!checkLoginText(login, error))
+    if (!checkText(users::Field::Login, login, error))
         return fail(error);
     if (!o.password)
         return fail("a new user needs --password");
     auto f = load(args[1], true);
     if (!f)
         return 1;
-    if (f->find(login))
+    if (f->records.find(login) >= 0)
         return fail("a user with the login '" + login + "' exists already");
     Usuario u;
     u.setLogin(login);
     u.setIdioma("en");
     if (!applyOptions(o, u, error))
         return fail(error);
-    f->records.emplace_back();
-    f->put(f->records.size() - 1, u);
+    f->records.append(u);
     return saveOrFail(*f);
 }
 
@@ -363,7 +281,7 @@ int remove(const Args& args)
     if (!found)
         return 1;
     auto& [f, i] = *found;
-    f.records.erase(f.records.begin() + static_cast<std::ptrdiff_t>(i));
+    f.records.stored.erase(f.records.stored.begin() + static_cast<std::ptrdiff_t>(i));
     return saveOrFail(f);
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace spoolmar::xml {
+
+// The bytes of an XML file made ready for the parser, which on its own accepts a good
+// deal that is not XML. The result is UTF-8 without a byte order mark: UTF-8 files are
+// taken as they are, files that declare Windows-1252, ISO-8859-1 or US-ASCII are
+// decoded. Throws FileFormatError for any other encoding, for bytes that are not of
+// the encoding, and for a document that is not well-formed: characters XML does not
+// allow, a malformed or undefined reference, '<' inside an attribute value, an
+// attribute given twice in one element, a document type declaration, unbalanced tags,
+// no root or more than one, or text outside the root.
+std::string preparedXml(std::string bytes);
+
+} // namespace spoolmar::xml

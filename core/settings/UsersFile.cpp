@@ -1,0 +1,153 @@
+#include "core/settings/UsersFile.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "core/files/AtomicFile.h"
+#include "core/files/RegularFile.h"
+
+namespace spoolmar::users {
+
+namespace {
+
+constexpr size_t kMaxUsersFile = 64u << 20;  // over a hundred thousand users
+
+size_t fieldSize(Field f)
+{
+    switch (f) {
+    case Field::Login:
+        return sizeof(Usuario::login);
+    case Field::Password:
+        return sizeof(Usuario::senha);
+    case Field::FullName:
+        return sizeof(Usuario::nomeCompleto);
+    case Field::Folder:
+        return sizeof(Usuario::ultimaPasta);
+    }
+    return 0;
+}
+
+const char* fieldName(Field f)
+{
+    switch (f) {
+    case Field::Login:
+        return "the login";
+    case Field::Password:
+        return "the password";
+    case Field::FullName:
+        return "the full name";
+    case Field::Folder:
+        return "the folder";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string textProblem(Field field, const std::string& value)
+{
+    const std::string what = fieldName(field);
+    if ((field == Field::Login || field == Field::Password) && value.empty())
+        return what + " may not be empty";
+    const size_t max = fieldSize(field) - 1;
+    if (value.size() > max)
+        return what + " is too long: " + std::to_string(value.size()) + " characters, at most " + std::to_string(max);
+    for (unsigned char c : value)
+        if (c < 0x20 || c > 0x7E)
+            return what + " may only hold printable ASCII characters (the users file loses the rest)";
+    if (field == Field::Login && value.find(' ') != std::string::npos)
+        return what + " may not contain blanks";
+    return {};
+}
+
+Usuario Records::user(size_t i) const
+{
+    return Usuario::fromFileBytes(reinterpret_cast<const uint8_t*>(stored[i].data()));
+}
+
+void Records::put(size_t i, const Usuario& u)
+{
+    const auto b = u.toFileBytes();
+    stored[i].assign(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+void Records::append(const Usuario& u)
+{
+    stored.emplace_back();
+    put(stored.size() - 1, u);
+}
+
+long Records::find(const std::string& login) const
+{
+    if (login.empty())
+        return -1;
+    for (size_t i = 0; i < stored.size(); ++i)
+        if (user(i).getLogin() == login)
+            return static_cast<long>(i);
+    return -1;
+}
+
+bool Records::holdsUser() const
+{
+    for (size_t i = 0; i < stored.size(); ++i)
+        if (!user(i).getLogin().empty())
+            return true;
+    return false;
+}
+
+ReadResult readUsersFile(const std::string& path, Records& out)
+{
+    out.stored.clear();
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || path.empty() ? ReadResult::Missing : ReadResult::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return ReadResult::NotRegular;
+    std::string data;
+    if (!readRegularFile(path, data, kMaxUsersFile))
+        return ReadResult::Unreadable;
+    for (size_t at = 0; at + Usuario::kSize <= data.size(); at += Usuario::kSize)
+        out.stored.push_back(data.substr(at, Usuario::kSize));
+    return data.size() % Usuario::kSize == 0 ? ReadResult::Ok : ReadResult::BadLength;
+}
+
+bool writeUsersFile(const std::string& path, const Records& records)
+{
+    std::string all;
+    all.reserve(records.stored.size() * Usuario::kSize);
+    for (const auto& r : records.stored) {
+        if (r.size() != Usuario::kSize)
+            return false;
+        all += r;
+    }
+    return atomicWriteFile(path, all);
+}
+
+bool builtInLoginAllowed(const std::string& path)
+{
+    Records records;
+    const ReadResult r = readUsersFile(path, records);
+    if (r != ReadResult::Ok && r != ReadResult::BadLength)
+        return true;
+    return !records.holdsUser();
+}
+
+std::string describe(ReadResult r)
+{
+    switch (r) {
+    case ReadResult::Ok:
+        return "read";
+    case ReadResult::Missing:
+        return "no such file";
+    case ReadResult::NotRegular:
+        return "not a regular file";
+    case ReadResult::Unreadable:
+        return "cannot be read";
+    case ReadResult::BadLength:
+        return "its length is not a multiple of " + std::to_string(Usuario::kSize)
+             + " bytes, so it is not a users file or it is damaged; left as it is";
+    }
+    return {};
+}
+
+} // namespace spoolmar::users

@@ -1,0 +1,244 @@
+// Files that are not quite XML, not UTF-8, or that a careless writer produced: each is
+// refused whole, and what the writer writes always reads back equal.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "CaptureReporter.h"
+#include "SampleData.h"
+#include "core/files/ShipFile.h"
+#include "core/files/ShipmentFile.h"
+#include "core/files/XmlDocument.h"
+#include "core/shipment/BDEstruturas.h"
+#include "core/support/Utf8.h"
+
+using namespace sample;
+
+namespace {
+
+const char* const kShip =
+    "<SpoolmarShip lock=\"\">\n"
+    "\t<Navio nome=\"Ship\" fver=\"1.0.0\" comp=\"120\" largura=\"25\">\n"
+    "\t\t<Containers>\n"
+    "\t\t\t<Container nome=\"B\" tipo=\"1\" group=\"\" descr=\"\" diamExt=\"14000\" diamInt=\"6000\" "
+    "largura=\"4000\" pCont=\"1\" cap=\"1\" diamExtRed=\"0\" diamIntRed=\"0\" fSegPeso=\"1\" fSegVol=\"1\" "
+    "x=\"0\" y=\"0\" vx=\"1\" vy=\"2\" />\n"
+    "\t\t</Containers>\n"
+    "\t</Navio>\n"
+    "</SpoolmarShip>\n";
+
+const char* const kStructures =
+    "<Haulmark_Structures>\n"
+    "\t<Estruturas>\n"
+    "\t\t<Estrutura cod=\"FL-6\" fab=\"\" diamExt=\"250\" diamInt=\"152.4\" pCheia=\"100\" pVazia=\"50\" "
+    "pCheiaAg=\"0\" pVaziaAg=\"0\" mbr=\"1800\" tipo=\"0\">\n"
+    "\t\t\t<descr>d</descr>\n"
+    "\t\t\t<obs />\n"
+    "\t\t</Estrutura>\n"
+    "\t</Estruturas>\n"
+    "</Haulmark_Structures>\n";
+
+enum class Kind { Ship, Shipment, Structures };
+
+std::string base(Kind k)
+{
+    switch (k) {
+    case Kind::Ship:
+        return kShip;
+    case Kind::Structures:
+        return kStructures;
+    case Kind::Shipment:
+        return readFile(dataFile("shipment_small.vdf"));
+    }
+    return {};
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Reads the file the way the programs do; true when it was taken.
+bool readsAs(Kind k, const std::string& path, CaptureReporter& rep)
+{
+    XmlDocument doc;
+    doc.fileName = path;
+    switch (k) {
+    case Kind::Ship: {
+        Navio n;
+        n.nome = "before";
+        const bool ok = loadShip(n, doc);
+        if (!ok) {
+            EXPECT_EQ(n.nome, "before") << "a refused ship file changed the ship";
+            EXPECT_EQ(rep.messages.size(), 1u);
+            if (!rep.messages.empty()) {
+                EXPECT_EQ(rep.messages[0].id, "Corrupted or invalid ship file!");
+            }
+        }
+        return ok;
+    }
+    case Kind::Structures: {
+        BDEstruturas db;
+        const bool ok = loadDatabase(db, doc, path);
+        if (!ok) {
+            EXPECT_EQ(rep.messages.size(), 1u);
+            if (!rep.messages.empty()) {
+                EXPECT_EQ(rep.messages[0].id, "Corrupted or invalid structures file!");
+            }
+        }
+        return ok;
+    }
+    case Kind::Shipment: {
+        Carregamento c;
+        try {
+            return readShipment(c, doc);
+        } catch (const FileFormatError&) {
+            return false;
+        }
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(StrictFiles, NotQuiteXmlIsRefusedAndTheFileKept)
+{
+    const struct {
+        const char* what;
+        Kind kind;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"duplicate attribute", Kind::Ship, "nome=\"Ship\"", "nome=\"Ship\" nome=\"Other\""},
+        {"undefined entity", Kind::Ship, "nome=\"Ship\"", "nome=\"&foo;\""},
+        {"raw < in a value", Kind::Ship, "nome=\"Ship\"", "nome=\"a<b\""},
+        {"raw & in a value", Kind::Ship, "nome=\"Ship\"", "nome=\"a & b\""},
+        {"reference to a control character", Kind::Ship, "nome=\"Ship\"", "nome=\"&#1;\""},
+        {"second root", Kind::Ship, "</SpoolmarShip>\n", "</SpoolmarShip>\n<SpoolmarShip lock=\"\"/>"},
+        {"text after the root", Kind::Ship, "</SpoolmarShip>\n", "</SpoolmarShip>\ntrailing"},
+        {"document type with an entity", Kind::Ship, "<SpoolmarShip", "<!DOCTYPE x [<!ENTITY e \"v\">]><SpoolmarShip"},
+        {"unclosed element", Kind::Ship, "</SpoolmarShip>\n", ""},
+        {"bytes not UTF-8", Kind::Ship, "nome=\"Ship\"", "nome=\"Sh\xE9p\""},
+        {"raw control character", Kind::Ship, "nome=\"Ship\"", "nome=\"S\x01hip\""},
+        {"UTF-16 declared", Kind::Ship, "<SpoolmarShip", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><SpoolmarShip"},
+        {"unknown encoding", Kind::Ship, "<SpoolmarShip", "<?xml version=\"1.0\" encoding=\"koi8-r\"?><SpoolmarShip"},
+        {"two signs in an integer", Kind::Ship, "comp=\"120\"", "comp=\"+-5\""},
+        {"two signs in a real", Kind::Ship, "x=\"0\"", "x=\"+-5\""},
+        {"real out of range", Kind::Ship, "x=\"0\"", "x=\"1e309\""},
+        {"duplicate attribute", Kind::Structures, "cod=\"FL-6\"", "cod=\"FL-6\" cod=\"X\""},
+        {"undefined entity in text", Kind::Structures, "<descr>d</descr>", "<descr>&nbsp;</descr>"},
+        {"stray element in Estruturas", Kind::Structures, "\t</Estruturas>", "<Estrutur/>\t</Estruturas>"},
+        {"second root", Kind::Shipment, "</Carregamento>", "</Carregamento><Carregamento/>"},
+        {"stray element in Pocos", Kind::Shipment, "</Pocos>", "<Well nome=\"x\" cor=\"1\"/></Pocos>"},
+        {"stray element in Tipos", Kind::Shipment, "</Tipos>", "<Type nome=\"x\" sigla=\"y\"/></Tipos>"},
+        {"stray element in Tramos", Kind::Shipment, "</Tramos>", "<Tramo2/></Tramos>"},
+        {"two signs in a section length", Kind::Shipment, "comp=\"10\"", "comp=\"+-10\""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = replaced(base(c.kind), c.from, c.to);
+        const std::string path = dir.file("file.xml");
+        writeFile(path, text);
+        CaptureReporter rep;
+        EXPECT_FALSE(readsAs(c.kind, path, rep));
+        EXPECT_EQ(readFile(path), text) << "the file on disk changed";
+    }
+
+    // The unaltered files read, so each refusal above is the alteration's doing.
+    for (Kind k : {Kind::Ship, Kind::Shipment, Kind::Structures}) {
+        writeFile(dir.file("good.xml"), base(k));
+        CaptureReporter rep;
+        EXPECT_TRUE(readsAs(k, dir.file("good.xml"), rep));
+    }
+}
+
+TEST(StrictFiles, DeclaredEightBitEncodingsAreDecoded)
+{
+    const struct {
+        const char* declaration;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "Jo\xE3o \x80", "Jo\xC3\xA3o \xE2\x82\xAC"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "Jo\xE3o", "Jo\xC3\xA3o"},
+        {"<?xml version='1.0' encoding='UTF-8'?>", "Jo\xC3\xA3o", "Jo\xC3\xA3o"},
+        {"\xEF\xBB\xBF", "Jo\xC3\xA3o", "Jo\xC3\xA3o"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        writeFile(dir.file("s.vdn"), c.declaration + replaced(kShip, "nome=\"Ship\"", std::string("nome=\"") + c.name + "\""));
+        CaptureReporter rep;
+        Navio n;
+        XmlDocument doc;
+        doc.fileName = dir.file("s.vdn");
+        ASSERT_TRUE(loadShip(n, doc));
+        EXPECT_EQ(n.nome, c.expected);
+        // Written back as UTF-8 without a declaration.
+        ASSERT_TRUE(saveShip(n, doc));
+        const std::string written = readFile(doc.fileName);
+        EXPECT_TRUE(spoolmar::text::validUtf8(written));
+        EXPECT_EQ(written.find("<?xml"), std::string::npos);
+    }
+}
+
+TEST(StrictFiles, WhatIsWrittenReadsBackEqual)
+{
+    TempDir dir;
+    Navio n = ship();
+    n.nome = std::string("a\x01" "b\x1F" "c \xFF end");  // controls and a stray byte
+    n.containers[0]->x = 1.7976931348623157e308;
+    n.containers[0]->y = -4.9406564584124654e-324;
+    Container* basket = nullptr;
+    for (auto& c : n.containers)
+        if (c->tipo != kReel)
+            basket = c.get();
+    ASSERT_NE(basket, nullptr);
+    basket->descr = "  ";
+
+    Carregamento shipment(n);
+    Estrutura e = structure("FL-6", 250, 152.4, 1800, 100, 50);
+    e.descr = "line\r\nnext\r";
+    e.obs = "   ";
+    shipment.addEstrutura(e);
+    shipment.pocos[0].nome = "Well\r1";
+    XmlDocument doc;
+    doc.fileName = dir.file("s.vdf");
+    ASSERT_TRUE(writeShipment(shipment, doc));
+
+    const std::string written = readFile(doc.fileName);
+    EXPECT_TRUE(spoolmar::text::validUtf8(written));
+    EXPECT_EQ(written.find("&#1;"), std::string::npos);
+
+    Carregamento back;
+    XmlDocument in;
+    in.fileName = doc.fileName;
+    ASSERT_NO_THROW(ASSERT_TRUE(readShipment(back, in)));
+    EXPECT_EQ(back.navio.nome, "abc \xEF\xBF\xBD end");
+    EXPECT_EQ(back.navio.containers[0]->x, 1.7976931348623157e308);
+    EXPECT_EQ(back.navio.findContainer(basket->nome)->descr, "  ");
+    ASSERT_EQ(back.estruturas.numEstruturas(), 1);
+    EXPECT_EQ(back.estruturas.estruturaAt(0)->descr, "line\r\nnext\r");
+    EXPECT_EQ(back.estruturas.estruturaAt(0)->obs, "   ");
+    EXPECT_EQ(back.pocos[0].nome, "Well\r1");
+}
+
+TEST(StrictFiles, OnlyRegularFilesAreRead)
+{
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.vdn");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, dir.path.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        CaptureReporter rep;
+        EXPECT_FALSE(readsAs(Kind::Ship, path, rep));
+        Navio n;
+        EXPECT_FALSE(n.loadShape(path));
+    }
+}
