@@ -1,6 +1,9 @@
 #pragma once
 // Runs spoolmar-cli as a user would, from a shell, for the tests of its commands.
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,3 +44,29 @@ inline CliRun runCli(const std::filesystem::path& dir, const std::vector<std::st
     r.err = readFileText(dir / "err.txt");
     return r;
 }
+
+// A test of the command line with a scratch folder of its own, named after the test and
+// removed afterwards; cli() runs the program there.
+class CliFolderTest : public ::testing::Test {
+protected:
+    explicit CliFolderTest(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              (prefix_ + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    CliRun cli(const std::vector<std::string>& args) { return runCli(dir, args); }
+
+    std::filesystem::path dir;
+
+private:
+    std::string prefix_;
+};

@@ -19,23 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CalcDrawCli : public ::testing::Test {
+class CalcDrawCli : public CliFolderTest {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("spoolmar-calc-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    CalcDrawCli() : CliFolderTest("spoolmar-calc-") {}
 
-    CliRun cli(const std::vector<std::string>& args) { return runCli(dir, args); }
-
-    fs::path dir;
     const std::string calcFile = std::string(SPOOLMAR_TEST_DATA) + "/shipment_calc.vdf";
 };
 

@@ -27,21 +27,9 @@ std::string fixed(double v, int decimals)
 
 bool havePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
-class ReportCli : public ::testing::Test {
+class ReportCli : public CliFolderTest {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("spoolmar-report-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    CliRun cli(const std::vector<std::string>& args) { return runCli(dir, args); }
+    ReportCli() : CliFolderTest("spoolmar-report-") {}
 
     // The PDF's text, page by page in reading order.
     std::string pdfText(const fs::path& pdf)
@@ -80,7 +68,6 @@ protected:
         return out;
     }
 
-    fs::path dir;
     const std::string demo = std::string(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
 };
 
