@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -37,6 +36,7 @@
 #include "shipment_editor/mainwindow/ShipmentDialogs.h"
 #include "shipment_editor/mainwindow/UndoActions.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
+#include "shipment_editor/mainwindow/WindowArrangement.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/report/TfrmPreview.h"
@@ -61,31 +61,6 @@ protected:
         }
     }
 };
-
-// Cascaded windows: each one a title bar lower and further right than the one
-// before, all of one size, as large as the area leaves them. Rather than shrink
-// below `smallest`, the cascade starts again at the top left.
-QRect cascadePlace(int index, int count, const QRect& area, int step, QSize smallest)
-{
-    smallest = smallest.boundedTo(area.size());
-    step = std::max(step, 1);
-    const int fitX = (area.width() - smallest.width()) / step + 1;
-    const int fitY = (area.height() - smallest.height()) / step + 1;
-    const int places = std::max(1, std::min({count, fitX, fitY}));
-    const int k = index % places;
-    const QSize size(area.width() - (places - 1) * step, area.height() - (places - 1) * step);
-    return QRect(area.topLeft() + QPoint(k * step, k * step), size);
-}
-
-// A shipment window is still readable at this size: its header and pages fit.
-constexpr QSize kSmallestCascaded(700, 450);
-
-int cascadeStep(const QMdiSubWindow* sub)
-{
-    const QStyle* st = sub->style();
-    return st->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) +
-           st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-}
 
 QString samePathKey(const QString& path)
 {
@@ -468,13 +443,8 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     } else {
         // In front of the others at the next place of a cascade, not at Qt's small
         // default size.
-        int count = 0;
-        for (QMdiSubWindow* s : mdiArea->subWindowList())
-            if (!s->isMinimized())
-                ++count;
         sub->show();
-        sub->setGeometry(cascadePlace(count - 1, count, mdiArea->viewport()->rect(), cascadeStep(sub),
-                                      kSmallestCascaded));
+        spoolmar::windows::placeAtCascadeEnd(mdiArea, sub);
     }
     mdiArea->setActiveSubWindow(sub);
     lastActive_ = sub;
@@ -681,54 +651,9 @@ void TfrmMain::tileHorizontally() { tile(Qt::Vertical); }
 
 void TfrmMain::tileVertically() { tile(Qt::Horizontal); }
 
-void TfrmMain::tile(Qt::Orientation direction)
-{
-    // The windows that are not minimized share the area in equal slices: one above
-    // the other at full width, or side by side at full height.
-    const auto subs = mdiArea->subWindowList();
-    QList<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* s : subs)
-        if (!s->isMinimized())
-            shown.append(s);
-    if (shown.isEmpty())
-        return;
-    const QRect area = mdiArea->viewport()->rect();
-    const bool stacked = direction == Qt::Vertical;
-    const int slice = (stacked ? area.height() : area.width()) / int(shown.size());
-    int at = 0;
-    for (QMdiSubWindow* s : shown) {
-        s->showNormal();
-        if (stacked)
-            s->setGeometry(0, at, area.width(), slice);
-        else
-            s->setGeometry(at, 0, slice, area.height());
-        at += slice;
-    }
-}
+void TfrmMain::tile(Qt::Orientation direction) { spoolmar::windows::tile(mdiArea, direction); }
 
-void TfrmMain::cascade()
-{
-    QList<QMdiSubWindow*> shown;
-    for (QMdiSubWindow* s : mdiArea->subWindowList(QMdiArea::StackingOrder))
-        if (!s->isMinimized())
-            shown.append(s);
-    if (shown.isEmpty())
-        return;
-    // The active window ends in front, at the last place.
-    QMdiSubWindow* active = mdiArea->currentSubWindow();
-    if (active && shown.removeOne(active))
-        shown.append(active);
-    const QRect area = mdiArea->viewport()->rect();
-    const int count = int(shown.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* s = shown[i];
-        s->showNormal();
-        s->setGeometry(cascadePlace(i, count, area, cascadeStep(s), kSmallestCascaded));
-        s->raise();
-    }
-    if (active)
-        mdiArea->setActiveSubWindow(active);
-}
+void TfrmMain::cascade() { spoolmar::windows::cascade(mdiArea); }
 
 void TfrmMain::minimizeAll()
 {
@@ -737,24 +662,7 @@ void TfrmMain::minimizeAll()
     arrangeAll();
 }
 
-void TfrmMain::arrangeAll()
-{
-    // Minimized windows in rows along the bottom edge.
-    const QRect area = mdiArea->viewport()->rect();
-    int x = 0;
-    int y = area.bottom();
-    for (QMdiSubWindow* s : mdiArea->subWindowList()) {
-        if (!s->isMinimized())
-            continue;
-        const QSize size = s->size();
-        if (x > 0 && x + size.width() > area.width()) {
-            x = 0;
-            y -= size.height();
-        }
-        s->move(x, y - size.height() + 1);
-        x += size.width();
-    }
-}
+void TfrmMain::arrangeAll() { spoolmar::windows::arrangeMinimized(mdiArea); }
 
 void TfrmMain::startEditor(const QString& name)
 {
