@@ -1,19 +1,21 @@
-// Paths.ini: the folder settings read any file, and saves settle: once a file has been
+// Paths.ini: the folder settings read any file, and saves settle: once a text has been
 // through a save, saving what is read from it again writes the same (nothing multiplies).
+// The settling runs on the text in memory (the file layer around it is the same for
+// every settings file and has tests of its own), so that it costs no file operations.
 #include "FuzzSupport.h"
 #include "core/settings/ConfigPaths.h"
 #include "core/settings/IniFile.h"
 
 namespace {
 
-// Reads from, changes one key and saves to.
-bool resave(const std::string& from, const std::string& to)
+// Reads from, changes one key and lays out what a save would write.
+bool resave(const std::string& from, std::string& to)
 {
     CSimpleIniA ini;
-    if (loadIni(from, ini) != IniLoad::Loaded)
+    if (loadIniText(from, ini) != IniLoad::Loaded)
         return false;
     ini.SetValue("PATHS", "navios", "/ships/");
-    return saveIni(to, ini);
+    return iniFileText(ini, to);
 }
 
 } // namespace
@@ -21,15 +23,14 @@ bool resave(const std::string& from, const std::string& to)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::quiet();
-    const std::string path = fuzz::put("Paths.ini", data, size);
-    const std::string once = fuzz::scratch("once.ini"), twice = fuzz::scratch("twice.ini"),
-                      thrice = fuzz::scratch("thrice.ini");
-    if (resave(path, once)) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::string once, twice, thrice;
+    if (resave(input, once)) {
         FUZZ_CHECK(resave(once, twice) && resave(twice, thrice));
-        FUZZ_CHECK(fuzz::slurp(twice) == fuzz::slurp(thrice));
+        FUZZ_CHECK(twice == thrice);
     }
     ConfigPaths paths;
-    paths.arqIni = path;
+    paths.arqIni = fuzz::put("Paths.ini", data, size);
     paths.ler();
     return 0;
 }

@@ -16,6 +16,7 @@ ALL=(fuzz_ship_file fuzz_structures_file fuzz_shipment_file fuzz_shape_file
 read -r -a TARGETS <<< "${FUZZ_TARGETS:-${ALL[*]}}"
 
 SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
+SANITIZE+=" -fsanitize-coverage-ignorelist=$ROOT/fuzz/coverage-ignore.txt"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSPOOLMAR_GUI=OFF -DSPOOLMAR_BENCH=OFF -DSPOOLMAR_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="$SANITIZE -fno-omit-frame-pointer" >/dev/null

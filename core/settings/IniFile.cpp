@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "core/files/AtomicFile.h"
 #include "core/support/Utf8.h"
@@ -81,15 +82,6 @@ std::string unmarkDamagedHeaders(const std::string& text)
     return out;
 }
 
-// The text a save of ini writes.
-bool savedText(const CSimpleIniA& ini, std::string& text)
-{
-    text.clear();
-    if (ini.Save(text, false) < 0)
-        return false;
-    text = unmarkDamagedHeaders(text);
-    return true;
-}
 } // namespace
 
 IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
@@ -115,6 +107,15 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return IniLoad::Unreadable;
+    return loadIniText(std::move(data), ini);
+}
+
+IniLoad loadIniText(std::string data, CSimpleIniA& ini)
+{
+    ini.Reset();
+    ini.SetUnicode(false);
+    ini.SetMultiKey(false);
+    ini.SetSpaces(false);
     // The reader stops at a NUL byte in the middle of a line and goes on after it, so
     // that what it reads changes from one save to the next: text ends at the first NUL.
     if (const size_t nul = data.find('\0'); nul != std::string::npos)
@@ -136,16 +137,25 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
     return IniLoad::Loaded;
 }
 
+bool iniFileText(const CSimpleIniA& ini, std::string& text)
+{
+    text.clear();
+    if (ini.Save(text, false) < 0)
+        return false;
+    text = unmarkDamagedHeaders(text);
+    return true;
+}
+
 bool saveIni(const std::string& path, const CSimpleIniA& ini)
 {
     std::string text;
-    if (!savedText(ini, text))
+    if (!iniFileText(ini, text))
         return false;
     // Content equal to the file's own: the file stays byte for byte as it is (the
     // writer would otherwise lay out blank lines and comments its own way).
     CSimpleIniA current;
     std::string currentText;
-    if (loadIni(path, current) == IniLoad::Loaded && savedText(current, currentText) && currentText == text)
+    if (loadIni(path, current) == IniLoad::Loaded && iniFileText(current, currentText) && currentText == text)
         return true;
     return atomicWriteFile(path, text);
 }

@@ -24,6 +24,11 @@ enum class IniLoad {
 IniLoad loadIni(const std::string& path, CSimpleIniA& ini);
 // Writes ini to path atomically. False when it could not be written.
 bool saveIni(const std::string& path, const CSimpleIniA& ini);
+// The two halves of the above without the file: loadIniText reads the text of a file
+// (Loaded or Unreadable), iniFileText gives the text saveIni would write for ini (false
+// when it cannot be laid out).
+IniLoad loadIniText(std::string data, CSimpleIniA& ini);
+bool iniFileText(const CSimpleIniA& ini, std::string& text);
 // Line breaks would split a value into extra lines (and so extra keys): they become blanks.
 std::string iniSafeValue(const std::string& value);
 // A text value as the program uses it (UTF-8). Files written by the Windows programs hold

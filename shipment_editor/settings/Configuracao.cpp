@@ -44,6 +44,11 @@ void Configuracao::Load()
         reportMessage(N_("Settings file not found! Starting with default values."), MsgIcon::Warning);
         Save();
     }
+    readFrom(ini);
+}
+
+void Configuracao::readFrom(const CSimpleIniA& ini)
+{
     // Whatever was read: keys absent from it give their defaults.
     user = iniText(ini.GetValue(kLock, "user", ""));
     for (int i = 0; i < 10; ++i) {
@@ -65,6 +70,12 @@ bool Configuracao::Save() const
     CSimpleIniA ini;
     if (loadIni(fileName(), ini) == IniLoad::Unreadable)
         return false;
+    writeTo(ini);
+    return saveIni(fileName(), ini);
+}
+
+void Configuracao::writeTo(CSimpleIniA& ini) const
+{
     ini.SetValue(kLock, "user", iniSafeValue(user).c_str());
     for (int i = 0; i < 10; ++i) {
         ini.SetValue(kWells, key('p', i, "_n").c_str(), iniSafeValue(pocos[i].nome).c_str());
@@ -74,7 +85,6 @@ bool Configuracao::Save() const
         ini.SetValue(kTypes, key('t', i, "_n").c_str(), iniSafeValue(tipos[i].nome).c_str());
         ini.SetValue(kTypes, key('t', i, "_s").c_str(), iniSafeValue(tipos[i].sigla).c_str());
     }
-    return saveIni(fileName(), ini);
 }
 
 bool Configuracao::lockHeldBy(const std::string& login) const

@@ -4,6 +4,7 @@
 
 #include "core/records/Poco.h"
 #include "core/records/TramoTipo.h"
+#include "core/settings/IniFile.h"
 
 // Settings shared by every user of the shipment editor (Spoolmar.ini beside Paths.ini):
 // the template wells and section types and the template-wells lock.
@@ -23,6 +24,10 @@ public:
     // Rewrites the file, keeping sections and keys it does not know. False when it failed
     // (an unreadable file, a directory in its place or no folder is never overwritten).
     bool Save() const;
+    // The values alone, without the file: what Load takes from a read file and what Save
+    // puts into the file's contents before writing them.
+    void readFrom(const CSimpleIniA& ini);
+    void writeTo(CSimpleIniA& ini) const;
 
     // The template-wells lock. It lives in the shared file: Load before asking, and every
     // change is saved at once (together with the template wells in memory). Login names
