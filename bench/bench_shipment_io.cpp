@@ -1,13 +1,18 @@
 // Reading and writing a large shipment file (40 containers, 2,000 sections)
 // with the library, side by side with pugixml merely parsing and saving the
 // same document, and with parsing it and visiting every attribute once; the
-// ratios are printed at the end of the run.
+// well-formedness and encoding check the reader runs before parsing is timed on
+// its own against the bare parse of the same bytes. The ratios are printed at
+// the end of the run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/files/ShipmentFile.h"
+#include "core/files/XmlCheck.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/Carregamento.h"
 #include "support/LargeShipment.h"
@@ -85,6 +90,33 @@ void BM_PugixmlParseAndVisit(benchmark::State& state)
     }
 }
 
+const std::string& inputBytes()
+{
+    static const std::string bytes = [] {
+        std::ifstream in(inputPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    return bytes;
+}
+
+// The check alone, on bytes already in memory (it takes its own copy, as the
+// parse below does).
+void BM_XmlCheck(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(spoolmar::xml::preparedXml(inputBytes()).size());
+}
+
+void BM_PugixmlParseBuffer(benchmark::State& state)
+{
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(inputBytes().data(), inputBytes().size()))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+
 // Writing includes building the document and the atomic save (temporary file,
 // flush to disk, rename).
 void BM_WriteShipment(benchmark::State& state)
@@ -113,6 +145,8 @@ void BM_PugixmlSave(benchmark::State& state)
 BENCHMARK(BM_ReadShipment)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParseAndVisit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParseBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteShipment)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlSave)->Unit(benchmark::kMillisecond);
 
@@ -128,6 +162,8 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_ReadShipment", "BM_PugixmlParse", "read / parse");
     reporter.printRatio("BM_PugixmlParseAndVisit", "BM_PugixmlParse", "parse and visit / parse");
     reporter.printRatio("BM_ReadShipment", "BM_PugixmlParseAndVisit", "read / parse and visit");
+    reporter.printRatio("BM_XmlCheck", "BM_PugixmlParseBuffer", "check / parse of the same bytes");
+    reporter.printRatio("BM_XmlCheck", "BM_ReadShipment", "check / whole read");
     reporter.printRatio("BM_WriteShipment", "BM_PugixmlSave", "write / save");
     std::remove(inputPath().c_str());
     benchmark::Shutdown();
