@@ -56,12 +56,12 @@ std::string markDamagedHeaders(const std::string& data)
         const bool header = first != std::string_view::npos && line[first] == '[';
         const bool comment = first != std::string_view::npos && (line[first] == ';' || line[first] == '#');
         // A header without its ']', or a line that is neither header, key nor comment
-        // (which the reader would drop).
+        // (which the reader would drop), a key without a name ("=x") among them.
         // A comment that happens to begin with the mark is marked too, so that it
         // comes back whole.
+        const bool key = first != std::string_view::npos && !header && line[first] != '=' && line.find('=') != std::string_view::npos;
         if (line.starts_with(kDamagedMark)
-            || (first != std::string_view::npos && !comment
-                && (header ? !wholeHeader(line.substr(first)) : line.find('=') == std::string_view::npos)))
+            || (first != std::string_view::npos && !comment && (header ? !wholeHeader(line.substr(first)) : !key)))
             out += kDamagedMark;
         out += line;
     }
