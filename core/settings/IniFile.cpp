@@ -57,10 +57,10 @@ std::string markDamagedHeaders(const std::string& data)
         const bool comment = first != std::string_view::npos && (line[first] == ';' || line[first] == '#');
         // A header without its ']', or a line that is neither header, key nor comment
         // (which the reader would drop), a key without a name ("=x") among them.
-        // A comment that happens to begin with the mark is marked too, so that it
-        // comes back whole.
+        // A comment that happens to begin with the mark, after blanks or not, is marked
+        // too, so that it comes back whole.
         const bool key = first != std::string_view::npos && !header && line[first] != '=' && line.find('=') != std::string_view::npos;
-        if (line.starts_with(kDamagedMark)
+        if ((comment && line.substr(first).starts_with(kDamagedMark))
             || (first != std::string_view::npos && !comment && (header ? !wholeHeader(line.substr(first)) : !key)))
             out += kDamagedMark;
         out += line;

@@ -234,9 +234,10 @@ TEST(SaveSafety, SettingsFileWithADamagedHeaderIsNotMultiplied)
 {
     TempDir dir;
     const std::string path = dir.file("Paths.ini");
-    // A key without a name is a line the reader drops too.
-    const std::string text
-        = "[PATHS]\nestruturas=/s.xml\n=no name\n[NOTES\nfree text\nfoo=bar\n[LOCK\nuser=ana\n[WELLS]\np0_n=A\n";
+    // A key without a name is a line the reader drops too; a comment that looks like
+    // the program's own marking of such lines comes back as it was.
+    const std::string text = "[PATHS]\nestruturas=/s.xml\n=no name\n  ;\x01 kept\n[NOTES\nfree text\nfoo=bar\n"
+                             "[LOCK\nuser=ana\n[WELLS]\np0_n=A\n";
     writeFile(path, text);
     std::string previous;
     for (int round = 0; round < 6; ++round) {
@@ -248,6 +249,7 @@ TEST(SaveSafety, SettingsFileWithADamagedHeaderIsNotMultiplied)
         const std::string now = readFile(path);
         EXPECT_NE(now.find("[NOTES\nfree text\n"), std::string::npos) << now;
         EXPECT_NE(now.find("\n=no name\n"), std::string::npos) << now;
+        EXPECT_NE(now.find("\n  ;\x01 kept\n"), std::string::npos) << now;
         if (round >= 2) {
             EXPECT_EQ(now.size(), round % 2 ? previous.size() + 1 : previous.size() - 1) << now;
         }
