@@ -25,9 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(spoolmar::users::writeUsersFile(fuzz::scratch("users-out.dat"), records));
     Usuario user;
     const LoginResult login = checkLogin(path, typed, "secret", user);
+    // The built-in login opens only where it is allowed; elsewhere those words get in only
+    // as a user of the file who has them (a record of the file has its key).
     Usuario builtIn;
     const bool builtInOk = checkLogin(path, "overseerx", "kvb71", builtIn) == LoginResult::Ok;
-    FUZZ_CHECK(builtInOk == spoolmar::users::builtInLoginAllowed(path));
+    if (spoolmar::users::builtInLoginAllowed(path))
+        FUZZ_CHECK(builtInOk && builtIn.getLoginChave().empty());
+    else
+        FUZZ_CHECK(!builtInOk || builtIn.getLoginChave() == "overseerx");
     if (login == LoginResult::Ok)
         writeBackUser(user, path);
     lookUpUser(path, typed);
