@@ -53,15 +53,19 @@ std::string markDamagedHeaders(const std::string& data)
         const std::string_view line = lineAt(data, start);
         start += line.size();
         const size_t first = line.find_first_not_of(" \t\r\n");
-        const bool header = first != std::string_view::npos && line[first] == '[';
-        const bool comment = first != std::string_view::npos && (line[first] == ';' || line[first] == '#');
+        if (first == std::string_view::npos) {
+            out += line;
+            continue;
+        }
+        const std::string_view text = line.substr(first);
+        const bool header = text[0] == '[';
+        const bool comment = text[0] == ';' || text[0] == '#';
+        const bool key = !header && !comment && text[0] != '=' && text.find('=') != std::string_view::npos;
         // A header without its ']', or a line that is neither header, key nor comment
         // (which the reader would drop), a key without a name ("=x") among them.
         // A comment that happens to begin with the mark, after blanks or not, is marked
         // too, so that it comes back whole.
-        const bool key = first != std::string_view::npos && !header && line[first] != '=' && line.find('=') != std::string_view::npos;
-        if ((comment && line.substr(first).starts_with(kDamagedMark))
-            || (first != std::string_view::npos && !comment && (header ? !wholeHeader(line.substr(first)) : !key)))
+        if (comment ? text.starts_with(kDamagedMark) : header ? !wholeHeader(text) : !key)
             out += kDamagedMark;
         out += line;
     }
@@ -82,15 +86,21 @@ std::string unmarkDamagedHeaders(const std::string& text)
     return out;
 }
 
+// An empty reader, set up as every settings file is read.
+void resetReader(CSimpleIniA& ini)
+{
+    ini.Reset();
+    ini.SetUnicode(false);
+    ini.SetMultiKey(false);
+    ini.SetSpaces(false);
+}
+
 } // namespace
 
 IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
 {
     namespace fs = std::filesystem;
-    ini.Reset();
-    ini.SetUnicode(false);
-    ini.SetMultiKey(false);
-    ini.SetSpaces(false);
+    resetReader(ini);
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     if (ec || !fs::exists(st))
@@ -112,10 +122,7 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
 
 IniLoad loadIniText(std::string data, CSimpleIniA& ini)
 {
-    ini.Reset();
-    ini.SetUnicode(false);
-    ini.SetMultiKey(false);
-    ini.SetSpaces(false);
+    resetReader(ini);
     // The reader stops at a NUL byte in the middle of a line and goes on after it, so
     // that what it reads changes from one save to the next: text ends at the first NUL.
     if (const size_t nul = data.find('\0'); nul != std::string::npos)
