@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -39,6 +40,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(ToolbarIcons::editorNavios());
     doc_ = new ShipDocument(this);
+    doc_->askOverwriteChanged = [this](const QString& path) {
+        QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
+                        qtr("%1 was changed on disk since it was opened here.\nDo you want to overwrite it with this "
+                            "copy?")
+                            .arg(path),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
     client_ = new UserDataClient(this);
     frmCarrTipo = new TfrmCarrTipo(this);
     frmSobre_ = new TfrmSobre(N_("Defines the ships: their reels, baskets and carousels, the reel types, the groups, "

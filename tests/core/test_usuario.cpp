@@ -165,6 +165,8 @@ TEST_F(UsersFile, CheckLogin)
                         std::string(564, '\0'));
     const std::string noUsers = tmp / "empty-records.dat";
     writeFileText(noUsers, std::string(2 * 564, '\0'));
+    const std::string short_ = tmp / "short.dat";
+    writeFileText(short_, std::string(100, 'x'));
     const struct {
         std::string file, login, password;
         LoginResult result;
@@ -178,11 +180,13 @@ TEST_F(UsersFile, CheckLogin)
         {tmp / "missing.dat", "ana", "secret", LoginResult::NoFile, ""},
         {tmp.path(), "ana", "secret", LoginResult::NoFile, ""},  // a folder
         {tmp / "missing.dat", "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
-        // The built-in login opens only an installation whose users file cannot be read
-        // or names no user; past real users it is just a wrong login.
+        // The built-in login opens only an installation without a users file or whose file
+        // names no user; past real users, or a file that may hold them, it is a wrong login.
         {path, "overseerx", "kvb71", LoginResult::Wrong, ""},
         {noUsers, "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
-        {tmp.path(), "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
+        {tmp.path(), "overseerx", "kvb71", LoginResult::NoFile, ""},
+        {short_, "overseerx", "kvb71", LoginResult::Wrong, ""},
+        {"/dev/zero", "overseerx", "kvb71", LoginResult::NoFile, ""},
         {tmp / "missing.dat", "Overseerx", "kvb71", LoginResult::NoFile, ""},
     };
     for (const auto& c : cases) {

@@ -8,7 +8,7 @@
 
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ModalAnswerer.h"
-#include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "desktop/TfrmLogin.h"
 
 using namespace GuiTestSupport;
 
