@@ -104,6 +104,24 @@ private slots:
         QTRY_COMPARE(first.clientCount(), 0);
     }
 
+    // A line whose fields were shifted by a login with blanks is not taken as a user.
+    void shiftedFieldsAreNotTaken()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* s = server.nextPendingConnection())
+                s->write("mal Mal en 1 1 1 Mal pt_BR 0 0 0 /m/");
+        });
+        UserDataClient client;
+        client.setPort(server.serverPort());
+        QSignalSpy failed(&client, &UserDataClient::connectionFailed);
+        client.connectToServer();
+        QTRY_COMPARE(failed.count(), 1);
+        QVERIFY(!client.user().has_value());
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("the user data could not be read (a login with a blank?)."));
+    }
+
     void nobodyListening()
     {
         // A port that was free a moment ago: nobody answers there.
