@@ -354,6 +354,8 @@ void TfrmMain::updateReadOnlyNote()
     else if (doc_->hasShip() && doc_->isReadOnly()) {
         if (!doc_->mayEditShips())
             note = qtr("Read-only: you don't have permission to edit ships.");
+        else if (!lockHolder_.isEmpty())
+            note = qtr("Read-only: this file is being edited by %1.").arg(lockHolder_);
         else if (!doc_->ship().lock.empty() && doc_->ship().lock != doc_->login())
             note = qtr("Read-only: this file is being edited by %1.").arg(QString::fromStdString(doc_->ship().lock));
         else

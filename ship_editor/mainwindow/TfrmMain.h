@@ -120,6 +120,7 @@ private:
     QMenu* mnuSettings_ = nullptr;
     QMenu* mnuLanguage_ = nullptr;
     QMenu* mnuHelp_ = nullptr;
+    QString lockHolder_;  // who edits the file opened read-only, as its lock file names them
     bool userArrived_ = false;
     QString noUserReason_;
 };

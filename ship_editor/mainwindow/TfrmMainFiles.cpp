@@ -45,6 +45,7 @@ std::unique_ptr<FileEditLock> TfrmMain::lockForEditing(const QString& path, cons
 {
     const QString login = QString::fromStdString(doc_->login());
     auto lock = std::make_unique<FileEditLock>(path);
+    lockHolder_.clear();
     // A lock file there before ours names the last editor; taking it means its process is gone.
     const std::optional<FileEditLock::Holder> before = lock->holder();
     QString holder;  // who edits the file, when somebody else does
@@ -79,6 +80,7 @@ std::unique_ptr<FileEditLock> TfrmMain::lockForEditing(const QString& path, cons
                == QMessageBox::Yes
         && lock->takeOver(login))
         return lock;
+    lockHolder_ = holder;
     reportMessage("This file is already being edited!\nOpenning the file for read only.", MsgIcon::Warning);
     return nullptr;
 }
@@ -139,6 +141,7 @@ bool TfrmMain::openFile(const QString& path)
         return false;
     }
     ResetEditor();
+    lockHolder_.clear();
     std::unique_ptr<FileEditLock> lock;
     if (userArrived_ && doc_->mayEditShips())
         lock = lockForEditing(path, loaded);

@@ -184,6 +184,8 @@ private slots:
             Editor same(user("shipeditor", "110"));
             QVERIFY(same.window->openFile(file));
             QVERIFY(same.window->document().isReadOnly());
+            QVERIFY(same.window->lblReadOnly->text().startsWith(
+                QStringLiteral("Read-only: this file is being edited by shipeditor (on ")));
             QCOMPARE(answers.texts(),
                      QStringList{QStringLiteral("This file is already being edited!\nOpenning the file for read only.")});
         }
