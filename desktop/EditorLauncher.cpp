@@ -13,10 +13,19 @@ namespace spoolmar {
 
 namespace {
 
-bool startDetachedWithArgument(const QString& program, qint64* pid)
+bool startDetachedWithArgument(const QString& program, const QString& handOver, qint64* pid)
 {
-    return QProcess::startDetached(program, {QString::fromLatin1(programInfo::kStartArgument)},
-                                   QFileInfo(program).absolutePath(), pid);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({QString::fromLatin1(programInfo::kStartArgument)});
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A hand-over this program was given itself is not passed on.
+    env.remove(QString::fromLatin1(programInfo::kHandOverVariable));
+    if (!handOver.isEmpty())
+        env.insert(QString::fromLatin1(programInfo::kHandOverVariable), handOver);
+    process.setProcessEnvironment(env);
+    return process.startDetached(pid);
 }
 
 void reportNotStarted(const QString& name, const QString& reason)
@@ -28,12 +37,14 @@ void reportNotStarted(const QString& name, const QString& reason)
 }  // namespace
 
 EditorLauncher::EditorLauncher()
-    : programFolder(QCoreApplication::applicationDirPath()), startProgram(startDetachedWithArgument)
+    : programFolder(QCoreApplication::applicationDirPath()),
+      startProgram([this](const QString& program, qint64* pid) { return startDetachedWithArgument(program, handOver, pid); })
 {
 }
 
-bool EditorLauncher::start(const QString& name)
+bool EditorLauncher::start(const QString& name, const QString& handOver_)
 {
+    handOver = handOver_;
     const QString program = QDir(programFolder).filePath(name);
     const QFileInfo fi(program);
     if (!fi.exists()) {

@@ -12,14 +12,20 @@ namespace spoolmar {
 class EditorLauncher {
 public:
     EditorLauncher();
+    EditorLauncher(const EditorLauncher&) = delete;
+    EditorLauncher& operator=(const EditorLauncher&) = delete;
 
-    // Starts the program `name` from programFolder. True when it started; otherwise the
-    // user has been told which program could not be started and why.
-    bool start(const QString& name);
+    // Starts the program `name` from programFolder, handing it handOver (where the
+    // user-data server listens and the editor's secret) in its environment. True when it
+    // started; otherwise the user has been told which program could not be started and why.
+    bool start(const QString& name, const QString& handOver = {});
 
     // The folder the programs are looked for in: the running program's folder.
     QString programFolder;
-    // Starts a program with the start argument; the process id on success. Tests replace it.
+    // The hand-over of the program being started, for startProgram.
+    QString handOver;
+    // Starts a program with the start argument (and handOver in its environment); the
+    // process id on success. Tests replace it.
     std::function<bool(const QString& program, qint64* pid)> startProgram;
 };
 

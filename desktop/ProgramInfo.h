@@ -15,6 +15,10 @@ inline constexpr const char* kShipEditorLock = "ENavio";
 inline constexpr const char* kStructureEditorLock = "Pipebook";
 // The user-data server of the shipment editor, on the loopback address.
 inline constexpr quint16 kUserDataPort = 4075;
+// Environment variable through which the shipment editor tells an editor it starts where
+// its user-data server listens and the secret that editor presents there: "<port> <secret>".
+// Only the instance that started an editor hands it a user.
+inline constexpr const char* kHandOverVariable = "SPOOLMAR_USER_HANDOVER";
 // The single argument with which the shipment editor starts the editors.
 inline constexpr const char* kStartArgument = "1";
 

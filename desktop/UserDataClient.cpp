@@ -10,10 +10,34 @@ namespace spoolmar {
 
 UserDataClient::UserDataClient(QObject* parent) : QObject(parent)
 {
+    // Taken once, and not left for programs this one may start: they are not ours to vouch for.
+    static const QByteArray handOver = [] {
+        const QByteArray v = qgetenv(programInfo::kHandOverVariable);
+        qunsetenv(programInfo::kHandOverVariable);
+        return v;
+    }();
+    const QList<QByteArray> parts = handOver.split(' ');
+    bool ok = false;
+    const uint port = parts.size() == 2 ? parts[0].toUInt(&ok) : 0;
+    if (ok && port > 0 && port <= 0xFFFF && !parts[1].isEmpty()) {
+        port_ = static_cast<quint16>(port);
+        secret_ = parts[1];
+    }
+    connect(&socket_, &QTcpSocket::connected, this, [this] {
+        // An empty line without a secret: the server answers only the editors it started.
+        socket_.write(secret_ + '\n');
+    });
     connect(&socket_, &QTcpSocket::readyRead, this, &UserDataClient::onReadyRead);
-    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         // Losing the server after the user arrived changes nothing for the editor.
-        if (!user_)
+        if (user_)
+            return;
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            emit connectionFailed(secret_.isEmpty()
+                                      ? qtr("this program was not started by the shipment editor.")
+                                      : qtr("the shipment editor that answered is not the one that started this "
+                                            "program."));
+        else
             emit connectionFailed(socket_.errorString());
     });
 }
@@ -45,8 +69,16 @@ void UserDataClient::onReadyRead()
         }
         serverChecked_ = true;
     }
+    // A login with a blank would shift every field: such a line is not taken.
+    const std::string text = data.toStdString();
+    if (!userMessageWellFormed(text)) {
+        socket_.abort();
+        if (!user_)
+            emit connectionFailed(qtr("the user data could not be read (a login with a blank?)."));
+        return;
+    }
     Usuario u;
-    parseUserMessage(data.toStdString(), u);
+    parseUserMessage(text, u);
     user_ = u;
     emit userReceived();
 }

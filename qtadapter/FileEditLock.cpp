@@ -1,14 +1,19 @@
 #include "qtadapter/FileEditLock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSysInfo>
 
 namespace {
 
 // The line that names the holder, after the lines the lock file itself keeps.
 const QByteArray kHolderTag = QByteArrayLiteral("holder=");
+// A mark of this taking of the lock: a lock file with the same process and machine (two
+// editors of one process, or a reused process id) is not ours unless it carries it.
+const QByteArray kTakenTag = QByteArrayLiteral("taken=");
 
 }  // namespace
 
@@ -36,16 +41,49 @@ bool FileEditLock::tryAcquire(const QString& holderName)
     }
     // The lock file keeps the process, program and machine; the holder's name follows
     // on a line of its own, which the lock's own reading passes over.
+    taken_ = QByteArray::number(QRandomGenerator::system()->generate64(), 16);
     QFile f(lock_->fileName());
     if (f.open(QIODevice::Append))
-        f.write(kHolderTag + holderName.simplified().toUtf8() + '\n');
+        f.write(kHolderTag + holderName.simplified().toUtf8() + '\n' + kTakenTag + taken_ + '\n');
     return true;
 }
 
 void FileEditLock::release()
 {
-    if (lock_->isLocked())
+    if (!lock_->isLocked())
+        return;
+    if (stillHeld()) {
         lock_->unlock();
+        return;
+    }
+    // Unlocking would remove the new holder's file: this lock object is let go without
+    // ever unlocking (it holds no more than its name), and a fresh one takes its place.
+    (void)lock_.release();
+    lock_ = std::make_unique<QLockFile>(lockFileFor(filePath_));
+    lock_->setStaleLockTime(0);
+}
+
+bool FileEditLock::stillHeld() const
+{
+    if (!lock_->isLocked())
+        return false;
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock_->getLockInfo(&pid, &host, &app) || pid != QCoreApplication::applicationPid()
+        || host != QSysInfo::machineHostName())
+        return false;
+    QFile f(lock_->fileName());
+    return f.open(QIODevice::ReadOnly) && f.readAll().split('\n').contains(kTakenTag + taken_);
+}
+
+bool FileEditLock::takeOver(const QString& holderName)
+{
+    if (tryAcquire(holderName))
+        return true;
+    if (refusal_ != Refusal::Held)
+        return false;
+    QFile::remove(lock_->fileName());
+    return tryAcquire(holderName);
 }
 
 bool FileEditLock::isHeld() const { return lock_->isLocked(); }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -35,8 +36,16 @@ public:
     bool tryAcquire(const QString& holderName);
     // Why the last tryAcquire failed.
     Refusal refusal() const { return refusal_; }
+    // Gives the lock up. A lock file that no longer names this editor (another took the
+    // lock over) is left to its new holder.
     void release();
     bool isHeld() const;
+    // Whether the lock file is still this editor's: held here, and still naming this
+    // process on this machine (nobody removed or replaced it).
+    bool stillHeld() const;
+    // Takes the lock whoever holds it, removing their lock file first: an administrator's
+    // decision. True when held afterwards.
+    bool takeOver(const QString& holderName);
 
     // The holder of the lock file, when there is one that can be read.
     std::optional<Holder> holder() const;
@@ -53,4 +62,5 @@ private:
     QString filePath_;
     std::unique_ptr<QLockFile> lock_;
     Refusal refusal_ = Refusal::None;
+    QByteArray taken_;  // marks the lock file this object wrote
 };

@@ -1,6 +1,7 @@
 #include "qtadapter/InstanceLock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -67,6 +68,22 @@ QString InstanceLock::lockFolder()
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
+    // Without a session runtime folder the one above is shared by every session of the
+    // account: the display tells the sessions apart, so a second session neither meets
+    // this one's instance nor hands it its files.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+        if (display.isEmpty())
+            display = qEnvironmentVariable("DISPLAY");
+        if (display.isEmpty())
+            display = QStringLiteral("none");
+        for (QChar& c : display)
+            if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-'))
+                c = QLatin1Char('_');
+        dir = QDir(dir).filePath(QStringLiteral("session-") + display);
+        if (!QDir(dir).exists() && QDir().mkpath(dir))
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     return dir;
 }
 

@@ -157,6 +157,9 @@ void ConfigPaths::localizar(const std::string& programPath)
             }
             profileCreated = true;
             usuarios = join(join(maker, kProduct), "users.dat");
+            // Passwords are nobody else's business: the copy is the account's alone.
+            if (fs::is_regular_file(usuarios, ec))
+                fs::permissions(usuarios, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
             gravar();
         }
         fs::create_directories(maker, ec);

@@ -66,3 +66,15 @@ bool parseUserMessage(const std::string& text, Usuario& u)
     u.setUltimaPasta(blanksTo(rest, '%', ' '));
     return ok;
 }
+
+bool userMessageSendable(const Usuario& u)
+{
+    const std::string login = u.getLogin();
+    return !login.empty() && login.find(' ') == std::string::npos;
+}
+
+bool userMessageWellFormed(const std::string& text)
+{
+    // Blanks in the name and the folder travel as "%": six blanks part the seven fields.
+    return !text.empty() && text[0] != ' ' && std::count(text.begin(), text.end(), ' ') == 6;
+}

@@ -1,7 +1,9 @@
 #include "core/settings/UsersFile.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/files/AtomicFile.h"
 #include "core/files/RegularFile.h"
@@ -120,16 +122,33 @@ bool writeUsersFile(const std::string& path, const Records& records)
             return false;
         all += r;
     }
-    return atomicWriteFile(path, all);
+    // A new users file is the account's alone from its first byte; the save keeps the
+    // mode of the file it replaces.
+    struct stat st {};
+    bool created = false;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            created = true;
+        }
+    }
+    if (atomicWriteFile(path, all))
+        return true;
+    // An empty users file would let the built-in login in: never leave one behind.
+    if (created)
+        ::unlink(path.c_str());
+    return false;
 }
 
 bool builtInLoginAllowed(const std::string& path)
 {
     Records records;
     const ReadResult r = readUsersFile(path, records);
-    if (r != ReadResult::Ok && r != ReadResult::BadLength)
+    if (r == ReadResult::Missing)
         return true;
-    return !records.holdsUser();
+    // A file that is there but cannot be read, or is damaged, may hold users all the same.
+    return r == ReadResult::Ok && !records.holdsUser();
 }
 
 std::string describe(ReadResult r)

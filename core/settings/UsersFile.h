@@ -40,9 +40,10 @@ struct Records {
 
 // Fills out with the file's whole records (for BadLength too: those before the broken end).
 ReadResult readUsersFile(const std::string& path, Records& out);
-// Whether the built-in login may open the program: only when no users file can be read,
-// or the one there names no user. Anywhere else it would open every installation with
-// every right, past the users its keeper set up.
+// Whether the built-in login may open the program: only when there is no users file at
+// the path, or the one there is whole and names no user. Anywhere else (a file that
+// cannot be read, is damaged or is not a regular file included) it would open an
+// installation with every right, past the users its keeper set up.
 bool builtInLoginAllowed(const std::string& path);
 // Writes the records atomically; false when the file could not be written (it is then
 // unchanged). A target that is not a regular file is refused.

@@ -46,9 +46,10 @@ StartUp::StartUp(TfrmEstruturas& window, StartOptions options, QString settingsD
 
 void StartUp::run()
 {
-    window_.setLocalUser(accountName());
+    // Nothing may be changed until a user with the right to is known.
+    window_.setLocalUser(accountName(), false);
     if (!options_.fromShipmentEditor) {
-        openDatabase();
+        loginOrReadOnly();
         return;
     }
     timeout_.start(waitMs);
@@ -75,12 +76,22 @@ void StartUp::noUser(const QString& reason)
         return;
     timeout_.stop();
     client_.disconnectFromServer();
-    reportText("The user could not be taken from the shipment editor: %1\nThe structure editor goes on under the "
-               "account's name.",
-               qtr("The user could not be taken from the shipment editor: %1\nThe structure editor goes on under the "
-                   "account's name.")
+    reportText("The user could not be taken from the shipment editor: %1\nLog in to change the structures database, "
+               "or it is opened read-only.",
+               qtr("The user could not be taken from the shipment editor: %1\nLog in to change the structures "
+                   "database, or it is opened read-only.")
                    .arg(reason),
                MsgIcon::Warning);
+    loginOrReadOnly();
+}
+
+void StartUp::loginOrReadOnly()
+{
+    const std::optional<Usuario> user = askLogin ? askLogin() : std::nullopt;
+    if (user)
+        window_.setUser(*user);
+    else
+        window_.setLocalUser(accountName(), false);
     openDatabase();
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <optional>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,8 +26,9 @@ StartOptions parseArguments(const QStringList& args);
 // The start of the structure editor once its window shows. Started by the shipment
 // editor, it first takes the logged-in user from the shipment editor's server (their
 // language, their name on the lock and their right to edit); on its own, or when no
-// user comes, the account's name is used and editing is allowed. Then the database
-// opens: the file given, else the one of the folder settings.
+// user comes, it asks for a login against the users file, and without one the database
+// opens read-only under the account's name: never more than a user holds. Then the
+// database opens: the file given, else the one of the folder settings.
 class StartUp : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +39,9 @@ public:
     UserDataClient& client() { return client_; }
     // How long to wait for the user before going on without one.
     int waitMs = 8000;
+    // The login asked when no user was handed over; none when cancelled. Without it the
+    // database opens read-only.
+    std::function<std::optional<Usuario>()> askLogin;
 
 signals:
     // The database has been opened (or a new one started).
@@ -43,6 +50,7 @@ signals:
 private:
     void userArrived();
     void noUser(const QString& reason);
+    void loginOrReadOnly();
     void openDatabase();
 
     TfrmEstruturas& window_;

@@ -1,6 +1,7 @@
 // Pipebook, the structure editor: keeps the structures database of which the shipment
 // editor's sections are made. Started by the shipment editor it takes the logged-in user
-// from it; started on its own it edits the file given or the one of the folder settings.
+// from it; started on its own it asks for a login against the users file (or opens the
+// database read-only), then opens the file given or the one of the folder settings.
 #include <exception>
 
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include "core/settings/ConfigPaths.h"
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
+#include "desktop/TfrmLogin.h"
 #include "pipebook/app/PipebookInfo.h"
 #include "pipebook/app/StartUp.h"
 #include "pipebook/mainwindow/TfrmEstruturas.h"
@@ -33,6 +35,9 @@ int main(int argc, char* argv[])
         boxes.setParent(&window);
         spoolmar::pipebook::StartUp start(window, spoolmar::pipebook::parseArguments(app.arguments().mid(1)),
                                           QString::fromStdString(paths.estruturas));
+        // Started on its own (or not handed a user): the same login as the shipment editor's.
+        TfrmLogin login(&window);
+        start.askLogin = [&] { return login.login(paths.usuarios); };
         window.show();
         QTimer::singleShot(0, &start, &spoolmar::pipebook::StartUp::run);
         rc = app.exec();

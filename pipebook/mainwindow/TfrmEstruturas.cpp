@@ -87,7 +87,7 @@ TfrmEstruturas::TfrmEstruturas(QWidget* parent) : QMainWindow(parent)
     connect(pnlSomenteLeitura, &ReadOnlyBanner::retryRequested, files, &DatabaseFiles::retryEditing);
     connect(pnlSomenteLeitura, &ReadOnlyBanner::takeOverRequested, files, &DatabaseFiles::takeOver);
 
-    setLocalUser(QString());
+    setLocalUser(QString(), true);
     ActLangEN->setChecked(true);
     retranslate();
     updateCommands();
@@ -272,11 +272,11 @@ void TfrmEstruturas::setUser(const Usuario& user)
                    MsgIcon::Warning);
 }
 
-void TfrmEstruturas::setLocalUser(const QString& name)
+void TfrmEstruturas::setLocalUser(const QString& name, bool mayEdit)
 {
     userName_ = name;
     doc_->setHolderName(name);
-    doc_->setEditingAllowed(true);
+    doc_->setEditingAllowed(mayEdit);
     updateStatus();
 }
 

@@ -37,8 +37,9 @@ public:
     // The user handed over by the shipment editor: their language, their name on the
     // lock, and whether they may change the database (the first permission).
     void setUser(const Usuario& user);
-    // Without a user: the account's name on the lock, editing allowed.
-    void setLocalUser(const QString& name);
+    // Without a user handed over or logged in: the account's name on the lock, and
+    // editing only when mayEdit.
+    void setLocalUser(const QString& name, bool mayEdit);
 
     // Opens the database at start: the file given, or else the one the folder settings
     // name. A file that does not exist yet becomes a new database saved there.

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QUndoStack>
 
@@ -35,7 +37,34 @@ std::string lockOfFile(const QString& path)
     return doc.doc.child("SpoolmarShip").attribute("lock").value();
 }
 
+// Sets the lock value of the ship file at path as it is on disk now, only while it is
+// expected (the file's other content is kept as it stands there, never replaced by
+// ours). False when the value was not expected or the file could not be written.
+bool setLockOnDisk(const std::string& path, const std::string& expected, const std::string& value)
+{
+    XmlDocument doc;
+    doc.fileName = path;
+    try {
+        doc.load();
+    } catch (const std::exception&) {
+        return false;
+    }
+    pugi::xml_attribute a = doc.doc.child("SpoolmarShip").attribute("lock");
+    if (!a || expected != a.value())
+        return false;
+    a.set_value(value.c_str());
+    return doc.save();
+}
+
 }  // namespace
+
+QByteArray ShipDocument::hashOfFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
 
 ShipDocument::ShipDocument(QObject* parent) : QObject(parent), undo_(new QUndoStack(this))
 {
@@ -132,6 +161,8 @@ void ShipDocument::newShip(const std::string& name)
     state_ = State::NewShip;
     readOnly_ = false;
     lockHeld_ = false;
+    editLock_.reset();
+    diskHash_.clear();
     before_.clear();
     undo_->clear();
     emit stateChanged();
@@ -141,6 +172,7 @@ void ShipDocument::newShip(const std::string& name)
 bool ShipDocument::read(const QString& path, Loaded& out)
 {
     out.xml.fileName = path.toStdString();
+    out.diskHash = hashOfFile(path);
     return loadShip(out.ship, out.xml);
 }
 
@@ -151,22 +183,32 @@ std::string ShipDocument::otherHolder(const Loaded& loaded) const
     return loaded.ship.lock;
 }
 
-void ShipDocument::take(Loaded loaded, bool takeLock)
+void ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
 {
     ship_ = std::move(loaded.ship);
     xml_ = std::move(loaded.xml);
+    diskHash_ = loaded.diskHash;
     assignGroups(ship_);
     state_ = State::File;
     readOnly_ = true;
     lockHeld_ = false;
-    if (takeLock && !login().empty() && writeLock(ship_, xml_, login())) {
+    editLock_.reset();
+    // The document was read a moment ago: writing it with the new lock changes nothing else.
+    if (editLock && !login().empty() && writeLock(ship_, xml_, login())) {
         readOnly_ = false;
         lockHeld_ = true;
+        editLock_ = std::move(editLock);
+        diskHash_ = hashOfFile(QString::fromStdString(xml_.fileName));
     }
     before_.clear();
     undo_->clear();
     emit stateChanged();
     emit shipChanged();
+}
+
+bool ShipDocument::lockBroken() const
+{
+    return lockHeld_ && editLock_ && !editLock_->stillHeld();
 }
 
 bool ShipDocument::save(const QString& path)
@@ -180,12 +222,32 @@ bool ShipDocument::save(const QString& path)
         return false;
     const bool elsewhere = !hadFile || !sameFile(target, oldFile);
     // Another editor's file is not overwritten from here: its holder would lose their work.
-    if (elsewhere && QFileInfo::exists(target)) {
-        const std::string holder = lockOfFile(target);
-        if (!holder.empty() && holder != login()) {
+    std::unique_ptr<FileEditLock> targetLock;
+    if (elsewhere) {
+        if (QFileInfo::exists(target)) {
+            const std::string holder = lockOfFile(target);
+            if (!holder.empty() && holder != login()) {
+                reportMessage("This file is being edited by another user!\nFile not saved!", MsgIcon::Error);
+                return false;
+            }
+        }
+        targetLock = std::make_unique<FileEditLock>(target);
+        if (!targetLock->tryAcquire(QString::fromStdString(login()))) {
+            if (targetLock->refusal() == FileEditLock::Refusal::Held) {
+                reportMessage("This file is being edited by another user!\nFile not saved!", MsgIcon::Error);
+                return false;
+            }
+            targetLock.reset();  // a folder where no lock file can be made: the save itself says more
+        }
+    } else {
+        // Our lock was taken over: the file is the new holder's now.
+        if (lockBroken()) {
             reportMessage("This file is being edited by another user!\nFile not saved!", MsgIcon::Error);
             return false;
         }
+        // Somebody wrote the file since it was read here: their work is not overwritten unasked.
+        if (hashOfFile(target) != diskHash_ && !(askOverwriteChanged && askOverwriteChanged(target)))
+            return false;
     }
     const std::string oldLock = ship_.lock;
     ship_.lock = login();
@@ -196,19 +258,14 @@ bool ShipDocument::save(const QString& path)
         return false;
     }
     // The file left behind is no longer edited here: let others have it.
-    if (hadFile && lockHeld_ && elsewhere) {
-        XmlDocument old;
-        old.fileName = oldFile.toStdString();
-        try {
-            old.load();
-            pugi::xml_attribute a = old.doc.child("SpoolmarShip").attribute("lock");
-            if (a && login() == a.value()) {
-                a.set_value("");
-                old.save();
-            }
-        } catch (const std::exception&) {
-        }
+    if (elsewhere) {
+        if (hadFile && lockHeld_ && !lockBroken())
+            setLockOnDisk(oldFile.toStdString(), login(), "");
+        if (editLock_)
+            editLock_->release();
+        editLock_ = std::move(targetLock);
     }
+    diskHash_ = hashOfFile(target);
     state_ = State::File;
     lockHeld_ = !login().empty();
     undo_->setClean();
@@ -216,11 +273,20 @@ bool ShipDocument::save(const QString& path)
     return true;
 }
 
-void ShipDocument::releaseLock()
+bool ShipDocument::releaseLock()
 {
-    if (state_ == State::File && lockHeld_)
-        writeLock(ship_, xml_, "");
+    bool ours = true;
+    if (state_ == State::File && lockHeld_) {
+        // Taken over by another editor: neither the file nor their lock is ours to touch.
+        ours = !lockBroken();
+        if (ours)
+            setLockOnDisk(xml_.fileName, login(), "");
+    }
+    if (editLock_)
+        editLock_->release();
+    editLock_.reset();
     lockHeld_ = false;
+    return ours;
 }
 
 void ShipDocument::clear()
@@ -230,6 +296,8 @@ void ShipDocument::clear()
     state_ = State::NoFile;
     readOnly_ = false;
     lockHeld_ = false;
+    editLock_.reset();
+    diskHash_.clear();
     before_.clear();
     undo_->clear();
     emit stateChanged();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/files/XmlDocument.h"
 #include "core/settings/Usuario.h"
 #include "core/ship/Navio.h"
+#include "qtadapter/FileEditLock.h"
 
 class QUndoStack;
 
@@ -64,18 +66,31 @@ public:
     struct Loaded {
         Navio ship;
         XmlDocument xml;
+        QByteArray diskHash;  // of the bytes read, to notice a later change on disk
     };
     static bool read(const QString& path, Loaded& out);
     // Who holds the file of a ship read: empty when nobody or the user themselves.
     std::string otherHolder(const Loaded& loaded) const;
-    // Takes a ship read: editable when takeLock, after writing the user's login into
-    // the file as its lock (read-only when that write fails, the user was told).
-    void take(Loaded loaded, bool takeLock);
+    // Takes a ship read: editable when editLock (the lock file beside the ship, held) is
+    // given, after writing the user's login into the file as its lock (read-only when that
+    // write fails, the user was told).
+    void take(Loaded loaded, std::unique_ptr<FileEditLock> editLock);
     // Writes the ship to its file (path for a new ship or Save As). False when it
     // could not be written (told). Save As to another file gives up the old file's lock.
     bool save(const QString& path = {});
-    // Writes an empty lock into the file when this document holds it.
-    void releaseLock();
+    // Lets the file go: its lock value is emptied on disk (nothing else of the file is
+    // written) and the lock file removed, both only while this editor still holds them.
+    // False when another editor had taken the lock over (then left as it is).
+    bool releaseLock();
+    // Whether this editor's lock was taken over by another since the file was opened.
+    bool lockBroken() const;
+
+    // Asked before a write over a file that changed on disk since it was read here;
+    // true means overwrite. Without it such a write is refused.
+    std::function<bool(const QString& path)> askOverwriteChanged;
+    // The hash of a file's bytes, as recorded to notice a change on disk; empty when it
+    // does not read.
+    static QByteArray hashOfFile(const QString& path);
     // Back to no file (the lock must have been released).
     void clear();
 
@@ -99,6 +114,8 @@ private:
     State state_ = State::NoFile;
     bool readOnly_ = false;
     bool lockHeld_ = false;
+    std::unique_ptr<FileEditLock> editLock_;
+    QByteArray diskHash_;
     std::optional<Usuario> user_;
     QUndoStack* undo_ = nullptr;
     std::string before_;

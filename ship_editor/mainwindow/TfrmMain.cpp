@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -39,6 +40,15 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(ToolbarIcons::editorNavios());
     doc_ = new ShipDocument(this);
+    doc_->askOverwriteChanged = [this](const QString& path) {
+        QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
+                        qtr("%1 was changed on disk since it was opened here.\nDo you want to overwrite it with this "
+                            "copy?")
+                            .arg(path),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
     client_ = new UserDataClient(this);
     frmCarrTipo = new TfrmCarrTipo(this);
     frmSobre_ = new TfrmSobre(N_("Defines the ships: their reels, baskets and carousels, the reel types, the groups, "
@@ -344,6 +354,8 @@ void TfrmMain::updateReadOnlyNote()
     else if (doc_->hasShip() && doc_->isReadOnly()) {
         if (!doc_->mayEditShips())
             note = qtr("Read-only: you don't have permission to edit ships.");
+        else if (!lockHolder_.isEmpty())
+            note = qtr("Read-only: this file is being edited by %1.").arg(lockHolder_);
         else if (!doc_->ship().lock.empty() && doc_->ship().lock != doc_->login())
             note = qtr("Read-only: this file is being edited by %1.").arg(QString::fromStdString(doc_->ship().lock));
         else

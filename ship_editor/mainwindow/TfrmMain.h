@@ -7,6 +7,7 @@
 
 #include "core/settings/ConfigPaths.h"
 #include "core/settings/Usuario.h"
+#include "ship_editor/document/ShipDocument.h"
 
 class QAction;
 class QGroupBox;
@@ -56,6 +57,9 @@ public:
     void setLanguage(const std::string& code);
     // The save question and the release of the lock before the ship is replaced.
     bool ConfirmClose();
+    // The lock file of a ship about to be opened for editing, held; none when it opens
+    // read-only (the user was told, or asked when they may break another's lock).
+    std::unique_ptr<FileEditLock> lockForEditing(const QString& path, const ShipDocument::Loaded& loaded);
 
     ShipDocument& document() const { return *doc_; }
 
@@ -116,6 +120,7 @@ private:
     QMenu* mnuSettings_ = nullptr;
     QMenu* mnuLanguage_ = nullptr;
     QMenu* mnuHelp_ = nullptr;
+    QString lockHolder_;  // who edits the file opened read-only, as its lock file names them
     bool userArrived_ = false;
     QString noUserReason_;
 };

@@ -6,6 +6,7 @@
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
+#include "qtadapter/ReportText.h"
 #include "ship_editor/document/ShipDocument.h"
 #include "ship_editor/mainwindow/TfrmMain.h"
 #include "ship_editor/views/ShipView.h"
@@ -31,7 +32,58 @@ bool everyReelHasAType(const Navio& ship)
     return true;
 }
 
+// Who holds a lock file, as the question to an administrator names them.
+QString describeHolder(const FileEditLock::Holder& h)
+{
+    const QString who = h.name.isEmpty() ? qtr("an unknown user") : h.name;
+    return qtr("%1 (on %2, process %3)").arg(who, h.host).arg(h.pid);
+}
+
 }  // namespace
+
+std::unique_ptr<FileEditLock> TfrmMain::lockForEditing(const QString& path, const ShipDocument::Loaded& loaded)
+{
+    const QString login = QString::fromStdString(doc_->login());
+    auto lock = std::make_unique<FileEditLock>(path);
+    lockHolder_.clear();
+    // A lock file there before ours names the last editor; taking it means its process is gone.
+    const std::optional<FileEditLock::Holder> before = lock->holder();
+    QString holder;  // who edits the file, when somebody else does
+    if (lock->tryAcquire(login)) {
+        if (before) {
+            reportText("%1 was left locked by %2, whose editor is no longer running.\nThe lock has been taken over.",
+                       qtr("%1 was left locked by %2, whose editor is no longer running.\nThe lock has been taken over.")
+                           .arg(path, describeHolder(*before)),
+                       MsgIcon::Warning);
+            return lock;
+        }
+        // No editor of ours holds it; the file's own value may still name an editor that
+        // keeps no lock file.
+        const std::string other = doc_->otherHolder(loaded);
+        if (other.empty())
+            return lock;
+        holder = QString::fromStdString(other);
+    } else if (lock->refusal() == FileEditLock::Refusal::Held) {
+        const auto h = lock->holder();
+        holder = h ? describeHolder(*h) : qtr("an unknown user");
+    } else {
+        reportText("No lock file can be made beside %1; the file is opened read-only.",
+                   qtr("No lock file can be made beside %1; the file is opened read-only.").arg(path), MsgIcon::Warning);
+        return nullptr;
+    }
+    if (doc_->user()->hasAllPermissions()
+        && ask(this,
+               qtr("This file is already being edited by %1!\nDo you still want to edit it? (This action can cause "
+                   "unforeseen consequences)")
+                   .arg(holder),
+               QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes
+        && lock->takeOver(login))
+        return lock;
+    lockHolder_ = holder;
+    reportMessage("This file is already being edited!\nOpenning the file for read only.", MsgIcon::Warning);
+    return nullptr;
+}
 
 bool TfrmMain::ConfirmClose()
 {
@@ -50,7 +102,11 @@ bool TfrmMain::ConfirmClose()
         default: return false;
         }
     }
-    doc_->releaseLock();
+    const QString file = doc_->fileName();
+    if (!doc_->releaseLock())
+        reportText("Another editor took over the lock of %1; the file was left as it is there.",
+                   qtr("Another editor took over the lock of %1; the file was left as it is there.").arg(file),
+                   MsgIcon::Warning);
     return true;
 }
 
@@ -85,19 +141,11 @@ bool TfrmMain::openFile(const QString& path)
         return false;
     }
     ResetEditor();
-    bool edit = false;
-    if (userArrived_ && doc_->mayEditShips()) {
-        const std::string holder = doc_->otherHolder(loaded);
-        edit = holder.empty();
-        if (!edit && doc_->user()->hasAllPermissions())
-            edit = ask(this,
-                       qtr("This file is already being edited!\nDo you still want to edit it? (This action can cause "
-                           "unforeseen consequences)"),
-                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-        if (!edit)
-            reportMessage("This file is already being edited!\nOpenning the file for read only.", MsgIcon::Warning);
-    }
-    doc_->take(std::move(loaded), edit);
+    lockHolder_.clear();
+    std::unique_ptr<FileEditLock> lock;
+    if (userArrived_ && doc_->mayEditShips())
+        lock = lockForEditing(path, loaded);
+    doc_->take(std::move(loaded), std::move(lock));
     tabView->RedrawView();
     tabView->PlaceMarkers();
     pages->setCurrentIndex(0);

@@ -10,9 +10,11 @@
 class QTcpSocket;
 
 // Hands the logged-in user to the editors this program starts: a TCP server on the
-// loopback address that, whenever a client connects, sends the user-data message to
-// every client connected at that moment. Nothing is read from the clients, and a client
-// of another operating-system user is dropped unanswered.
+// loopback address. Each editor is started with a secret of its own (issueSecret) and
+// presents it as its first line; whenever an editor has presented a secret of this
+// server, the user-data message goes to every editor admitted so far. A client that
+// presents no such secret, or runs under another operating-system user, is dropped
+// unanswered: an editor never gets the user of an instance that did not start it.
 class UserDataServer : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +33,14 @@ public:
     // language and last folder.
     void setMessageSource(std::function<std::string()> source) { source_ = std::move(source); }
 
-    // Listens (once started it stays listening). False when the port could not be taken.
+    // Listens (once started it stays listening). When the port is taken (another
+    // instance, another session) a port the system chooses is used instead: the editors
+    // learn it from their hand-over. False when no port could be had at all.
     bool start();
+    // A new secret for an editor about to be started; valid while the server lives.
+    QByteArray issueSecret();
+    // What an editor is handed in its environment: "<port> <secret>".
+    QString handOver(const QByteArray& secret) const;
     // Stops listening and drops every connection.
     void stop();
     bool isListening() const { return server_.isListening(); }
@@ -43,9 +51,11 @@ public:
 
 private:
     void onNewConnection();
+    void readSecret(QTcpSocket* socket);
 
     QTcpServer server_;
-    QList<QPointer<QTcpSocket>> clients_;
+    QList<QPointer<QTcpSocket>> clients_;  // admitted: presented a secret
+    QList<QByteArray> secrets_;
     std::function<std::string()> source_;
     quint16 port_ = kDefaultPort;
 };

@@ -125,6 +125,9 @@ TEST_P(StartUp, OlderAllUsersFolderIsCopiedIntoTheProfile)
     EXPECT_EQ(cp.pastaDados, data);
     EXPECT_EQ(cp.usuarios, data + "/users.dat");
     EXPECT_EQ(readFileText(data + "/users.dat"), std::string(564, '\x80'));
+    // The copied passwords are readable by their account alone.
+    EXPECT_EQ(fs::status(data + "/users.dat").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFileText(data + "/logs/shipment/old.txt"), "kept");
     EXPECT_TRUE(fs::exists(allMaker + "/Spoolmar/Paths.ini"));  // a copy, not a move
 

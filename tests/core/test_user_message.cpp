@@ -35,6 +35,30 @@ TEST(UserMessage, BuildAndParseRoundTrip)
     EXPECT_TRUE(captured.messages.empty());
 }
 
+// A login with a blank would arrive as another user with other rights: such a record is
+// not sent, and a line with its fields shifted is not taken.
+TEST(UserMessage, LoginWithBlanksNeitherSentNorTaken)
+{
+    EXPECT_TRUE(userMessageSendable(makeUser("ana", "", "Ana Maria", "en", "/a b/", 0, 0, 0)));
+    EXPECT_FALSE(userMessageSendable(makeUser("mal Mal en 1 1 1", "m", "Mal", "en", "/m/", 0, 0, 0)));
+    EXPECT_FALSE(userMessageSendable(makeUser("", "", "Nobody", "en", "/", 1, 1, 1)));
+
+    const struct {
+        std::string text;
+        bool wellFormed;
+    } cases[] = {
+        {"ana Ana%Maria pt_BR 1 0 1 /home/ana/My%Ships/", true},
+        {"x  en 1 1 1 ", true},  // empty name and folder
+        {"mal Mal en 1 1 1 Mal pt_BR 0 0 0 /m/", false},
+        {"ana Ana pt_BR 1 0 1", false},
+        {"ana Ana pt_BR 1 0 1 /a b/", false},
+        {" ana pt_BR 1 0 1 /a/", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(userMessageWellFormed(c.text), c.wellFormed) << c.text;
+}
+
 TEST(UserMessage, FlagsAreTheFirstCharacterOfEachWord)
 {
     Usuario u;

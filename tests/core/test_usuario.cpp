@@ -7,6 +7,7 @@
 #include "CaptureReporter.h"
 #include "SettingsTestSupport.h"
 #include "UserTestSupport.h"
+#include "core/settings/UsersFile.h"
 #include "core/settings/Usuario.h"
 #include "core/support/Translation.h"
 
@@ -165,6 +166,8 @@ TEST_F(UsersFile, CheckLogin)
                         std::string(564, '\0'));
     const std::string noUsers = tmp / "empty-records.dat";
     writeFileText(noUsers, std::string(2 * 564, '\0'));
+    const std::string short_ = tmp / "short.dat";
+    writeFileText(short_, std::string(100, 'x'));
     const struct {
         std::string file, login, password;
         LoginResult result;
@@ -178,11 +181,13 @@ TEST_F(UsersFile, CheckLogin)
         {tmp / "missing.dat", "ana", "secret", LoginResult::NoFile, ""},
         {tmp.path(), "ana", "secret", LoginResult::NoFile, ""},  // a folder
         {tmp / "missing.dat", "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
-        // The built-in login opens only an installation whose users file cannot be read
-        // or names no user; past real users it is just a wrong login.
+        // The built-in login opens only an installation without a users file or whose file
+        // names no user; past real users, or a file that may hold them, it is a wrong login.
         {path, "overseerx", "kvb71", LoginResult::Wrong, ""},
         {noUsers, "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
-        {tmp.path(), "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
+        {tmp.path(), "overseerx", "kvb71", LoginResult::NoFile, ""},
+        {short_, "overseerx", "kvb71", LoginResult::Wrong, ""},
+        {"/dev/zero", "overseerx", "kvb71", LoginResult::NoFile, ""},
         {tmp / "missing.dat", "Overseerx", "kvb71", LoginResult::NoFile, ""},
     };
     for (const auto& c : cases) {
@@ -281,3 +286,25 @@ TEST_F(UsersFile, WriteBackNeverCreatesTheFile)
 }
 
 } // namespace
+
+// Passwords are the account's alone: a new users file is made 0600, and neither the
+// whole-file save nor the write-back at the end changes the mode a keeper set.
+TEST_F(UsersFile, ModeOfTheUsersFile)
+{
+    namespace fs = std::filesystem;
+    const auto modeOf = [](const std::string& p) { return fs::status(p).permissions() & fs::perms::all; };
+    spoolmar::users::Records records;
+    records.append(makeUser("ana", "2", "Ana", "pt_BR", "/a/", 0, 1, 0));
+    ASSERT_FALSE(fs::exists(path));
+    ASSERT_TRUE(spoolmar::users::writeUsersFile(path, records));
+    EXPECT_EQ(modeOf(path), fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    records.append(makeUser("bob", "3", "Bob", "en", "/b/", 0, 0, 0));
+    ASSERT_TRUE(spoolmar::users::writeUsersFile(path, records));
+    Usuario bob;
+    ASSERT_EQ(checkLogin(path, "bob", "3", bob), LoginResult::Ok);
+    bob.setIdioma("pt_BR");
+    ASSERT_TRUE(writeBackUser(bob, path));
+    EXPECT_EQ(modeOf(path), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}

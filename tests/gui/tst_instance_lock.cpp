@@ -98,6 +98,55 @@ private slots:
         QVERIFY(mine.tryAcquire());
     }
 
+    // Without a session runtime folder, sessions on other displays each have their own
+    // instance: a copy on display :8 is not held off by the one on :7.
+    void withoutRuntimeFolderTheDisplayTellsSessionsApart()
+    {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("WAYLAND_DISPLAY");
+        const QString name = QStringLiteral("Probe%1").arg(QCoreApplication::applicationPid());
+
+        QProcess onSeven;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":7"));
+        onSeven.setProcessEnvironment(env);
+        onSeven.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), name, QString(), QStringLiteral("hold")});
+        QVERIFY(onSeven.waitForStarted(30000) && onSeven.waitForReadyRead(30000));
+        QCOMPARE(QString::fromUtf8(onSeven.readLine()).trimmed(), QStringLiteral("locked"));
+
+        qputenv("DISPLAY", ":8");
+        const QString folderEight = InstanceLock::lockFolder();
+        {
+            InstanceLock mine(name);
+            QVERIFY(mine.tryAcquire());
+        }
+        qputenv("DISPLAY", ":7");
+        QVERIFY(InstanceLock::lockFolder() != folderEight);
+        {
+            InstanceLock mine(name);
+            QVERIFY(!mine.tryAcquire());
+        }
+        onSeven.closeWriteChannel();
+        QVERIFY(onSeven.waitForFinished(30000));
+
+        // A session runtime folder is the session's own: used as it is.
+        qputenv("XDG_RUNTIME_DIR", folder().toLocal8Bit());
+        QCOMPARE(InstanceLock::lockFolder(), folder());
+
+        auto restore = [](const char* var, const QByteArray& v) {
+            if (v.isNull())
+                qunsetenv(var);
+            else
+                qputenv(var, v);
+        };
+        restore("XDG_RUNTIME_DIR", runtime);
+        restore("DISPLAY", display);
+        restore("WAYLAND_DISPLAY", wayland);
+    }
+
     void defaultFolderIsUsable()
     {
         QVERIFY(!InstanceLock::lockFolder().isEmpty());

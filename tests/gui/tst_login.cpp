@@ -4,11 +4,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QtTest>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ModalAnswerer.h"
-#include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "desktop/TfrmLogin.h"
 
 using namespace GuiTestSupport;
 
@@ -32,6 +37,8 @@ std::function<void(QWidget*)> cancel()
 }
 
 } // namespace
+
+QString probeLogin(const QString& path);
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -152,6 +159,71 @@ private slots:
         QVERIFY(focusOnLogin);
     }
 
+    // A users file that is there but cannot be read, or is damaged, may hold users: nobody
+    // logs in (the built-in login neither), and the user is told why before any dialog.
+    void damagedUsersFileLetsNobodyIn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("shorter than a record") << "short" << "is damaged";
+        QTest::newRow("not whole records") << "ragged" << "is damaged";
+        QTest::newRow("a folder") << "folder" << "is not a regular file";
+        QTest::newRow("a FIFO") << "fifo" << "is not a regular file";
+        QTest::newRow("a link to /dev/zero") << "zero" << "is not a regular file";
+    }
+
+    void damagedUsersFileLetsNobodyIn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("users.dat");
+        if (kind == "short")
+            QVERIFY(writeText(path, "overseerx"));
+        else if (kind == "ragged")
+            QVERIFY(writeText(path, QByteArray(564 + 10, 'a')));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link("/dev/zero", path));
+        ModalAnswerer answers;
+        // Were the dialog shown, it would try the built-in login.
+        answers.handleNext(typeAndLogin("overseerx", "kvb71"));
+        TfrmLogin dlg;
+        QVERIFY(!dlg.login(path.toStdString()).has_value());
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY2(answers.boxes[0].text.contains(reason), qPrintable(answers.boxes[0].text));
+        QVERIFY(answers.boxes[0].text.contains(path));
+        QVERIFY(answers.boxes[0].text.contains("Nobody can log in"));
+        QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
+    }
+
+    // Another account's users file (mode 0600): for this one it cannot be read. As root
+    // the check runs as "nobody" in a process of its own.
+    void usersFileOfAnotherAccount()
+    {
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther
+                                              | QFile::ReadOther);
+        const QString path = dir.filePath("users.dat");
+        QVERIFY(QFile::copy(users_, path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QString told;
+        if (::geteuid() == 0) {
+            QProcess probe;
+            probe.start(QStringLiteral("setpriv"), {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                                    QCoreApplication::applicationFilePath(), "--login-probe", path});
+            QVERIFY(probe.waitForFinished(60000));
+            QCOMPARE(probe.exitCode(), 0);
+            told = QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+        } else {
+            told = probeLogin(path);
+        }
+        QVERIFY2(told.startsWith("refused: The users file " + path + " cannot be read"), qPrintable(told));
+    }
+
     // Without a users file only the built-in login works, after one message.
     void missingUsersFile()
     {
@@ -186,5 +258,28 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+// The login on path as another account would see it: "refused: <message>" when nobody
+// may log in, else what the dialog ended with.
+QString probeLogin(const QString& path)
+{
+    ModalAnswerer answers;
+    answers.handleNext(typeAndLogin("overseerx", "kvb71"));
+    TfrmLogin dlg;
+    const auto user = dlg.login(path.toStdString());
+    if (user)
+        return QStringLiteral("logged in as ") + QString::fromStdString(user->getLogin());
+    return QStringLiteral("refused: ") + answers.texts().join(QStringLiteral(" | ")).replace('\n', ' ');
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--login-probe") == 0) {
+        initGuiTests();
+        std::printf("%s\n", qPrintable(probeLogin(QString::fromLocal8Bit(argv[2]))));
+        return 0;
+    }
+    TestLogin t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_login.moc"

@@ -28,7 +28,7 @@
 #include "helpers/ModalAnswerer.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
-#include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "desktop/TfrmLogin.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
 #include "desktop/TfrmSobre.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
@@ -845,8 +845,13 @@ private slots:
         QCOMPARE(answers.boxes.size(), 3);
         QVERIFY(answers.boxes[2].text.contains("Hullform"));
 
+        // The editor was handed the server's port and a secret of its own, which it presents.
+        const QStringList handOver = f.main.editorLauncher().handOver.split(QLatin1Char(' '));
+        QCOMPARE(handOver.size(), 2);
+        QCOMPARE(handOver[0].toUInt(), uint(f.main.server()->serverPort()));
         QTcpSocket client;
         client.connectToHost(QHostAddress::LocalHost, f.main.server()->serverPort());
+        client.write(handOver[1].toLatin1() + '\n');
         const QByteArray expected = QByteArray::fromStdString(buildUserMessage(*f.main.usuario));
         QTRY_COMPARE(client.bytesAvailable(), qint64(expected.size()));
         QCOMPARE(client.readAll(), expected);
@@ -856,7 +861,9 @@ private slots:
         QVERIFY(!f.main.server()->isListening());
     }
 
-    void captionDotWhenThePortIsTaken()
+    // Another instance holds the usual port: this one hands its editors another, and
+    // its title stays as it is.
+    void portTakenByAnotherInstance()
     {
         Installation inst;
         Frame f(inst);
@@ -871,7 +878,28 @@ private slots:
         f.main.editorLauncher().programFolder = bin.path();
         f.main.editorLauncher().startProgram = [](const QString&, qint64*) { return true; };
         f.main.openHullform->trigger();
-        QCOMPARE(f.main.windowTitle(), QString("Spoolmar - Shipment Editor v 1.2.2."));
+        QCOMPARE(f.main.windowTitle(), QString("Spoolmar - Shipment Editor v 1.2.2"));
+        QVERIFY(f.main.server()->serverPort() != other.serverPort());
+        QVERIFY(f.main.editorLauncher().handOver.startsWith(QString::number(f.main.server()->serverPort()) + ' '));
+    }
+
+    // A login with a blank would reach the editor as somebody else: no editor is started.
+    void loginWithABlankIsNotHandedOver()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.usuario = makeUser("mal Mal en 1 1 1", "m", "Mal", "en", "/m/", false, false, false);
+        QStringList started;
+        f.main.editorLauncher().startProgram = [&](const QString& program, qint64*) {
+            started << program;
+            return true;
+        };
+        ModalAnswerer answers;
+        f.main.openHullform->trigger();
+        QVERIFY(started.isEmpty());
+        QCOMPARE(answers.boxes.size(), 1);
+        QVERIFY(answers.boxes[0].text.contains(QStringLiteral("\"mal Mal en 1 1 1\" contains a blank")));
+        f.main.usuario.reset();
     }
 };
 

@@ -1,8 +1,12 @@
 // The editors' side of the user hand-over: the user from the shipment editor's server,
-// again when another editor connects, and a clear failure when nobody listens.
+// again when another editor connects, only from the instance that started the editor,
+// and a clear failure when nobody listens.
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
+#include <cstdio>
+#include <cstring>
 
 #include "core/settings/UserMessage.h"
 #include "desktop/UserDataClient.h"
@@ -29,6 +33,7 @@ private slots:
         UserDataClient first;
         QCOMPARE(first.port(), quint16(4075));
         first.setPort(server.serverPort());
+        first.setSecret(server.issueSecret());
         QSignalSpy received(&first, &UserDataClient::userReceived);
         first.connectToServer();
         QTRY_COMPARE(received.count(), 1);
@@ -44,10 +49,77 @@ private slots:
         sent.setIdioma("en");
         UserDataClient second;
         second.setPort(server.serverPort());
+        second.setSecret(server.issueSecret());
         second.connectToServer();
         QTRY_VERIFY(second.user().has_value());
         QTRY_COMPARE(received.count(), 2);
         QCOMPARE(first.user()->getIdioma(), std::string("en"));
+    }
+
+    // Two instances of the shipment editor with different users: an editor process
+    // takes its user from the one that started it (whose port and secret it was handed)
+    // and from no other, whichever it reaches.
+    void onlyTheStartingInstanceHandsOverItsUser()
+    {
+        const Usuario planner = makeUser("planner", "pw", "Paula", "en", "/p/", false, true, false);
+        const Usuario admin = makeUser("admin", "pw", "Ada", "en", "/a/", true, true, true);
+        UserDataServer first, second;
+        for (auto* s : {&first, &second})
+            s->setPort(0);
+        first.setMessageSource([&] { return buildUserMessage(planner); });
+        second.setMessageSource([&] { return buildUserMessage(admin); });
+        QVERIFY(first.start() && second.start());
+        const QByteArray firstSecret = first.issueSecret();
+        const QByteArray secondSecret = second.issueSecret();
+
+        auto runEditor = [](const QString& handOver) {
+            QProcess editor;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            if (handOver.isNull())
+                env.remove(QStringLiteral("SPOOLMAR_USER_HANDOVER"));
+            else
+                env.insert(QStringLiteral("SPOOLMAR_USER_HANDOVER"), handOver);
+            editor.setProcessEnvironment(env);
+            editor.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--take-user")});
+            if (!editor.waitForStarted(30000))
+                return QString("not started");
+            // The servers answer from this event loop while the editor runs.
+            for (int i = 0; i < 600 && editor.state() != QProcess::NotRunning; ++i)
+                QTest::qWait(100);
+            return QString::fromUtf8(editor.readAllStandardOutput()).trimmed();
+        };
+        const struct {
+            QString handOver;
+            QString taken;
+        } cases[] = {
+            {first.handOver(firstSecret), "planner 0 1 0"},
+            {second.handOver(secondSecret), "admin 1 1 1"},
+            // Another instance's secret, or a guessed one, gets nothing.
+            {QStringLiteral("%1 %2").arg(second.serverPort()).arg(QString::fromLatin1(firstSecret)), "failed"},
+            {QStringLiteral("%1 0123456789abcdef").arg(first.serverPort()), "failed"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(runEditor(c.handOver), c.taken);
+        // Admitted editors only: the refused ones are not kept.
+        QTRY_COMPARE(first.clientCount(), 0);
+    }
+
+    // A line whose fields were shifted by a login with blanks is not taken as a user.
+    void shiftedFieldsAreNotTaken()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* s = server.nextPendingConnection())
+                s->write("mal Mal en 1 1 1 Mal pt_BR 0 0 0 /m/");
+        });
+        UserDataClient client;
+        client.setPort(server.serverPort());
+        QSignalSpy failed(&client, &UserDataClient::connectionFailed);
+        client.connectToServer();
+        QTRY_COMPARE(failed.count(), 1);
+        QVERIFY(!client.user().has_value());
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("the user data could not be read (a login with a blank?)."));
     }
 
     void nobodyListening()
@@ -68,5 +140,31 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserClient)
+// An editor for the tests: takes the user as handed over in its environment and prints
+// its login and rights, or "failed".
+static int takeUser(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    UserDataClient client;
+    QObject::connect(&client, &UserDataClient::userReceived, &app, [&] {
+        const Usuario& u = *client.user();
+        std::printf("%s %d %d %d\n", u.getLogin().c_str(), u.permissoes[0], u.permissoes[1], u.permissoes[2]);
+        app.exit(0);
+    });
+    QObject::connect(&client, &UserDataClient::connectionFailed, &app, [&] {
+        std::printf("failed\n");
+        app.exit(2);
+    });
+    client.connectToServer();
+    return app.exec();
+}
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--take-user") == 0)
+        return takeUser(argc, argv);
+    QApplication app(argc, argv);
+    TestUserClient t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_user_client.moc"

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QUndoStack>
 #include <QtTest>
+#include <cstdio>
+#include <cstring>
 
 #include "core/containers/Carretel.h"
 #include "core/files/ShipFile.h"
@@ -22,8 +24,43 @@
 using namespace spoolmar::hullform;
 using namespace HullformTestSupport;
 
+// A ship editor in a process of its own for the tests: opens the file as the user, says
+// "editable" or "readonly", and on "close" (or the end of its input) closes, printing the
+// messages it showed.
+static int holdShip(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    initTests();
+    ModalAnswerer answers;
+    Editor ed(user(argv[3], argv[4]));
+    ed.window->openFile(QString::fromLocal8Bit(argv[2]));
+    std::printf("%s\n", ed.window->document().isReadOnly() ? "readonly" : "editable");
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) && std::strncmp(line, "close", 5) != 0) {
+    }
+    answers.clear();
+    ed.window->close();
+    for (const QString& t : answers.texts())
+        std::printf("%s\n", qPrintable(QString(t).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    std::fflush(stdout);
+    return 0;
+}
+
 class TestHullformFiles : public QObject {
     Q_OBJECT
+
+    static QString startHolder(QProcess& p, const QString& file, const char* login, const char* flags)
+    {
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--hold-ship"), file, QString::fromLatin1(login), QString::fromLatin1(flags)});
+        if (!p.waitForStarted(30000))
+            return {};
+        while (!p.canReadLine())
+            if (!p.waitForReadyRead(60000))
+                return {};
+        return QString::fromUtf8(p.readLine()).trimmed();
+    }
 
 private slots:
     void initTestCase() { initTests(); }
@@ -60,7 +97,8 @@ private slots:
         QVERIFY(carla.window->openFile(file));
         QVERIFY(carla.window->document().isReadOnly());
         QCOMPARE(answers.boxes.size(), 2);
-        QVERIFY(answers.boxes[0].text.startsWith(QStringLiteral("This file is already being edited!\nDo you still")));
+        // The question names who holds the file.
+        QVERIFY(answers.boxes[0].text.startsWith(QStringLiteral("This file is already being edited by ana (on ")));
         QCOMPARE(lockInFile(file), std::string("ana"));
         answers.clear();
         answers.answerNext(QMessageBox::Yes);
@@ -74,14 +112,135 @@ private slots:
         QCOMPARE(lockInFile(file), std::string("carla"));
         carla.window->ActNovoExecute();
         QCOMPARE(lockInFile(file), std::string());
-        // A file whose lock holds the user's own login opens editable without a word.
+        // A file whose lock holds the user's own login opens editable without a question;
+        // ana is only told that her old lock had been taken over (the file was not touched).
         QVERIFY(writeShipFile(file, sampleShip(), "ana"));
         answers.clear();
         QVERIFY(ana.window->openFile(file));
         QVERIFY(!ana.window->document().isReadOnly());
-        QVERIFY(answers.boxes.isEmpty());
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Another editor took over the lock of %1; the file was "
+                                                             "left as it is there.")
+                                                  .arg(file)});
         ana.window->close();
         QCOMPARE(lockInFile(file), std::string());
+    }
+
+    // A file written by somebody else since it was read here is not overwritten unasked;
+    // No leaves their file as it is, Yes writes this copy.
+    void changedOnDiskIsNotOverwrittenUnasked()
+    {
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        const QString file = ed.path("v.vdn");
+        QVERIFY(writeShipFile(file, sampleShip()));
+        QVERIFY(ed.window->openFile(file));
+        QVERIFY(ed.window->document().change(QStringLiteral("x"), [](Navio& s) { s.nome = "Ours"; }));
+        Navio theirs = sampleShip();
+        theirs.nome = "Theirs";
+        QVERIFY(writeShipFile(file, theirs, "ana"));
+
+        answers.answerNext(QMessageBox::No);
+        QVERIFY(!ed.window->ActSalvarExecute());
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("%1 was changed on disk since it was opened here.\nDo you "
+                                                             "want to overwrite it with this copy?")
+                                                  .arg(file)});
+        Navio back;
+        XmlDocument doc;
+        doc.fileName = file.toStdString();
+        QVERIFY(loadShip(back, doc));
+        QCOMPARE(back.nome, std::string("Theirs"));
+
+        answers.clear();
+        answers.answerNext(QMessageBox::Yes);
+        QVERIFY(ed.window->ActSalvarExecute());
+        doc.fileName = file.toStdString();
+        QVERIFY(loadShip(back, doc));
+        QCOMPARE(back.nome, std::string("Ours"));
+        // Saved here: the next save asks nothing.
+        answers.clear();
+        QVERIFY(ed.window->document().change(QStringLiteral("y"), [](Navio& s) { s.nome = "Ours 2"; }));
+        QVERIFY(ed.window->ActSalvarExecute());
+        QVERIFY(answers.boxes.isEmpty());
+    }
+
+    // Editors in other processes: a second editor of the same login reads only; an
+    // administrator is asked, told who holds the file; a killed editor's lock is taken
+    // over with a notice; an editor whose lock was taken over neither writes its copy
+    // back nor clears the new holder's lock when it closes.
+    void editorsInOtherProcesses()
+    {
+        ModalAnswerer answers;
+        QTemporaryDir dir;
+        const QString file = dir.filePath("vessel.vdn");
+        Navio original = sampleShip();
+        original.nome = "Original";
+        QVERIFY(writeShipFile(file, original));
+
+        QProcess first;
+        QCOMPARE(startHolder(first, file, "shipeditor", "110"), QStringLiteral("editable"));
+        QCOMPARE(lockInFile(file), std::string("shipeditor"));
+        const QString pid = QString::number(first.processId());
+        {
+            Editor same(user("shipeditor", "110"));
+            QVERIFY(same.window->openFile(file));
+            QVERIFY(same.window->document().isReadOnly());
+            QVERIFY(same.window->lblReadOnly->text().startsWith(
+                QStringLiteral("Read-only: this file is being edited by shipeditor (on ")));
+            QCOMPARE(answers.texts(),
+                     QStringList{QStringLiteral("This file is already being edited!\nOpenning the file for read only.")});
+        }
+        answers.clear();
+        {
+            Editor admin(user("admin", "111"));
+            answers.answerNext(QMessageBox::No);
+            QVERIFY(admin.window->openFile(file));
+            QVERIFY(admin.window->document().isReadOnly());
+            QVERIFY(answers.boxes[0].text.startsWith(QStringLiteral("This file is already being edited by shipeditor (on ")));
+            QVERIFY(answers.boxes[0].text.contains(QStringLiteral("process ") + pid));
+        }
+        QCOMPARE(lockInFile(file), std::string("shipeditor"));
+
+        // Killed: its lock stays in the file, and the next editor takes it over, told so.
+        first.kill();
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(lockInFile(file), std::string("shipeditor"));
+        answers.clear();
+        {
+            Editor planner(user("planner", "110"));
+            QVERIFY(planner.window->openFile(file));
+            QVERIFY(!planner.window->document().isReadOnly());
+            QCOMPARE(answers.boxes.size(), 1);
+            QVERIFY(answers.boxes[0].text.contains(QStringLiteral("whose editor is no longer running")));
+            QVERIFY(answers.boxes[0].text.contains(QStringLiteral("shipeditor (on ")));
+            QCOMPARE(lockInFile(file), std::string("planner"));
+        }
+        QCOMPARE(lockInFile(file), std::string());
+
+        // Taken over while it runs: the other editor's close leaves the file and the lock alone.
+        QProcess second;
+        QCOMPARE(startHolder(second, file, "shipeditor", "110"), QStringLiteral("editable"));
+        answers.clear();
+        Editor admin(user("admin", "111"));
+        answers.answerNext(QMessageBox::Yes);
+        QVERIFY(admin.window->openFile(file));
+        QVERIFY(!admin.window->document().isReadOnly());
+        QVERIFY(admin.window->document().change(QStringLiteral("x"), [](Navio& s) { s.nome = "Admin's"; }));
+        QVERIFY(admin.window->ActSalvarExecute());
+        second.write("close\n");
+        second.closeWriteChannel();
+        QVERIFY(second.waitForFinished(60000));
+        const QString told = QString::fromUtf8(second.readAllStandardOutput());
+        QVERIFY2(told.contains(QStringLiteral("Another editor took over the lock")), qPrintable(told));
+        QCOMPARE(lockInFile(file), std::string("admin"));
+        QVERIFY(QFile::exists(file + QStringLiteral(".lock")));
+        Navio back;
+        XmlDocument doc;
+        doc.fileName = file.toStdString();
+        QVERIFY(loadShip(back, doc));
+        QCOMPARE(back.nome, std::string("Admin's"));
+        admin.window->close();
+        QCOMPARE(lockInFile(file), std::string());
+        QVERIFY(!QFile::exists(file + QStringLiteral(".lock")));
     }
 
     // A user without the right to edit ships: no New, no ships folder, every file read-only
@@ -347,5 +506,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHullformFiles)
+int main(int argc, char** argv)
+{
+    if (argc >= 5 && std::strcmp(argv[1], "--hold-ship") == 0)
+        return holdShip(argc, argv);
+    QApplication app(argc, argv);
+    TestHullformFiles t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_hullform_files.moc"

@@ -85,7 +85,7 @@ private:
 
     void openIn(TfrmEstruturas& w, const QString& path)
     {
-        w.setLocalUser(QStringLiteral("tester"));
+        w.setLocalUser(QStringLiteral("tester"), true);
         w.openAtStart(path);
     }
 
@@ -357,11 +357,11 @@ private slots:
     {
         const QString path = database();
         TfrmEstruturas first;
-        first.setLocalUser(QStringLiteral("Ada Admin (admin)"));
+        first.setLocalUser(QStringLiteral("Ada Admin (admin)"), true);
         first.openAtStart(path);
 
         TfrmEstruturas second;
-        second.setLocalUser(QStringLiteral("Paula Planner (planner)"));
+        second.setLocalUser(QStringLiteral("Paula Planner (planner)"), true);
         ModalAnswerer answerer;
         second.openAtStart(path);
         QCOMPARE(answerer.boxes.size(), 1);
@@ -510,7 +510,8 @@ private slots:
 
     void startsWithoutTheShipmentEditor()
     {
-        // Nobody listens on the port: the editor says so and goes on under the account's name.
+        // Nobody listens on the port: the editor says so and asks for a login; cancelled,
+        // the database opens read-only.
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         const quint16 port = probe.serverPort();
@@ -522,14 +523,55 @@ private slots:
         options.fromShipmentEditor = true;
         StartUp start(w, options, path);
         start.client().setPort(port);
+        int asked = 0;
+        start.askLogin = [&] {
+            ++asked;
+            return std::optional<Usuario>();
+        };
         QSignalSpy finished(&start, &StartUp::finished);
         ModalAnswerer answerer;
         start.run();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(answerer.boxes.size(), 1);
         QVERIFY(answerer.boxes[0].text.startsWith(QStringLiteral("The user could not be taken from the shipment editor: ")));
-        QVERIFY(!w.document().isReadOnly());
+        QCOMPARE(asked, 1);
+        QVERIFY(w.document().isReadOnly());
+        QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
         QVERIFY(w.ActLangEN->isChecked());
+    }
+
+    // Started on its own: the login decides, and never more than the user holds.
+    void startedAloneAsksForALogin_data()
+    {
+        QTest::addColumn<int>("rights");  // -1: login cancelled
+        QTest::newRow("cancelled") << -1;
+        QTest::newRow("without the right") << 0;
+        QTest::newRow("with the right") << 1;
+    }
+
+    void startedAloneAsksForALogin()
+    {
+        QFETCH(int, rights);
+        const QString path = database();
+        TfrmEstruturas w;
+        StartUp start(w, StartOptions{false, path}, QString());
+        start.askLogin = [&]() -> std::optional<Usuario> {
+            if (rights < 0)
+                return std::nullopt;
+            return makeUser("paula", "pw", "Paula", "en", "/p/", uint8_t(rights), 1, 1);
+        };
+        QSignalSpy finished(&start, &StartUp::finished);
+        ModalAnswerer answerer;
+        start.run();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(w.document().count(), 3);
+        QCOMPARE(w.document().isReadOnly(), rights != 1);
+        if (rights == 1) {
+            FileEditLock probe(path);
+            QCOMPARE(probe.holder()->name, QStringLiteral("Paula (paula)"));
+        } else {
+            QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+        }
     }
 
     void databaseStillToBeMade()

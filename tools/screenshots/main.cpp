@@ -21,7 +21,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
-#include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "desktop/TfrmLogin.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
 #include "desktop/TfrmSobre.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"

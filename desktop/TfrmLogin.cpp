@@ -1,4 +1,4 @@
-#include "shipment_editor/mainwindow/TfrmLogin.h"
+#include "desktop/TfrmLogin.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,8 +8,54 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/settings/UsersFile.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
+#include "qtadapter/ReportText.h"
+
+namespace {
+
+// Tells the user why nobody can log in with the users file at path; false when the login
+// may go on (with the file, or with the built-in login only when there is no file).
+bool refuseUsersFile(const std::string& path, bool& fileReadable)
+{
+    using namespace spoolmar::users;
+    Records records;
+    const QString shown = QString::fromLocal8Bit(path.c_str());
+    fileReadable = false;
+    switch (readUsersFile(path, records)) {
+    case ReadResult::Ok:
+        fileReadable = true;
+        return false;
+    case ReadResult::Missing:
+        reportMessage("Couldn't open users file!", MsgIcon::Error);
+        return false;
+    case ReadResult::NotRegular:
+        reportText("The users file %1 is not a regular file.\nNobody can log in until it is mended.",
+                   qtr("The users file %1 is not a regular file.\nNobody can log in until it is mended.").arg(shown),
+                   MsgIcon::Error);
+        return true;
+    case ReadResult::Unreadable:
+        reportText("The users file %1 cannot be read (no permission, or a read error).\nNobody can log in until it is "
+                   "mended.",
+                   qtr("The users file %1 cannot be read (no permission, or a read error).\nNobody can log in until "
+                       "it is mended.")
+                       .arg(shown),
+                   MsgIcon::Error);
+        return true;
+    case ReadResult::BadLength:
+        reportText("The users file %1 is damaged: its length is not a whole number of user records.\nNobody can log "
+                   "in until it is mended.",
+                   qtr("The users file %1 is damaged: its length is not a whole number of user records.\nNobody can "
+                       "log in until it is mended.")
+                       .arg(shown),
+                   MsgIcon::Error);
+        return true;
+    }
+    return true;
+}
+
+}  // namespace
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
 {
@@ -75,8 +121,13 @@ void TfrmLogin::retranslate()
 
 std::optional<Usuario> TfrmLogin::login(const std::string& usersFile)
 {
-    // Reports "Couldn't open users file!" itself; then only the built-in login can succeed.
-    usersFile_ = usersFileOpens(usersFile) ? usersFile : std::string();
+    // A users file that exists but cannot be read or is damaged shuts the door: the
+    // built-in login would otherwise open, with every right, a machine that has users.
+    // Without any file only the built-in login can succeed.
+    bool readable = false;
+    if (refuseUsersFile(usersFile, readable))
+        return std::nullopt;
+    usersFile_ = readable ? usersFile : std::string();
 
     user_ = Usuario{};
     LabeledEdit3->clear();
