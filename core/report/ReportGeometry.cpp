@@ -46,4 +46,25 @@ ReportGeometry ReportGeometry::forPrinting(const PrinterCaps& printer)
     return g;
 }
 
+ReportGeometry ReportGeometry::forSheet(const PrinterCaps& printer)
+{
+    ReportGeometry g;
+    g.ppi = kLayoutPpi;
+    const double scale = printer.ppi > 0 ? double(g.ppi) / printer.ppi : 1.0;
+    g.pageWidth = truncated(printer.physicalWidth * scale);
+    g.pageHeight = truncated(printer.physicalHeight * scale);
+    g.offsetX = truncated(printer.offsetX * scale);
+    g.offsetY = truncated(printer.offsetY * scale);
+    // A printer that reports no printable area reaches the whole sheet.
+    const int printableBottom = printer.printableHeight > 0
+                                    ? truncated((printer.offsetY + printer.printableHeight) * scale)
+                                    : g.pageHeight - g.offsetY;
+    g.R = g.inch(0.23);
+    g.L = std::max(g.inch(0.59), g.offsetX);
+    g.Rt = g.pageWidth - g.L;
+    g.T = g.inch(1) + g.offsetY;
+    g.B = truncated(std::min(printableBottom, g.pageHeight - g.offsetY) - 2 * g.R);
+    return g;
+}
+
 }  // namespace spoolmar::report

@@ -34,6 +34,14 @@ struct ReportGeometry {
     static ReportGeometry forPreview(const PrinterCaps& printer, int screenPpi);
     // The printer's printable area at its own resolution.
     static ReportGeometry forPrinting(const PrinterCaps& printer);
+
+    // Units per inch of the one layout every surface draws: fine enough that whole
+    // units lose nothing visible, and the same whatever the surface's resolution.
+    static constexpr int kLayoutPpi = 1200;
+    // The whole sheet in layout units, the text block where the printer can reach it.
+    // The preview, the printer and PDF files draw this one layout scaled to their
+    // own pixels, so that they break pages in the same places.
+    static ReportGeometry forSheet(const PrinterCaps& printer);
 };
 
 }  // namespace spoolmar::report

@@ -49,8 +49,10 @@ struct RecordingPages : ReportSurface {
         strips.push_back(s->drawn);
         return s;
     }
+    Canvas& measuringCanvas() override { return measuring; }
     std::vector<std::unique_ptr<RecordingCanvas>> pages;
     std::vector<std::shared_ptr<RecordingCanvas>> strips;
+    MeasuringCanvas measuring;
 };
 
 // A4 at 600 dpi without unprintable border: preview pages of 793 x 1122 at 96 ppi.
@@ -362,7 +364,7 @@ TEST_F(ReportLayout, AccessoryStripShowsEachEndInItsPlace)
     EXPECT_EQ(stretched[0].y2, cell->y1 + 19);
 }
 
-TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageWithoutColumnHeader)
+TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageRepeatingContainerAndColumnHeader)
 {
     // At 96 ppi the first page takes 49 rows of one line.
     Fixture f({kReel});
@@ -376,8 +378,10 @@ TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageWithoutColumnHeader)
     EXPECT_EQ(rowNumbers(two).size(), 11u);
     EXPECT_EQ(rowNumbers(two).front(), "S11");
     EXPECT_TRUE(hasText(one, "Section"));
-    EXPECT_FALSE(hasText(two, "Section"));
-    EXPECT_EQ(rowCell(two, "S11")->y1, laid->g.T);
+    EXPECT_TRUE(hasText(two, "Section"));
+    EXPECT_TRUE(hasText(two, "C1 - RT-9 (continued)"));
+    EXPECT_LT(two.findText("C1 - RT-9 (continued)")->y1, two.findText("Section")->y1);
+    EXPECT_GT(rowCell(two, "S11")->y1, two.findText("Section")->y1);
     // No row crosses the footer line.
     for (const auto& page : laid->pages.pages)
         for (const auto& r : page->of(Op::Rectangle))
@@ -451,21 +455,39 @@ TEST_F(ReportLayout, ContainerTitleTabWidensForALongDescription)
     struct Case {
         std::string descr;
         int right;  // from L
+        int lines;
     };
-    // 2.36 in is 226 pixels; text at size 10 is 7.5 pixels a character, inset 11 on each side.
-    const Case cases[] = {{"Short", 226}, {std::string(40, 'x'), 45 * 60 / 8 + 22}, {std::string(200, 'x'), 679}};
+    // 2.36 in is 226 pixels; text at size 10 is 7.5 pixels a character, inset 11 on each
+    // side. Beyond the summary bar's width the title takes smaller type, then lines.
+    const Case cases[] = {{"Short", 226, 1}, {std::string(40, 'x'), 45 * 60 / 8 + 22, 1}, {std::string(200, 'x'), 679, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.descr.size());
         Fixture f({kBasket});
         f.c(0)->descr = c.descr;
         auto laid = layOut(f.job({f.c(0)}));
         const RecordingCanvas& page = *laid->pages.pages[0];
-        const auto* title = page.findText("C1 - " + c.descr);
-        ASSERT_TRUE(title);
-        const auto* tab = rowCell(page, "C1 - " + c.descr);
+        const RecordingCanvas::Call* tab = nullptr;
+        std::string written;
+        int lines = 0;
+        for (const auto& call : page.calls) {
+            if (call.op == Op::Rectangle && call.brush.color == 0x677881u)
+                tab = &call;
+            if (call.op == Op::Text && tab && call.brush.color == 0x677881u) {
+                written += call.text;
+                ++lines;
+                EXPECT_GE(call.x1, tab->x1);
+                EXPECT_LE(call.x1 + MeasuringCanvas::fixedTextWidth(call.font, call.text), tab->x2);
+                EXPECT_GE(call.y1, tab->y1);
+                EXPECT_LE(call.y1 + MeasuringCanvas::fixedTextHeight(call.font), tab->y2);
+            }
+        }
         ASSERT_TRUE(tab);
         EXPECT_EQ(tab->x2 - laid->g.L, c.right);
-        EXPECT_EQ(tab->brush.color, 0x677881u);
+        EXPECT_EQ(lines, c.lines);
+        if (c.lines == 1)
+            EXPECT_EQ(written, "C1 - " + c.descr);
+        else
+            EXPECT_EQ(written.rfind("C1 -xxx", 0), 0u);
     }
 }
 

@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(dialog_->tableList[0]->nome, std::string("C1"));
         QCOMPARE(dialog_->sideViewList.size(), size_t(3));
         // Table page for C1 and a side view per container.
-        QCOMPARE(preview_->pages().size(), size_t(4));
+        QCOMPARE(preview_->pageCount(), 4);
     }
 
     void nothingChosenPrintsNothing()
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(!execute([] {}));
         QCOMPARE(ids(reporter), std::vector<std::string>{"Select one or more containers!"});
         QVERIFY(reporter.messages[0].icon == MsgIcon::Warning);
-        QVERIFY(preview_->pages().empty());
+        QCOMPARE(preview_->pageCount(), 0);
     }
 
     void okWritesTheImageSettingsOnlyForAFile()
@@ -249,7 +249,7 @@ private slots:
         for (int i = 0; i < shipment_->navio.numContainers(); ++i)
             all.push_back(shipment_->navio.containerAt(i));
         preview_->ShowReport(*shipment_, all, all, 2);
-        const int n = static_cast<int>(preview_->pages().size());
+        const int n = preview_->pageCount();
         QCOMPARE(n, 4);  // one table page, three side views
         QCOMPARE(preview_->txtPage->text(), QStringLiteral("1/4"));
         QVERIFY(!preview_->btPrevious->isEnabled());
@@ -264,8 +264,10 @@ private slots:
         QCOMPARE(preview_->txtPage->text(), QStringLiteral("3/4"));
 
         // Pages cover the sheet at the screen's resolution.
-        const QImage& page = preview_->pages()[0];
+        const QImage page = preview_->pageImage(0);
         QVERIFY(page.width() > 700 && page.height() > 1000);
+        // Pages are drawn as they are shown, and only a few are kept.
+        QVERIFY(preview_->keptPages() <= TfrmPreview::kKeptPages);
 
         const QString pdf = tmp_->path() + QStringLiteral("/report.pdf");
         preview_->choosePdfFile = [&] { return pdf; };
@@ -296,6 +298,27 @@ private slots:
         preview_->printer().setOutputFileName(printed);
         QVERIFY(preview_->PrintReport());
         QVERIFY(QFile::exists(printed));
+    }
+
+    void pdfNameGetsItsExtensionBeforeAnyQuestion()
+    {
+        // The name asked about is the name written.
+        const QString cases[][2] = {
+            {"s100.vdf", "s100.vdf.pdf"}, {"report", "report.pdf"}, {"report.pdf", "report.pdf"},
+            {"REPORT.PDF", "REPORT.PDF"}, {"", ""},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(TfrmPreview::pdfFileName(c[0]), c[1]);
+    }
+
+    void copiesFromThePrinterDialogAreKept()
+    {
+        preview_->printer().setCopyCount(3);
+        if (preview_->printer().copyCount() != 3)
+            QSKIP("this printer does not take a copy count");
+        dialog_->takePrinterCopies();
+        QCOMPARE(dialog_->udCopias->value(), 3);
+        QCOMPARE(preview_->printer().copyCount(), 1);
     }
 };
 
