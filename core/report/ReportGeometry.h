@@ -12,6 +12,10 @@ struct PrinterCaps {
     int printableHeight = 0;
     int offsetX = 0;           // corner of that area on the sheet
     int offsetY = 0;
+    // The same in inches, exact, when known (0 when not): the sheet's layout then
+    // does not depend on the resolution the pixels above were rounded at.
+    double sheetWidthIn = 0, sheetHeightIn = 0;
+    double printLeftIn = 0, printTopIn = 0, printWidthIn = 0, printHeightIn = 0;
 };
 
 // Page geometry of one pass of the layout, in the pixels of the surface drawn on.

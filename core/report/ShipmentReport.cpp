@@ -12,6 +12,7 @@
 #include "core/records/Tramo.h"
 #include "core/records/TramoTipo.h"
 #include "core/report/FigureText.h"
+#include "core/report/LabelSeparatingCanvas.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Translation.h"
 
@@ -374,6 +375,11 @@ void ShipmentReport::drawRow(const Container& c, const Tramo& t, int index, int 
         }
     }
 
+    // The next row is drawn over the bottom strip of this one: a row of several lines
+    // keeps its last line clear of it.
+    if (extra > 0)
+        extra += g_.inch(0.05);
+
     // A row taller than one row height needs its whole height above the footer. On
     // the new page the container's name and the column header come again.
     if (g_.B - y_ < g_.R + extra) {
@@ -478,8 +484,11 @@ void ShipmentReport::layoutSideView()
         if (!c)
             continue;
         Canvas& cv = newPage();
-        if (!drawing_)
+        if (!drawing_) {
+            // Measured all the same: labels that find no room add pages.
+            drawSideViewFigure(*c);
             continue;
+        }
         const double ppi = g_.ppi;
         auto at = [ppi](double f) { return trunc(f * ppi); };
         solidPen(cv);
@@ -534,8 +543,114 @@ void ShipmentReport::layoutSideView()
             }
         }
         setFont(cv, 10, false);
+        drawSideViewFigure(*c);
+    }
+}
 
-        c->calcula(&cv, trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth);
+void ShipmentReport::drawSideViewFigure(Container& c)
+{
+    const double ppi = g_.ppi;
+    // The labels as the container's drawing writes them, in stowing order.
+    std::vector<std::string> expected;
+    for (int i = 0; i < c.numTramos(); ++i) {
+        const Tramo* t = c.tramoAt(i);
+        expected.push_back("  " + std::to_string(i + 1) + " - " + (t && t->est ? t->est->cod : std::string()));
+    }
+    LabelSeparatingCanvas figure(*canvas_, expected);
+    c.calcula(&figure, trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth);
+    figure.flush();
+    std::vector<LabelSeparatingCanvas::Label> labels = figure.labels;
+    if (labels.empty())
+        return;
+    // Top to bottom by the point each label names, so that leaders of one column do not cross.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto& a, const auto& b) { return a.anchor.y < b.anchor.y; });
+
+    Canvas& cv = *canvas_;
+    const int gap = g_.inch(0.08);
+    int bodyRight = trunc(g_.L + 1.6 * ppi);
+    for (const Box& b : figure.shapes)
+        bodyRight = std::max(bodyRight, b.right);
+    const int bandTop = trunc(3.45 * ppi);
+    const int bandBottom = g_.B - gap;
+
+    // Free places beside the figure, column by column, at the largest type that gives
+    // every label a place.
+    struct Slot {
+        int x, y;
+    };
+    auto slotsAt = [&](int size, const std::vector<Box>& taken, int left, int top, int bottom, int& width, int& h) {
+        Canvas& m = *canvas_;
+        setFont(m, size, false);
+        h = m.TextHeight("Ag");
+        width = 0;
+        for (const auto& l : labels)
+            width = std::max(width, m.TextWidth(l.text));
+        std::vector<Slot> slots;
+        for (int x = left; x + width <= g_.Rt; x += width + 2 * gap) {
+            for (int y = top; y + h <= bottom; y += h) {
+                const Box box{x - gap / 2, y, x + width, y + h};
+                bool free = true;
+                for (const Box& t : taken)
+                    if (box.intersects(t)) {
+                        free = false;
+                        break;
+                    }
+                if (free)
+                    slots.push_back({x, y});
+            }
+        }
+        return slots;
+    };
+    int size = 8, width = 0, h = 0;
+    std::vector<Slot> slots;
+    for (; size >= kMinTextSize; --size) {
+        slots = slotsAt(size, figure.occupied, bodyRight + 2 * gap, bandTop, bandBottom, width, h);
+        if (slots.size() >= labels.size())
+            break;
+    }
+    size = std::max(size, kMinTextSize);
+    setFont(cv, size, false);
+    solidPen(cv);
+    solidBrush(cv, kWhite);
+    const size_t n = labels.size();
+    const size_t placed = std::min(n, slots.size());
+    // Each label at the first free place at or below the height of its point, leaving
+    // enough places for the labels after it.
+    size_t from = 0;
+    for (size_t k = 0; k < placed; ++k) {
+        size_t j = from;
+        const size_t last = slots.size() - (placed - k);
+        while (j < last && slots[j].y + h / 2 < labels[k].anchor.y && slots[j + 1].x == slots[j].x)
+            ++j;
+        from = j + 1;
+        if (!drawing_)
+            continue;
+        cv.MoveTo(labels[k].anchor.x, labels[k].anchor.y);
+        cv.LineTo(slots[j].x - gap / 2, slots[j].y + h / 2);
+        cv.TextOut(slots[j].x, slots[j].y, labels[k].text);
+    }
+
+    // The rest on pages of their own, in columns over the text block.
+    size_t next = placed;
+    while (next < n) {
+        Canvas& page = newPage();
+        setFont(page, 10, true);
+        solidBrush(page, kWhite);
+        const std::string title = tr("Container: ") + c.nome + " - " + figures::description(c) + " " + tr("(continued)");
+        const Fit fit = fitText(page, title, g_.Rt - g_.L, 10, 7, 1);
+        setFont(page, fit.size, true);
+        if (drawing_)
+            page.TextOut(g_.L, g_.T, fit.lines.front());
+        const int top = g_.T + 2 * page.TextHeight("Ag");
+        int w = 0, lh = 0;
+        const std::vector<Slot> more = slotsAt(size, {}, g_.L, top, bandBottom, w, lh);
+        if (more.empty())
+            break;  // a sheet too small for one label: nothing more can be placed
+        setFont(page, size, false);
+        for (size_t k = 0; k < more.size() && next < n; ++k, ++next)
+            if (drawing_)
+                page.TextOut(more[k].x, more[k].y, labels[next].text);
     }
 }
 

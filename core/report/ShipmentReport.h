@@ -80,6 +80,9 @@ private:
     void drawColumnHeader();
     void drawRow(const Container& c, const Tramo& t, int index, int count);
     void drawAccessories(const Tramo& t, Color rowColour, int x9, int top, int bottom);
+    // The container's figure with its section labels placed clear of it and of each
+    // other; labels that find no room go on pages of their own after it.
+    void drawSideViewFigure(Container& c);
     // Framed cell with the lines of a fit, centred as a block, each line placed by mode.
     void drawFitted(Canvas& canvas, const Fit& fit, int left, int top, int right, int bottom, CellMode mode,
                     int inset);

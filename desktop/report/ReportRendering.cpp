@@ -23,6 +23,14 @@ PrinterCaps printerCaps(const QPageLayout& layout, int resolution)
     caps.printableHeight = paint.height();
     caps.offsetX = paint.left();
     caps.offsetY = paint.top();
+    const QRectF fullIn = layout.fullRect(QPageLayout::Inch);
+    const QRectF paintIn = layout.paintRect(QPageLayout::Inch);
+    caps.sheetWidthIn = fullIn.width();
+    caps.sheetHeightIn = fullIn.height();
+    caps.printLeftIn = paintIn.left();
+    caps.printTopIn = paintIn.top();
+    caps.printWidthIn = paintIn.width();
+    caps.printHeightIn = paintIn.height();
     return caps;
 }
 
