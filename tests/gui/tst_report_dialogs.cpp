@@ -300,6 +300,37 @@ private slots:
         QVERIFY(QFile::exists(printed));
     }
 
+    void everyResolutionWritesTheSamePages()
+    {
+        // The preview's count is the count of every PDF, whatever its resolution: one
+        // copy of a report whose long table breaks over pages.
+        const Estrutura fl = ShipmentFixture::structure("6in-FL", 250, 1800, 120, 80);
+        for (int i = 0; i < 150; ++i)
+            ShipmentFixture::addSection(*shipment_, 0, fl, 10, 0, 0, "X" + std::to_string(i));
+        calculateShipment(*shipment_);
+        std::vector<Container*> all;
+        for (int i = 0; i < shipment_->navio.numContainers(); ++i)
+            all.push_back(shipment_->navio.containerAt(i));
+        preview_->modal = false;
+        preview_->ShowReport(*shipment_, all, all, 1);
+        const int n = preview_->pageCount();
+        QVERIFY(n > 4);
+        for (int resolution : {96, 300, 1200}) {
+            const QString pdf = tmp_->path() + QStringLiteral("/r%1.pdf").arg(resolution);
+            preview_->printer().setResolution(resolution);
+            preview_->choosePdfFile = [&] { return pdf; };
+            QVERIFY(preview_->SaveAsPdf());
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), n);
+        }
+        // The page images drawn on demand: never more than a few kept.
+        for (int i = 0; i < n; ++i)
+            preview_->ShowPage(i);
+        QVERIFY(preview_->keptPages() <= TfrmPreview::kKeptPages);
+    }
+
     void pdfNameGetsItsExtensionBeforeAnyQuestion()
     {
         // The name asked about is the name written.
