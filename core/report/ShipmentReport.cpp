@@ -82,6 +82,7 @@ int ShipmentReport::layout(ReportSurface& surface, const ReportGeometry& geometr
     pageCounter_ = 0;
     canvas_ = nullptr;
     drawing_ = false;
+    headerHeight_ = 0;
     try {
         layoutTable();
         layoutSideView();
@@ -294,6 +295,9 @@ const char* const kHeaders[9] = {N_("Section"), N_("Weight"), N_("Length"),
 
 int ShipmentReport::columnHeaderHeight()
 {
+    // The same on every page of a pass: measured once.
+    if (headerHeight_ > 0)
+        return headerHeight_;
     Canvas& cv = *canvas_;
     int lines = 1;
     for (int i = 0; i < 9; ++i) {
@@ -301,10 +305,9 @@ int ShipmentReport::columnHeaderHeight()
         const Fit fit = fitText(cv, tr(kHeaders[i]), g_.inch(kColumnWidths[i]) - g_.inch(0.06), 8, kMinTextSize, 2);
         lines = std::max(lines, static_cast<int>(fit.lines.size()));
     }
-    if (lines == 1)
-        return trunc(g_.R);
     setFont(cv, kMinTextSize, true);
-    return std::max(trunc(g_.R), lines * cv.TextHeight("Ag") + g_.inch(0.04));
+    headerHeight_ = lines == 1 ? trunc(g_.R) : std::max(trunc(g_.R), lines * cv.TextHeight("Ag") + g_.inch(0.04));
+    return headerHeight_;
 }
 
 void ShipmentReport::drawColumnHeader()

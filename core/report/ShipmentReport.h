@@ -96,6 +96,7 @@ private:
     int pageCounter_ = 0;
     int y_ = 0;
     bool drawing_ = false;  // the current page is drawn, not only measured
+    int headerHeight_ = 0;  // of the column header, once measured
 };
 
 // Column widths of the table, in inches; they add up to the summary bar's 7.08.

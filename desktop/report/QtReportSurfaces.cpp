@@ -41,12 +41,21 @@ const Bitmap& QtScratchBitmap::bitmap()
     return bitmap_;
 }
 
-int QtMeasuringCanvas::TextWidth(const std::string& text)
+const QFontMetrics& QtMeasuringCanvas::metrics()
 {
-    return QFontMetrics(QtCanvas::qfontFor(font, kLayoutPpi)).horizontalAdvance(QString::fromStdString(text));
+    if (!metrics_ || !(font == last_)) {
+        last_ = font;
+        metrics_ = std::make_unique<QFontMetrics>(QtCanvas::qfontFor(font, kLayoutPpi));
+    }
+    return *metrics_;
 }
 
-int QtMeasuringCanvas::TextHeight(const std::string&) { return QFontMetrics(QtCanvas::qfontFor(font, kLayoutPpi)).height(); }
+int QtMeasuringCanvas::TextWidth(const std::string& text)
+{
+    return metrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int QtMeasuringCanvas::TextHeight(const std::string&) { return metrics().height(); }
 
 ImagePages::ImagePages(int sheetWidth, int sheetHeight, int dpi, PageRange range, Sink sink)
     : width_(std::max(1, sheetWidth)), height_(std::max(1, sheetHeight)), dpi_(dpi), range_(range),

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -31,6 +32,11 @@ class QtMeasuringCanvas : public MeasuringCanvas {
 public:
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
+
+private:
+    const QFontMetrics& metrics();
+    Font last_;
+    std::unique_ptr<QFontMetrics> metrics_;  // of last_, kept: layouts measure thousands of texts
 };
 
 // The pages wanted, from first to last (numbered from 1).
