@@ -613,6 +613,13 @@ void ShipmentReport::drawSideViewFigure(Container& c)
             break;
     }
     size = std::max(size, kMinTextSize);
+    if (slots.size() < labels.size()) {
+        // Not all fit: the labels in stowing order, the first stowed lowest as in the
+        // container, the last ones continued on a page of their own.
+        labels = figure.labels;
+        std::stable_sort(slots.begin(), slots.end(),
+                         [](const Slot& a, const Slot& b) { return a.x != b.x ? a.x < b.x : a.y > b.y; });
+    }
     setFont(cv, size, false);
     solidPen(cv);
     solidBrush(cv, kWhite);
@@ -620,18 +627,26 @@ void ShipmentReport::drawSideViewFigure(Container& c)
     const size_t placed = std::min(n, slots.size());
     // Each label at the first free place at or below the height of its point, leaving
     // enough places for the labels after it.
+    std::vector<size_t> at(placed);
     size_t from = 0;
     for (size_t k = 0; k < placed; ++k) {
         size_t j = from;
         const size_t last = slots.size() - (placed - k);
-        while (j < last && slots[j].y + h / 2 < labels[k].anchor.y && slots[j + 1].x == slots[j].x)
+        while (slots.size() >= n && j < last && slots[j].y + h / 2 < labels[k].anchor.y &&
+               slots[j + 1].x == slots[j].x)
             ++j;
         from = j + 1;
-        if (!drawing_)
-            continue;
-        cv.MoveTo(labels[k].anchor.x, labels[k].anchor.y);
-        cv.LineTo(slots[j].x - gap / 2, slots[j].y + h / 2);
-        cv.TextOut(slots[j].x, slots[j].y, labels[k].text);
+        at[k] = j;
+    }
+    if (drawing_) {
+        // Every leader first, then the labels on their white ground over them: a leader
+        // to a further column passes under the labels of a nearer one.
+        for (size_t k = 0; k < placed; ++k) {
+            cv.MoveTo(labels[k].anchor.x, labels[k].anchor.y);
+            cv.LineTo(slots[at[k]].x - gap / 2, slots[at[k]].y + h / 2);
+        }
+        for (size_t k = 0; k < placed; ++k)
+            cv.TextOut(slots[at[k]].x, slots[at[k]].y, labels[k].text);
     }
 
     // The rest on pages of their own, in columns over the text block.
