@@ -331,6 +331,16 @@ private slots:
         QVERIFY(preview_->keptPages() <= TfrmPreview::kKeptPages);
     }
 
+    void transparentImagePrintsOnWhite()
+    {
+        QImage clear(100, 100, QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        const QString path = tmp_->path() + QStringLiteral("/clear.png");
+        QVERIFY(clear.save(path, "PNG"));
+        QVERIFY(preview_->LoadReportImage(path, QStringLiteral(".png")));
+        QCOMPARE(preview_->imgRep.logoPrev.image.pixelColor(50, 50), QColor(Qt::white));
+    }
+
     void pdfNameGetsItsExtensionBeforeAnyQuestion()
     {
         // The name asked about is the name written.
