@@ -371,7 +371,7 @@ void ShipmentReport::drawRow(const Container& c, const Tramo& t, int index, int 
             fits[i] = fitText(m, cells[i].text, available, 8, 8, maxLines);
             extra = std::max(extra, (static_cast<int>(fits[i].lines.size()) - 1) * rowText);
         } else {
-            const int pad = cells[i].mode == CellMode::Right ? 2 * inset : g_.inch(0.06);
+            const int pad = cells[i].mode == CellMode::Right ? 2 * inset : g_.inch(0.1);  // clear of both edges
             fits[i] = fitText(m, cells[i].text, w - pad, 8, kMinTextSize, 6);
             setFont(m, fits[i].size, false);
             extra = std::max(extra, (static_cast<int>(fits[i].lines.size()) - 1) * m.TextHeight("Ag"));
