@@ -40,11 +40,13 @@ QtCanvas::QtCanvas(QPainter& painter, int dpi) : p_(painter), dpi_(dpi)
     p_.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-QFont QtCanvas::qfont() const
+QFont QtCanvas::qfont() const { return qfontFor(font, dpi_); }
+
+QFont QtCanvas::qfontFor(const Font& font, int dpi)
 {
     QFont f(qs(font.name));
     const int size = font.size > 0 ? font.size : 1;
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(size * dpi_ / 72.0))));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(size * dpi / 72.0))));
     f.setBold(font.bold);
     f.setItalic(font.italic);
     return f;
@@ -58,6 +60,7 @@ void QtCanvas::applyPen()
     }
     QPen qp(toQColor(pen.color));
     qp.setWidth(std::max(1, pen.width));
+    qp.setCosmetic(cosmetic_);
     qp.setCapStyle(Qt::FlatCap);
     qp.setJoinStyle(Qt::MiterJoin);
     switch (pen.style) {

@@ -41,12 +41,18 @@ public:
 
     int dpi() const { return dpi_; }
     QFont qfont() const;
+    // The font that draws f at dpi: every canvas at one dpi measures text alike.
+    static QFont qfontFor(const Font& f, int dpi);
+    // Pens of a width in device pixels whatever the painter's scale: for drawing in
+    // units finer than the device's pixels.
+    void setCosmeticPens(bool on) { cosmetic_ = on; }
 
 private:
     void applyPen();
     void applyBrush();
     QPainter& p_;
     int dpi_;
+    bool cosmetic_ = false;
     QPoint current_;
 };
 

@@ -41,7 +41,8 @@ std::string fixedText(double v, int decimals)
     return std::string(buf, r.ptr);
 }
 
-int safetyPercent(double factor) { return truncToInt(factor * 100 - 100); }
+// Rounded: 1.15 * 100 - 100 is 14.999..., and the margin meant is 15%.
+int safetyPercent(double factor) { return truncToInt(std::round(factor * 100 - 100)); }
 
 std::string shortWeight(const Container& c)
 {

@@ -12,7 +12,7 @@ namespace spoolmar::figures {
 // As printf's "%.Nf" in the C locale.
 std::string fixedText(double v, int decimals);
 
-// trunc(factor * 100 - 100): a factor of 1.15 gives 14.
+// factor * 100 - 100, rounded to a whole percent: a factor of 1.15 gives 15.
 int safetyPercent(double factor);
 
 std::string weightWithSafety(const Container& c);  // 12.3/150.0t (Safety: 10%)

@@ -12,6 +12,10 @@ struct PrinterCaps {
     int printableHeight = 0;
     int offsetX = 0;           // corner of that area on the sheet
     int offsetY = 0;
+    // The same in inches, exact, when known (0 when not): the sheet's layout then
+    // does not depend on the resolution the pixels above were rounded at.
+    double sheetWidthIn = 0, sheetHeightIn = 0;
+    double printLeftIn = 0, printTopIn = 0, printWidthIn = 0, printHeightIn = 0;
 };
 
 // Page geometry of one pass of the layout, in the pixels of the surface drawn on.
@@ -34,6 +38,14 @@ struct ReportGeometry {
     static ReportGeometry forPreview(const PrinterCaps& printer, int screenPpi);
     // The printer's printable area at its own resolution.
     static ReportGeometry forPrinting(const PrinterCaps& printer);
+
+    // Units per inch of the one layout every surface draws: fine enough that whole
+    // units lose nothing visible, and the same whatever the surface's resolution.
+    static constexpr int kLayoutPpi = 1200;
+    // The whole sheet in layout units, the text block where the printer can reach it.
+    // The preview, the printer and PDF files draw this one layout scaled to their
+    // own pixels, so that they break pages in the same places.
+    static ReportGeometry forSheet(const PrinterCaps& printer);
 };
 
 }  // namespace spoolmar::report

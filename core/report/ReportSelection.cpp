@@ -33,8 +33,9 @@ bool selectContainers(const Navio& ship, const std::string& choice, std::vector<
         for (;;) {
             const size_t comma = what.find(',', from);
             const std::string name = trimmed(what.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-            bool found = false;
-            for (int i = 0; i < ship.numContainers(); ++i) {
+            // Empty names, as in "Reel 1," or "A,,B", name nothing.
+            bool found = name.empty();
+            for (int i = 0; !name.empty() && i < ship.numContainers(); ++i) {
                 if (ship.containerAt(i) && sameText(ship.containerAt(i)->nome, name)) {
                     chosen[static_cast<size_t>(i)] = true;
                     found = true;

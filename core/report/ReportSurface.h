@@ -23,6 +23,13 @@ public:
     virtual ~ReportSurface() = default;
     // Starts a page and returns its canvas, white; valid until the next call.
     virtual Canvas& newPage() = 0;
+    // Whether page number n (from 1) is to be drawn; the pages before it are laid out
+    // on measuringCanvas() only, so that one page can be drawn without the others.
+    virtual bool wants(int /*page*/) { return true; }
+    // Measures text exactly as the page canvases do and draws nothing.
+    virtual Canvas& measuringCanvas() = 0;
+    // True once every page wanted has been drawn: the layout may stop.
+    virtual bool done(int /*pagesLaidOut*/) { return false; }
     virtual std::unique_ptr<ScratchBitmap> scratch(int width, int height) = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "core/records/Tramo.h"
 #include "core/records/TramoTipo.h"
 #include "core/report/FigureText.h"
+#include "core/report/LabelSeparatingCanvas.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Translation.h"
 
@@ -64,6 +65,11 @@ std::string join(const std::vector<std::string>& chars, size_t from, size_t to)
 
 std::string metres(double mm) { return formatReal(mm / 1000) + "m"; }
 
+// Thrown out of newPage once the surface has every page it wants.
+struct LayoutDone {};
+
+bool breaksAfter(const std::string& ch) { return ch == "-" || ch == "/"; }
+
 }  // namespace
 
 ShipmentReport::ShipmentReport(const ReportJob& job, const ReportImages& images) : job_(job), images_(images) {}
@@ -75,8 +81,13 @@ int ShipmentReport::layout(ReportSurface& surface, const ReportGeometry& geometr
     totalPages_ = totalPages;
     pageCounter_ = 0;
     canvas_ = nullptr;
-    layoutTable();
-    layoutSideView();
+    drawing_ = false;
+    headerHeight_ = 0;
+    try {
+        layoutTable();
+        layoutSideView();
+    } catch (const LayoutDone&) {
+    }
     canvas_ = nullptr;
     surface_ = nullptr;
     return pageCounter_;
@@ -93,9 +104,14 @@ void ShipmentReport::drawPageNumber(Canvas& canvas, const ReportGeometry& g, int
 
 Canvas& ShipmentReport::newPage()
 {
+    if (surface_->done(pageCounter_))
+        throw LayoutDone{};
     ++pageCounter_;
-    canvas_ = &surface_->newPage();
+    drawing_ = surface_->wants(pageCounter_);
+    canvas_ = drawing_ ? &surface_->newPage() : &surface_->measuringCanvas();
     Canvas& c = *canvas_;
+    if (!drawing_)
+        return c;
     const ReportGeometry& g = g_;
     solidPen(c);
 
@@ -104,28 +120,7 @@ Canvas& ShipmentReport::newPage()
         const int top = g.T - g.inch(0.8) + g.inch(0.03);
         c.StretchDraw(right - g.inch(0.8), top, right, top + g.inch(0.8), *images_.logoPrev);
     }
-
-    // Header band: the shipment, the ship and the ship's totals.
-    setFont(c, 11, true);
-    solidBrush(c, kHeaderBand);
-    const int W = g.inch(5.3);
-    const int H2 = trunc(2 * g.R);
-    const int y0 = trunc((g.T - H2) - g.R);
-    const std::string shipmentName = job_.shipment ? job_.shipment->nome : std::string();
-    drawCell(c, shipmentName, g.L, y0, g.L + W, trunc(y0 + g.R), CellMode::Left, g.inch(0.06));
-    const int y1 = trunc(y0 + g.R);
-    c.Rectangle(g.L, y1, g.L + W, y1 + H2);
-    const int x = g.L + g.inch(0.06);
-    const int y = y1 + g.inch(0.03);
-    if (job_.shipment) {
-        const Carregamento& s = *job_.shipment;
-        c.TextOut(x, y, s.navio.nome);
-        const std::string totals = tr("Total Weight: ") + figures::fixedText(s.pesoTotal() / 1000, 1) + "t" +
-                                   std::string(9, ' ') + tr("Total Volume: ") +
-                                   figures::fixedText(s.volumeTotal(), 2) + "m3" + " (" +
-                                   figures::fixedText(s.pctVolMedio(), 2) + "%" + ")";
-        c.TextOut(x, trunc(y + g.R), totals);
-    }
+    drawHeaderBand(c);
 
     // Footer: rule, page number, maker.
     c.font.bold = false;
@@ -146,6 +141,55 @@ Canvas& ShipmentReport::newPage()
     return c;
 }
 
+void ShipmentReport::drawHeaderBand(Canvas& c)
+{
+    // The shipment, the ship and the ship's totals. Long names take smaller type, then
+    // a second line, and stop short of the customer's image.
+    const ReportGeometry& g = g_;
+    setFont(c, 11, true);
+    solidBrush(c, kHeaderBand);
+    int W = g.inch(5.3);
+    if (job_.drawImage && images_.logoPrev)
+        W = std::min(W, g.Rt - g.inch(0.86) - g.inch(0.06) - g.L);
+    const int H2 = trunc(2 * g.R);
+    const int y0 = trunc((g.T - H2) - g.R);
+    const int inset = g.inch(0.06);
+    const std::string shipmentName = job_.shipment ? job_.shipment->nome : std::string();
+    {
+        setFont(c, 7, true);
+        const int maxLines = std::max(1, trunc(g.R) / std::max(1, c.TextHeight("Ag")));
+        setFont(c, 11, true);
+        const Fit fit = fitText(c, shipmentName, W - 2 * inset, 11, 7, maxLines);
+        drawFitted(c, fit, g.L, y0, g.L + W, trunc(y0 + g.R), CellMode::Left, inset);
+    }
+    const int y1 = trunc(y0 + g.R);
+    const int x = g.L + inset;
+    const int y = y1 + g.inch(0.03);
+    if (job_.shipment) {
+        const Carregamento& s = *job_.shipment;
+        const std::string totals = tr("Total Weight: ") + figures::fixedText(s.pesoTotal() / 1000, 1) + "t" +
+                                   std::string(9, ' ') + tr("Total Volume: ") +
+                                   figures::fixedText(s.volumeTotal(), 2) + "m3" + " (" +
+                                   figures::fixedText(s.pctVolMedio(), 2) + "%" + ")";
+        solidBrush(c, kHeaderBand);
+        c.Rectangle(g.L, y1, g.L + W, y1 + H2);
+        // Written without a background, so that no line of text covers the box's border.
+        c.brush.style = BrushStyle::bsClear;
+        const std::string lines[2] = {s.navio.nome, totals};
+        for (int i = 0; i < 2; ++i) {
+            const Fit fit = fitText(c, lines[i], W - 2 * inset, 11, 7, 1);
+            setFont(c, fit.size, true);
+            c.TextOut(x, trunc(y + g.R * i), fit.lines.front());
+        }
+        // The border again over the text's cells, whole.
+        c.pen = Pen{};
+        c.Rectangle(g.L, y1, g.L + W, y1 + H2);
+        solidBrush(c, kHeaderBand);
+    } else {
+        c.Rectangle(g.L, y1, g.L + W, y1 + H2);
+    }
+}
+
 void ShipmentReport::layoutTable()
 {
     y_ = g_.B;  // so that the first container opens a page
@@ -157,94 +201,136 @@ void ShipmentReport::layoutTable()
             y_ = g_.T;
         }
         y_ = trunc(y_ + g_.R);  // an empty row before each container
-        drawContainerTitle(*c);
-        y_ = trunc(y_ + (g_.R - 1));
+        drawContainerTitle(*c, false);
         drawSummaryBar(*c);
         y_ = trunc(y_ + g_.inch(0.02) + g_.R);
         const int count = c->numTramos();
         if (count > 0) {
             drawColumnHeader();
-            y_ = trunc(y_ + (g_.R - 1));
+            y_ = trunc(y_ + (columnHeaderHeight() - 1));
         }
         // From the last section stowed to the first.
         for (int i = count - 1; i >= 0; --i)
             if (const Tramo* t = c->tramoAt(i))
-                drawRow(*t, i, count);
+                drawRow(*c, *t, i, count);
     }
 }
 
-void ShipmentReport::drawContainerTitle(const Container& c)
+void ShipmentReport::drawContainerTitle(const Container& c, bool continued)
 {
     Canvas& cv = *canvas_;
     solidPen(cv);
     solidBrush(cv, kContainerTitle);
     setFont(cv, 10, true);
     // A long description widens the title's tab rather than running out of it, up
-    // to the width of the summary bar below.
-    const std::string title = c.nome + " - " + figures::description(c);
+    // to the width of the summary bar below; then smaller type, then more lines.
+    std::string title = c.nome + " - " + figures::description(c);
+    if (continued)
+        title += " " + tr("(continued)");
     const int inset = g_.inch(0.12);
-    const int right = std::min(std::max(g_.L + g_.inch(2.36), g_.L + cv.TextWidth(title) + 2 * inset),
-                               g_.L + g_.inch(7.08));
-    drawCell(cv, title, g_.L, y_, right, trunc(y_ + g_.R), CellMode::Left, inset);
+    const int widest = g_.L + g_.inch(7.08);
+    const int right = std::min(std::max(g_.L + g_.inch(2.36), g_.L + cv.TextWidth(title) + 2 * inset), widest);
+    const Fit fit = fitText(cv, title, right - g_.L - 2 * inset, 10, 7, 3);
+    setFont(cv, fit.size, true);
+    const int h = cv.TextHeight("Ag");
+    const int height = std::max(trunc(g_.R), h * static_cast<int>(fit.lines.size()) + g_.inch(0.04));
+    if (drawing_)
+        drawFitted(cv, fit, g_.L, y_, right, y_ + height, CellMode::Left, inset);
+    y_ = trunc(y_ + height - 1);
 }
 
 void ShipmentReport::drawSummaryBar(const Container& c)
 {
     Canvas& cv = *canvas_;
+    if (!drawing_)
+        return;
+    solidPen(cv);
     solidBrush(cv, kSummaryBar);
-    cv.Rectangle(g_.L, y_, g_.L + g_.inch(7.08), trunc(y_ + g_.R));
-    setFont(cv, 8, false);
+    const int barRight = g_.L + g_.inch(7.08);
+    cv.Rectangle(g_.L, y_, barRight, trunc(y_ + g_.R));
     const int ys = y_ + g_.inch(0.06);
     const int x1 = g_.L + g_.inch(0.06);
     const int x2 = x1 + g_.inch(2);
-    cv.TextOut(x1, ys, tr("Weight: ") + figures::weightWithSafety(c));
-    cv.TextOut(x2, ys, tr("Volume: ") + figures::volumeWithSafety(c));
-    cv.TextOut(x2 + g_.inch(1.9), ys, tr("Height: ") + figures::height(c));
+    std::vector<std::pair<int, std::string>> fields = {
+        {x1, tr("Weight: ") + figures::weightWithSafety(c)},
+        {x2, tr("Volume: ") + figures::volumeWithSafety(c)},
+        {x2 + g_.inch(1.9), tr("Height: ") + figures::height(c)},
+    };
     if (c.tipo == kReel)
-        cv.TextOut(x2 + g_.inch(1.9) + g_.inch(1.16), ys, tr("Clearance: ") + figures::clearance(c));
+        fields.push_back({x2 + g_.inch(1.9) + g_.inch(1.16), tr("Clearance: ") + figures::clearance(c)});
+    // Each figure at its place, or after the one before it with a gap where a
+    // translation is longer; smaller type when the bar would overflow.
+    const int gap = g_.inch(0.12);
+    const int end = barRight - g_.inch(0.06);
+    std::vector<int> xs(fields.size());
+    int size = 8;
+    for (; size >= kMinTextSize; --size) {
+        setFont(cv, size, false);
+        int prevEnd = 0;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            xs[i] = std::max(fields[i].first, i ? prevEnd + gap : 0);
+            prevEnd = xs[i] + cv.TextWidth(fields[i].second);
+        }
+        if (prevEnd <= end || size == kMinTextSize)
+            break;
+    }
+    const int textTop = y_ + (trunc(g_.R) - cv.TextHeight("Ag")) / 2;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (xs[i] >= end)
+            break;
+        const std::string text = cv.TextWidth(fields[i].second) > end - xs[i] ? elide(cv, fields[i].second, end - xs[i])
+                                                                             : fields[i].second;
+        cv.TextOut(xs[i], size == 8 ? ys : textTop, text);
+    }
+}
+
+namespace {
+
+const char* const kHeaders[9] = {N_("Section"), N_("Weight"), N_("Length"),
+                                 N_("Structure"), N_("Well"), N_("Type"),
+                                 N_("Filling"), N_("Observation"),
+                                 N_("B  -  Accessories  -  T")};
+
+}  // namespace
+
+int ShipmentReport::columnHeaderHeight()
+{
+    // The same on every page of a pass: measured once.
+    if (headerHeight_ > 0)
+        return headerHeight_;
+    Canvas& cv = *canvas_;
+    int lines = 1;
+    for (int i = 0; i < 9; ++i) {
+        setFont(cv, 8, true);
+        const Fit fit = fitText(cv, tr(kHeaders[i]), g_.inch(kColumnWidths[i]) - g_.inch(0.06), 8, kMinTextSize, 2);
+        lines = std::max(lines, static_cast<int>(fit.lines.size()));
+    }
+    setFont(cv, kMinTextSize, true);
+    headerHeight_ = lines == 1 ? trunc(g_.R) : std::max(trunc(g_.R), lines * cv.TextHeight("Ag") + g_.inch(0.04));
+    return headerHeight_;
 }
 
 void ShipmentReport::drawColumnHeader()
 {
-    static const char* const kHeaders[9] = {N_("Section"), N_("Weight"), N_("Length"),
-                                            N_("Structure"), N_("Well"), N_("Type"),
-                                            N_("Filling"), N_("Observation"),
-                                            N_("B  -  Accessories  -  T")};
     Canvas& cv = *canvas_;
+    const int height = columnHeaderHeight();
+    if (!drawing_)
+        return;
     solidPen(cv);
     solidBrush(cv, kColumnHeader);
-    setFont(cv, 8, true);
     int x = g_.L;
-    const int bottom = trunc(y_ + g_.R);
+    const int bottom = y_ + height;
     for (int i = 0; i < 9; ++i) {
         const int w = g_.inch(kColumnWidths[i]);
-        drawCell(cv, tr(kHeaders[i]), x, y_, x + w, bottom, CellMode::Centred, 0);
+        setFont(cv, 8, true);
+        const Fit fit = fitText(cv, tr(kHeaders[i]), w - g_.inch(0.06), 8, kMinTextSize, 2);
+        drawFitted(cv, fit, x, y_, x + w, bottom, CellMode::Centred, 0);
         x += w;
     }
 }
 
-void ShipmentReport::drawRow(const Tramo& t, int index, int count)
+void ShipmentReport::drawRow(const Container& c, const Tramo& t, int index, int count)
 {
-    // The observation decides the row's height. Measured in the row's own font, so
-    // that the lines counted are the lines drawn.
-    setFont(*canvas_, 8, false);
-    measureOnly = true;
-    drawCell(*canvas_, t.obs, 0, 0, g_.inch(1.1), trunc(g_.R), CellMode::Wrapped, g_.inch(0.06));
-    const int extra = extraHeight;
-
-    // A row taller than one row height needs its whole height above the footer.
-    if (g_.B - y_ < g_.R + extra) {
-        newPage();
-        y_ = g_.T;
-    }
-    Canvas& cv = *canvas_;
-    const Color colour = ((count - index) % 2 == 1) ? kWhite : kShadedRow;
-    solidPen(cv);
-    solidBrush(cv, colour);
-    setFont(cv, 8, false);
-    const int top = y_;
-    const int yb = trunc(y_ + g_.R + extra);
-
     const std::string structure = t.est ? t.est->cod : std::string();
     const std::string well = t.poco ? t.poco->nome : std::string();
     const std::string type = t.tipo ? t.tipo->sigla : std::string();
@@ -264,14 +350,100 @@ void ShipmentReport::drawRow(const Tramo& t, int index, int count)
         {filling, CellMode::Centred, 0},
         {t.obs, CellMode::Wrapped, 0.06},
     };
+
+    // Every cell keeps its text inside: figures and names take smaller type down to
+    // the smallest readable size, then more lines; the row is as tall as its tallest
+    // cell. The observation wraps at its own size. Measured in the row's own font, so
+    // that the lines counted are the lines drawn. A row never grows taller than a page.
+    Canvas& m = *canvas_;
+    setFont(m, 8, false);
+    const int rowText = m.TextHeight("Ag");
+    const int pageRoom = g_.B - g_.T - 3 * trunc(g_.R) - columnHeaderHeight();
+    Fit fits[8];
+    int extra = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int w = g_.inch(kColumnWidths[i]);
+        const int inset = g_.inch(cells[i].inset);
+        setFont(m, 8, false);
+        if (cells[i].mode == CellMode::Wrapped) {
+            const int available = w - 3 * inset;
+            const int maxLines = std::max(1, (pageRoom + trunc(g_.R)) / std::max(1, rowText) - 1);
+            fits[i] = fitText(m, cells[i].text, available, 8, 8, maxLines);
+            extra = std::max(extra, (static_cast<int>(fits[i].lines.size()) - 1) * rowText);
+        } else {
+            const int pad = cells[i].mode == CellMode::Right ? 2 * inset : g_.inch(0.1);  // clear of both edges
+            fits[i] = fitText(m, cells[i].text, w - pad, 8, kMinTextSize, 6);
+            setFont(m, fits[i].size, false);
+            extra = std::max(extra, (static_cast<int>(fits[i].lines.size()) - 1) * m.TextHeight("Ag"));
+        }
+    }
+
+    // The next row is drawn over the bottom strip of this one: a row of several lines
+    // keeps its last line clear of it.
+    if (extra > 0)
+        extra += g_.inch(0.05);
+
+    // A row taller than one row height needs its whole height above the footer. On
+    // the new page the container's name and the column header come again.
+    if (g_.B - y_ < g_.R + extra) {
+        newPage();
+        y_ = trunc(g_.T + g_.R);
+        drawContainerTitle(c, true);
+        y_ = trunc(y_ + g_.inch(0.02));
+        drawColumnHeader();
+        y_ = trunc(y_ + (columnHeaderHeight() - 1));
+    }
+    if (!drawing_) {
+        y_ = trunc(y_ + g_.R + extra) - g_.inch(0.05);
+        return;
+    }
+    Canvas& cv = *canvas_;
+    const Color colour = ((count - index) % 2 == 1) ? kWhite : kShadedRow;
+    solidPen(cv);
+    solidBrush(cv, colour);
+    setFont(cv, 8, false);
+    const int top = y_;
+    const int yb = trunc(y_ + g_.R + extra);
+
     int x = g_.L;
     for (int i = 0; i < 8; ++i) {
         const int w = g_.inch(kColumnWidths[i]);
-        drawCell(cv, cells[i].text, x, top, x + w, yb, cells[i].mode, g_.inch(cells[i].inset));
+        const int inset = g_.inch(cells[i].inset);
+        if (cells[i].mode == CellMode::Wrapped) {
+            setFont(cv, 8, false);
+            drawFitted(cv, fits[i], x, top, x + w, yb, CellMode::Wrapped, inset);
+        } else {
+            drawFitted(cv, fits[i], x, top, x + w, yb, cells[i].mode, inset);
+        }
+        setFont(cv, 8, false);
         x += w;
     }
     drawAccessories(t, colour, x, top, yb);
     y_ = yb - g_.inch(0.05);
+}
+
+void ShipmentReport::drawFitted(Canvas& canvas, const Fit& fit, int left, int top, int right, int bottom,
+                                CellMode mode, int inset)
+{
+    canvas.font.size = fit.size;
+    canvas.Rectangle(left, top, right, bottom);
+    const int h = canvas.TextHeight("Ag");
+    const int n = static_cast<int>(fit.lines.size());
+    const int blockTop = top + (bottom - top - h * n) / 2;
+    for (int i = 0; i < n; ++i) {
+        const std::string& line = fit.lines[static_cast<size_t>(i)];
+        if (line.empty())
+            continue;
+        const int w = canvas.TextWidth(line);
+        int x = left + inset;
+        switch (mode) {
+        case CellMode::Left: x = left + inset; break;
+        case CellMode::Centred: x = left + (right - left - w) / 2; break;
+        case CellMode::Right: x = right - w - inset; break;
+        case CellMode::Wrapped: x = trunc(left + 1.5 * inset); break;
+        }
+        canvas.TextOut(x, blockTop + h * i, line);
+    }
 }
 
 void ShipmentReport::drawAccessories(const Tramo& t, Color rowColour, int x9, int top, int bottom)
@@ -315,6 +487,11 @@ void ShipmentReport::layoutSideView()
         if (!c)
             continue;
         Canvas& cv = newPage();
+        if (!drawing_) {
+            // Measured all the same: labels that find no room add pages.
+            drawSideViewFigure(*c);
+            continue;
+        }
         const double ppi = g_.ppi;
         auto at = [ppi](double f) { return trunc(f * ppi); };
         solidPen(cv);
@@ -322,7 +499,20 @@ void ShipmentReport::layoutSideView()
         setFont(cv, 15, false);
         const int titleX = at(1.8) + at(1.4);
         cv.TextOut(titleX, at(1.4), tr("CONTAINER INFO"));
-        cv.TextOut(titleX, at(1.7), tr("Container: ") + c->nome + " - " + figures::description(*c));
+        {
+            // The container's full name and description, on two lines in smaller type
+            // when long, above the first line of figures.
+            const std::string line = tr("Container: ") + c->nome + " - " + figures::description(*c);
+            Fit fit = fitText(cv, line, g_.Rt - titleX, 15, 9, 1);
+            if (fit.elided) {
+                setFont(cv, 15, false);
+                fit = fitText(cv, line, g_.Rt - titleX, 15, 9, 2);
+            }
+            setFont(cv, fit.size, false);
+            const int h = cv.TextHeight("Ag");
+            for (size_t i = 0; i < fit.lines.size(); ++i)
+                cv.TextOut(titleX, at(1.7) + h * static_cast<int>(i), fit.lines[i]);
+        }
 
         setFont(cv, 10, false);
         const bool reel = c->tipo == kReel;
@@ -341,24 +531,150 @@ void ShipmentReport::layoutSideView()
         };
         const int leftX = at(1.8);
         const int rightX = at(1.8) + at(2.8);
+        // Each line in its column: smaller type where a translation is long.
+        const int widths[2] = {rightX - leftX - g_.inch(0.1), g_.Rt - rightX};
         for (int k = 1; k <= 6; ++k) {
             const int top = at(2.0) + trunc(0.2 * ppi * k);
-            for (int col = 0; col < 2; ++col)
-                if (!lines[k - 1][col].empty())
-                    cv.TextOut(col == 0 ? leftX : rightX, top, lines[k - 1][col]);
+            for (int col = 0; col < 2; ++col) {
+                const std::string& text = lines[k - 1][col];
+                if (text.empty())
+                    continue;
+                setFont(cv, 10, false);
+                const Fit fit = fitText(cv, text, widths[col], 10, 7, 1);
+                setFont(cv, fit.size, false);
+                cv.TextOut(col == 0 ? leftX : rightX, top, fit.lines.front());
+            }
         }
+        setFont(cv, 10, false);
+        drawSideViewFigure(*c);
+    }
+}
 
-        c->calcula(&cv, trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth);
+void ShipmentReport::drawSideViewFigure(Container& c)
+{
+    const double ppi = g_.ppi;
+    // The labels as the container's drawing writes them, in stowing order.
+    std::vector<std::string> expected;
+    for (int i = 0; i < c.numTramos(); ++i) {
+        const Tramo* t = c.tramoAt(i);
+        expected.push_back("  " + std::to_string(i + 1) + " - " + (t && t->est ? t->est->cod : std::string()));
+    }
+    LabelSeparatingCanvas figure(*canvas_, expected);
+    c.calcula(&figure, trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth);
+    figure.flush();
+    std::vector<LabelSeparatingCanvas::Label> labels = figure.labels;
+    if (labels.empty())
+        return;
+    // Top to bottom by the point each label names, so that leaders of one column do not cross.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto& a, const auto& b) { return a.anchor.y < b.anchor.y; });
+
+    Canvas& cv = *canvas_;
+    const int gap = g_.inch(0.08);
+    int bodyRight = trunc(g_.L + 1.6 * ppi);
+    for (const Box& b : figure.shapes)
+        bodyRight = std::max(bodyRight, b.right);
+    const int bandTop = trunc(3.45 * ppi);
+    const int bandBottom = g_.B - gap;
+
+    // Free places beside the figure, column by column, at the largest type that gives
+    // every label a place.
+    struct Slot {
+        int x, y;
+    };
+    auto slotsAt = [&](int size, const std::vector<Box>& taken, int left, int top, int bottom, int& width, int& h) {
+        Canvas& m = *canvas_;
+        setFont(m, size, false);
+        h = m.TextHeight("Ag");
+        width = 0;
+        for (const auto& l : labels)
+            width = std::max(width, m.TextWidth(l.text));
+        std::vector<Slot> slots;
+        for (int x = left; x + width <= g_.Rt; x += width + 2 * gap) {
+            for (int y = top; y + h <= bottom; y += h) {
+                const Box box{x - gap / 2, y, x + width, y + h};
+                bool free = true;
+                for (const Box& t : taken)
+                    if (box.intersects(t)) {
+                        free = false;
+                        break;
+                    }
+                if (free)
+                    slots.push_back({x, y});
+            }
+        }
+        return slots;
+    };
+    int size = 8, width = 0, h = 0;
+    std::vector<Slot> slots;
+    for (; size >= kMinTextSize; --size) {
+        slots = slotsAt(size, figure.occupied, bodyRight + 2 * gap, bandTop, bandBottom, width, h);
+        if (slots.size() >= labels.size())
+            break;
+    }
+    size = std::max(size, kMinTextSize);
+    if (slots.size() < labels.size()) {
+        // Not all fit: the labels in stowing order, the first stowed lowest as in the
+        // container, the last ones continued on a page of their own.
+        labels = figure.labels;
+        std::stable_sort(slots.begin(), slots.end(),
+                         [](const Slot& a, const Slot& b) { return a.x != b.x ? a.x < b.x : a.y > b.y; });
+    }
+    setFont(cv, size, false);
+    solidPen(cv);
+    solidBrush(cv, kWhite);
+    const size_t n = labels.size();
+    const size_t placed = std::min(n, slots.size());
+    // Each label at the first free place at or below the height of its point, leaving
+    // enough places for the labels after it.
+    std::vector<size_t> at(placed);
+    size_t from = 0;
+    for (size_t k = 0; k < placed; ++k) {
+        size_t j = from;
+        const size_t last = slots.size() - (placed - k);
+        while (slots.size() >= n && j < last && slots[j].y + h / 2 < labels[k].anchor.y &&
+               slots[j + 1].x == slots[j].x)
+            ++j;
+        from = j + 1;
+        at[k] = j;
+    }
+    if (drawing_) {
+        // Every leader first, then the labels on their white ground over them: a leader
+        // to a further column passes under the labels of a nearer one.
+        for (size_t k = 0; k < placed; ++k) {
+            cv.MoveTo(labels[k].anchor.x, labels[k].anchor.y);
+            cv.LineTo(slots[at[k]].x - gap / 2, slots[at[k]].y + h / 2);
+        }
+        for (size_t k = 0; k < placed; ++k)
+            cv.TextOut(slots[at[k]].x, slots[at[k]].y, labels[k].text);
+    }
+
+    // The rest on pages of their own, in columns over the text block.
+    size_t next = placed;
+    while (next < n) {
+        Canvas& page = newPage();
+        setFont(page, 10, true);
+        solidBrush(page, kWhite);
+        const std::string title = tr("Container: ") + c.nome + " - " + figures::description(c) + " " + tr("(continued)");
+        const Fit fit = fitText(page, title, g_.Rt - g_.L, 10, 7, 1);
+        setFont(page, fit.size, true);
+        if (drawing_)
+            page.TextOut(g_.L, g_.T, fit.lines.front());
+        const int top = g_.T + 2 * page.TextHeight("Ag");
+        int w = 0, lh = 0;
+        const std::vector<Slot> more = slotsAt(size, {}, g_.L, top, bandBottom, w, lh);
+        if (more.empty())
+            break;  // a sheet too small for one label: nothing more can be placed
+        setFont(page, size, false);
+        for (size_t k = 0; k < more.size() && next < n; ++k, ++next)
+            if (drawing_)
+                page.TextOut(more[k].x, more[k].y, labels[next].text);
     }
 }
 
 std::vector<std::string> ShipmentReport::wrapLines(Canvas& canvas, const std::string& text, int available)
 {
     const std::vector<std::string> chars = characters(text);
-    std::vector<int> widths;
-    widths.reserve(chars.size());
-    for (const std::string& ch : chars)
-        widths.push_back(canvas.TextWidth(ch));
 
     std::vector<std::string> lines;
     size_t start = 0;
@@ -366,16 +682,25 @@ std::vector<std::string> ShipmentReport::wrapLines(Canvas& canvas, const std::st
         int sum = 0;
         long lastSpace = -1;
         bool broke = false;
+        long lastHyphen = -1;  // a hyphen or slash ends its line
         for (size_t j = start; j < chars.size(); ++j) {
             if (chars[j] == " ")
                 lastSpace = static_cast<long>(j);
-            sum += widths[j];
-            if (sum < available)
+            // The line as it will be written: kerning and rounding make it differ from
+            // the sum of its characters drawn alone.
+            sum = canvas.TextWidth(join(chars, start, j + 1));
+            if (sum < available) {
+                if (breaksAfter(chars[j]))
+                    lastHyphen = static_cast<long>(j);
                 continue;
+            }
             size_t end, next;
-            if (lastSpace >= static_cast<long>(start)) {
+            if (lastSpace >= static_cast<long>(start) && lastSpace >= lastHyphen) {
                 end = static_cast<size_t>(lastSpace);
                 next = end + 1;
+            } else if (lastHyphen >= static_cast<long>(start)) {
+                end = static_cast<size_t>(lastHyphen) + 1;
+                next = end;
             } else {
                 // A word longer than the line: break it before the character that
                 // overflows (at least one character per line, so the scan moves on).
@@ -392,6 +717,54 @@ std::vector<std::string> ShipmentReport::wrapLines(Canvas& canvas, const std::st
             return lines;
         }
     }
+}
+
+ShipmentReport::Fit ShipmentReport::fitText(Canvas& canvas, const std::string& text, int width, int size,
+                                            int minSize, int maxLines)
+{
+    Fit fit;
+    width = std::max(1, width);
+    minSize = std::min(minSize, size);
+    for (fit.size = size; fit.size >= minSize; --fit.size) {
+        canvas.font.size = fit.size;
+        if (canvas.TextWidth(text) <= width) {
+            fit.lines = {text};
+            return fit;
+        }
+    }
+    fit.size = minSize;
+    canvas.font.size = minSize;
+    std::vector<std::string> lines = maxLines > 1 ? wrapLines(canvas, text, width) : std::vector<std::string>{text};
+    if (static_cast<int>(lines.size()) > std::max(1, maxLines)) {
+        // The rest of the text in the last line allowed, shortened.
+        std::string rest;
+        for (size_t i = static_cast<size_t>(std::max(1, maxLines)) - 1; i < lines.size(); ++i)
+            rest += (rest.empty() || rest.back() == '-' || rest.back() == '/' ? "" : " ") + lines[i];
+        lines.resize(static_cast<size_t>(std::max(1, maxLines)));
+        lines.back() = rest;
+    }
+    if (canvas.TextWidth(lines.back()) > width) {
+        lines.back() = elide(canvas, lines.back(), width);
+        fit.elided = true;
+    }
+    fit.lines = std::move(lines);
+    return fit;
+}
+
+std::string ShipmentReport::elide(Canvas& canvas, const std::string& text, int width)
+{
+    static const std::string kEllipsis = "\u2026";
+    std::vector<std::string> chars = characters(text);
+    // Longest prefix that fits with the ellipsis, by halving.
+    size_t lo = 0, hi = chars.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (canvas.TextWidth(join(chars, 0, mid) + kEllipsis) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo == 0 && canvas.TextWidth(kEllipsis) > width ? std::string() : join(chars, 0, lo) + kEllipsis;
 }
 
 void ShipmentReport::drawCell(Canvas& canvas, const std::string& text, int left, int top, int right, int bottom,

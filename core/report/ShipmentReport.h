@@ -50,18 +50,42 @@ public:
     std::vector<std::string> lastLines;
 
     // Each line of a text that does not fit the available width; every character is in
-    // exactly one line. Widths are measured on the canvas, character by character.
+    // exactly one line. Lines break at spaces, or after a hyphen or slash (where long
+    // section numbers and codes break best). Widths are measured on the canvas,
+    // character by character.
     static std::vector<std::string> wrapLines(Canvas& canvas, const std::string& text, int available);
+
+    // A text fitted into a width: the largest font size from size down to minSize at
+    // which it fits on one line; at minSize broken into lines, at most maxLines, the
+    // last one shortened with an ellipsis when even those are not enough.
+    struct Fit {
+        int size = 8;
+        std::vector<std::string> lines;
+        bool elided = false;
+    };
+    static Fit fitText(Canvas& canvas, const std::string& text, int width, int size, int minSize, int maxLines);
+    // The text shortened with an ellipsis to the width in the canvas's font.
+    static std::string elide(Canvas& canvas, const std::string& text, int width);
+    // The smallest type the report writes: still readable on paper.
+    static constexpr int kMinTextSize = 6;
 
 private:
     Canvas& newPage();
+    void drawHeaderBand(Canvas& c);
     void layoutTable();
     void layoutSideView();
-    void drawContainerTitle(const Container& c);
+    void drawContainerTitle(const Container& c, bool continued);
     void drawSummaryBar(const Container& c);
+    int columnHeaderHeight();
     void drawColumnHeader();
-    void drawRow(const Tramo& t, int index, int count);
+    void drawRow(const Container& c, const Tramo& t, int index, int count);
     void drawAccessories(const Tramo& t, Color rowColour, int x9, int top, int bottom);
+    // The container's figure with its section labels placed clear of it and of each
+    // other; labels that find no room go on pages of their own after it.
+    void drawSideViewFigure(Container& c);
+    // Framed cell with the lines of a fit, centred as a block, each line placed by mode.
+    void drawFitted(Canvas& canvas, const Fit& fit, int left, int top, int right, int bottom, CellMode mode,
+                    int inset);
 
     ReportJob job_;
     ReportImages images_;
@@ -71,6 +95,8 @@ private:
     int totalPages_ = 0;
     int pageCounter_ = 0;
     int y_ = 0;
+    bool drawing_ = false;  // the current page is drawn, not only measured
+    int headerHeight_ = 0;  // of the column header, once measured
 };
 
 // Column widths of the table, in inches; they add up to the summary bar's 7.08.

@@ -1,11 +1,26 @@
 #include "desktop/report/QtReportSurfaces.h"
 
+#include <QFontMetrics>
 #include <QPagedPaintDevice>
 
-namespace spoolmar::report {
+#include "core/report/ReportGeometry.h"
 
-QtScratchBitmap::QtScratchBitmap(int width, int height, int dpi)
-    : bitmap_(QImage(width, height, QImage::Format_RGB32)), dpi_(dpi)
+namespace spoolmar::report {
+namespace {
+
+constexpr int kLayoutPpi = ReportGeometry::kLayoutPpi;
+
+// A canvas in layout units on a painter scaled to the device's pixels.
+std::unique_ptr<QtCanvas> layoutCanvas(QPainter& painter)
+{
+    auto canvas = std::make_unique<QtCanvas>(painter, kLayoutPpi);
+    canvas->setCosmeticPens(true);
+    return canvas;
+}
+
+}  // namespace
+
+QtScratchBitmap::QtScratchBitmap(int width, int height) : bitmap_(QImage(width, height, QImage::Format_RGB32))
 {
     bitmap_.image.fill(Qt::white);
 }
@@ -14,7 +29,7 @@ Canvas& QtScratchBitmap::canvas()
 {
     if (!canvas_) {
         painter_ = std::make_unique<QPainter>(&bitmap_.image);
-        canvas_ = std::make_unique<QtCanvas>(*painter_, dpi_);
+        canvas_ = std::make_unique<QtCanvas>(*painter_, 96);
     }
     return *canvas_;
 }
@@ -26,42 +41,68 @@ const Bitmap& QtScratchBitmap::bitmap()
     return bitmap_;
 }
 
-ImagePages::ImagePages(int pageWidth, int pageHeight, int dpi)
-    : width_(std::max(1, pageWidth)), height_(std::max(1, pageHeight)), dpi_(dpi)
+const QFontMetrics& QtMeasuringCanvas::metrics()
+{
+    if (!metrics_ || !(font == last_)) {
+        last_ = font;
+        metrics_ = std::make_unique<QFontMetrics>(QtCanvas::qfontFor(font, kLayoutPpi));
+    }
+    return *metrics_;
+}
+
+int QtMeasuringCanvas::TextWidth(const std::string& text)
+{
+    return metrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int QtMeasuringCanvas::TextHeight(const std::string&) { return metrics().height(); }
+
+ImagePages::ImagePages(int sheetWidth, int sheetHeight, int dpi, PageRange range, Sink sink)
+    : width_(std::max(1, sheetWidth)), height_(std::max(1, sheetHeight)), dpi_(dpi), range_(range),
+      sink_(std::move(sink))
 {
 }
 
-ImagePages::~ImagePages() { finish(); }
-
-Canvas& ImagePages::newPage()
-{
-    finish();
-    QImage page(width_, height_, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    pages.push_back(std::move(page));
-    return reopen(pages.size() - 1);
-}
-
-Canvas& ImagePages::reopen(size_t i)
-{
-    finish();
-    painter_ = std::make_unique<QPainter>(&pages[i]);
-    canvas_ = std::make_unique<QtCanvas>(*painter_, dpi_);
-    return *canvas_;
-}
-
-void ImagePages::finish()
+ImagePages::~ImagePages()
 {
     canvas_.reset();
     painter_.reset();
 }
 
-std::unique_ptr<ScratchBitmap> ImagePages::scratch(int width, int height)
+Canvas& ImagePages::newPage()
 {
-    return std::make_unique<QtScratchBitmap>(width, height, dpi_);
+    finish();
+    page_ = next_;
+    if (image_.isNull())
+        image_ = QImage(width_, height_, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    painter_ = std::make_unique<QPainter>(&image_);
+    painter_->scale(double(dpi_) / kLayoutPpi, double(dpi_) / kLayoutPpi);
+    canvas_ = layoutCanvas(*painter_);
+    return *canvas_;
 }
 
-DevicePages::DevicePages(QPagedPaintDevice& device, int dpi) : device_(device), dpi_(dpi) {}
+bool ImagePages::finish()
+{
+    canvas_.reset();
+    painter_.reset();
+    if (page_ > 0) {
+        if (!failed_ && sink_ && !sink_(page_, image_))
+            failed_ = true;
+        page_ = 0;
+    }
+    return !failed_;
+}
+
+std::unique_ptr<ScratchBitmap> ImagePages::scratch(int width, int height)
+{
+    return std::make_unique<QtScratchBitmap>(width, height);
+}
+
+DevicePages::DevicePages(QPagedPaintDevice& device, int deviceDpi, int offsetX, int offsetY)
+    : device_(device), dpi_(deviceDpi > 0 ? deviceDpi : kLayoutPpi), offsetX_(offsetX), offsetY_(offsetY)
+{
+}
 
 DevicePages::~DevicePages() { finish(); }
 
@@ -78,14 +119,18 @@ Canvas& DevicePages::newPage()
         // Keep the layout going on a canvas that draws nothing; the caller reports the failure.
         return nowhere_;
     }
+    // The painter starts at the printable area's corner; the layout at the sheet's.
+    painter_.resetTransform();
+    painter_.translate(-offsetX_, -offsetY_);
+    painter_.scale(double(dpi_) / kLayoutPpi, double(dpi_) / kLayoutPpi);
     if (!canvas_)
-        canvas_ = std::make_unique<QtCanvas>(painter_, dpi_);
+        canvas_ = layoutCanvas(painter_);
     return *canvas_;
 }
 
 std::unique_ptr<ScratchBitmap> DevicePages::scratch(int width, int height)
 {
-    return std::make_unique<QtScratchBitmap>(width, height, dpi_);
+    return std::make_unique<QtScratchBitmap>(width, height);
 }
 
 bool DevicePages::finish()

@@ -1,7 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
-#include <vector>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -16,7 +17,7 @@ namespace spoolmar::report {
 // A scratch picture painted through a QtCanvas.
 class QtScratchBitmap : public ScratchBitmap {
 public:
-    QtScratchBitmap(int width, int height, int dpi);
+    QtScratchBitmap(int width, int height);
     Canvas& canvas() override;
     const Bitmap& bitmap() override;
 
@@ -24,36 +25,74 @@ private:
     QtBitmap bitmap_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<QtCanvas> canvas_;
-    int dpi_;
 };
 
-// Page images of pageWidth x pageHeight at the screen's resolution (the preview).
+// Measures text as a QtCanvas at the layout's resolution does, and draws nothing.
+class QtMeasuringCanvas : public MeasuringCanvas {
+public:
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+
+private:
+    const QFontMetrics& metrics();
+    Font last_;
+    std::unique_ptr<QFontMetrics> metrics_;  // of last_, kept: layouts measure thousands of texts
+};
+
+// The pages wanted, from first to last (numbered from 1).
+struct PageRange {
+    int first = 1;
+    int last = 1 << 30;
+    bool contains(int page) const { return page >= first && page <= last; }
+};
+
+// Sheets drawn one at a time into an image at a resolution, each handed to a sink
+// as soon as it is complete: a report of any length holds one page image at a time.
 class ImagePages : public ReportSurface {
 public:
-    ImagePages(int pageWidth, int pageHeight, int dpi);
+    using Sink = std::function<bool(int page, const QImage& image)>;
+    // The sheet of the layout geometry g drawn at dpi.
+    ImagePages(int sheetWidth, int sheetHeight, int dpi, PageRange range, Sink sink);
     ~ImagePages() override;
     Canvas& newPage() override;
+    bool wants(int page) override
+    {
+        next_ = page;
+        return range_.contains(page);
+    }
+    Canvas& measuringCanvas() override { return measuring_; }
+    bool done(int pagesLaidOut) override
+    {
+        return failed_ || (range_.last >= range_.first && pagesLaidOut >= range_.last);
+    }
     std::unique_ptr<ScratchBitmap> scratch(int width, int height) override;
 
-    // Ends the drawing on the last page; the pages are complete afterwards.
-    void finish();
-    // A canvas on page i (from 0) for drawing on a finished page; ends with the next call.
-    Canvas& reopen(size_t i);
-    std::vector<QImage> pages;
+    // Hands the last page to the sink; false when the sink refused a page.
+    bool finish();
 
 private:
     int width_, height_, dpi_;
+    PageRange range_;
+    Sink sink_;
+    int page_ = 0;  // the page in the image, 0 when none
+    int next_ = 0;  // the page the layout is about to start
+    bool failed_ = false;
+    QImage image_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<QtCanvas> canvas_;
+    QtMeasuringCanvas measuring_;
 };
 
-// The pages of one document on a printer or PDF writer; the painter is opened
-// on the first page and ended by finish().
+// The pages of one document on a printer or PDF writer, the layout's units scaled
+// to the device's pixels; the painter is opened on the first page and ended by finish().
 class DevicePages : public ReportSurface {
 public:
-    DevicePages(QPagedPaintDevice& device, int dpi);
+    // offsetX, offsetY: the corner of the device's printable area on the sheet, in
+    // device pixels at deviceDpi.
+    DevicePages(QPagedPaintDevice& device, int deviceDpi, int offsetX, int offsetY);
     ~DevicePages() override;
     Canvas& newPage() override;
+    Canvas& measuringCanvas() override { return measuring_; }
     std::unique_ptr<ScratchBitmap> scratch(int width, int height) override;
     // False when the device could not be painted on (no file, no printer).
     bool finish();
@@ -61,11 +100,12 @@ public:
 
 private:
     QPagedPaintDevice& device_;
-    int dpi_;
+    int dpi_, offsetX_, offsetY_;
     bool firstPage_ = true;
     bool failed_ = false;
     QPainter painter_;
     std::unique_ptr<QtCanvas> canvas_;
+    QtMeasuringCanvas measuring_;
     MeasuringCanvas nowhere_;
 };
 

@@ -34,7 +34,14 @@ bool ReportImageHolder::LoadReportImage(const std::string& path, const std::stri
     QImage img = reader.read();
     if (img.isNull())
         return false;
-    logoPrev.image = img.convertToFormat(QImage::Format_RGB32);
+    // Transparent parts print as the white of the paper, not as black.
+    QImage onWhite(img.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    {
+        QPainter p(&onWhite);
+        p.drawImage(0, 0, img);
+    }
+    logoPrev.image = onWhite;
     return true;
 }
 

@@ -23,28 +23,75 @@ PrinterCaps printerCaps(const QPageLayout& layout, int resolution)
     caps.printableHeight = paint.height();
     caps.offsetX = paint.left();
     caps.offsetY = paint.top();
+    const QRectF fullIn = layout.fullRect(QPageLayout::Inch);
+    const QRectF paintIn = layout.paintRect(QPageLayout::Inch);
+    caps.sheetWidthIn = fullIn.width();
+    caps.sheetHeightIn = fullIn.height();
+    caps.printLeftIn = paintIn.left();
+    caps.printTopIn = paintIn.top();
+    caps.printWidthIn = paintIn.width();
+    caps.printHeightIn = paintIn.height();
     return caps;
 }
 
-std::vector<QImage> renderPreview(const ReportJob& job, const PrinterCaps& printer, int screenPpi,
-                                  const ReportImageHolder& images)
+namespace {
+
+// The sheet at the screen's resolution.
+QSize sheetPixels(const ReportGeometry& g, int screenPpi)
 {
-    const ReportGeometry g = ReportGeometry::forPreview(printer, screenPpi);
-    ImagePages pages(g.pageWidth, g.pageHeight, g.ppi);
+    return QSize(static_cast<int>(double(g.pageWidth) * screenPpi / g.ppi),
+                 static_cast<int>(double(g.pageHeight) * screenPpi / g.ppi));
+}
+
+int validPpi(int ppi) { return ppi > 0 ? ppi : 96; }
+
+}  // namespace
+
+int countPages(const ReportJob& job, const PrinterCaps& printer, const ReportImageHolder& images)
+{
+    const ReportGeometry g = ReportGeometry::forSheet(printer);
+    // Nothing drawn: every page is measured only.
+    ImagePages none(1, 1, 96, PageRange{0, -1}, {});
     ShipmentReport report(job, images.images());
-    const int count = report.layout(pages, g, 0);
-    // The number of pages is known only now: every page receives it afterwards.
-    for (int i = 0; i < count; ++i)
-        ShipmentReport::drawPageNumber(pages.reopen(static_cast<size_t>(i)), g, i + 1, count);
+    return report.layout(none, g, 0);
+}
+
+QImage renderPage(const ReportJob& job, const PrinterCaps& printer, int screenPpi, const ReportImageHolder& images,
+                  int index, int totalPages)
+{
+    screenPpi = validPpi(screenPpi);
+    const ReportGeometry g = ReportGeometry::forSheet(printer);
+    const QSize size = sheetPixels(g, screenPpi);
+    QImage out;
+    ImagePages pages(size.width(), size.height(), screenPpi, PageRange{index + 1, index + 1},
+                     [&out](int, const QImage& image) {
+                         out = image.copy();
+                         return true;
+                     });
+    ShipmentReport report(job, images.images());
+    report.layout(pages, g, totalPages);
     pages.finish();
-    return std::move(pages.pages);
+    return out;
+}
+
+bool renderPages(const ReportJob& job, const PrinterCaps& printer, int screenPpi, const ReportImageHolder& images,
+                 int totalPages, const std::function<bool(int index, const QImage& page)>& sink)
+{
+    screenPpi = validPpi(screenPpi);
+    const ReportGeometry g = ReportGeometry::forSheet(printer);
+    const QSize size = sheetPixels(g, screenPpi);
+    ImagePages pages(size.width(), size.height(), screenPpi, PageRange{},
+                     [&sink](int page, const QImage& image) { return sink(page - 1, image); });
+    ShipmentReport report(job, images.images());
+    report.layout(pages, g, totalPages);
+    return pages.finish();
 }
 
 bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterCaps& printer,
                  const ReportImageHolder& images, int totalPages)
 {
-    const ReportGeometry g = ReportGeometry::forPrinting(printer);
-    DevicePages pages(device, g.ppi);
+    const ReportGeometry g = ReportGeometry::forSheet(printer);
+    DevicePages pages(device, printer.ppi, printer.offsetX, printer.offsetY);
     ShipmentReport report(job, images.images());
     for (int copy = 0; copy < std::max(1, job.copies); ++copy)
         report.layout(pages, g, totalPages);

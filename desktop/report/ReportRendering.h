@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <functional>
 
 #include <QImage>
 
@@ -18,14 +18,26 @@ class ReportImageHolder;
 // The capabilities of a printer or PDF page from its page layout at a resolution.
 PrinterCaps printerCaps(const QPageLayout& layout, int resolution);
 
-// The preview: every page as an image at the screen's resolution, the footers
-// numbered over the whole report.
-std::vector<QImage> renderPreview(const ReportJob& job, const PrinterCaps& printer, int screenPpi,
-                                  const ReportImageHolder& images);
+// The number of pages of the report on the printer's sheet. The layout is made once
+// in device-independent units, so that this count holds for the preview, the PDF and
+// the printer alike.
+int countPages(const ReportJob& job, const PrinterCaps& printer, const ReportImageHolder& images);
+
+// Page index (from 0) of the report as a picture of the whole sheet at the screen's
+// resolution, its footer numbered out of totalPages. A null image when there is no
+// such page.
+QImage renderPage(const ReportJob& job, const PrinterCaps& printer, int screenPpi, const ReportImageHolder& images,
+                  int index, int totalPages);
+
+// Every page in turn, each handed to the sink (page index from 0) as soon as it is
+// drawn; one page image is held at a time. Stops at the first page the sink refuses
+// and returns false then.
+bool renderPages(const ReportJob& job, const PrinterCaps& printer, int screenPpi, const ReportImageHolder& images,
+                 int totalPages, const std::function<bool(int index, const QImage& page)>& sink);
 
 // The printing pass: the whole report once per copy in one document on the
-// device, whose painter starts at its printable area. totalPages is the number of
-// preview pages, written in the footers. False when the device refused to paint.
+// device, whose painter starts at its printable area. totalPages is written in the
+// footers. False when the device refused to paint.
 bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterCaps& printer,
                  const ReportImageHolder& images, int totalPages);
 

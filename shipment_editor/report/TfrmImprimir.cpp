@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -146,10 +147,22 @@ TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(pare
     printerSetup = [this] {
         QPrintDialog dialog(&preview_.printer(), this);
         dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted)
+            takePrinterCopies();
     };
     runModal = [this] { return exec(); };
     retranslate();
+}
+
+void TfrmImprimir::takePrinterCopies()
+{
+    // The report lays its copies out one after the other: copies asked for in the
+    // printer's own dialog become the number in this one, where the user sees it.
+    QPrinter& printer = preview_.printer();
+    if (printer.copyCount() > 1) {
+        udCopias->setValue(std::min(printer.copyCount(), kMaxCopies));
+        printer.setCopyCount(1);
+    }
 }
 
 void TfrmImprimir::retranslate()

@@ -25,6 +25,9 @@ class TfrmImprimir : public QDialog {
 public:
     TfrmImprimir(TfrmPreview& preview, QWidget* parent = nullptr);
 
+    // Takes the number of copies chosen in the printer's setup dialog into the
+    // copies field (the printer itself then prints each page once).
+    void takePrinterCopies();
     void retranslate();
 
     // Shows the dialog for the shipment; imagePath is the stored image (or its

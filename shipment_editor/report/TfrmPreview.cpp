@@ -1,6 +1,9 @@
 #include "shipment_editor/report/TfrmPreview.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,7 +69,7 @@ TfrmPreview::TfrmPreview(QWidget* parent)
             ShowPage(pageShown_ - 1);
     });
     connect(btNext, &QPushButton::clicked, this, [this] {
-        if (pageShown_ < static_cast<int>(pages_.size()) - 1)
+        if (pageShown_ < pageCount_ - 1)
             ShowPage(pageShown_ + 1);
     });
     connect(btPrint, &QPushButton::clicked, this, &QDialog::accept);
@@ -77,16 +80,38 @@ TfrmPreview::TfrmPreview(QWidget* parent)
     });
 
     choosePdfFile = [this] {
-        QString path = QFileDialog::getSaveFileName(this, qtr("Save the report as PDF"), QString(),
-                                                    qtr("PDF files (*.pdf)"));
-        if (!path.isEmpty() && !path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-            path += QStringLiteral(".pdf");
-        return path;
+        // The file name gets its ".pdf" before anything is asked, so that the question
+        // about replacing a file names the file that will be written.
+        QFileDialog dialog(this, qtr("Save the report as PDF"), QString(), qtr("PDF files (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        for (;;) {
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return QString();
+            const QString path = pdfFileName(dialog.selectedFiles().constFirst());
+            if (!QFileInfo::exists(path))
+                return path;
+            QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
+                            qtr("The file %1 already exists. Do you want to replace it?")
+                                .arg(QDir::toNativeSeparators(path)),
+                            QMessageBox::Yes | QMessageBox::No, this);
+            box.setDefaultButton(QMessageBox::No);
+            if (box.exec() == QMessageBox::Yes)
+                return path;
+            dialog.selectFile(path);
+        }
     };
     retranslate();
 }
 
 TfrmPreview::~TfrmPreview() = default;
+
+QString TfrmPreview::pdfFileName(const QString& chosen)
+{
+    if (chosen.isEmpty() || chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return chosen;
+    return chosen + QStringLiteral(".pdf");
+}
 
 void TfrmPreview::retranslate()
 {
@@ -108,35 +133,67 @@ void TfrmPreview::ShowReport(Carregamento& shipment, const std::vector<Container
                              const std::vector<Container*>& sideViewList, int copies)
 {
     retranslate();
+    release();
     job_ = ReportJob{&shipment, tableList, sideViewList, std::max(1, copies), drawCustomerImage};
-    pages_.clear();
-    pageShown_ = -1;
 
     QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenPpi = screen ? static_cast<int>(screen->logicalDotsPerInchX()) : 96;
-    const PrinterCaps caps = printerCaps(printer_->pageLayout(), printer_->resolution());
-    pages_ = renderPreview(job_, caps, screenPpi, imgRep);
+    screenPpi_ = screen ? static_cast<int>(screen->logicalDotsPerInchX()) : 96;
+    if (screenPpi_ <= 0)
+        screenPpi_ = 96;
+    caps_ = printerCaps(printer_->pageLayout(), printer_->resolution());
+    // Only counted here; each page is drawn when it is shown.
+    pageCount_ = countPages(job_, caps_, imgRep);
 
-    const ReportGeometry g = ReportGeometry::forPreview(caps, screenPpi);
-    img->setFixedSize(g.pageWidth + 15, g.pageHeight + 15);
+    const ReportGeometry g = ReportGeometry::forSheet(caps_);
+    const int pageWidth = g.pageWidth * screenPpi_ / g.ppi;
+    const int pageHeight = g.pageHeight * screenPpi_ / g.ppi;
+    img->setFixedSize(pageWidth + 15, pageHeight + 15);
     int width = 15 + img->width() + 25 + 2 * layout()->contentsMargins().left();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1600;
     if (width >= screenWidth)
         width = screenWidth * 2 / 3;
     const int screenHeight = screen ? screen->availableGeometry().height() : 1000;
-    resize(width, std::min(g.pageHeight + 120, screenHeight * 9 / 10));
+    resize(width, std::min(pageHeight + 120, screenHeight * 9 / 10));
     ShowPage(0);
     if (!modal)
         return;
     if (exec() == QDialog::Accepted)
         PrintReport();
-    job_.tableList.clear();
-    job_.sideViewList.clear();
+    release();
+}
+
+void TfrmPreview::release()
+{
+    kept_.clear();
+    kept_.shrink_to_fit();
+    img->clear();
+    pageShown_ = -1;
+    pageCount_ = 0;
+    job_ = ReportJob{};
+}
+
+QImage TfrmPreview::pageImage(int i)
+{
+    if (i < 0 || i >= pageCount_)
+        return {};
+    for (size_t k = 0; k < kept_.size(); ++k) {
+        if (kept_[k].first == i) {
+            auto hit = std::move(kept_[k]);
+            kept_.erase(kept_.begin() + static_cast<long>(k));
+            kept_.push_back(std::move(hit));
+            return kept_.back().second;
+        }
+    }
+    QImage page = renderPage(job_, caps_, screenPpi_, imgRep, i, pageCount_);
+    if (kept_.size() >= static_cast<size_t>(kKeptPages))
+        kept_.erase(kept_.begin());
+    kept_.emplace_back(i, page);
+    return page;
 }
 
 void TfrmPreview::ShowPage(int i)
 {
-    const int n = static_cast<int>(pages_.size());
+    const int n = pageCount_;
     if (i < 0 || i >= n) {
         img->clear();
         btPrevious->setEnabled(false);
@@ -145,7 +202,7 @@ void TfrmPreview::ShowPage(int i)
         return;
     }
     pageShown_ = i;
-    img->setPixmap(QPixmap::fromImage(pages_[static_cast<size_t>(i)]));
+    img->setPixmap(QPixmap::fromImage(pageImage(i)));
     btPrevious->setEnabled(i > 0);
     btNext->setEnabled(i < n - 1);
     txtPage->setText(QStringLiteral("%1/%2").arg(i + 1).arg(n));
@@ -153,7 +210,7 @@ void TfrmPreview::ShowPage(int i)
 
 bool TfrmPreview::writePdf(const QString& path)
 {
-    if (!writeReportPdf(job_, printer_->pageLayout(), printer_->resolution(), imgRep, static_cast<int>(pages_.size()),
+    if (!writeReportPdf(job_, printer_->pageLayout(), printer_->resolution(), imgRep, pageCount_,
                         path)) {
         reportMessage("The report could not be printed.", MsgIcon::Error);
         return false;
@@ -163,7 +220,7 @@ bool TfrmPreview::writePdf(const QString& path)
 
 bool TfrmPreview::SaveAsPdf()
 {
-    if (pages_.empty())
+    if (pageCount_ <= 0 || !job_.shipment)
         return false;
     const QString path = choosePdfFile ? choosePdfFile() : QString();
     return !path.isEmpty() && writePdf(path);
@@ -171,7 +228,7 @@ bool TfrmPreview::SaveAsPdf()
 
 bool TfrmPreview::PrintReport()
 {
-    if (pages_.empty())
+    if (pageCount_ <= 0 || !job_.shipment)
         return false;
     // No printer set up (or "print to file" chosen): the report goes into a PDF file.
     if (printer_->outputFormat() == QPrinter::PdfFormat) {
@@ -179,9 +236,13 @@ bool TfrmPreview::PrintReport()
                                                                   : printer_->outputFileName();
         return !path.isEmpty() && writePdf(path);
     }
-    printer_->setCopyCount(1);  // the copies are laid out one after the other
+    // The copies are laid out one after the other, so the printer prints each page
+    // once; copies it was asked for are not lost.
+    ReportJob job = job_;
+    job.copies = std::min(100000, job.copies * std::max(1, printer_->copyCount()));
+    printer_->setCopyCount(1);
     const PrinterCaps caps = printerCaps(printer_->pageLayout(), printer_->resolution());
-    if (!printReport(job_, *printer_, caps, imgRep, static_cast<int>(pages_.size()))) {
+    if (!printReport(job, *printer_, caps, imgRep, pageCount_)) {
         reportMessage("The report could not be printed.", MsgIcon::Error);
         return false;
     }

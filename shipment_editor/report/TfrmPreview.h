@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <utility>
 
 #include "core/report/ShipmentReport.h"
 #include "desktop/report/ReportImageHolder.h"
@@ -36,16 +37,24 @@ public:
     // The customer's image for the page header; false when nothing was loaded.
     bool LoadReportImage(const QString& path, const QString& extension);
 
-    // The page images of the last report and the page shown (-1 before the first).
-    const std::vector<QImage>& pages() const { return pages_; }
+    // The number of pages of the last report and the page shown (-1 before the first).
+    int pageCount() const { return pageCount_; }
     int pageShown() const { return pageShown_; }
     void ShowPage(int i);
+    // Page i (from 0) as an image at the screen's resolution: drawn when first asked
+    // for; the last few are kept, whatever the report's length.
+    QImage pageImage(int i);
+    // How many page images are kept now (none once the preview has closed).
+    int keptPages() const { return static_cast<int>(kept_.size()); }
+    static constexpr int kKeptPages = 3;
 
     // The printer the report goes to; the print dialog's Setup configures it.
     QPrinter& printer() { return *printer_; }
     bool drawCustomerImage = false;
     spoolmar::report::ReportImageHolder imgRep;
 
+    // The file a PDF is written to for the name chosen: ".pdf" added when missing.
+    static QString pdfFileName(const QString& chosen);
     // Asks for the PDF file to write, empty on Cancel; tests replace it.
     std::function<QString()> choosePdfFile;
     // Whether ShowReport waits for the user; tests lay out without the modal loop.
@@ -69,8 +78,13 @@ public:
 
 private:
     spoolmar::report::ReportJob job_;
-    std::vector<QImage> pages_;
+    spoolmar::report::PrinterCaps caps_;
+    int screenPpi_ = 96;
+    int pageCount_ = 0;
     int pageShown_ = -1;
+    std::vector<std::pair<int, QImage>> kept_;  // most recently shown last
     std::unique_ptr<QPrinter> printer_;
     bool writePdf(const QString& path);
+    // Forgets the report: nothing of it is kept once the preview has closed.
+    void release();
 };

@@ -118,7 +118,8 @@ TEST_F(ReportCli, CopiesRepeatTheReportNumberedFromOne)
     if (!havePdfToText())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const fs::path pdf = dir / "copies.pdf";
-    const CliRun r = cli({"report", demo, "-o", pdf.string(), "--table", "reel 1,Basket A", "--side-view", "none",
+    // Empty names between and after the commas name nothing.
+    const CliRun r = cli({"report", demo, "-o", pdf.string(), "--table", "reel 1,,Basket A,", "--side-view", "none",
                           "--copies", "3"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string text = pdfText(pdf);

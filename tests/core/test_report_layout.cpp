@@ -2,6 +2,8 @@
 // page breaks, the rows, the wrapped observation, the summary bars and side views.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/containers/Cesta.h"
 #include "core/draw/RecordingCanvas.h"
 #include "core/records/Estrutura.h"
+#include "core/report/LabelSeparatingCanvas.h"
 #include "core/report/ReportGeometry.h"
 #include "core/report/ShipmentReport.h"
 #include "core/shipment/Carregamento.h"
@@ -49,8 +52,10 @@ struct RecordingPages : ReportSurface {
         strips.push_back(s->drawn);
         return s;
     }
+    Canvas& measuringCanvas() override { return measuring; }
     std::vector<std::unique_ptr<RecordingCanvas>> pages;
     std::vector<std::shared_ptr<RecordingCanvas>> strips;
+    MeasuringCanvas measuring;
 };
 
 // A4 at 600 dpi without unprintable border: preview pages of 793 x 1122 at 96 ppi.
@@ -311,8 +316,9 @@ TEST_F(ReportLayout, RowsRunFromTheLastSectionStartingWhite)
     EXPECT_EQ(first->brush.color, 0xFFFFFFu);
     EXPECT_EQ(second->brush.color, 0xC4CCD0u);
     EXPECT_EQ(third->brush.color, 0xFFFFFFu);
-    // The wrapped note makes its row R + 2 text lines high; the next row starts 0.05 in above its bottom.
-    EXPECT_EQ(first->y2 - first->y1, 22 + 2 * 16);
+    // The wrapped note makes its row R + 2 text lines high, and 0.05 in more: the next row
+    // starts 0.05 in above its bottom and leaves its last line whole.
+    EXPECT_EQ(first->y2 - first->y1, 22 + 2 * 16 + 4);
     EXPECT_EQ(second->y2 - second->y1, 22);
     EXPECT_EQ(second->y1, first->y2 - 4);
     // One accessory strip per row, stretched into the last column (no maker's logo given here).
@@ -362,7 +368,7 @@ TEST_F(ReportLayout, AccessoryStripShowsEachEndInItsPlace)
     EXPECT_EQ(stretched[0].y2, cell->y1 + 19);
 }
 
-TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageWithoutColumnHeader)
+TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageRepeatingContainerAndColumnHeader)
 {
     // At 96 ppi the first page takes 49 rows of one line.
     Fixture f({kReel});
@@ -376,8 +382,10 @@ TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageWithoutColumnHeader)
     EXPECT_EQ(rowNumbers(two).size(), 11u);
     EXPECT_EQ(rowNumbers(two).front(), "S11");
     EXPECT_TRUE(hasText(one, "Section"));
-    EXPECT_FALSE(hasText(two, "Section"));
-    EXPECT_EQ(rowCell(two, "S11")->y1, laid->g.T);
+    EXPECT_TRUE(hasText(two, "Section"));
+    EXPECT_TRUE(hasText(two, "C1 - RT-9 (continued)"));
+    EXPECT_LT(two.findText("C1 - RT-9 (continued)")->y1, two.findText("Section")->y1);
+    EXPECT_GT(rowCell(two, "S11")->y1, two.findText("Section")->y1);
     // No row crosses the footer line.
     for (const auto& page : laid->pages.pages)
         for (const auto& r : page->of(Op::Rectangle))
@@ -451,21 +459,39 @@ TEST_F(ReportLayout, ContainerTitleTabWidensForALongDescription)
     struct Case {
         std::string descr;
         int right;  // from L
+        int lines;
     };
-    // 2.36 in is 226 pixels; text at size 10 is 7.5 pixels a character, inset 11 on each side.
-    const Case cases[] = {{"Short", 226}, {std::string(40, 'x'), 45 * 60 / 8 + 22}, {std::string(200, 'x'), 679}};
+    // 2.36 in is 226 pixels; text at size 10 is 7.5 pixels a character, inset 11 on each
+    // side. Beyond the summary bar's width the title takes smaller type, then lines.
+    const Case cases[] = {{"Short", 226, 1}, {std::string(40, 'x'), 45 * 60 / 8 + 22, 1}, {std::string(200, 'x'), 679, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.descr.size());
         Fixture f({kBasket});
         f.c(0)->descr = c.descr;
         auto laid = layOut(f.job({f.c(0)}));
         const RecordingCanvas& page = *laid->pages.pages[0];
-        const auto* title = page.findText("C1 - " + c.descr);
-        ASSERT_TRUE(title);
-        const auto* tab = rowCell(page, "C1 - " + c.descr);
+        const RecordingCanvas::Call* tab = nullptr;
+        std::string written;
+        int lines = 0;
+        for (const auto& call : page.calls) {
+            if (call.op == Op::Rectangle && call.brush.color == 0x677881u)
+                tab = &call;
+            if (call.op == Op::Text && tab && call.brush.color == 0x677881u) {
+                written += call.text;
+                ++lines;
+                EXPECT_GE(call.x1, tab->x1);
+                EXPECT_LE(call.x1 + MeasuringCanvas::fixedTextWidth(call.font, call.text), tab->x2);
+                EXPECT_GE(call.y1, tab->y1);
+                EXPECT_LE(call.y1 + MeasuringCanvas::fixedTextHeight(call.font), tab->y2);
+            }
+        }
         ASSERT_TRUE(tab);
         EXPECT_EQ(tab->x2 - laid->g.L, c.right);
-        EXPECT_EQ(tab->brush.color, 0x677881u);
+        EXPECT_EQ(lines, c.lines);
+        if (c.lines == 1)
+            EXPECT_EQ(written, "C1 - " + c.descr);
+        else
+            EXPECT_EQ(written.rfind("C1 -xxx", 0), 0u);
     }
 }
 
@@ -532,4 +558,206 @@ TEST_F(ReportLayout, PageNumbersCountTheWholeReport)
     RecordingPages unnumbered;
     report.layout(unnumbered, g, 0);
     EXPECT_FALSE(hasText(*unnumbered.pages[0], "1/3"));
+}
+
+namespace {
+
+// A sheet described at a printer's resolution, in pixels and in exact inches.
+PrinterCaps sheetAt(int ppi, double widthIn, double heightIn, double marginIn = 0)
+{
+    PrinterCaps p;
+    p.ppi = ppi;
+    p.physicalWidth = static_cast<int>(widthIn * ppi);
+    p.physicalHeight = static_cast<int>(heightIn * ppi);
+    p.offsetX = p.offsetY = static_cast<int>(marginIn * ppi);
+    p.printableWidth = static_cast<int>((widthIn - 2 * marginIn) * ppi);
+    p.printableHeight = static_cast<int>((heightIn - 2 * marginIn) * ppi);
+    p.sheetWidthIn = widthIn;
+    p.sheetHeightIn = heightIn;
+    p.printLeftIn = p.printTopIn = marginIn;
+    p.printWidthIn = widthIn - 2 * marginIn;
+    p.printHeightIn = heightIn - 2 * marginIn;
+    return p;
+}
+
+constexpr double kA4[2] = {8.2677, 11.6929};
+constexpr double kLetter[2] = {8.5, 11.0};
+
+// Shipments that strain the layout: long numbers, long descriptions, a container of a
+// hundred sections with observations, several containers of fifty.
+struct Strain {
+    const char* what;
+    std::function<void(Fixture&)> fill;
+    std::vector<int> kinds;
+};
+
+std::vector<Strain> strains()
+{
+    return {
+        {"long section numbers",
+         [](Fixture& f) {
+             f.add(0, "BUZ41-UMB-01-EXTRA-LONG-SECTION-NUMBER-2024");
+             f.add(0, std::string(80, 'N'));
+             f.add(0, "S1");
+         },
+         {kReel}},
+        {"long names and descriptions",
+         [](Fixture& f) {
+             f.shipment->nome = std::string(30, 'L') + " campaign of the " + std::string(60, 'x');
+             f.c(0)->descr = "carousel with the second turntable drive and the extended core " + std::string(80, 'd');
+             f.structure->cod = "STRUCTURE-CODE-OF-GREAT-LENGTH-01";
+             f.shipment->pocos[0].nome = "WELL NAME THAT DOES NOT FIT";
+             f.add(0, "S1", std::string(400, 'o'));
+         },
+         {kCarousel}},
+        {"a hundred sections with one-line observations",
+         [](Fixture& f) {
+             for (int i = 1; i <= 100; ++i)
+                 f.add(0, "S" + std::to_string(i), i % 2 ? "Check the hub radius" : "", 5);
+         },
+         {kCarousel}},
+        {"five containers of fifty sections",
+         [](Fixture& f) {
+             for (int c = 0; c < 5; ++c)
+                 for (int i = 1; i <= 50; ++i)
+                     f.add(c, "S" + std::to_string(i), i % 7 ? "" : "Flooded for the hydrotest before loading", 5);
+         },
+         {kReel, kCarousel, kBasket, kReel, kCarousel}},
+    };
+}
+
+ReportJob everything(Fixture& f)
+{
+    std::vector<Container*> all;
+    for (int i = 0; i < f.shipment->navio.numContainers(); ++i)
+        all.push_back(f.c(i));
+    return f.job(all, all);
+}
+
+// The rows on each page, by section number, and the footer numbers.
+std::vector<std::vector<std::string>> breaks(const RecordingPages& pages)
+{
+    std::vector<std::vector<std::string>> out;
+    for (const auto& p : pages.pages)
+        out.push_back(rowNumbers(*p));
+    return out;
+}
+
+struct TextBox {
+    Box box;
+    std::string text;
+};
+
+TextBox boxOf(const RecordingCanvas::Call& t)
+{
+    return {{t.x1, t.y1, t.x1 + MeasuringCanvas::fixedTextWidth(t.font, t.text),
+             t.y1 + MeasuringCanvas::fixedTextHeight(t.font)},
+            t.text};
+}
+
+}  // namespace
+
+TEST_F(ReportLayout, SamePageBreaksAtEveryResolution)
+{
+    for (const Strain& s : strains()) {
+        for (const double* paper : {kA4, kLetter}) {
+            SCOPED_TRACE(std::string(s.what) + (paper == kA4 ? " A4" : " Letter"));
+            std::vector<std::vector<std::string>> first;
+            int firstCount = 0;
+            for (int ppi : {96, 300, 1200}) {
+                SCOPED_TRACE(ppi);
+                Fixture f(s.kinds);
+                s.fill(f);
+                RecordingPages pages;
+                const ReportGeometry g = ReportGeometry::forSheet(sheetAt(ppi, paper[0], paper[1], 0.25));
+                ShipmentReport report(everything(f), ReportImages{});
+                const int count = report.layout(pages, g, 99);
+                if (ppi == 96) {
+                    first = breaks(pages);
+                    firstCount = count;
+                    EXPECT_GT(count, 1);
+                } else {
+                    EXPECT_EQ(count, firstCount);
+                    EXPECT_EQ(breaks(pages), first);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ReportLayout, NoTextLeavesItsCellOrThePageAndNoLabelOverlapsAnother)
+{
+    for (const char* lang : {"en", "pt_BR"}) {
+        setLanguage(lang);
+        for (const Strain& s : strains()) {
+            SCOPED_TRACE(std::string(s.what) + " " + lang);
+            Fixture f(s.kinds);
+            s.fill(f);
+            // At 120 ppi the recording canvas's fixed text metrics are close to a real
+            // font's, so that boxes that touch here would touch on paper.
+            RecordingPages pages;
+            const ReportGeometry g = ReportGeometry::forPreview(a4(), 120);
+            ShipmentReport report(everything(f), ReportImages{});
+            report.layout(pages, g, 99);
+            const Box sheet{0, 0, g.pageWidth, g.pageHeight};
+            for (size_t p = 0; p < pages.pages.size(); ++p) {
+                SCOPED_TRACE("page " + std::to_string(p + 1));
+                const RecordingCanvas& page = *pages.pages[p];
+                std::vector<TextBox> free;  // texts outside any cell
+                const RecordingCanvas::Call* cell = nullptr;
+                for (const auto& call : page.calls) {
+                    if (call.op == Op::Rectangle) {
+                        cell = &call;
+                        continue;
+                    }
+                    if (call.op != Op::Text)
+                        continue;
+                    const TextBox t = boxOf(call);
+                    EXPECT_TRUE(t.box.left >= sheet.left && t.box.right <= sheet.right && t.box.top >= sheet.top &&
+                                t.box.bottom <= sheet.bottom)
+                        << "off the page: " << t.text;
+                    const bool inCell = cell && call.x1 >= cell->x1 && call.x1 < cell->x2 && call.y1 >= cell->y1 &&
+                                        call.y1 < cell->y2;
+                    if (inCell) {
+                        EXPECT_LE(t.box.right, cell->x2) << "out of its cell: " << t.text;
+                        EXPECT_LE(t.box.bottom, cell->y2) << "out of its cell: " << t.text;
+                    } else {
+                        free.push_back(t);
+                    }
+                }
+                // Texts outside the cells (side view lines, labels, footer) never overprint each other.
+                for (size_t a = 0; a < free.size(); ++a)
+                    for (size_t b = a + 1; b < free.size(); ++b)
+                        EXPECT_FALSE(free[a].box.intersects(free[b].box))
+                            << "'" << free[a].text << "' over '" << free[b].text << "'";
+            }
+        }
+    }
+    setLanguage("en");
+}
+
+TEST_F(ReportLayout, EveryLabelIsWrittenOnceWhateverTheNumberOfSections)
+{
+    // Labels that find no place beside the figure go on a page of their own.
+    for (int sections : {5, 75, 300}) {
+        SCOPED_TRACE(sections);
+        Fixture f({kCarousel});
+        for (int i = 1; i <= sections; ++i)
+            f.add(0, "S" + std::to_string(i), "", 5);
+        auto laid = layOut(f.job({}, {f.c(0)}), 99);
+        std::map<std::string, int> seen;
+        for (const auto& page : laid->pages.pages)
+            for (const auto& t : texts(*page))
+                if (t.rfind("  ", 0) == 0 && t.find(" - FL-6") != std::string::npos)
+                    ++seen[t];
+        EXPECT_EQ(static_cast<int>(seen.size()), sections);
+        for (const auto& [text, times] : seen)
+            EXPECT_EQ(times, 1) << text;
+        if (sections == 5) {
+            EXPECT_EQ(laid->count, 1);
+        }
+        if (sections == 300) {
+            EXPECT_GT(laid->count, 1);
+        }
+    }
 }

@@ -194,7 +194,7 @@ private slots:
         c->pctVol = 45.678;
         c->fSegVol = 1.1;
         c->altura = 1234;
-        QCOMPARE(FigureTexts::weightWithSafety(*c), QString("12.3/150.0t (Safety: 14%)"));
+        QCOMPARE(FigureTexts::weightWithSafety(*c), QString("12.3/150.0t (Safety: 15%)"));
         QCOMPARE(FigureTexts::shortWeight(*c), QString("12.3/150.0t"));
         QCOMPARE(FigureTexts::volumeWithSafety(*c), QString("45.68% (Safety: 10%)"));
         QCOMPARE(FigureTexts::shortVolume(*c), QString("45.68%"));

@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(dialog_->tableList[0]->nome, std::string("C1"));
         QCOMPARE(dialog_->sideViewList.size(), size_t(3));
         // Table page for C1 and a side view per container.
-        QCOMPARE(preview_->pages().size(), size_t(4));
+        QCOMPARE(preview_->pageCount(), 4);
     }
 
     void nothingChosenPrintsNothing()
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(!execute([] {}));
         QCOMPARE(ids(reporter), std::vector<std::string>{"Select one or more containers!"});
         QVERIFY(reporter.messages[0].icon == MsgIcon::Warning);
-        QVERIFY(preview_->pages().empty());
+        QCOMPARE(preview_->pageCount(), 0);
     }
 
     void okWritesTheImageSettingsOnlyForAFile()
@@ -249,7 +249,7 @@ private slots:
         for (int i = 0; i < shipment_->navio.numContainers(); ++i)
             all.push_back(shipment_->navio.containerAt(i));
         preview_->ShowReport(*shipment_, all, all, 2);
-        const int n = static_cast<int>(preview_->pages().size());
+        const int n = preview_->pageCount();
         QCOMPARE(n, 4);  // one table page, three side views
         QCOMPARE(preview_->txtPage->text(), QStringLiteral("1/4"));
         QVERIFY(!preview_->btPrevious->isEnabled());
@@ -264,8 +264,10 @@ private slots:
         QCOMPARE(preview_->txtPage->text(), QStringLiteral("3/4"));
 
         // Pages cover the sheet at the screen's resolution.
-        const QImage& page = preview_->pages()[0];
+        const QImage page = preview_->pageImage(0);
         QVERIFY(page.width() > 700 && page.height() > 1000);
+        // Pages are drawn as they are shown, and only a few are kept.
+        QVERIFY(preview_->keptPages() <= TfrmPreview::kKeptPages);
 
         const QString pdf = tmp_->path() + QStringLiteral("/report.pdf");
         preview_->choosePdfFile = [&] { return pdf; };
@@ -296,6 +298,68 @@ private slots:
         preview_->printer().setOutputFileName(printed);
         QVERIFY(preview_->PrintReport());
         QVERIFY(QFile::exists(printed));
+    }
+
+    void everyResolutionWritesTheSamePages()
+    {
+        // The preview's count is the count of every PDF, whatever its resolution: one
+        // copy of a report whose long table breaks over pages.
+        const Estrutura fl = ShipmentFixture::structure("6in-FL", 250, 1800, 120, 80);
+        for (int i = 0; i < 150; ++i)
+            ShipmentFixture::addSection(*shipment_, 0, fl, 10, 0, 0, "X" + std::to_string(i));
+        calculateShipment(*shipment_);
+        std::vector<Container*> all;
+        for (int i = 0; i < shipment_->navio.numContainers(); ++i)
+            all.push_back(shipment_->navio.containerAt(i));
+        preview_->modal = false;
+        preview_->ShowReport(*shipment_, all, all, 1);
+        const int n = preview_->pageCount();
+        QVERIFY(n > 4);
+        for (int resolution : {96, 300, 1200}) {
+            const QString pdf = tmp_->path() + QStringLiteral("/r%1.pdf").arg(resolution);
+            preview_->printer().setResolution(resolution);
+            preview_->choosePdfFile = [&] { return pdf; };
+            QVERIFY(preview_->SaveAsPdf());
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), n);
+        }
+        // The page images drawn on demand: never more than a few kept.
+        for (int i = 0; i < n; ++i)
+            preview_->ShowPage(i);
+        QVERIFY(preview_->keptPages() <= TfrmPreview::kKeptPages);
+    }
+
+    void transparentImagePrintsOnWhite()
+    {
+        QImage clear(100, 100, QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        const QString path = tmp_->path() + QStringLiteral("/clear.png");
+        QVERIFY(clear.save(path, "PNG"));
+        QVERIFY(preview_->LoadReportImage(path, QStringLiteral(".png")));
+        QCOMPARE(preview_->imgRep.logoPrev.image.pixelColor(50, 50), QColor(Qt::white));
+    }
+
+    void pdfNameGetsItsExtensionBeforeAnyQuestion()
+    {
+        // The name asked about is the name written.
+        const QString cases[][2] = {
+            {"s100.vdf", "s100.vdf.pdf"}, {"report", "report.pdf"}, {"report.pdf", "report.pdf"},
+            {"REPORT.PDF", "REPORT.PDF"}, {"", ""},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(TfrmPreview::pdfFileName(c[0]), c[1]);
+    }
+
+    void copiesFromThePrinterDialogAreKept()
+    {
+        preview_->printer().setCopyCount(3);
+        if (preview_->printer().copyCount() != 3)
+            QSKIP("this printer does not take a copy count");
+        dialog_->takePrinterCopies();
+        QCOMPARE(dialog_->udCopias->value(), 3);
+        QCOMPARE(preview_->printer().copyCount(), 1);
     }
 };
 

@@ -133,38 +133,41 @@ std::string imageProblem(spoolmar::report::ReportImageHolder& holder, const std:
     return {};
 }
 
-// Writes the page images as page-001.png ... into dir: first under temporary
-// names, renamed only once everything else has been written.
+// Writes the page images as page-001.png ... into dir as they are drawn: first under
+// temporary names, renamed only once everything else has been written.
 class PngPages {
 public:
     ~PngPages() { discard(); }
 
-    bool write(const std::string& dir, const std::vector<QImage>& pages, std::string& error)
+    bool open(const std::string& dir, std::string& error)
     {
         dir_ = dir;
-        count_ = pages.size();
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (!fs::is_directory(dir, ec)) {
             error = "cannot create the folder '" + dir + "'";
             return false;
         }
-        for (size_t i = 0; i < pages.size(); ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "page-%03zu.png", i + 1);
-            const fs::path final = fs::path(dir) / name;
-            const fs::path temp = fs::path(dir) / ("." + std::string(name) + ".tmp");
-            temps_.push_back({temp, final});
-            if (!pages[i].save(QString::fromStdString(temp.string()), "PNG")) {
-                error = "cannot write '" + final.string() + "'";
-                return false;
-            }
+        return true;
+    }
+
+    bool write(int index, const QImage& page, std::string& error)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "page-%03d.png", index + 1);
+        const fs::path final = fs::path(dir_) / name;
+        const fs::path temp = fs::path(dir_) / ("." + std::string(name) + ".tmp");
+        temps_.push_back({temp, final});
+        if (!page.save(QString::fromStdString(temp.string()), "PNG")) {
+            error = "cannot write '" + final.string() + "'";
+            return false;
         }
         return true;
     }
 
     bool commit(std::string& error)
     {
+        const size_t count = temps_.size();
         for (const auto& [temp, final] : temps_) {
             std::error_code ec;
             fs::rename(temp, final, ec);
@@ -174,7 +177,7 @@ public:
             }
         }
         temps_.clear();
-        removeStalePages();
+        removeStalePages(count);
         return true;
     }
 
@@ -189,9 +192,9 @@ public:
 
 private:
     // Pages of an earlier, longer report in the same folder would read as part of this one.
-    void removeStalePages()
+    void removeStalePages(size_t count)
     {
-        for (size_t n = count_ + 1;; ++n) {
+        for (size_t n = count + 1;; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "page-%03zu.png", n);
             std::error_code ec;
@@ -202,7 +205,6 @@ private:
 
     std::vector<std::pair<fs::path, fs::path>> temps_;
     std::string dir_;
-    size_t count_ = 0;
 };
 
 #endif
@@ -256,14 +258,21 @@ int cmdReport(const Args& args)
     const QPageLayout layout(QPageSize(o.paper == "A4" ? QPageSize::A4 : QPageSize::Letter), QPageLayout::Portrait,
                              QMarginsF(0, 0, 0, 0));
     const auto caps = spoolmar::report::printerCaps(layout, kPdfResolution);
-    const std::vector<QImage> pages = spoolmar::report::renderPreview(job, caps, kScreenPpi, images);
+    // The pages are counted first, for the footers; then drawn and written one at a
+    // time, so that a report of any length holds one page in memory.
+    const int pageCount = spoolmar::report::countPages(job, caps, images);
     PngPages png;
     std::string error;
-    if (!o.pngDir.empty() && !png.write(o.pngDir, pages, error))
-        return fail(error);
+    if (!o.pngDir.empty()) {
+        if (!png.open(o.pngDir, error))
+            return fail(error);
+        if (!spoolmar::report::renderPages(job, caps, kScreenPpi, images, pageCount,
+                                           [&](int index, const QImage& page) { return png.write(index, page, error); }))
+            return fail(error);
+    }
     // Written as the pages are made (a report of many copies never sits in memory whole),
     // into a temporary file renamed over the output only when complete.
-    if (!spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, static_cast<int>(pages.size()),
+    if (!spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, pageCount,
                                           QString::fromStdString(o.output)))
         return fail("cannot write '" + o.output + "'");
     if (!png.commit(error)) {
@@ -271,7 +280,7 @@ int cmdReport(const Args& args)
         fs::remove(o.output, ec);
         return fail(error);
     }
-    std::printf("%s: %zu page(s), %d cop%s\n", o.output.c_str(), pages.size(), o.copies, o.copies == 1 ? "y" : "ies");
+    std::printf("%s: %d page(s), %d cop%s\n", o.output.c_str(), pageCount, o.copies, o.copies == 1 ? "y" : "ies");
     return 0;
 #endif
 }
