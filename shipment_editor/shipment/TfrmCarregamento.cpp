@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -457,9 +458,13 @@ void TfrmCarregamento::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!ui_->scrolledOnce) {
-        // Open on the middle of the ship, where the cards stand.
+        // Open on the middle of the ship, where the cards stand, whatever the width of
+        // the window: once the view has its size, after this turn of the event loop.
         ui_->scrolledOnce = true;
-        ui_->ScrollView->horizontalScrollBar()->setValue(505);
+        QTimer::singleShot(0, this, [this] {
+            QScrollBar* bar = ui_->ScrollView->horizontalScrollBar();
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        });
     }
 }
 

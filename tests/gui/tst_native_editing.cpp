@@ -2,6 +2,8 @@
 // Edit menu on the active shipment, undo steps named in the menu, the main title after
 // a save, the ship view's scrolling and card drags that are part of the file.
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -157,7 +159,8 @@ private slots:
         QVERIFY(area);
         QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0);
         QScrollBar* bar = area->horizontalScrollBar();
-        QVERIFY(bar->value() > bar->minimum());
+        // The middle of the ship (the middle of the picture) in the middle of the view.
+        QTRY_VERIFY(std::abs(bar->value() - bar->maximum() / 2) <= 1);
         QVERIFY(bar->value() < bar->maximum());
         QVERIFY(!bar->invertedAppearance());
         QCOMPARE(bar->layoutDirection(), Qt::LeftToRight);
