@@ -8,6 +8,7 @@
 
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "desktop/MessageBoxFit.h"
 #include "desktop/ToolbarIcons.h"
 #include "qtadapter/QtTranslation.h"
 
@@ -34,6 +35,8 @@ void prepareProgram(const char* applicationName)
     QLocale::setDefault(QLocale::c());
     QApplication::setApplicationName(QString::fromLatin1(applicationName));
     QApplication::setWindowIcon(ToolbarIcons::programa());
+    if (qApp)
+        qApp->installEventFilter(new MessageBoxFit(qApp));
     initTranslation(catalogueFolderOfProgram().toStdString());
     applyLanguage("en");
 }

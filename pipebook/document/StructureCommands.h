@@ -6,6 +6,7 @@
 #include <QUndoCommand>
 
 #include "core/records/Estrutura.h"
+#include "desktop/UndoMenuActions.h"
 
 namespace spoolmar::pipebook {
 
@@ -13,11 +14,9 @@ class StructureDocument;
 
 // A change of the structures table, undone and redone through the document. Each
 // command holds the values it takes out, so nothing it removed is lost.
-class StructureCommand : public QUndoCommand {
+class StructureCommand : public DescribedCommand {
 public:
     explicit StructureCommand(StructureDocument& doc) : doc_(doc) {}
-    // What the command does, in the current language (for the Undo and Redo captions).
-    virtual QString describe() const = 0;
 
 protected:
     StructureDocument& doc_;

@@ -230,9 +230,9 @@ void StructureDocument::removeAt(int row)
 {
     emit aboutToRemove(row);
     list_.erase(list_.begin() + row);
+    // The views choose the neighbour to select themselves: among the rows they
+    // show, not by a document row that their filter may hide.
     emit removed(row);
-    if (count() > 0)
-        emit rowTouched(std::min(row, count() - 1));
 }
 
 void StructureDocument::replaceAt(int row, const Estrutura& e)

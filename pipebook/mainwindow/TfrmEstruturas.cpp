@@ -24,6 +24,7 @@
 #include "desktop/LanguageActions.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
+#include "desktop/UndoMenuActions.h"
 #include "pipebook/app/PipebookInfo.h"
 #include "pipebook/document/StructureCommands.h"
 #include "pipebook/document/StructureDocument.h"
@@ -74,7 +75,6 @@ TfrmEstruturas::TfrmEstruturas(QWidget* parent) : QMainWindow(parent)
     });
     connect(doc_, &StructureDocument::modifiedChanged, this, [this] { updateCaption(); });
     connect(doc_->undoStack(), &QUndoStack::indexChanged, this, [this] {
-        updateUndoTexts();
         updateCommands();
         updateStatus();
     });
@@ -110,9 +110,17 @@ void TfrmEstruturas::createActions()
     make(ActSalvar, "ActSalvar", QKeySequence::Save, [this] { files->save(); });
     make(ActSalvarComo, "ActSalvarComo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { files->saveAs(); });
     make(ActSair, "ActSair", QKeySequence(Qt::CTRL | Qt::Key_Q), &TfrmEstruturas::close);
-    make(ActDesfazer, "ActDesfazer", QKeySequence::Undo, [this] { doc_->undoStack()->undo(); });
-    make(ActRefazer, "ActRefazer", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { doc_->undoStack()->redo(); });
-    ActRefazer->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // Undo and Redo name their step in the language of the moment; nothing is undone
+    // on a database opened read-only.
+    undoMenu_ = new spoolmar::UndoMenuActions(this);
+    undoMenu_->setStack(doc_->undoStack());
+    undoMenu_->setAllowed([this] { return !doc_->isReadOnly(); });
+    ActDesfazer = undoMenu_->undo();
+    ActRefazer = undoMenu_->redo();
+    connect(undoMenu_, &spoolmar::UndoMenuActions::textsChanged, this, [this] {
+        setHintFromText(ActDesfazer);
+        setHintFromText(ActRefazer);
+    });
     make(ActIncluir, "ActIncluir", QKeySequence(Qt::Key_Insert), &TfrmEstruturas::incluir);
     make(ActDuplicar, "ActDuplicar", QKeySequence(Qt::CTRL | Qt::Key_D), &TfrmEstruturas::duplicar);
     make(ActEditar, "ActEditar", QKeySequence(Qt::Key_F2), &TfrmEstruturas::editar);
@@ -231,7 +239,7 @@ void TfrmEstruturas::retranslate()
     ActFiltrar->setText(qtr("&Filter"));
     ActSobre->setText(qtr("&About..."));
     languages_->retranslate();
-    updateUndoTexts();
+    undoMenu_->update();
 
     for (QAction* a : {ActNovo, ActAbrir, ActSalvar, ActSalvarComo, ActSair, ActIncluir, ActDuplicar, ActExcluir,
                        ActFiltrar})
@@ -280,33 +288,14 @@ void TfrmEstruturas::setLocalUser(const QString& name, bool mayEdit)
     updateStatus();
 }
 
-void TfrmEstruturas::updateUndoTexts()
-{
-    const QUndoStack* stack = doc_->undoStack();
-    auto describe = [stack](int index) -> QString {
-        const auto* c = index >= 0 && index < stack->count()
-                            ? dynamic_cast<const StructureCommand*>(stack->command(index))
-                            : nullptr;
-        return c ? c->describe() : QString();
-    };
-    const QString undo = describe(stack->index() - 1);
-    const QString redo = describe(stack->index());
-    ActDesfazer->setText(undo.isEmpty() ? qtr("&Undo") : qtr("&Undo: %1").arg(undo));
-    ActRefazer->setText(redo.isEmpty() ? qtr("&Redo") : qtr("&Redo: %1").arg(redo));
-    setHintFromText(ActDesfazer);
-    setHintFromText(ActRefazer);
-}
-
 void TfrmEstruturas::updateCommands()
 {
     const bool editable = !doc_->isReadOnly();
     const int selected = static_cast<int>(grdEstruturas->selectedRows().size());
-    const QUndoStack* stack = doc_->undoStack();
     ActNovo->setEnabled(doc_->editingAllowed());
     ActSalvar->setEnabled(editable);
     ActSalvarComo->setEnabled(doc_->editingAllowed());
-    ActDesfazer->setEnabled(editable && stack->canUndo());
-    ActRefazer->setEnabled(editable && stack->canRedo());
+    undoMenu_->update();
     ActIncluir->setEnabled(editable);
     ActDuplicar->setEnabled(editable && selected == 1);
     ActEditar->setEnabled(selected >= 1);
@@ -368,7 +357,22 @@ void TfrmEstruturas::editar()
         doc_->editStructure(row, frmEstrutura->estrutura());
 }
 
-void TfrmEstruturas::excluir() { doc_->removeStructures(grdEstruturas->selectedRows()); }
+void TfrmEstruturas::excluir()
+{
+    const QList<int> rows = grdEstruturas->selectedRows();
+    if (rows.isEmpty() || doc_->isReadOnly())
+        return;
+    // A slip of the Delete key on a selection of thousands should not pass unseen.
+    const QString question =
+        rows.size() == 1 ? qtr("Remove the structure %1?").arg(QString::fromStdString(doc_->at(rows.first()).cod))
+                         : qtr("Remove %1 structures?").arg(rows.size());
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()), question,
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    doc_->removeStructures(rows);
+}
 
 void TfrmEstruturas::openAtStart(const QString& path) { files->openAtStart(path); }
 

@@ -13,6 +13,7 @@ class TfrmSobre;
 
 namespace spoolmar {
 class LanguageActions;
+class UndoMenuActions;
 }
 
 namespace spoolmar::pipebook {
@@ -93,11 +94,11 @@ private:
     void createCentral();
     void updateCommands();
     void updateCaption();
-    void updateUndoTexts();
     void updateStatus();
 
     StructureDocument* doc_ = nullptr;
     spoolmar::LanguageActions* languages_ = nullptr;
+    spoolmar::UndoMenuActions* undoMenu_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
     QLabel* lblContagem_ = nullptr;
     QLabel* lblUsuario_ = nullptr;

@@ -1,6 +1,10 @@
 #include "pipebook/views/StructureTableModel.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include "core/files/NumberFormat.h"
+#include "core/support/Translation.h"
 #include "pipebook/document/StructureDocument.h"
 #include "qtadapter/QtTranslation.h"
 
@@ -70,7 +74,8 @@ QVariant StructureTableModel::data(const QModelIndex& index, int role) const
         return t;
     }
     case Qt::ToolTipRole:
-        if (column == Descr || column == Obs)
+        // The whole text of a cell the table may cut.
+        if (!isFigure(column))
             return text(e, column);
         return {};
     case Qt::TextAlignmentRole:
@@ -122,6 +127,21 @@ void StructureFilterModel::setFilterText(const QString& text)
         return;
     text_ = t;
     invalidateFilter();
+}
+
+bool StructureFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    if (StructureTableModel::isFigure(left.column()))
+        return QSortFilterProxyModel::lessThan(left, right);
+    // Codes and names sort as people read them: FL-4 before FL-10, Ç beside C, in
+    // the order of the language in use.
+    if (collatorLanguage_ != currentLanguage()) {
+        collatorLanguage_ = currentLanguage();
+        collator_ = QCollator(QLocale(collatorLanguage_ == "en" ? QStringLiteral("en_US") : QStringLiteral("pt_BR")));
+        collator_.setNumericMode(true);
+        collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    return collator_.compare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString()) < 0;
 }
 
 bool StructureFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const

@@ -1,6 +1,9 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QSortFilterProxyModel>
+
+#include <string>
 
 namespace spoolmar::pipebook {
 
@@ -40,9 +43,12 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     QString text_;
+    mutable QCollator collator_;
+    mutable std::string collatorLanguage_;
 };
 
 }  // namespace spoolmar::pipebook

@@ -28,8 +28,42 @@ StructureTableView::StructureTableView(StructureDocument& doc, QWidget* parent) 
     // File order until the user sorts by a column.
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
-    connect(&doc_, &StructureDocument::wasReset, this, [this] { resizeColumnsToContents(); });
+    setTextElideMode(Qt::ElideRight);
+    connect(&doc_, &StructureDocument::wasReset, this, &StructureTableView::fitColumns);
     connect(&doc_, &StructureDocument::rowTouched, this, &StructureTableView::selectRow);
+    // A removed row hands the selection to its neighbour among the rows shown; the
+    // filter stays as the user set it.
+    connect(&doc_, &StructureDocument::aboutToRemove, this, [this](int row) {
+        const QModelIndex at = proxy_->mapFromSource(model_->index(row, 0));
+        if (at.isValid())
+            removedViewRow_ = at.row();
+    });
+    connect(&doc_, &StructureDocument::removed, this, [this](int) {
+        const int shown = proxy_->rowCount();
+        if (removedViewRow_ < 0 || shown == 0) {
+            removedViewRow_ = -1;
+            return;
+        }
+        const QModelIndex at = proxy_->index(std::min(removedViewRow_, shown - 1), 0);
+        removedViewRow_ = -1;
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(at);
+    });
+}
+
+void StructureTableView::fitColumns()
+{
+    resizeColumnsToContents();
+    // One long code, maker or description must not push the figures off the screen:
+    // texts are cut at a readable width, the whole text is in the cell's tip.
+    const int chars = fontMetrics().averageCharWidth();
+    for (int column : {StructureTableModel::Cod, StructureTableModel::Fab, StructureTableModel::Descr,
+                       StructureTableModel::Obs}) {
+        const bool longText = column == StructureTableModel::Descr || column == StructureTableModel::Obs;
+        const int cap = std::max(horizontalHeader()->sectionSizeHint(column), chars * (longText ? 40 : 22));
+        if (columnWidth(column) > cap)
+            setColumnWidth(column, cap);
+    }
 }
 
 void StructureTableView::setFilterText(const QString& text) { proxy_->setFilterText(text); }

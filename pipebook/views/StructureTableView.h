@@ -32,7 +32,11 @@ signals:
     void filterDropped();
 
 private:
+    // Columns as wide as their contents, the texts within a readable cap.
+    void fitColumns();
+
     StructureDocument& doc_;
+    int removedViewRow_ = -1;  // where a removed row stood among the shown ones
     StructureTableModel* model_ = nullptr;
     StructureFilterModel* proxy_ = nullptr;
 };

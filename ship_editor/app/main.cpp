@@ -9,6 +9,7 @@
 
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
+#include "desktop/OpenRequestChannel.h"
 #include "qtadapter/InstanceLock.h"
 #include "qtadapter/MessageBoxReporter.h"
 #include "qtadapter/QtTranslation.h"
@@ -36,9 +37,14 @@ int main(int argc, char* argv[])
     spoolmar::prepareProgram("Hullform");
 
     InstanceLock own(QString::fromLatin1(spoolmar::programInfo::kShipEditorLock));
+    const QString requestSocket =
+        spoolmar::openRequestSocketPath(QString::fromLatin1(spoolmar::programInfo::kShipEditorLock));
     const auto refusal = spoolmar::hullform::checkStart(app.arguments().mid(1), own);
-    if (refusal == spoolmar::hullform::StartRefusal::AlreadyRunning)
+    if (refusal == spoolmar::hullform::StartRefusal::AlreadyRunning) {
+        // The editor that runs comes to the front instead (and asks for its user again).
+        spoolmar::sendOpenRequest(requestSocket, {});
         return 0;
+    }
     if (refusal != spoolmar::hullform::StartRefusal::None) {
         refuse(spoolmar::hullform::refusalText(refusal));
         return 1;
@@ -54,6 +60,10 @@ int main(int argc, char* argv[])
         window.paths.localizar();
         window.paths.ler();
         window.show();
+        spoolmar::OpenRequestServer requests;
+        QObject::connect(&requests, &spoolmar::OpenRequestServer::filesRequested, &window,
+                         &spoolmar::hullform::TfrmMain::startedAgain);
+        requests.listen(requestSocket);
         QTimer::singleShot(0, &window, &spoolmar::hullform::TfrmMain::connectToShipmentEditor);
         rc = app.exec();
         boxes.setParent(nullptr);

@@ -18,6 +18,7 @@
 
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "desktop/UndoMenuActions.h"
 #include "desktop/ActionHint.h"
 #include "desktop/Icons.h"
 #include "desktop/LanguageActions.h"
@@ -73,10 +74,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     chooseFolder = [this](const QString& folder) {
         return QFileDialog::getExistingDirectory(this, qtr("Select a default Ship Directory"), folder);
     };
-    chooseShapeFile = [this] {
-        QFileDialog dlg(this, qtr("Open"), QString(), qtr("Ship Shape File (*.ship)"));
+    chooseShapeFile = [this](const QString& startFolder) {
+        // Outlines come as .shape files (the demo's) or under the older .ship name.
+        QFileDialog dlg(this, qtr("Open"), startFolder,
+                        qtr("Ship Shape File (*.shape *.ship)") + QStringLiteral(";;") + qtr("All Files (*)"));
         dlg.setFileMode(QFileDialog::ExistingFile);
-        dlg.setDefaultSuffix(QStringLiteral("ship"));
         return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
     };
 
@@ -129,16 +131,17 @@ void TfrmMain::createActions()
     make(ActSobre, "ActSobre", QIcon(), [this] { frmSobre_->exec(); });
     ActAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     ActSalvar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QUndoStack* undo = doc_->undoStack();
-    make(ActDesfazer, "ActDesfazer", ToolbarIcons::undo(), [undo] { undo->undo(); });
-    make(ActRefazer, "ActRefazer", ToolbarIcons::redo(), [undo] { undo->redo(); });
-    ActDesfazer->setShortcut(QKeySequence::Undo);
-    ActRefazer->setShortcut(QKeySequence::Redo);
-    ActDesfazer->setEnabled(false);
-    ActRefazer->setEnabled(false);
-    connect(undo, &QUndoStack::canUndoChanged, ActDesfazer, &QAction::setEnabled);
-    connect(undo, &QUndoStack::canRedoChanged, ActRefazer, &QAction::setEnabled);
-    connect(undo, &QUndoStack::indexChanged, this, [this] { updateUndoTexts(); });
+    // Undo and Redo name their step in the language of the moment.
+    undoMenu_ = new UndoMenuActions(this);
+    undoMenu_->setStack(doc_->undoStack());
+    ActDesfazer = undoMenu_->undo();
+    ActRefazer = undoMenu_->redo();
+    ActDesfazer->setIcon(ToolbarIcons::undo());
+    ActRefazer->setIcon(ToolbarIcons::redo());
+    connect(undoMenu_, &UndoMenuActions::textsChanged, this, [this] {
+        setHintFromText(ActDesfazer);
+        setHintFromText(ActRefazer);
+    });
     languages_ = new LanguageActions(this);
     ActLangPT = languages_->ActLangPT;
     ActLangEN = languages_->ActLangEN;
@@ -183,7 +186,7 @@ void TfrmMain::createCentral()
     connect(txtNome, &QLineEdit::editingFinished, this, [this] {
         const std::string name = txtNome->text().toStdString();
         if (doc_->hasShip() && name != doc_->ship().nome)
-            doc_->change(qtr("Rename Ship"), [&](Navio& ship) { ship.nome = name; });
+            doc_->change(N_("Rename Ship"), [&](Navio& ship) { ship.nome = name; });
     });
     btShapeFile = new QPushButton(grpGeneral_);
     btShapeFile->setObjectName(QStringLiteral("btShapeFile"));
@@ -246,7 +249,7 @@ void TfrmMain::retranslate()
     set(ActFechar, "&Exit", nullptr);
     set(ActPastaNavios, "Set Ships Folder", nullptr);
     set(ActSobre, "&About", nullptr);
-    updateUndoTexts();
+    undoMenu_->update();
     languages_->retranslate();
     grpGeneral_->setTitle(qtr("  General Ship Data:  "));
     lblNome_->setText(qtr("Name"));
@@ -264,15 +267,6 @@ void TfrmMain::retranslate()
     UpdateCaption();
 }
 
-void TfrmMain::updateUndoTexts()
-{
-    // "Undo: Add Reel", so the user knows what the command will take back.
-    QUndoStack* undo = doc_->undoStack();
-    ActDesfazer->setText(undo->canUndo() ? qtr("&Undo: %1").arg(undo->undoText()) : qtr("&Undo"));
-    ActRefazer->setText(undo->canRedo() ? qtr("&Redo: %1").arg(undo->redoText()) : qtr("&Redo"));
-    setHintFromText(ActDesfazer);
-    setHintFromText(ActRefazer);
-}
 
 void TfrmMain::setLanguage(const std::string& code)
 {
@@ -283,6 +277,16 @@ void TfrmMain::setLanguage(const std::string& code)
 }
 
 void TfrmMain::connectToShipmentEditor() { client_->connectToServer(); }
+
+void TfrmMain::startedAgain()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!userArrived_)
+        connectToShipmentEditor();
+}
 
 void TfrmMain::setUser(const Usuario& user)
 {
@@ -369,7 +373,7 @@ void TfrmMain::btShapeFileClick()
 {
     if (!doc_->hasShip() || doc_->isReadOnly())
         return;
-    const QString path = chooseShapeFile();
+    const QString path = chooseShapeFile(QString::fromStdString(paths.navios));
     if (!path.isEmpty())
         tabView->loadShapeFile(path);
 }

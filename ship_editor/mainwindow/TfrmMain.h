@@ -20,6 +20,7 @@ class TfrmSobre;
 
 namespace spoolmar {
 class LanguageActions;
+class UndoMenuActions;
 class UserDataClient;
 }
 
@@ -45,6 +46,9 @@ public:
     void setUser(const Usuario& user);
     // Connects to the shipment editor for the user.
     void connectToShipmentEditor();
+    // Another start of the ship editor (the shipment editor's button pressed again):
+    // the window comes to the front and, while it has no user yet, asks again.
+    void startedAgain();
     UserDataClient& userClient() const { return *client_; }
 
     // The file commands; the dialogs they show are the choosers below.
@@ -67,7 +71,7 @@ public:
     std::function<QString(const QString& folder)> chooseOpenFile;
     std::function<QString(const QString& preset)> chooseSaveFile;
     std::function<QString(const QString& folder)> chooseFolder;
-    std::function<QString()> chooseShapeFile;
+    std::function<QString(const QString& startFolder)> chooseShapeFile;
     // The folder settings (read by the program's start): the ships folder is where the
     // file dialogs open, and Set Ships Folder writes it back.
     ConfigPaths paths;
@@ -106,12 +110,12 @@ private:
     void UpdateCaption();
     void updateCommands();
     void updateReadOnlyNote();
-    void updateUndoTexts();
     void btShapeFileClick();
 
     ShipDocument* doc_ = nullptr;
     UserDataClient* client_ = nullptr;
     LanguageActions* languages_ = nullptr;
+    UndoMenuActions* undoMenu_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
     QGroupBox* grpGeneral_ = nullptr;
     QLabel* lblNome_ = nullptr;

@@ -22,14 +22,19 @@ QMessageBox::StandardButton ask(QWidget* parent, const QString& text, QMessageBo
 }
 
 // A reel without an allowed reel type has no dimensions: such a ship is not written.
+// The user is told which reels lack one.
 bool everyReelHasAType(const Navio& ship)
 {
+    QStringList without;
     for (const auto& c : ship.containers)
-        if (const auto* reel = dynamic_cast<const Carretel*>(c.get()); reel && reel->perm.empty()) {
-            reportMessage("All Reels must have at least one Reel Type selected!\nFile not saved!", MsgIcon::Error);
-            return false;
-        }
-    return true;
+        if (const auto* reel = dynamic_cast<const Carretel*>(c.get()); reel && reel->perm.empty())
+            without << QStringLiteral("\u201C%1\u201D").arg(QString::fromStdString(reel->nome));
+    if (without.isEmpty())
+        return true;
+    const char* msgid = N_("All Reels must have at least one Reel Type selected!\nFile not saved!");
+    reportText(msgid, qtr(msgid) + QStringLiteral("\n\n") + qtr("Reels without a reel type: %1").arg(without.join(QStringLiteral(", "))),
+               MsgIcon::Error);
+    return false;
 }
 
 // Who holds a lock file, as the question to an administrator names them.

@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include <QAction>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -154,7 +156,7 @@ void ContainersPage::clearFields()
         lstCarreteis->item(i)->setCheckState(Qt::Unchecked);
     grpData->setTitle(QString());
     dataStack_->setCurrentWidget(basketData_);
-    reelReductions_->hide();
+    setReelReductionsShown(false);
     loading_ = false;
 }
 
@@ -177,7 +179,7 @@ void ContainersPage::showContainer()
     if (const auto* reel = dynamic_cast<const Carretel*>(c)) {
         grpData->setTitle(qtr("  Reel  "));
         dataStack_->setCurrentWidget(reelData_);
-        reelReductions_->show();
+        setReelReductionsShown(true);
         txtContAlturaSup->setText(real(reel->altSup));
         txtContRedLeft->setText(real(reel->leftRed));
         txtContRedRight->setText(real(reel->rightRed));
@@ -191,7 +193,7 @@ void ContainersPage::showContainer()
     } else {
         grpData->setTitle(qtr(c->tipo == kBasket ? "  Basket  " : "  Carousel  "));
         dataStack_->setCurrentWidget(basketData_);
-        reelReductions_->hide();
+        setReelReductionsShown(false);
         txtContDesc->setText(QString::fromStdString(c->descr));
         txtContAltura->setText(real(c->largura));
         txtContDiamInt->setText(real(c->diamInt));
@@ -212,11 +214,27 @@ void ContainersPage::fieldEdited()
     updateEnabled();
 }
 
+void ContainersPage::setReelReductionsShown(bool shown)
+{
+    safetyForm_->setRowVisible(txtContRedLeft, shown);
+    safetyForm_->setRowVisible(txtContRedRight, shown);
+}
+
 void ContainersPage::updateEnabled()
 {
     const bool open = doc_.hasShip();
     const bool writable = open && !doc_.isReadOnly();
     const bool sel = open && doc_.ship().findContainer(selected_);
+    const bool confirmable = sel && writable && dirty_;
+    // A control about to be disabled with the focus in it (Ok after a confirmed form)
+    // hands the focus to the container list; Qt would give it to the next field of the
+    // window, the ship's name, with its text selected for the next keystroke to replace.
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) {
+        const bool losing = ((f == btSalvar || f == btCancelar) && !confirmable) ||
+                            (qobject_cast<QLineEdit*>(f) && !sel) || (f == lstCarreteis && !(sel && writable));
+        if (losing)
+            lstContainers->setFocus(Qt::OtherFocusReason);
+    }
     for (QAction* a : {ActContAddCarr, ActContAddCesto, ActContAddCarrossel})
         a->setEnabled(writable);
     ActContRemove->setEnabled(writable && doc_.ship().numContainers() > 0 && sel);
@@ -228,8 +246,8 @@ void ContainersPage::updateEnabled()
     ActCarrAdd->setEnabled(sel && writable);
     ActCarrRemove->setEnabled(sel && writable && lstCarreteis->count() > 0 && selectedType_ >= 0);
     ActCarrEditar->setEnabled(sel && selectedType_ >= 0);
-    ActContOk->setEnabled(sel && writable && dirty_);
-    ActContCancelar->setEnabled(sel && writable && dirty_);
+    ActContOk->setEnabled(confirmable);
+    ActContCancelar->setEnabled(confirmable);
     btSalvar->setEnabled(ActContOk->isEnabled());
     btCancelar->setEnabled(ActContCancelar->isEnabled());
 }
@@ -238,7 +256,7 @@ void ContainersPage::addContainer(int tipo)
 {
     const char* prefix = tipo == kReel ? "New Reel " : tipo == kBasket ? "New Basket " : "New Carousel ";
     const char* what = tipo == kReel ? "Add Reel" : tipo == kBasket ? "Add Basket" : "Add Carousel";
-    doc_.change(qtr(what), [&](Navio& ship) {
+    doc_.change(what, [&](Navio& ship) {
         std::shared_ptr<Container> c;
         if (tipo == kReel)
             c = std::make_shared<Carretel>();
@@ -259,7 +277,7 @@ void ContainersPage::removeContainer()
     const std::string name = selected_;
     selected_.clear();
     dirty_ = false;
-    doc_.change(qtr("Remove Container"), [&](Navio& ship) { ship.removeContainer(ship.findContainer(name)); });
+    doc_.change(N_("Remove Container"), [&](Navio& ship) { ship.removeContainer(ship.findContainer(name)); });
     if (lstContainers->count() > 0) {
         lstContainers->setCurrentRow(std::min(row, lstContainers->count() - 1));
         lstContainers->scrollToItem(lstContainers->currentItem());
@@ -329,7 +347,7 @@ void ContainersPage::confirm()
     const std::string oldName = selected_;
     dirty_ = false;
     selected_ = newName;
-    doc_.change(qtr("Change Container"), [&](Navio& ship) {
+    doc_.change(N_("Change Container"), [&](Navio& ship) {
         Container* k = ship.findContainer(oldName);
         if (k->nome != newName) {
             // The groups list their members by name; the group keeps it.
@@ -385,7 +403,7 @@ void remount(Navio& ship)
 
 void ContainersPage::addReelType()
 {
-    doc_.change(qtr("Add Reel Type"), [&](Navio& ship) {
+    doc_.change(N_("Add Reel Type"), [&](Navio& ship) {
         auto t = std::make_shared<CarretelTipo>();
         t->nome = freeName(ship, ::tr("Reel Type "), true);
         ship.addCarretelTipo(t);
@@ -399,7 +417,7 @@ void ContainersPage::removeReelType()
     const int row = lstCarreteis->currentRow();
     const int id = selectedType_;
     selectedType_ = -1;
-    doc_.change(qtr("Remove Reel Type"), [&](Navio& ship) {
+    doc_.change(N_("Remove Reel Type"), [&](Navio& ship) {
         ship.removeCarretelTipo(ship.findCarretelTipo(id).get());
         remount(ship);
     });
@@ -422,7 +440,7 @@ void ContainersPage::editReelType()
             reelTypeDialog_.takenNames << QString::fromStdString(t->nome);
     if (!reelTypeDialog_.EditReelType(edited) || doc_.isReadOnly())
         return;
-    doc_.change(qtr("Change Reel Type"), [&](Navio& ship) {
+    doc_.change(N_("Change Reel Type"), [&](Navio& ship) {
         if (auto t = ship.findCarretelTipo(edited.id))
             *t = edited;
         remount(ship);

@@ -7,6 +7,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QFormLayout;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -85,6 +86,8 @@ private:
     void fillLists();
     void showContainer();
     void clearFields();
+    // The reel's left and right reductions, shown for reels only.
+    void setReelReductionsShown(bool shown);
     void updateEnabled();
     void fieldEdited();
     QLineEdit* edit(const char* name);
@@ -104,7 +107,7 @@ private:
     QStackedWidget* dataStack_ = nullptr;
     QWidget* reelData_ = nullptr;
     QWidget* basketData_ = nullptr;
-    QWidget* reelReductions_ = nullptr;
+    QFormLayout* safetyForm_ = nullptr;
     QLabel* labels_[16] = {};
 };
 

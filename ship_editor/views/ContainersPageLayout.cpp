@@ -97,7 +97,10 @@ void ContainersPage::build()
 
     grpSafety_ = new QGroupBox(this);
     auto* safetyLayout = new QVBoxLayout(grpSafety_);
+    // One form for the factors and every reduction, so their fields share one column;
+    // the reel's left and right reductions are rows hidden for other kinds.
     auto* safetyForm = new QFormLayout;
+    safetyForm_ = safetyForm;
     txtContFatPeso = edit("txtContFatPeso");
     txtContFatVol = edit("txtContFatVol");
     txtContRedDiamInt = edit("txtContRedDiamInt");
@@ -106,15 +109,11 @@ void ContainersPage::build()
     rowOf(safetyForm, LFatVol, txtContFatVol);
     rowOf(safetyForm, LRedInt, txtContRedDiamInt);
     rowOf(safetyForm, LRedExt, txtContRedDiamExt);
-    reelReductions_ = new QWidget(this);
-    auto* redForm = new QFormLayout(reelReductions_);
-    redForm->setContentsMargins(0, 0, 0, 0);
     txtContRedLeft = edit("txtContRedLeft");
     txtContRedRight = edit("txtContRedRight");
-    rowOf(redForm, LRedLeft, txtContRedLeft);
-    rowOf(redForm, LRedRight, txtContRedRight);
+    rowOf(safetyForm, LRedLeft, txtContRedLeft);
+    rowOf(safetyForm, LRedRight, txtContRedRight);
     safetyLayout->addLayout(safetyForm);
-    safetyLayout->addWidget(reelReductions_);
 
     grpData = new QGroupBox(this);
     grpData->setObjectName(QStringLiteral("grpData"));

@@ -263,7 +263,7 @@ void GroupsPage::updateEnabled()
 void GroupsPage::addGroup()
 {
     std::string name;
-    doc_.change(qtr("Add Group"), [&](Navio& ship) {
+    doc_.change(N_("Add Group"), [&](Navio& ship) {
         for (int n = 1; name.empty() || ship.findGroup(name); ++n)
             name = ::tr("New Group ") + std::to_string(n);
         ContainerGroup g;
@@ -280,7 +280,7 @@ void GroupsPage::removeGroup()
     const std::string name = selected_;
     selected_.clear();
     dirty_ = false;
-    doc_.change(qtr("Remove Group"), [&](Navio& ship) {
+    doc_.change(N_("Remove Group"), [&](Navio& ship) {
         if (ContainerGroup* g = ship.findGroup(name))
             for (const auto& m : g->membros)
                 if (m)
@@ -302,7 +302,7 @@ void GroupsPage::confirm()
     const std::string gName = ship.findGroup(selected_)->nome;
     const std::string newName = txtGroupNome->text().toStdString();
     const int colorIndex = colorBox->currentIndex();
-    const QString stepName = qtr("Change Group");
+    const char* const stepName = N_("Change Group");
     // 1. Containers of other groups checked here move after a question.
     for (int i = 0; i < lstGroupsCont->count(); ++i) {
         QListWidgetItem* item = lstGroupsCont->item(i);
@@ -311,9 +311,10 @@ void GroupsPage::confirm()
             continue;
         const bool checked = item->checkState() == Qt::Checked;
         if (c->emGrupo && !sameText(c->group, gName) && checked) {
-            const QString text = qtr("Container ") + QString::fromStdString(c->nome) + qtr(" already inside group ") +
-                                 QStringLiteral(" ") + QString::fromStdString(c->group) + QStringLiteral(". \n") +
-                                 qtr("Would you like to change the group of this container?");
+            const QString text =
+                qtr("Container \"%1\" is already in group \"%2\".")
+                    .arg(QString::fromStdString(c->nome), QString::fromStdString(c->group)) +
+                QLatin1Char('\n') + qtr("Would you like to change the group of this container?");
             QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()), text,
                             QMessageBox::Ok | QMessageBox::Cancel, window());
             if (box.exec() != QMessageBox::Ok) {

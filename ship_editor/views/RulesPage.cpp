@@ -15,6 +15,7 @@
 #include "core/containers/Carretel.h"
 #include "core/files/NumberFormat.h"
 #include "core/support/Text.h"
+#include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipDocument.h"
 
@@ -228,7 +229,7 @@ void RulesPage::setRule()
         return;
     const std::string tag = item->text().toStdString();
     const std::string text = edt_warningMsg->text().toStdString();
-    doc_.change(qtr("Set Rule"), [&](Navio& ship) {
+    doc_.change(N_("Set Rule"), [&](Navio& ship) {
         if (Container* c = ship.findContainer(reel_))
             c->setRule(tag, text);
     });
@@ -238,7 +239,7 @@ void RulesPage::removeRule()
 {
     if (!reelOf(doc_.ship(), reel_))
         return;
-    doc_.change(qtr("Remove Rule"), [&](Navio& ship) {
+    doc_.change(N_("Remove Rule"), [&](Navio& ship) {
         if (Container* c = ship.findContainer(reel_))
             c->clearRule();
     });

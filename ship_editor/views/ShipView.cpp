@@ -1,5 +1,7 @@
 #include "ship_editor/views/ShipView.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,6 +11,7 @@
 #include "core/support/Reporter.h"
 #include "desktop/BgrColor.h"
 #include "qtadapter/QtCanvas.h"
+#include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipDocument.h"
 
@@ -179,7 +182,7 @@ bool ShipView::loadShapeFile(const QString& path)
         reportMessage("Invalid Ship Shape File!", MsgIcon::Error);
         return false;
     }
-    doc_.change(qtr("Load Shape"), [&](Navio& ship) {
+    doc_.change(N_("Load Shape"), [&](Navio& ship) {
         ship.shape = read.shape;
         ship.comp = read.comp;
         ship.largura = read.largura;
@@ -211,7 +214,12 @@ void ShipView::shipMouseMove(int i, QPoint pos)
     if (!c)
         return;
     ShipMarker* m = markers_[static_cast<size_t>(i)].image;
-    m->move(m->pos() + (pos - pressPos_));
+    // The marker stays inside the view: dragged past its edge it would set a place
+    // off the ship and could never be grabbed again.
+    QPoint to = m->pos() + (pos - pressPos_);
+    to.setX(std::clamp(to.x(), 0, std::max(0, width() - m->width())));
+    to.setY(std::clamp(to.y(), 0, std::max(0, height() - m->height())));
+    m->move(to);
     placeLabel(i);
     // The container moves by the marker's way in metres: the axis the mouse did not
     // move along keeps its value, untouched by the rounding of the marker to pixels.
@@ -225,7 +233,7 @@ void ShipView::shipMouseUp(int)
     if (dragged_ < 0)
         return;
     dragged_ = -1;
-    doc_.endChange(qtr("Move Container"));
+    doc_.endChange(N_("Move Container"));
 }
 
 void ShipView::paintEvent(QPaintEvent*)

@@ -1,6 +1,6 @@
 #include "shipment_editor/commands/SectionCommands.h"
 
-#include "qtadapter/QtTranslation.h"
+#include "core/support/Translation.h"
 
 namespace spoolmar {
 
@@ -68,7 +68,7 @@ EditSectionCommand::EditSectionCommand(ShipmentDocument& doc, SectionId id, Sect
 {
     if (const Tramo* t = doc_.section(id_))
         before_ = SectionRecord::of(*t);
-    setText(qtr("Edit"));
+    setText(QStringLiteral(N_("Edit Section")));
 }
 
 void EditSectionCommand::redo()

@@ -11,6 +11,7 @@ namespace spoolmar {
 // and puts the structure list back as it was.
 class AddSectionsCommand : public QUndoCommand {
 public:
+    // text: the step's message id (Add Section, Paste).
     AddSectionsCommand(ShipmentDocument& doc, int container, std::vector<SectionRecord> records,
                        const QString& text);
     void redo() override;

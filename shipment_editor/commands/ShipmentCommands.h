@@ -59,4 +59,17 @@ private:
     ContainerState before_, after_;
 };
 
+// The place of a container's card on the ship view (a title drag).
+class MoveCardCommand : public QUndoCommand {
+public:
+    MoveCardCommand(ShipmentDocument& doc, int container, QPoint from, QPoint to);
+    void redo() override { doc_.setCardPosition(container_, to_); }
+    void undo() override { doc_.setCardPosition(container_, from_); }
+
+private:
+    ShipmentDocument& doc_;
+    int container_;
+    QPoint from_, to_;
+};
+
 } // namespace spoolmar

@@ -9,7 +9,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <initializer_list>
+#include <vector>
 
 #include "core/files/NumberFormat.h"
 #include "core/shipment/BDEstruturas.h"
@@ -251,6 +255,24 @@ void TfrmTramo::buildForm()
     // The size is settled now, so the first showing is not at a default size.
     all->activate();
 
+    // Tab goes in reading order: the structure first, then the middle column, then the
+    // two ends, then the buttons.
+    std::vector<QWidget*> order;
+    auto add = [&order](QWidget* w) {
+        if (auto* group = qobject_cast<RadioGroup*>(w))
+            for (int i = 0; i < group->count(); ++i)
+                order.push_back(group->button(i));
+        else
+            order.push_back(w);
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmbEstrutura, txtComp, txtNumTramo, cmbPoco, cmbTipo, rdgCheia, txtPesoAc, txtObs, rdgFundoTer,
+             rdgFundoFlange, rdgFundoEnrij, txtFundoVoltas, rdgTopoTer, rdgTopoFlange, rdgTopoEnrij, txtTopoVoltas,
+             btOk, btCancel})
+        add(w);
+    for (size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     connect(btOk, &QPushButton::clicked, this, &TfrmTramo::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmbEstrutura, &QComboBox::currentTextChanged, this, &TfrmTramo::cmbEstruturaSelect);
@@ -405,7 +427,8 @@ void TfrmTramo::prepare(const Carregamento& shipment, const BDEstruturas& db, in
     cmbPoco->setCurrentIndex(0);
     cmbTipo->setCurrentIndex(0);
     showStructure(nullptr);
-    txtComp->setFocus();
+    // The structure is chosen first: it decides what every other field means.
+    cmbEstrutura->setFocus();
 }
 
 void TfrmTramo::reset()
@@ -459,10 +482,9 @@ void TfrmTramo::cmbEstruturaSelect()
     showStructure(e);
     if (!previewEnabled_)
         return;
-    if (e) {
-        work_.est = const_cast<Estrutura*>(e);
-        preview->atualiza();
-    }
+    // A code that names no structure leaves no weight of the one shown before.
+    work_.est = const_cast<Estrutura*>(e);
+    preview->atualiza();
     updateFit();
 }
 
@@ -526,8 +548,15 @@ void TfrmTramo::copyChoices(Tramo& into) const
 
 void TfrmTramo::btOkClick()
 {
+    // The length is the first field judged, whether it is no number or not above 0.
     const auto comp = parseReal(txtComp->text().toStdString());
-    if (comp && *comp <= 0) {
+    if (!comp) {
+        reportMessage("Invalid number!", MsgIcon::Error);
+        txtComp->setFocus();
+        txtComp->selectAll();
+        return;
+    }
+    if (*comp <= 0) {
         reportMessage("Lenght must be higher than 0!", MsgIcon::Error);
         return;
     }

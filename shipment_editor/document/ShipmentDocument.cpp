@@ -5,6 +5,7 @@
 #include <QUndoStack>
 
 #include "core/containers/Container.h"
+#include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/commands/SectionCommands.h"
 #include "shipment_editor/commands/ShipmentCommands.h"
@@ -104,15 +105,33 @@ std::vector<SectionId> ShipmentDocument::sectionsOf(int container) const
 
 // ---- editing -------------------------------------------------------------------
 
-bool ShipmentDocument::addSections(int container, const std::vector<SectionRecord>& records, const QString& text)
+bool ShipmentDocument::moveCard(int container, QPoint from, QPoint to)
 {
-    if (records.empty() || !shipment_->navio.containerAt(container))
+    if (from == to || !shipment_->navio.containerAt(container))
         return false;
-    stack_->push(new AddSectionsCommand(*this, container, records, text));
+    stack_->push(new MoveCardCommand(*this, container, from, to));
     return true;
 }
 
-bool ShipmentDocument::removeSections(const std::vector<SectionId>& ids, const QString& text)
+void ShipmentDocument::setCardPosition(int container, QPoint topLeft)
+{
+    Container* c = shipment_->navio.containerAt(container);
+    if (!c)
+        return;
+    c->vx = topLeft.x();
+    c->vy = topLeft.y();
+    emit cardMoved(container);
+}
+
+bool ShipmentDocument::addSections(int container, const std::vector<SectionRecord>& records, const char* msgid)
+{
+    if (records.empty() || !shipment_->navio.containerAt(container))
+        return false;
+    stack_->push(new AddSectionsCommand(*this, container, records, QString::fromUtf8(msgid)));
+    return true;
+}
+
+bool ShipmentDocument::removeSections(const std::vector<SectionId>& ids, const char* msgid)
 {
     std::vector<SectionId> present;
     for (SectionId id : ids)
@@ -120,7 +139,7 @@ bool ShipmentDocument::removeSections(const std::vector<SectionId>& ids, const Q
             present.push_back(id);
     if (present.empty())
         return false;
-    stack_->push(new RemoveSectionsCommand(*this, present, text));
+    stack_->push(new RemoveSectionsCommand(*this, present, QString::fromUtf8(msgid)));
     return true;
 }
 
@@ -143,7 +162,7 @@ bool ShipmentDocument::moveSection(SectionId id, int container, int b)
             to = anchor - 1;
     }
     auto* cmd = new MoveSectionCommand(*this, id, from, Place{container, to});
-    cmd->setText(qtr("Move Section"));
+    cmd->setText(QStringLiteral(N_("Move Section")));
     stack_->push(cmd);
     return true;
 }

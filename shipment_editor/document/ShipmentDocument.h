@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include "core/records/Poco.h"
@@ -52,9 +53,9 @@ public:
 
     // ---- editing: one undoable step each; false when nothing was changed ----
     // Appends the sections to the container (Add Section and Paste).
-    bool addSections(int container, const std::vector<SectionRecord>& records, const QString& text);
+    bool addSections(int container, const std::vector<SectionRecord>& records, const char* msgid);
     // Removes the sections in the given order (Remove and Cut).
-    bool removeSections(const std::vector<SectionId>& ids, const QString& text);
+    bool removeSections(const std::vector<SectionId>& ids, const char* msgid);
     // Moves the section to container `container` before the section that stood at
     // position b there (-1: the end), as the shipment's move does.
     bool moveSection(SectionId id, int container, int b);
@@ -64,6 +65,9 @@ public:
     // the wells dialog marks the shipment modified).
     bool setWells(const std::array<Poco, 10>& wells);
     bool configureContainer(int container, const ContainerState& settings);
+    // A container card dragged on the ship view from `from` to `to` (its top-left);
+    // the card already stands at `to`.
+    bool moveCard(int container, QPoint from, QPoint to);
     // The ten section types (Update Structures); no step when they are already equal.
     bool setSectionTypes(const std::array<TramoTipo, 10>& types);
 
@@ -79,6 +83,7 @@ public:
     void setName(const std::string& name);
     void setWellValues(const std::array<Poco, 10>& wells);
     void applySettings(int container, const ContainerState& settings);
+    void setCardPosition(int container, QPoint topLeft);
     void setTypeValues(const std::array<TramoTipo, 10>& types);
     std::vector<Estrutura> structures() const;
     // Puts the structure list back as it was (values and length).
@@ -93,6 +98,8 @@ signals:
     // A structure entry changed: every section of that code may weigh differently.
     void structuresChanged();
     void containerChanged(int container);
+    // The container's card has another place on the ship view.
+    void cardMoved(int container);
     void wellsChanged();
     void sectionTypesChanged();
     void nameChanged();

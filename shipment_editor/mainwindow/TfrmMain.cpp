@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 
 #include "core/calc/ShipmentCalc.h"
 #include "core/files/ShipFile.h"
@@ -29,19 +30,20 @@
 #include "desktop/LanguageActions.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
+#include "desktop/UndoMenuActions.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "desktop/TfrmLogin.h"
 #include "qtadapter/ReportText.h"
 #include "shipment_editor/mainwindow/ShipmentDialogs.h"
-#include "shipment_editor/mainwindow/UndoActions.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/mainwindow/WindowArrangement.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/report/TfrmPreview.h"
 #include "shipment_editor/settings/Configuracao.h"
+#include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 
 namespace {
@@ -81,8 +83,7 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        if (undoActions_)
-            undoActions_->follow();
+        followActiveShipment();
         if (!w)
             return;
         lastActive_ = w;
@@ -166,12 +167,26 @@ void TfrmMain::createActions()
     make(openHullform, "openHullform", [this] { startEditor(QStringLiteral("Hullform")); });
     make(openPipebook, "openPipebook", [this] { startEditor(QStringLiteral("Pipebook")); });
 
-    undoActions_ = new spoolmar::UndoActions([this]() -> QUndoStack* {
-        TfrmCarregamento* w = activeShipment();
-        return w ? w->document().undoStack() : nullptr;
-    }, this);
+    undoActions_ = new spoolmar::UndoMenuActions(this);
     ActDesfazer = undoActions_->undo();
     ActRefazer = undoActions_->redo();
+    // The clipboard commands act on the active shipment's selection, enabled by the
+    // same rules as its popup menus. A text field with the focus (the header's
+    // rename) takes the same keys first.
+    auto editing = [this]() -> spoolmar::SectionEditing* {
+        TfrmCarregamento* w = activeShipment();
+        return w ? &w->editing() : nullptr;
+    };
+    make(ActCortar, "ActCortar", [editing] { if (auto* e = editing(); e && e->canCopy()) e->cut(); });
+    make(ActCopiar, "ActCopiar", [editing] { if (auto* e = editing(); e && e->canCopy()) e->copy(); });
+    make(ActColar, "ActColar", [editing] { if (auto* e = editing(); e && e->canPaste()) e->pasteHere(); });
+    make(ActExcluir, "ActExcluir", [editing] { if (auto* e = editing(); e && e->canCopy()) e->removeSelected(); });
+    make(ActSelecionarTudo, "ActSelecionarTudo", [editing] { if (auto* e = editing()) e->selectAll(); });
+    ActCortar->setShortcut(QKeySequence::Cut);
+    ActCopiar->setShortcut(QKeySequence::Copy);
+    ActColar->setShortcut(QKeySequence::Paste);
+    ActExcluir->setShortcut(QKeySequence::Delete);
+    ActSelecionarTudo->setShortcut(QKeySequence::SelectAll);
 
     languages_ = new spoolmar::LanguageActions(this);
     ActLangPT = languages_->ActLangPT;
@@ -211,7 +226,17 @@ void TfrmMain::createMenus()
     mnuArquivo->addAction(ActSair);
 
     mnuEditar = menuBar()->addMenu(QString());
-    undoActions_->addTo(mnuEditar);
+    mnuEditar->addAction(ActDesfazer);
+    mnuEditar->addAction(ActRefazer);
+    mnuEditar->addSeparator();
+    mnuEditar->addAction(ActCortar);
+    mnuEditar->addAction(ActCopiar);
+    mnuEditar->addAction(ActColar);
+    mnuEditar->addAction(ActExcluir);
+    mnuEditar->addSeparator();
+    mnuEditar->addAction(ActSelecionarTudo);
+    // Select All depends on the page in front, which changes without a signal of ours.
+    connect(mnuEditar, &QMenu::aboutToShow, this, &TfrmMain::updateEditCommands);
 
     mnuConfig = menuBar()->addMenu(QString());
     mnuIdioma = mnuConfig->addMenu(QString());
@@ -221,6 +246,7 @@ void TfrmMain::createMenus()
     mnuPocos->addAction(ActWellsCurrent);
 
     mnuJanela = menuBar()->addMenu(QString());
+    mnuJanela->setToolTipsVisible(true);
     // The arrangement commands, then one checkable entry per open shipment.
     connect(mnuJanela, &QMenu::aboutToShow, this, [this] {
         mnuJanela->clear();
@@ -235,13 +261,16 @@ void TfrmMain::createMenus()
         QMdiSubWindow* current = mdiArea->currentSubWindow();
         int n = 0;
         for (QMdiSubWindow* sub : subs) {
-            QString caption = sub->windowTitle();
-            if (caption.isEmpty())
-                caption = qtr("New Shipment");
+            const QString caption = sub->windowTitle();
             ++n;
-            const QString text = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(caption)
-                                        : QStringLiteral("%1 %2").arg(n).arg(caption);
+            // "&" in a file name is no accelerator.
+            QString shown = caption;
+            shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            const QString text = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(shown)
+                                        : QStringLiteral("%1 %2").arg(n).arg(shown);
             QAction* a = mnuJanela->addAction(text);
+            if (auto* w = qobject_cast<TfrmCarregamento*>(sub->widget()))
+                a->setToolTip(QDir::toNativeSeparators(w->fileName()));
             a->setCheckable(true);
             a->setChecked(sub == current);
             connect(a, &QAction::triggered, mdiArea, [this, sub = QPointer<QMdiSubWindow>(sub)] {
@@ -280,7 +309,12 @@ void TfrmMain::retranslate()
 
     mnuArquivo->setTitle(qtr("&File"));
     mnuEditar->setTitle(qtr("&Edit"));
-    undoActions_->retranslate();
+    undoActions_->update();
+    ActCortar->setText(qtr("Cu&t"));
+    ActCopiar->setText(qtr("&Copy"));
+    ActColar->setText(qtr("&Paste"));
+    ActExcluir->setText(qtr("&Delete"));
+    ActSelecionarTudo->setText(qtr("Select &All"));
     mnuConfig->setTitle(qtr("&Settings"));
     mnuIdioma->setTitle(qtr("Language"));
     mnuPocos->setTitle(qtr("Edit Wells"));
@@ -423,6 +457,27 @@ void TfrmMain::updateShipmentCommands()
         a->setEnabled(open);
 }
 
+void TfrmMain::followActiveShipment()
+{
+    if (!undoActions_)
+        return;
+    TfrmCarregamento* w = activeShipment();
+    undoActions_->setStack(w ? w->document().undoStack() : nullptr);
+    updateEditCommands();
+}
+
+void TfrmMain::updateEditCommands()
+{
+    TfrmCarregamento* w = activeShipment();
+    const spoolmar::SectionEditing* e = w ? &w->editing() : nullptr;
+    const bool copy = e && e->canCopy();
+    ActCortar->setEnabled(copy);
+    ActCopiar->setEnabled(copy);
+    ActExcluir->setEnabled(copy);
+    ActColar->setEnabled(e && e->canPaste());
+    ActSelecionarTudo->setEnabled(e && e->canSelectAll());
+}
+
 void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
 {
     dialogs_->attach(*w);
@@ -434,9 +489,21 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     QMdiSubWindow* current = mdiArea->currentSubWindow();
     const bool maximize = shipments_.isEmpty() || (current && current->isMaximized());
     mdiArea->addSubWindow(sub);
-    connect(w, &TfrmCarregamento::captionChanged, sub, [sub, w] { sub->setWindowTitle(w->windowTitle()); });
-    sub->setWindowTitle(w->windowTitle());
-    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] { showTitle(); });
+    // A minimized window shows only its caption: its tip gives the whole path.
+    auto showCaption = [sub, w] {
+        sub->setWindowTitle(w->windowTitle());
+        sub->setToolTip(sub->isMinimized() ? QDir::toNativeSeparators(w->fileName()) : QString());
+    };
+    connect(w, &TfrmCarregamento::captionChanged, sub, [this, showCaption] {
+        showCaption();
+        showTitle();
+    });
+    showCaption();
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, showCaption] {
+        showCaption();
+        showTitle();
+    });
+    connect(w->document().undoStack(), &QUndoStack::indexChanged, this, &TfrmMain::updateEditCommands);
     shipments_.append(sub);
     ++numAbertos;
     if (maximize) {
@@ -451,7 +518,8 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     lastActive_ = sub;
     focusInto(sub);
     updateShipmentCommands();
-    undoActions_->follow();
+    connect(&w->editing(), &spoolmar::SectionEditing::actionsChanged, this, &TfrmMain::updateEditCommands);
+    followActiveShipment();
 }
 
 void TfrmMain::focusInto(QMdiSubWindow* sub)
@@ -477,7 +545,7 @@ void TfrmMain::shipmentWindowClosed(QMdiSubWindow* sub)
     QTimer::singleShot(0, this, [this] { showTitle(); });  // once the window is gone
     updateShipmentCommands();
     // The closed window is gone by the next turn of the event loop.
-    QTimer::singleShot(0, undoActions_, [this] { undoActions_->follow(); });
+    QTimer::singleShot(0, undoActions_, [this] { followActiveShipment(); });
 }
 
 bool TfrmMain::closeAllShipments()

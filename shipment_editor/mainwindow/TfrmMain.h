@@ -27,7 +27,7 @@ class UserDataServer;
 namespace spoolmar {
 class LanguageActions;
 class ShipmentDialogs;
-class UndoActions;
+class UndoMenuActions;
 }
 
 // The shipment editor's frame: one child window per open shipment, the commands on
@@ -120,6 +120,12 @@ public:
     // Undo and Redo of the active shipment (Edit menu).
     QAction* ActDesfazer = nullptr;
     QAction* ActRefazer = nullptr;
+    // Cut, Copy, Paste, Delete and Select All on the active shipment's selection.
+    QAction* ActCortar = nullptr;
+    QAction* ActCopiar = nullptr;
+    QAction* ActColar = nullptr;
+    QAction* ActExcluir = nullptr;
+    QAction* ActSelecionarTudo = nullptr;
 
 signals:
     // After a language switch, for the dialogs that live for the whole run.
@@ -134,6 +140,9 @@ private:
     void createActions();
     void createMenus();
     void updateShipmentCommands();
+    // Undo, Redo and the clipboard commands follow the active shipment.
+    void followActiveShipment();
+    void updateEditCommands();
     void addShipmentWindow(TfrmCarregamento* w);
     void shipmentWindowClosed(QMdiSubWindow* sub);
     void focusInto(QMdiSubWindow* sub);
@@ -178,7 +187,7 @@ private:
     TfrmPreview* frmPreview_ = nullptr;
     TfrmImprimir* frmImprimir_ = nullptr;
     spoolmar::LanguageActions* languages_ = nullptr;
-    spoolmar::UndoActions* undoActions_ = nullptr;
+    spoolmar::UndoMenuActions* undoActions_ = nullptr;
     spoolmar::ShipmentDialogs* dialogs_ = nullptr;
     spoolmar::EditorLauncher launcher_;
     QList<QPointer<QMdiSubWindow>> shipments_;

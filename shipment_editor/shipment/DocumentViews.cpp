@@ -1,5 +1,6 @@
 #include "shipment_editor/shipment/DocumentViews.h"
 
+#include "core/containers/Container.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
@@ -23,6 +24,12 @@ DocumentViews::DocumentViews(TfrmCarregamento& window, ShipmentDocument& doc, Se
     connect(d, &ShipmentDocument::sectionTypesChanged, w, &TfrmCarregamento::refresh);
     connect(d, &ShipmentDocument::nameChanged, w, &TfrmCarregamento::refreshHeader);
     connect(d, &ShipmentDocument::modifiedChanged, w, &TfrmCarregamento::refreshHeader);
+    connect(d, &ShipmentDocument::cardMoved, this, [this](int container) {
+        if (ContainerView* card = window_.containerView(container))
+            if (const Container* c = doc_.shipment().navio.containerAt(container))
+                card->moveTo(c->vx, c->vy);
+        window_.drawShipView();
+    });
 }
 
 void DocumentViews::addSectionViews(int container, int position, SectionId id, bool refresh)

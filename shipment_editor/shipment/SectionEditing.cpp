@@ -9,8 +9,10 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 #include "core/containers/Container.h"
+#include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
@@ -87,12 +89,51 @@ void SectionEditing::updateActions()
     window_.actRemover()->setEnabled(!selection_.empty());
     window_.actEditar()->setEnabled(popupTarget_ != 0);
     window_.actOndeCabe()->setEnabled(popupTarget_ != 0);
+    emit actionsChanged();
+}
+
+int SectionEditing::pageContainer() const
+{
+    // Page 0 is the ship view; page i + 1 shows container i.
+    const int page = window_.pages() ? window_.pages()->currentIndex() : 0;
+    return page >= 1 ? page - 1 : -1;
+}
+
+int SectionEditing::pasteTarget() const
+{
+    const int page = pageContainer();
+    const int t = page >= 0 ? page : lastContainer_;
+    return doc_.shipment().navio.containerAt(t) ? t : -1;
+}
+
+bool SectionEditing::canSelectAll() const
+{
+    const int page = pageContainer();
+    if (page >= 0)
+        return !doc_.sectionsOf(page).empty();
+    for (int i = 0; i < doc_.shipment().navio.numContainers(); ++i)
+        if (!doc_.sectionsOf(i).empty())
+            return true;
+    return false;
+}
+
+void SectionEditing::selectAll()
+{
+    emptySelection();
+    const int page = pageContainer();
+    const int n = doc_.shipment().navio.numContainers();
+    for (int i = 0; i < n; ++i)
+        if (page < 0 || page == i)
+            for (SectionId id : doc_.sectionsOf(i))
+                select(id);
+    updateActions();
 }
 
 // ---- mouse -----------------------------------------------------------------------
 
 void SectionEditing::containerMouseDown(int index, QMouseEvent* event)
 {
+    lastContainer_ = index;
     if (event->button() == Qt::RightButton)
         popupContainer_ = index;
     else if (event->button() == Qt::LeftButton)
@@ -106,6 +147,7 @@ void SectionEditing::sectionMouseDown(TramoView* view, QMouseEvent* event)
     if (!t)
         return;
     const bool selected = std::find(selection_.begin(), selection_.end(), id) != selection_.end();
+    lastContainer_ = t->cont;
     if (event->button() == Qt::RightButton) {
         if (!selected) {
             emptySelection();
@@ -218,7 +260,7 @@ void SectionEditing::addSection()
     std::optional<SectionRecord> r = runSectionDialog(nullptr, t);
     if (!r)
         return;
-    doc_.addSections(t, {*r}, qtr("Add Section"));
+    doc_.addSections(t, {*r}, N_("Add Section"));
 }
 
 void SectionEditing::editSection()
@@ -237,7 +279,7 @@ void SectionEditing::removeSelected()
 {
     const std::vector<SectionId> ids = selection_;
     emptySelection();
-    doc_.removeSections(ids, qtr("Remove"));
+    doc_.removeSections(ids, N_("Remove Section"));
     updateActions();
 }
 
@@ -253,12 +295,18 @@ void SectionEditing::copy()
 void SectionEditing::cut()
 {
     copy();
-    removeSelected();
+    const std::vector<SectionId> ids = selection_;
+    emptySelection();
+    doc_.removeSections(ids, N_("Cut"));
+    updateActions();
 }
 
-void SectionEditing::paste()
+void SectionEditing::paste() { pasteInto(popupContainer_); }
+
+void SectionEditing::pasteHere() { pasteInto(pasteTarget()); }
+
+void SectionEditing::pasteInto(int t)
 {
-    const int t = popupContainer_;
     if (clipboard_.empty() || !doc_.shipment().navio.containerAt(t))
         return;
     std::vector<SectionRecord> records = clipboard_;
@@ -269,7 +317,7 @@ void SectionEditing::paste()
             r.est = *e;
         r.data.mbrExcedido = false;
     }
-    doc_.addSections(t, records, qtr("&Paste"));
+    doc_.addSections(t, records, N_("Paste"));
 }
 
 void SectionEditing::whereDoesItFit()

@@ -27,6 +27,10 @@ class ShipmentDocument;
 // the views follow the document's signals. Sections are known by their id only.
 class SectionEditing : public QObject {
     Q_OBJECT
+signals:
+    // What the commands may act on changed (selection, clipboard, target).
+    void actionsChanged();
+
 public:
     SectionEditing(TfrmCarregamento& window, ShipmentDocument& doc);
 
@@ -44,6 +48,14 @@ public:
     int popupContainer() const { return popupContainer_; }
 
     void emptySelection();
+    // Selects every section of the page in front (on the ship view, of the shipment).
+    void selectAll();
+    // The container that Paste from the Edit menu fills: the page in front, else the
+    // container last clicked; -1 when there is none.
+    int pasteTarget() const;
+    bool canCopy() const { return !selection_.empty(); }
+    bool canPaste() const { return !clipboard_.empty() && pasteTarget() >= 0; }
+    bool canSelectAll() const;
     // The section is gone: it leaves the selection and the menu's target.
     void forget(SectionId id);
     // Enables the menu commands by the selection, the clipboard and the menu's target.
@@ -69,6 +81,8 @@ public:
     void cut();
     void copy();
     void paste();
+    // Paste from the Edit menu, into pasteTarget().
+    void pasteHere();
     void whereDoesItFit();
     void containerSettings(int index);
 
@@ -76,6 +90,9 @@ private:
     void select(SectionId id);
     void unselect(SectionId id);
     void setMarked(SectionId id, bool marked);
+    // The container whose page is in front, -1 on the ship view.
+    int pageContainer() const;
+    void pasteInto(int container);
     // Drop of `id` into container t before position b (-1: the end).
     void dropAt(SectionId id, int t, int b);
 
@@ -85,6 +102,7 @@ private:
     std::vector<SectionRecord> clipboard_;
     SectionId popupTarget_ = 0;
     int popupContainer_ = 0;
+    int lastContainer_ = -1;  // the container last clicked, for Paste from the Edit menu
     SectionId pressed_ = 0;
     QPoint pressPoint_;
 };

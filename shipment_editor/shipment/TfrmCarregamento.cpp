@@ -8,6 +8,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -213,6 +215,7 @@ void TfrmCarregamento::createComponents()
     auto* svLayout = new QVBoxLayout(u.shipView);
     svLayout->setContentsMargins(0, 0, 0, 0);
     u.ScrollView = new QScrollArea(u.shipView);
+    u.ScrollView->setObjectName(QStringLiteral("ScrollView"));
     u.ScrollView->setFrameShape(QFrame::NoFrame);
     u.ScrollView->setWidgetResizable(false);
     fillWith(u.ScrollView->viewport(), QColor(0x80, 0x80, 0x80));
@@ -297,6 +300,7 @@ void TfrmCarregamento::buildWindow()
         connect(card, &ContainerView::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
         connect(tab, &ContainerTab::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
         connect(card, &ContainerView::settingsRequested, editing_, &spoolmar::SectionEditing::containerSettings);
+        connect(card, &ContainerView::cardDragged, document_, &spoolmar::ShipmentDocument::moveCard);
 
         for (spoolmar::SectionId id : document_->sectionsOf(i))
             sync_->addSectionViews(i, -1, id, false);
@@ -343,7 +347,8 @@ void TfrmCarregamento::retranslate()
 
 void TfrmCarregamento::refreshHeader()
 {
-    QString caption = fileName();
+    // The file's name tells windows apart; the whole path is in the Window menu's tip.
+    QString caption = fileName().isEmpty() ? qtr("New Shipment") : QFileInfo(fileName()).fileName();
     if (isModified())
         caption += QLatin1Char('*');
     setWindowTitle(caption);
@@ -453,9 +458,13 @@ void TfrmCarregamento::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!ui_->scrolledOnce) {
-        // Open on the middle of the ship, where the cards stand.
+        // Open on the middle of the ship, where the cards stand, whatever the width of
+        // the window: once the view has its size, after this turn of the event loop.
         ui_->scrolledOnce = true;
-        ui_->ScrollView->horizontalScrollBar()->setValue(505);
+        QTimer::singleShot(0, this, [this] {
+            QScrollBar* bar = ui_->ScrollView->horizontalScrollBar();
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        });
     }
 }
 

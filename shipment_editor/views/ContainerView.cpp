@@ -232,6 +232,7 @@ void ContainerView::titlePressed(QPoint pos)
 {
     titleDown_ = true;
     pressPoint_ = pos;
+    dragStart_ = QPoint(left_, top_);
     setTitleColor(kTitlePressed);
     card_->raise();
 }
@@ -251,6 +252,9 @@ void ContainerView::titleReleased()
     atualiza();  // back to the normal (or rule) colour
     if (drawLines_)
         drawLines_->trigger();
+    // The place is part of the file: the window makes it an undoable step.
+    if (QPoint(left_, top_) != dragStart_)
+        emit cardDragged(index_, dragStart_, QPoint(left_, top_));
 }
 
 void ContainerView::gripPressed(QPoint pos)

@@ -80,6 +80,8 @@ signals:
     void sectionDrop(TramoView* view, QDropEvent* event);
     // The settings button; its argument is the container index.
     void settingsRequested(int index);
+    // A title drag ended with the card at another place (top-left on the area).
+    void cardDragged(int index, QPoint from, QPoint to);
 
 private:
     friend class CardTitle;
@@ -97,6 +99,7 @@ private:
     Container* container_;
     QWidget* area_;
     QAction* drawLines_;
+    QPoint dragStart_;
     bool expanded_ = false;
     bool titleDown_ = false;
     QPoint pressPoint_;

@@ -25,6 +25,7 @@
 #include "core/settings/UserMessage.h"
 #include "core/support/Reporter.h"
 #include "helpers/GuiTestSupport.h"
+#include "helpers/MainFrame.h"
 #include "helpers/ModalAnswerer.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
@@ -44,54 +45,6 @@
 using namespace GuiTestSupport;
 
 namespace {
-
-const QString kExamples = QStringLiteral(SPOOLMAR_EXAMPLES);
-
-// A program folder with Paths.ini, Spoolmar.ini, a users file and a copy of the demo
-// shipment, so nothing outside the temporary folder changes.
-struct Installation {
-    QTemporaryDir dir;
-    Controlador ctl;
-    QString users, shipment;
-
-    explicit Installation(const std::vector<Usuario>& records = {})
-    {
-        users = dir.filePath("users.dat");
-        shipment = dir.filePath("shipments/Demo Shipment.vdf");
-        QDir(dir.path()).mkpath("shipments");
-        QFile::copy(kExamples + "/demo-shipment.vdf", shipment);
-        writeUsersFile(users, records);
-        writeText(dir.filePath("Paths.ini"),
-                  "[PATHS]\nestruturas=" + (kExamples + "/structures.xml").toUtf8() + "\nnavios=" +
-                      kExamples.toUtf8() + "/\nusuarios=" + users.toUtf8() + "\nimagem=" +
-                      dir.path().toUtf8() + "/\nimageActive=0\n");
-        writeText(dir.filePath("Spoolmar.ini"),
-                  "[LOCK]\nuser=\n[WELLS]\np0_n=Alpha-1\np0_c=255\np1_n=Bravo-2\np1_c=65280\n"
-                  "[SECTION_TYPES]\nt0_n=Riser\nt0_s=RS\nt1_n=Flowline\nt1_s=FL\n");
-        ctl.iniciar(dir.filePath("Spoolmar").toStdString());
-    }
-};
-
-// A main window whose file choices are answered by the test and whose login is skipped
-// unless a test asks for it.
-struct Frame {
-    TfrmMain main;
-    QString nextShip, nextShipment;
-
-    explicit Frame(Installation& inst) : main(inst.ctl)
-    {
-        main.loginOnShow = false;
-        main.editorLauncher().programFolder = inst.dir.path();
-        main.server()->setPort(0);
-        main.chooseShipFile = [this](const QString&) { return nextShip; };
-        main.chooseShipmentFile = [this](const QString&) { return nextShipment; };
-    }
-    void loginAs(const Usuario& u)
-    {
-        main.runLogin = [u](const std::string&) { return std::optional<Usuario>(u); };
-        QVERIFY(main.login());
-    }
-};
 
 const Usuario kAna = makeUser("ana", "pw", "Ana Maria", "pt_BR", "/old/place/", 1, 0, 1);
 const Usuario kBruno = makeUser("bruno", "pw2", "Bruno", "en", "", 0, 1, 0);
@@ -245,9 +198,10 @@ private slots:
         QCOMPARE(f.main.numAbertos, 1);
         TfrmCarregamento* w = f.main.activeShipment();
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QString("*"));
+        // A new shipment is named as such, not by a bare modified mark.
+        QCOMPARE(w->windowTitle(), QString("New Shipment*"));
         QCOMPARE(f.main.mdiArea->subWindowList().size(), 1);
-        QCOMPARE(f.main.mdiArea->subWindowList().first()->windowTitle(), QString("*"));
+        QCOMPARE(f.main.mdiArea->subWindowList().first()->windowTitle(), QString("New Shipment*"));
         QCOMPARE(QString::fromStdString(w->carregamento().pocos[0].nome), QString("Alpha-1"));
         QCOMPARE(w->carregamento().pocos[0].cor, 255);
         QCOMPARE(QString::fromStdString(w->carregamento().pocos[1].nome), QString("Bravo-2"));
@@ -319,8 +273,8 @@ private slots:
                  qPrintable(focus ? focus->metaObject()->className() : QString("no focus")));
     }
 
-    // A maximized window puts its caption into the main title; a new shipment's "*"
-    // must show there as it stands (in brackets it reads as Qt's "[*]" placeholder).
+    // A maximized window puts its caption into the main title, the file's name with
+    // its "*" as it stands (in brackets it could read as Qt's "[*]" placeholder).
     void maximizedShipmentInTheMainTitle()
     {
         Installation inst;
@@ -332,27 +286,27 @@ private slots:
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
         QMdiSubWindow* sub = f.main.mdiArea->activeSubWindow();
         QVERIFY(sub && sub->isMaximized());
-        QTRY_COMPARE(shown(), app + " - [*]");
+        QTRY_COMPARE(shown(), app + " - [New Shipment*]");
 
         const QString path = inst.dir.filePath("saved.vdf");
         TfrmCarregamento* w = f.main.activeShipment();
         w->setSaveFileChooser([&](QWidget*, const QString&) { return path; });
         f.main.ActSalvar->trigger();
-        QTRY_COMPARE(shown(), app + " - [" + path + "]");
+        QTRY_COMPARE(shown(), app + " - [saved.vdf]");
 
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
-        QTRY_COMPARE(shown(), app + " - [*]");
+        QTRY_COMPARE(shown(), app + " - [New Shipment*]");
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
-        QTRY_COMPARE(shown(), app + " - [*]");
+        QTRY_COMPARE(shown(), app + " - [New Shipment*]");
         f.main.ActWinTileVert->trigger();
         QTRY_COMPARE(shown(), app);
 
         // Restored after a language switch: the title of the language now in use.
         f.main.mdiArea->activeSubWindow()->showMaximized();
-        QTRY_COMPARE(shown(), app + " - [*]");
+        QTRY_COMPARE(shown(), app + " - [New Shipment*]");
         f.main.setLanguage("pt_BR");
         const QString appPt = "Spoolmar - Editor de Carregamentos v 1.2.2";
-        QTRY_COMPARE(shown(), appPt + " - [*]");
+        QTRY_COMPARE(shown(), appPt + " - [Novo Carregamento*]");
         f.main.mdiArea->activeSubWindow()->showNormal();
         QTRY_COMPARE(shown(), appPt);
         f.main.setLanguage("en");
@@ -478,7 +432,7 @@ private slots:
         QCOMPARE(f.main.numAbertos, 1);
         TfrmCarregamento* w = f.main.activeShipment();
         QCOMPARE(w->fileName(), QFileInfo(inst.shipment).absoluteFilePath());
-        QCOMPARE(w->windowTitle(), w->fileName());
+        QCOMPARE(w->windowTitle(), QFileInfo(inst.shipment).fileName());
         QVERIFY(!w->isModified());
         QCOMPARE(QString::fromStdString(f.main.usuario->getUltimaPasta()), inst.dir.filePath("shipments") + "/");
         QCOMPARE(QDir::currentPath(), inst.dir.path());
@@ -550,7 +504,7 @@ private slots:
         QCOMPARE(answers.texts(), QStringList("File is already opened!"));
         int fresh = 0;
         for (TfrmCarregamento* w : f.main.shipmentWindows())
-            if (w->windowTitle() == QString("*"))
+            if (w->windowTitle() == QString("New Shipment*"))
                 ++fresh;
         QCOMPARE(fresh, 1);
         f.main.usuario.reset();

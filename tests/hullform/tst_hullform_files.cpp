@@ -290,8 +290,10 @@ private slots:
         QCOMPARE(w.windowTitle(), title + QStringLiteral("(*)"));
         ed.nextSaveName = ed.path("new.vdn");
         QVERIFY(!w.ActSalvarExecute());
-        QCOMPARE(answers.texts(), QStringList{QStringLiteral(
-                                      "All Reels must have at least one Reel Type selected!\nFile not saved!")});
+        // The refusal names the reels that lack a type.
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("All Reels must have at least one Reel Type "
+                                                             "selected!\nFile not saved!\n\nReels without a reel "
+                                                             "type: \u201CNew Reel 1\u201D")});
         QVERIFY(!QFile::exists(ed.nextSaveName));
 
         w.tabContainers->addReelType();

@@ -284,7 +284,7 @@ private slots:
         answers.answerNext(QMessageBox::Cancel);
         page.confirm();
         QCOMPARE(answers.boxes.size(), 1);
-        QCOMPARE(answers.boxes[0].text, QStringLiteral("Container Reel A already inside group  Aft. \nWould you like "
+        QCOMPARE(answers.boxes[0].text, QStringLiteral("Container \"Reel A\" is already in group \"Aft\".\nWould you like "
                                                        "to change the group of this container?"));
         QVERIFY(ed.ship().findGroup("New Group 1"));
         QVERIFY(!ed.ship().findGroup("Fore"));
@@ -418,6 +418,51 @@ private slots:
         QVERIFY(view.loadShapeFile(QStringLiteral(SPOOLMAR_EXAMPLES "/demo-vessel.shape")));
         QVERIFY(ed.ship().shape.size() > 2);
         QCOMPARE(view.scale(), 450 * 0.9 / ed.ship().comp);
+    }
+
+    // A marker dragged past the view's edge stops at it: the container stays on the
+    // picture, where it can be grabbed again.
+    void markerStaysInsideTheView()
+    {
+        Open ed;
+        ShipView& view = *ed.window->tabView;
+        view.resize(600, 450);
+        view.PlaceMarkers();
+        ShipMarker* m = view.marker(0);
+        mouse(m, QEvent::MouseButtonPress, QPoint(3, 3));
+        mouse(m, QEvent::MouseMove, QPoint(5000, -5000));
+        mouse(m, QEvent::MouseButtonRelease, QPoint(5000, -5000));
+        QCOMPARE(m->x(), view.width() - m->width());
+        QCOMPARE(m->y(), 0);
+        // Placed again from the container's new place, it is still inside the view.
+        view.PlaceMarkers();
+        QVERIFY(QRect(QPoint(0, 0), view.size()).contains(view.marker(0)->geometry()));
+    }
+
+    // After Ok on a container the focus stays on the containers page: the ship's name
+    // is not selected for the next keystroke, and Ctrl+Z undoes the change.
+    void focusStaysOnThePageAfterOk()
+    {
+        Open ed;
+        ed.window->show();
+        ed.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ed.window.get()));
+        ed.cont().selectContainer(QStringLiteral("Reel A"));
+        auto* edit = ed.cont().findChild<QLineEdit*>(QStringLiteral("txtContX"));
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("5"));
+        QVERIFY(ed.cont().btSalvar->isEnabled());
+        ed.cont().btSalvar->setFocus();
+        QTest::keyClick(ed.cont().btSalvar, Qt::Key_Space);
+        QVERIFY(!ed.cont().btSalvar->isEnabled());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != ed.window->txtNome);
+        QVERIFY(!ed.window->txtNome->hasSelectedText());
+        QVERIFY(ed.window->document().isModified());
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!ed.window->document().isModified());
     }
 };
 

@@ -260,7 +260,15 @@ private slots:
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QVERIFY(w.ActExcluir->isEnabled());
         QVERIFY(!w.ActDuplicar->isEnabled());  // duplicates one at a time
+        ModalAnswerer answerer;
+        answerer.answerNext(QMessageBox::No);
         w.ActExcluir->trigger();
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Remove 2 structures?")});
+        QCOMPARE(w.document().count(), 3);  // asked, and declined
+        answerer.clear();
+        answerer.answerNext(QMessageBox::Yes);
+        w.ActExcluir->trigger();
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Remove 2 structures?")});
         QCOMPARE(w.document().count(), 1);
         QCOMPARE(w.ActDesfazer->text(), QStringLiteral("&Undo: Remove 2 structures"));
         QVERIFY(w.windowTitle().startsWith(QFileInfo(path).fileName() + QStringLiteral("[*] - Pipebook")));
@@ -310,6 +318,75 @@ private slots:
         w.incluir();
         QVERIFY(w.txtFiltro->text().isEmpty());
         QCOMPARE(w.grdEstruturas->selectedRows(), QList<int>{3});
+    }
+
+    // Codes sort as people read them (FL-4 before FL-10, Ç beside C), in both
+    // directions, whatever their letter case.
+    void codesSortNaturally()
+    {
+        const QString path = dir.filePath(QStringLiteral("natural.xml"));
+        writeDatabase(path, {structure("FL-10", 1), structure("UA-1", 2), structure("fl-4", 3),
+                             structure("\xC3\x87" "A-1", 4), structure("FL-100", 5)});
+        TfrmEstruturas w;
+        openIn(w, path);
+        auto* proxy = w.grdEstruturas->filterModel();
+        auto codes = [&] {
+            QStringList out;
+            for (int row = 0; row < proxy->rowCount(); ++row)
+                out << proxy->index(row, spoolmar::pipebook::StructureTableModel::Cod).data().toString();
+            return out;
+        };
+        w.grdEstruturas->sortByColumn(spoolmar::pipebook::StructureTableModel::Cod, Qt::AscendingOrder);
+        QCOMPARE(codes(), QStringList({QStringLiteral("\u00C7A-1"), "fl-4", "FL-10", "FL-100", "UA-1"}));
+        w.grdEstruturas->sortByColumn(spoolmar::pipebook::StructureTableModel::Cod, Qt::DescendingOrder);
+        QCOMPARE(codes().first(), QStringLiteral("UA-1"));
+    }
+
+    // One very long code, maker or description does not push the figures off the
+    // screen: the column is cut, the whole text is in the cell's tip.
+    void longTextsLeaveTheFiguresInSight()
+    {
+        const QString path = dir.filePath(QStringLiteral("long.xml"));
+        Estrutura e = structure("FL-6", 1);
+        e.cod = std::string(200, 'C');
+        e.fab = std::string(200, 'M');
+        e.descr = std::string(400, 'D');
+        writeDatabase(path, {e, structure("FL-8", 2)});
+        TfrmEstruturas w;
+        w.resize(1200, 700);
+        openIn(w, path);
+        w.show();
+        auto* grid = w.grdEstruturas;
+        using M = spoolmar::pipebook::StructureTableModel;
+        const int figures = grid->columnViewportPosition(M::DiamExt);
+        QVERIFY2(figures < grid->viewport()->width(), qPrintable(QString::number(figures)));
+        for (int column : {M::Cod, M::Fab, M::Descr})
+            QVERIFY(grid->columnWidth(column) < grid->fontMetrics().horizontalAdvance(QString(200, QLatin1Char('M'))));
+        const QModelIndex code = grid->filterModel()->index(0, M::Cod);
+        QCOMPARE(code.data(Qt::ToolTipRole).toString(), QString(200, QLatin1Char('C')));
+    }
+
+    // Removing while the list is filtered keeps the filter, asks first, and selects the
+    // neighbour among the rows shown.
+    void removeWhileFiltered()
+    {
+        const QString path = dir.filePath(QStringLiteral("filtered.xml"));
+        writeDatabase(path, {structure("FL-1", 1), structure("RS-1", 2), structure("FL-2", 3), structure("RS-2", 4),
+                             structure("FL-3", 5)});
+        TfrmEstruturas w;
+        openIn(w, path);
+        w.txtFiltro->setText(QStringLiteral("fl-"));
+        QCOMPARE(w.grdEstruturas->shownCount(), 3);
+        w.grdEstruturas->selectRow(2);  // FL-2
+        ModalAnswerer answerer;
+        answerer.answerNext(QMessageBox::Yes);
+        w.ActExcluir->trigger();
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Remove the structure FL-2?")});
+        QCOMPARE(w.txtFiltro->text(), QStringLiteral("fl-"));
+        QCOMPARE(w.grdEstruturas->shownCount(), 2);
+        // FL-3 took FL-2's place among the rows shown (document row 3 now).
+        QCOMPARE(w.grdEstruturas->selectedRows(), QList<int>{3});
+        QCOMPARE(w.document().at(3).cod, std::string("FL-3"));
     }
 
     void closingAsksAboutUnsavedChanges()

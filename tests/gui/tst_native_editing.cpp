@@ -1,0 +1,215 @@
+// Editing in the shipment editor as desktop habits expect: the clipboard keys and the
+// Edit menu on the active shipment, undo steps named in the menu, the main title after
+// a save, the ship view's scrolling and card drags that are part of the file.
+
+#include <cstdlib>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "core/containers/Container.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/MainFrame.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/SectionEditing.h"
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerView.h"
+
+using namespace GuiTestSupport;
+
+namespace {
+
+const Usuario kPlanner = makeUser("paula", "pw", "Paula", "en", "", 0, 0, 0);
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Opens the demo shipment, shows the frame and makes it the active window so that
+// shortcuts reach it as they reach a user's.
+TfrmCarregamento* openDemo(Frame& f, Installation& inst)
+{
+    f.loginAs(kPlanner);
+    f.main.show();
+    f.main.activateWindow();
+    if (!QTest::qWaitForWindowActive(&f.main))
+        return nullptr;
+    if (!f.main.openShipment(inst.shipment))
+        return nullptr;
+    return f.main.activeShipment();
+}
+
+void press(QWidget* w, QKeySequence::StandardKey key)
+{
+    const QKeyCombination k = QKeySequence(key)[0];
+    QTest::keyClick(w, k.key(), k.keyboardModifiers());
+}
+
+}  // namespace
+
+class TestNativeEditing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initGuiTests(); }
+
+    // Ctrl+A, Ctrl+C, Ctrl+V, Delete and Ctrl+X through the real window, each one
+    // undoable step named in the menu; the commands follow the selection.
+    void clipboardKeysOnTheActiveShipment()
+    {
+        Installation inst;
+        Frame f(inst);
+        TfrmCarregamento* w = openDemo(f, inst);
+        QVERIFY(w);
+        spoolmar::ShipmentDocument& doc = w->document();
+        const int first = static_cast<int>(doc.sectionsOf(0).size());
+        const int second = static_cast<int>(doc.sectionsOf(1).size());
+        QVERIFY(first > 0);
+
+        // Nothing selected: nothing to cut, copy or delete, nothing to paste.
+        w->pages()->setCurrentIndex(1);
+        QVERIFY(!f.main.ActCopiar->isEnabled());
+        QVERIFY(!f.main.ActCortar->isEnabled());
+        QVERIFY(!f.main.ActExcluir->isEnabled());
+        QVERIFY(!f.main.ActColar->isEnabled());
+        QVERIFY(f.main.ActSelecionarTudo->isEnabled());
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo"));
+
+        press(&f.main, QKeySequence::SelectAll);
+        QCOMPARE(static_cast<int>(w->selection().size()), first);
+        QVERIFY(f.main.ActCopiar->isEnabled());
+        press(&f.main, QKeySequence::Copy);
+        QCOMPARE(static_cast<int>(w->editing().clipboard().size()), first);
+        QVERIFY(!doc.isModified());
+
+        // Paste goes into the container of the page in front.
+        w->pages()->setCurrentIndex(2);
+        QVERIFY(f.main.ActColar->isEnabled());
+        press(&f.main, QKeySequence::Paste);
+        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), second + first);
+        QVERIFY(doc.isModified());
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Paste"));
+
+        // Delete the pasted copies: select all on this page, then Delete.
+        press(&f.main, QKeySequence::SelectAll);
+        press(&f.main, QKeySequence::Delete);
+        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), 0);
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Remove Section"));
+        f.main.ActDesfazer->trigger();
+        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), second + first);
+        QCOMPARE(f.main.ActRefazer->text(), QStringLiteral("&Redo: Remove Section"));
+
+        // Cut from the first container takes the sections out, and keeps them to paste.
+        w->pages()->setCurrentIndex(1);
+        press(&f.main, QKeySequence::SelectAll);
+        press(&f.main, QKeySequence::Cut);
+        QCOMPARE(static_cast<int>(doc.sectionsOf(0).size()), 0);
+        QCOMPARE(static_cast<int>(w->editing().clipboard().size()), first);
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Cut"));
+        QVERIFY(!f.main.ActCopiar->isEnabled());  // the selection went with the sections
+
+        // The step's name follows the language.
+        f.main.setLanguage("pt_BR");
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Desfazer: Recortar"));
+        f.main.setLanguage("en");
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Cut"));
+        f.main.usuario.reset();
+    }
+
+    // With two shipments open, a save of the maximized one clears the mark in the
+    // main title as it does in the Window menu.
+    void mainTitleFollowsASave()
+    {
+        Installation inst;
+        const QString other = inst.dir.filePath("shipments/Other.vdf");
+        QVERIFY(QFile::copy(inst.shipment, other));
+        Frame f(inst);
+        QVERIFY(openDemo(f, inst));
+        QVERIFY(f.main.openShipment(other));
+        TfrmCarregamento* w = f.main.activeShipment();
+        QCOMPARE(w->fileName(), QFileInfo(other).absoluteFilePath());
+        QVERIFY(w->document().rename("Renamed"));
+        f.main.mdiArea->currentSubWindow()->showMaximized();
+        QVERIFY2(f.main.windowTitle().contains(QStringLiteral("[Other.vdf*]")), qPrintable(f.main.windowTitle()));
+        f.main.ActSalvar->trigger();
+        QVERIFY(!w->isModified());
+        QVERIFY2(f.main.windowTitle().contains(QStringLiteral("[Other.vdf]")), qPrintable(f.main.windowTitle()));
+        f.main.usuario.reset();
+    }
+
+    // The ship view opens on the middle of the ship, and its scroll bars move the
+    // picture the way the arrows point.
+    void shipViewScrollsTheRightWay()
+    {
+        Installation inst;
+        Frame f(inst);
+        TfrmCarregamento* w = openDemo(f, inst);
+        QVERIFY(w);
+        w->pages()->setCurrentIndex(0);
+        auto* area = w->findChild<QScrollArea*>(QStringLiteral("ScrollView"));
+        QVERIFY(area);
+        QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0);
+        QScrollBar* bar = area->horizontalScrollBar();
+        // The middle of the ship (the middle of the picture) in the middle of the view.
+        QTRY_VERIFY(std::abs(bar->value() - bar->maximum() / 2) <= 1);
+        QVERIFY(bar->value() < bar->maximum());
+        QVERIFY(!bar->invertedAppearance());
+        QCOMPARE(bar->layoutDirection(), Qt::LeftToRight);
+        const int before = area->widget()->mapTo(area->viewport(), QPoint(0, 0)).x();
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        // The right arrow shows more of the right: the picture moves left.
+        QVERIFY(area->widget()->mapTo(area->viewport(), QPoint(0, 0)).x() < before);
+        f.main.usuario.reset();
+    }
+
+    // A card dragged on the ship view is part of the file: the shipment is modified,
+    // and Undo puts the card back.
+    void cardDragIsAnUndoableStep()
+    {
+        Installation inst;
+        Frame f(inst);
+        TfrmCarregamento* w = openDemo(f, inst);
+        QVERIFY(w);
+        w->pages()->setCurrentIndex(0);
+        ContainerView* card = w->containerView(0);
+        Container* c = w->carregamento().navio.containerAt(0);
+        const QPoint start = card->card()->pos();
+        QCOMPARE(QPoint(c->vx, c->vy), start);
+
+        QWidget* title = card->titleBar();
+        sendMouse(title, QEvent::MouseButtonPress, QPoint(20, 8), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(title, QEvent::MouseMove, QPoint(60, 38), Qt::NoButton, Qt::LeftButton);
+        sendMouse(title, QEvent::MouseButtonRelease, QPoint(20, 8), Qt::LeftButton, Qt::NoButton);
+        const QPoint moved = card->card()->pos();
+        QCOMPARE(moved, start + QPoint(40, 30));
+        QCOMPARE(QPoint(c->vx, c->vy), moved);
+        QVERIFY(w->isModified());
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Move Container Card"));
+
+        f.main.ActDesfazer->trigger();
+        QCOMPARE(card->card()->pos(), start);
+        QCOMPARE(QPoint(c->vx, c->vy), start);
+        QVERIFY(!w->isModified());
+        f.main.ActRefazer->trigger();
+        QCOMPARE(card->card()->pos(), moved);
+
+        // A click on the title that moves nothing is no step.
+        const int steps = w->document().undoStack()->count();
+        sendMouse(title, QEvent::MouseButtonPress, QPoint(20, 8), Qt::LeftButton, Qt::LeftButton);
+        sendMouse(title, QEvent::MouseButtonRelease, QPoint(20, 8), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(w->document().undoStack()->count(), steps);
+        f.main.usuario.reset();
+    }
+};
+
+QTEST_MAIN(TestNativeEditing)
+#include "tst_native_editing.moc"
