@@ -110,7 +110,9 @@ void addLargeShipContainers(Navio& ship, const LargeShipmentOptions& options)
         c->y = -60.0 + 3.0 * i;
         if (options.safetyFactors)
             c->fSegVol = i % 3 == 0 ? 1.1 : 1.0;
-        ship.addContainer(c);
+        // Names are unique by construction: pushed without the search for a
+        // namesake, which would make generating 20,000 containers slow.
+        ship.containers.push_back(std::move(c));
     }
 }
 

@@ -403,7 +403,9 @@ private:
         ++p_;
         tagName = name();
         attrs_.clear();
-        manyAttrs_.clear();
+        seen_ = 0;
+        if (!manyAttrs_.empty())
+            manyAttrs_.clear();
         for (;;) {
             const unsigned char* before = p_;
             skipSpace();
@@ -431,12 +433,20 @@ private:
     }
 
     // Elements have a handful of attributes; a set takes over for a hostile many.
+    // A mask of 64 bits, by the name's length and its ends, spares the
+    // comparison with every earlier name for all but the rare name that shares
+    // its bit with one of them.
     bool newAttribute(std::string_view attr)
     {
         if (!manyAttrs_.empty())
             return manyAttrs_.insert(attr).second;
-        if (std::find(attrs_.begin(), attrs_.end(), attr) != attrs_.end())
+        const uint64_t bit = uint64_t{1}
+            << ((attr.size() * 7 + static_cast<unsigned char>(attr.front()) * 3
+                 + static_cast<unsigned char>(attr.back()))
+                & 63);
+        if ((seen_ & bit) && std::find(attrs_.begin(), attrs_.end(), attr) != attrs_.end())
             return false;
+        seen_ |= bit;
         attrs_.push_back(attr);
         if (attrs_.size() == 32)
             manyAttrs_.insert(attrs_.begin(), attrs_.end());
@@ -501,6 +511,7 @@ private:
     const unsigned char* p_;
     const unsigned char* end_;
     std::vector<std::string_view> attrs_;
+    uint64_t seen_ = 0;
     std::unordered_set<std::string_view> manyAttrs_;
 };
 
