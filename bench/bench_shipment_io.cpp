@@ -2,19 +2,25 @@
 // with the library, side by side with pugixml merely parsing and saving the
 // same document, and with parsing it and visiting every attribute once; the
 // well-formedness and encoding check the reader runs before parsing is timed on
-// its own against the bare parse of the same bytes. The ratios are printed at
-// the end of the run.
+// its own against the bare parse of the same bytes. Whole processes as a user
+// starts them: `spoolmar-cli calc` of 50,000 sections against `xmllint --noout`
+// of the same file (skipped without xmllint), and `spoolmar-cli check` of 5,000
+// against 20,000 containers, whose ratio shows whether checking grows linearly.
+// The ratios are printed at the end of the run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlCheck.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/Carregamento.h"
+#include "support/ChildProcess.h"
 #include "support/LargeShipment.h"
 #include "support/RatioReporter.h"
 
@@ -142,6 +148,59 @@ void BM_PugixmlSave(benchmark::State& state)
     std::remove(out.c_str());
 }
 
+// Whole processes, timed by their own CPU time (user and system), which a busy
+// machine disturbs less than the time on the clock.
+void runProcess(benchmark::State& state, const std::vector<std::string>& argv)
+{
+    long peak = 0;
+    for (auto _ : state) {
+        const ChildRun run = runChild(argv);
+        if (!run.ok) {
+            state.SkipWithError((argv[0] + " failed").c_str());
+            return;
+        }
+        state.SetIterationTime(run.cpuSeconds);
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+const std::string kCli = SPOOLMAR_CLI;
+
+std::string& manySectionsPath()
+{
+    static std::string path = tempPath("50k");
+    return path;
+}
+
+std::string containersPath(int containers)
+{
+    return tempPath("containers-" + std::to_string(containers));
+}
+
+void registerProcessBenchmarks()
+{
+    writeLargeShipment(manySectionsPath(), {.containers = 1000, .sections = 50000});
+    benchmark::RegisterBenchmark("BM_CliCalc50kSections",
+                                 [](benchmark::State& s) { runProcess(s, {kCli, "calc", manySectionsPath()}); })
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    const std::string xmllint = findOnPath("xmllint");
+    if (!xmllint.empty())
+        benchmark::RegisterBenchmark("BM_Xmllint50kSections", [xmllint](benchmark::State& s) {
+            runProcess(s, {xmllint, "--noout", manySectionsPath()});
+        })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    else
+        std::printf("xmllint is not installed: calc against xmllint skipped\n");
+    for (int containers : {5000, 20000}) {
+        writeLargeShipment(containersPath(containers), {.containers = containers, .sections = 2 * containers});
+        benchmark::RegisterBenchmark(("BM_CliCheck" + std::to_string(containers) + "Containers").c_str(),
+                                     [containers](benchmark::State& s) {
+                                         runProcess(s, {kCli, "check", containersPath(containers)});
+                                     })
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    }
+}
+
 BENCHMARK(BM_ReadShipment)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParseAndVisit)->Unit(benchmark::kMillisecond);
@@ -154,8 +213,10 @@ BENCHMARK(BM_PugixmlSave)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    startSpawner();
     benchmark::Initialize(&argc, argv);
     writeLargeShipment(inputPath(), kEverything);
+    registerProcessBenchmarks();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
@@ -165,7 +226,12 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_XmlCheck", "BM_PugixmlParseBuffer", "check / parse of the same bytes");
     reporter.printRatio("BM_XmlCheck", "BM_ReadShipment", "check / whole read");
     reporter.printRatio("BM_WriteShipment", "BM_PugixmlSave", "write / save");
+    reporter.printRatio("BM_CliCalc50kSections", "BM_Xmllint50kSections", "calc / xmllint, whole process");
+    reporter.printRatio("BM_CliCheck20000Containers", "BM_CliCheck5000Containers", "check of 20,000 / of 5,000 containers");
     std::remove(inputPath().c_str());
+    std::remove(manySectionsPath().c_str());
+    for (int containers : {5000, 20000})
+        std::remove(containersPath(containers).c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -102,7 +102,7 @@ void addAccessories(Tramo& t, int i)
 void addLargeShipContainers(Navio& ship, const LargeShipmentOptions& options)
 {
     const auto drum = addDrumType(ship);
-    for (int i = 0; i < kLargeContainers; ++i) {
+    for (int i = 0; i < options.containers; ++i) {
         auto c = makeContainer(i, drum, options.descriptions);
         c->nome = "C" + std::to_string(i + 1);
         // Two rows along the deck, port and starboard in turn.
@@ -110,7 +110,9 @@ void addLargeShipContainers(Navio& ship, const LargeShipmentOptions& options)
         c->y = -60.0 + 3.0 * i;
         if (options.safetyFactors)
             c->fSegVol = i % 3 == 0 ? 1.1 : 1.0;
-        ship.addContainer(c);
+        // Names are unique by construction: pushed without the search for a
+        // namesake, which would make generating 20,000 containers slow.
+        ship.containers.push_back(std::move(c));
     }
 }
 
@@ -132,10 +134,10 @@ void buildLargeShipment(Carregamento& s, const LargeShipmentOptions& options)
     for (int k = 0; k < kStructures; ++k)
         structures[k] = s.addEstrutura(structure(k, options.descriptions));
     // Structures and lengths vary so that layers change inside sections and between them.
-    for (int i = 0; i < kLargeSections; ++i) {
+    for (int i = 0; i < options.sections; ++i) {
         auto t = std::make_unique<Tramo>();
         t->est = structures[(i * 7) % kStructures];
-        t->cont = i % kLargeContainers;
+        t->cont = i % options.containers;
         t->comp = (200 + (i * 37) % 200) * options.lengthFactor;
         t->poco = &s.pocos[static_cast<size_t>(i % 10)];
         t->tipo = &s.tipos[static_cast<size_t>(i % 3)];

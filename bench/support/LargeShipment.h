@@ -26,6 +26,9 @@ struct LargeShipmentOptions {
     bool safetyFactors = false;
     // Descriptions of carousels, baskets and structures; abbreviations of the types.
     bool descriptions = false;
+    // How many containers and sections; sections go to the containers in turn.
+    int containers = kLargeContainers;
+    int sections = kLargeSections;
 };
 
 // The 40 containers alone, with their positions on deck, added to `ship`.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/containers/Carretel.h"
@@ -9,6 +10,7 @@
 #include "core/containers/Cesta.h"
 #include "core/files/XmlRead.h"
 #include "core/support/Reporter.h"
+#include "core/support/Text.h"
 #include "core/support/Translation.h"
 
 namespace {
@@ -166,8 +168,15 @@ void readNavio(Navio& ship, const pugi::xml_node& parent)
         ship.addCarretelTipo(t);
     }
 
-    for (const pugi::xml_node& n : childrenOf(nav, "Containers", "Container"))
-        ship.addContainer(readContainer(ship, n));
+    // Names are looked up through an index of the folded names, so a ship of
+    // many thousands of containers reads in linear time. As when a container is
+    // added, the first of a name is kept and a later one of the same name dropped.
+    std::unordered_map<std::string, std::shared_ptr<Container>> byName;
+    for (const pugi::xml_node& n : childrenOf(nav, "Containers", "Container")) {
+        std::shared_ptr<Container> c = readContainer(ship, n);
+        if (c && byName.try_emplace(foldCase(c->nome), c).second)
+            ship.containers.push_back(std::move(c));
+    }
 
     for (const pugi::xml_node& n : childrenOf(nav, "Grupos", "Group")) {
         AttrReader a(n);
@@ -178,8 +187,9 @@ void readNavio(Navio& ship, const pugi::xml_node& parent)
         for (const pugi::xml_node& m : n.children("Container")) {
             AttrReader ma(m);
             // A member naming no container of the ship is dropped.
-            if (auto c = ship.findContainerShared(ma.text("nome")))
-                g.membros.push_back(c);
+            const auto found = byName.find(foldCase(ma.text("nome")));
+            if (found != byName.end())
+                g.membros.push_back(found->second);
         }
         ship.addGroup(&g);
     }

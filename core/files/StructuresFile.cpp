@@ -89,7 +89,8 @@ bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path)
         reportMessage("Structures file not found!", MsgIcon::Warning);
         return false;
     }
-    db.clear();
+    // The list is read aside and takes the place of the present one only when
+    // the whole file has read: a broken file keeps the database as it was.
     try {
         readDatabaseFile(db, doc);
         return true;

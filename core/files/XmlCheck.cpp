@@ -1,6 +1,8 @@
 #include "core/files/XmlCheck.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -62,14 +64,11 @@ std::string toUtf8(std::string bytes)
         refuse("UTF-16 or UTF-32 is not read", 0);
     if (head == "\xEF\xBB\xBF")
         bytes.erase(0, 3);
-    if (bytes.find('\0') != std::string::npos)
-        refuse("UTF-16 or UTF-32 is not read", 0);
     const std::string enc = declaredEncoding(bytes);
-    if (enc.empty() || enc == "utf-8" || enc == "utf8") {
-        if (!text::validUtf8(bytes))
-            refuse("bytes that are not UTF-8", 0);
+    // UTF-8 is checked as the structure is (NUL bytes, which UTF-16 and UTF-32
+    // would have, included).
+    if (enc.empty() || enc == "utf-8" || enc == "utf8")
         return bytes;
-    }
     if (enc == "us-ascii" || enc == "ascii") {
         if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
             refuse("bytes that are not US-ASCII", 0);
@@ -87,12 +86,8 @@ bool isNameStart(unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-bool isNameChar(unsigned char c)
-{
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
 
-bool isSpace(char c)
+bool isSpace(unsigned char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -103,50 +98,137 @@ bool isXmlChar(unsigned cp)
         || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
-// A single pass over UTF-8 text that checks what the parser lets through.
+// Which bytes end a run of plain characters, by where the run is. Control
+// characters and every byte of a multibyte sequence end every run, so the
+// tight loops below see only ASCII; the rare byte outside it is checked apart.
+enum Stop : uint8_t {
+    kStopText = 1,        // character data: '<', '&', ']'
+    kStopDoubleQuote = 2, // attribute value in double quotes: '"', '<', '&'
+    kStopSingleQuote = 4, // attribute value in single quotes: '\'', '<', '&'
+    kStopDash = 8,        // comment: '-'
+    kStopQuestion = 16,   // processing instruction: '?'
+    kStopBracket = 32,    // CDATA section: ']'
+    kStopName = 64,       // a byte that is no name character
+};
+
+constexpr std::array<uint8_t, 256> makeStops()
+{
+    std::array<uint8_t, 256> t{};
+    for (unsigned c = 0; c < 256; ++c) {
+        const bool other = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x80;
+        uint8_t v = other ? uint8_t(kStopText | kStopDoubleQuote | kStopSingleQuote | kStopDash | kStopQuestion | kStopBracket)
+                          : uint8_t(0);
+        if (c == '<' || c == '&' || c == ']')
+            v |= kStopText;
+        if (c == '"' || c == '<' || c == '&')
+            v |= kStopDoubleQuote;
+        if (c == '\'' || c == '<' || c == '&')
+            v |= kStopSingleQuote;
+        if (c == '-')
+            v |= kStopDash;
+        if (c == '?')
+            v |= kStopQuestion;
+        if (c == ']')
+            v |= kStopBracket;
+        const bool nameChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+            || c == ':' || c == '-' || c == '.';
+        if (!nameChar)
+            v |= kStopName;
+        t[c] = v;
+    }
+    return t;
+}
+
+constexpr std::array<uint8_t, 256> kStops = makeStops();
+
+// One pass over the text that checks, together, the bytes as UTF-8, the
+// characters XML allows and the structure the parser lets through. The text
+// is a std::string, whose terminating NUL ends every run: no loop needs a
+// bounds check, and a NUL is the end only where the text ends.
 class Checker {
 public:
-    explicit Checker(std::string_view t) : t_(t) {}
+    explicit Checker(const std::string& t)
+        : begin_(reinterpret_cast<const unsigned char*>(t.c_str())), p_(begin_), end_(begin_ + t.size())
+    {
+    }
 
     void run()
     {
-        checkCharacters();
         misc();
-        if (at(i_) != '<' || !isNameStart(static_cast<unsigned char>(at(i_ + 1))))
-            refuse("no root element", i_);
+        if (*p_ != '<' || !isNameStart(p_[1]))
+            refuse("no root element", offset());
         element();
         misc();
-        if (i_ < t_.size())
-            refuse(t_[i_] == '<' ? "a second root element" : "text after the root element", i_);
+        if (p_ < end_)
+            refuse(*p_ == '<' ? "a second root element" : "text after the root element", offset());
     }
 
 private:
-    char at(size_t i) const { return i < t_.size() ? t_[i] : '\0'; }
-    bool startsWith(std::string_view s) const { return t_.substr(i_, s.size()) == s; }
+    size_t offset() const { return static_cast<size_t>(p_ - begin_); }
 
-    void checkCharacters() const
+    // Whether the text at p_ begins with `s`; stops at the first difference, so
+    // it never reads past the terminating NUL.
+    bool startsWith(const char* s) const
     {
-        for (size_t i = 0; i < t_.size();) {
-            const unsigned char c = static_cast<unsigned char>(t_[i]);
-            if (c < 0x80) {
-                if (!isXmlChar(c))
-                    refuse("a character XML does not allow", i);
-                ++i;
-                continue;
-            }
-            // Already valid UTF-8: only U+FFFE and U+FFFF remain to refuse.
-            size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            if (n == 3 && c == 0xEF && static_cast<unsigned char>(t_[i + 1]) == 0xBF
-                && static_cast<unsigned char>(t_[i + 2]) >= 0xBE)
-                refuse("a character XML does not allow", i);
-            i += n;
+        for (size_t i = 0; s[i]; ++i)
+            if (p_[i] != static_cast<unsigned char>(s[i]))
+                return false;
+        return true;
+    }
+
+    // The byte at p_ that ended a run and is none of the run's own stops: the
+    // end of the text (false), or a character outside ASCII, checked and
+    // passed over (true). Anything else is refused.
+    bool otherCharacter()
+    {
+        const unsigned char c = *p_;
+        if (c >= 0x80) {
+            multibyte();
+            return true;
         }
+        if (c == 0 && p_ == end_)
+            return false;
+        if (c == 0)
+            refuse("a NUL byte: UTF-16 or UTF-32 is not read", offset());
+        refuse("a character XML does not allow", offset());
+    }
+
+    // A UTF-8 sequence of two to four bytes at p_. A continuation byte is never
+    // NUL, so a sequence cut off by the end of the text stops at the NUL.
+    void multibyte()
+    {
+        const unsigned c = p_[0];
+        const auto continues = [this](int i) { return (p_[i] & 0xC0) == 0x80; };
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (!continues(1))
+                refuse("bytes that are not UTF-8", offset());
+            p_ += 2;
+            return;
+        }
+        if (c >= 0xE0 && c <= 0xEF) {
+            const unsigned c1 = p_[1];
+            if (!continues(1) || (c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || !continues(2))
+                refuse("bytes that are not UTF-8", offset());
+            if (c == 0xEF && c1 == 0xBF && p_[2] >= 0xBE)
+                refuse("a character XML does not allow", offset());  // U+FFFE, U+FFFF
+            p_ += 3;
+            return;
+        }
+        if (c >= 0xF0 && c <= 0xF4) {
+            const unsigned c1 = p_[1];
+            if (!continues(1) || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F) || !continues(2)
+                || !continues(3))
+                refuse("bytes that are not UTF-8", offset());
+            p_ += 4;
+            return;
+        }
+        refuse("bytes that are not UTF-8", offset());
     }
 
     void skipSpace()
     {
-        while (i_ < t_.size() && isSpace(t_[i_]))
-            ++i_;
+        while (isSpace(*p_))
+            ++p_;
     }
 
     // Blanks, comments and processing instructions around the root.
@@ -159,7 +241,7 @@ private:
             else if (startsWith("<?"))
                 processingInstruction();
             else if (startsWith("<!"))
-                refuse("a document type declaration", i_);
+                refuse("a document type declaration", offset());
             else
                 return;
         }
@@ -167,44 +249,103 @@ private:
 
     void comment()
     {
-        const size_t end = t_.find("--", i_ + 4);
-        if (end == std::string_view::npos || at(end + 2) != '>')
-            refuse("a malformed comment", i_);
-        i_ = end + 3;
+        const size_t start = offset();
+        p_ += 4;
+        for (;;) {
+            while (!(kStops[*p_] & kStopDash))
+                ++p_;
+            if (*p_ == '-') {
+                if (p_[1] == '-') {
+                    if (p_[2] != '>')
+                        refuse("a malformed comment", start);
+                    p_ += 3;
+                    return;
+                }
+                ++p_;
+            } else if (!otherCharacter()) {
+                refuse("a malformed comment", start);
+            }
+        }
     }
 
     void processingInstruction()
     {
-        const size_t end = t_.find("?>", i_ + 2);
-        if (end == std::string_view::npos || !isNameStart(static_cast<unsigned char>(at(i_ + 2))))
-            refuse("a malformed processing instruction", i_);
-        i_ = end + 2;
+        const size_t start = offset();
+        if (!isNameStart(p_[2]))
+            refuse("a malformed processing instruction", start);
+        p_ += 2;
+        for (;;) {
+            while (!(kStops[*p_] & kStopQuestion))
+                ++p_;
+            if (*p_ == '?') {
+                ++p_;
+                if (*p_ == '>') {
+                    ++p_;
+                    return;
+                }
+            } else if (!otherCharacter()) {
+                refuse("a malformed processing instruction", start);
+            }
+        }
+    }
+
+    void cdata()
+    {
+        const size_t at = offset();
+        p_ += 9;
+        const unsigned char* start = p_;
+        for (;;) {
+            while (!(kStops[*p_] & kStopBracket))
+                ++p_;
+            if (*p_ == ']') {
+                if (p_[1] == ']' && p_[2] == '>') {
+                    checkLength(start, "a CDATA section");
+                    p_ += 3;
+                    return;
+                }
+                ++p_;
+            } else if (!otherCharacter()) {
+                refuse("an unterminated CDATA section", at);
+            }
+        }
+    }
+
+    void checkLength(const unsigned char* start, const char* what) const
+    {
+        if (static_cast<size_t>(p_ - start) > kLongestText)
+            refuse(std::string(what) + " longer than " + std::to_string(kLongestText) + " bytes",
+                   static_cast<size_t>(start - begin_));
     }
 
     std::string_view name()
     {
-        const size_t start = i_;
-        if (!isNameStart(static_cast<unsigned char>(at(i_))))
-            refuse("a malformed name", i_);
-        while (i_ < t_.size() && isNameChar(static_cast<unsigned char>(t_[i_])))
-            ++i_;
-        return t_.substr(start, i_ - start);
+        const unsigned char* start = p_;
+        if (!isNameStart(*p_))
+            refuse("a malformed name", offset());
+        for (;;) {
+            while (!(kStops[*p_] & kStopName))
+                ++p_;
+            if (*p_ < 0x80)
+                break;
+            multibyte();
+        }
+        return {reinterpret_cast<const char*>(start), static_cast<size_t>(p_ - start)};
     }
 
     // One reference after '&': the five predefined entities or a character reference.
     void reference()
     {
-        const size_t start = i_;
-        ++i_;
-        if (at(i_) == '#') {
-            ++i_;
+        const size_t start = offset();
+        ++p_;
+        if (*p_ == '#') {
+            ++p_;
             unsigned long long cp = 0;
-            const bool hex = at(i_) == 'x';
+            const bool hex = *p_ == 'x';
             if (hex)
-                ++i_;
+                ++p_;
             size_t digits = 0;
-            for (;; ++i_, ++digits) {
-                const char c = at(i_);
+            for (;; ++p_, ++digits) {
+                const unsigned char c = *p_;
                 int d = -1;
                 if (c >= '0' && c <= '9')
                     d = c - '0';
@@ -218,77 +359,94 @@ private:
                 if (cp > 0x10FFFF)
                     refuse("a character reference out of range", start);
             }
-            if (digits == 0 || at(i_) != ';' || !isXmlChar(static_cast<unsigned>(cp)))
+            if (digits == 0 || *p_ != ';' || !isXmlChar(static_cast<unsigned>(cp)))
                 refuse("a malformed character reference", start);
-            ++i_;
+            ++p_;
             return;
         }
         const std::string_view n = name();
-        if (at(i_) != ';')
+        if (*p_ != ';')
             refuse("a malformed entity reference", start);
         if (n != "lt" && n != "gt" && n != "amp" && n != "quot" && n != "apos")
             refuse("an undefined entity '" + std::string(n) + "'", start);
-        ++i_;
+        ++p_;
+    }
+
+    void attributeValue(size_t attrAt)
+    {
+        const unsigned char quote = *p_;
+        if (quote != '"' && quote != '\'')
+            refuse("a malformed attribute value", offset());
+        const uint8_t stop = quote == '"' ? kStopDoubleQuote : kStopSingleQuote;
+        ++p_;
+        const unsigned char* start = p_;
+        for (;;) {
+            while (!(kStops[*p_] & stop))
+                ++p_;
+            const unsigned char c = *p_;
+            if (c == quote)
+                break;
+            if (c == '<')
+                refuse("'<' inside an attribute value", offset());
+            if (c == '&')
+                reference();
+            else if (!otherCharacter())
+                refuse("an unterminated attribute value", attrAt);
+        }
+        checkLength(start, "an attribute value");
+        ++p_;
     }
 
     // The start tag from '<'; true when it was an empty-element tag.
     bool startTag(std::string_view& tagName)
     {
-        ++i_;
+        ++p_;
         tagName = name();
         attrs_.clear();
-        manyAttrs_.clear();
+        seen_ = 0;
+        if (!manyAttrs_.empty())
+            manyAttrs_.clear();
         for (;;) {
-            const size_t before = i_;
+            const unsigned char* before = p_;
             skipSpace();
-            if (at(i_) == '>') {
-                ++i_;
+            if (*p_ == '>') {
+                ++p_;
                 return false;
             }
-            if (at(i_) == '/' && at(i_ + 1) == '>') {
-                i_ += 2;
+            if (*p_ == '/' && p_[1] == '>') {
+                p_ += 2;
                 return true;
             }
-            if (i_ == before)
-                refuse("a malformed start tag", i_);
-            const size_t attrAt = i_;
+            if (p_ == before)
+                refuse("a malformed start tag", offset());
+            const size_t attrAt = offset();
             const std::string_view attr = name();
             if (!newAttribute(attr))
                 refuse("attribute '" + std::string(attr) + "' given twice", attrAt);
             skipSpace();
-            if (at(i_) != '=')
-                refuse("a malformed attribute", i_);
-            ++i_;
+            if (*p_ != '=')
+                refuse("a malformed attribute", offset());
+            ++p_;
             skipSpace();
-            const char quote = at(i_);
-            if (quote != '"' && quote != '\'')
-                refuse("a malformed attribute value", i_);
-            ++i_;
-            for (;;) {
-                const char c = at(i_);
-                if (i_ >= t_.size())
-                    refuse("an unterminated attribute value", attrAt);
-                if (c == quote) {
-                    ++i_;
-                    break;
-                }
-                if (c == '<')
-                    refuse("'<' inside an attribute value", i_);
-                if (c == '&')
-                    reference();
-                else
-                    ++i_;
-            }
+            attributeValue(attrAt);
         }
     }
 
     // Elements have a handful of attributes; a set takes over for a hostile many.
+    // A mask of 64 bits, by the name's length and its ends, spares the
+    // comparison with every earlier name for all but the rare name that shares
+    // its bit with one of them.
     bool newAttribute(std::string_view attr)
     {
         if (!manyAttrs_.empty())
             return manyAttrs_.insert(attr).second;
-        if (std::find(attrs_.begin(), attrs_.end(), attr) != attrs_.end())
+        const uint64_t bit = uint64_t{1}
+            << ((attr.size() * 7 + static_cast<unsigned char>(attr.front()) * 3
+                 + static_cast<unsigned char>(attr.back()))
+                & 63);
+        if ((seen_ & bit) && std::find(attrs_.begin(), attrs_.end(), attr) != attrs_.end())
             return false;
+        seen_ |= bit;
         attrs_.push_back(attr);
         if (attrs_.size() == 32)
             manyAttrs_.insert(attrs_.begin(), attrs_.end());
@@ -303,47 +461,57 @@ private:
         if (startTag(tag))
             return;
         open.push_back(tag);
+        const unsigned char* text = p_;  // where the present run of character data began
         while (!open.empty()) {
-            const char c = at(i_);
-            if (i_ >= t_.size())
-                refuse("element <" + std::string(open.back()) + "> is not closed", i_);
+            while (!(kStops[*p_] & kStopText))
+                ++p_;
+            const unsigned char c = *p_;
             if (c == '&') {
                 reference();
-            } else if (c == ']' && startsWith("]]>")) {
-                refuse("']]>' in text", i_);
-            } else if (c != '<') {
-                ++i_;
-            } else if (startsWith("</")) {
-                const size_t endAt = i_;
-                i_ += 2;
+                continue;
+            }
+            if (c == ']') {
+                if (p_[1] == ']' && p_[2] == '>')
+                    refuse("']]>' in text", offset());
+                ++p_;
+                continue;
+            }
+            if (c != '<') {
+                if (!otherCharacter())
+                    refuse("element <" + std::string(open.back()) + "> is not closed", offset());
+                continue;
+            }
+            checkLength(text, "a text");
+            if (p_[1] == '/') {
+                const size_t endAt = offset();
+                p_ += 2;
                 if (name() != open.back())
                     refuse("end tag does not match <" + std::string(open.back()) + ">", endAt);
                 skipSpace();
-                if (at(i_) != '>')
-                    refuse("a malformed end tag", i_);
-                ++i_;
+                if (*p_ != '>')
+                    refuse("a malformed end tag", offset());
+                ++p_;
                 open.pop_back();
             } else if (startsWith("<!--")) {
                 comment();
             } else if (startsWith("<![CDATA[")) {
-                const size_t end = t_.find("]]>", i_ + 9);
-                if (end == std::string_view::npos)
-                    refuse("an unterminated CDATA section", i_);
-                i_ = end + 3;
-            } else if (startsWith("<?")) {
+                cdata();
+            } else if (p_[1] == '?') {
                 processingInstruction();
-            } else if (startsWith("<!")) {
-                refuse("a declaration inside an element", i_);
-            } else {
-                if (!startTag(tag))
-                    open.push_back(tag);
+            } else if (p_[1] == '!') {
+                refuse("a declaration inside an element", offset());
+            } else if (!startTag(tag)) {
+                open.push_back(tag);
             }
+            text = p_;
         }
     }
 
-    std::string_view t_;
-    size_t i_ = 0;
+    const unsigned char* begin_;
+    const unsigned char* p_;
+    const unsigned char* end_;
     std::vector<std::string_view> attrs_;
+    uint64_t seen_ = 0;
     std::unordered_set<std::string_view> manyAttrs_;
 };
 

@@ -1,7 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace spoolmar::xml {
+
+// The longest attribute value, run of text or CDATA section a file may hold
+// (1 MB). Nothing the programs write comes near it; a longer one is refused
+// before it is parsed, so that a hostile file cannot take gigabytes.
+inline constexpr size_t kLongestText = size_t{1} << 20;
 
 // The bytes of an XML file made ready for the parser, which on its own accepts a good
 // deal that is not XML. The result is UTF-8 without a byte order mark: UTF-8 files are
@@ -10,7 +16,8 @@ namespace spoolmar::xml {
 // the encoding, and for a document that is not well-formed: characters XML does not
 // allow, a malformed or undefined reference, '<' inside an attribute value, an
 // attribute given twice in one element, a document type declaration, unbalanced tags,
-// no root or more than one, or text outside the root.
+// no root or more than one, text outside the root, or an attribute value or text
+// longer than kLongestText. One pass over the text checks all of it.
 std::string preparedXml(std::string bytes);
 
 } // namespace spoolmar::xml

@@ -30,6 +30,8 @@
 #include "shipment_editor/shipment/ShipmentHeader.h"
 #include "desktop/BgrColor.h"
 #include "shipment_editor/views/ContainerDrawing.h"
+#include <QCoreApplication>
+#include "shipment_editor/views/ContainerPages.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/FigureTexts.h"
@@ -207,7 +209,7 @@ void TfrmCarregamento::createComponents()
     layout->addWidget(u.header);
     connect(u.header, &spoolmar::ShipmentHeader::renameFinished, this, &TfrmCarregamento::finishRename);
 
-    u.pages = new QTabWidget(this);
+    u.pages = new ContainerPages(this);
     u.pages->setDocumentMode(false);
     layout->addWidget(u.pages, 1);
 
@@ -304,6 +306,13 @@ void TfrmCarregamento::buildWindow()
 
         for (spoolmar::SectionId id : document_->sectionsOf(i))
             sync_->addSectionViews(i, -1, id, false);
+        // New widgets post events (a scroll area asks for its layout), and Qt
+        // looks through every pending event for one to merge with before
+        // posting another: with thousands of containers the pending list grows
+        // with each and opening took minutes. Handing the events over as we go
+        // keeps the list short.
+        if (i % 32 == 31)
+            QCoreApplication::sendPostedEvents();
     }
     retranslate();
     // Pages first: their refresh runs the calculation whose results the cards show.

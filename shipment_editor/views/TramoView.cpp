@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "core/records/Estrutura.h"
 #include "core/records/Poco.h"
@@ -23,12 +24,30 @@ ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {}
 void ImageBox::setImageSize(QSize size)
 {
     resize(size);
-    image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image_.fill(Qt::transparent);
+    imageSize_ = size.expandedTo(QSize(1, 1));
+    image_ = QImage();
+}
+
+const QImage& ImageBox::image() const
+{
+    if (image_.isNull() && imageSize_.isValid()) {
+        image_ = QImage(imageSize_, QImage::Format_ARGB32_Premultiplied);
+        image_.fill(Qt::transparent);
+    }
+    return image_;
+}
+
+QImage& ImageBox::image()
+{
+    std::as_const(*this).image();
+    return image_;
 }
 
 void ImageBox::paintEvent(QPaintEvent*)
 {
+    // An image never made is all transparent: nothing to paint.
+    if (image_.isNull())
+        return;
     QPainter p(this);
     p.drawImage(0, 0, image_);
 }

@@ -19,8 +19,10 @@ class ImageBox : public QWidget {
     Q_OBJECT
 public:
     explicit ImageBox(QWidget* parent);
-    QImage& image() { return image_; }
-    const QImage& image() const { return image_; }
+    // The image, made on first use: a window of thousands of sections holds
+    // pixels only for those that have been painted.
+    QImage& image();
+    const QImage& image() const;
     // Resizes the widget and its image (contents are cleared to transparent).
     void setImageSize(QSize size);
 
@@ -28,7 +30,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QImage image_;
+    mutable QImage image_;
+    QSize imageSize_;  // of the image to make; invalid when the owner makes it
 };
 
 // The compact picture of one section (137 x 60): well strip, number, length,

@@ -8,6 +8,7 @@
 #include "SampleData.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/XmlCheck.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Utf8.h"
@@ -125,6 +126,13 @@ TEST(StrictFiles, NotQuiteXmlIsRefusedAndTheFileKept)
         {"unclosed element", Kind::Ship, "</SpoolmarShip>\n", ""},
         {"bytes not UTF-8", Kind::Ship, "nome=\"Ship\"", "nome=\"Sh\xE9p\""},
         {"raw control character", Kind::Ship, "nome=\"Ship\"", "nome=\"S\x01hip\""},
+        {"overlong UTF-8", Kind::Ship, "nome=\"Ship\"", "nome=\"S\xC0\xAFp\""},
+        {"UTF-8 of a surrogate", Kind::Ship, "nome=\"Ship\"", "nome=\"S\xED\xA0\x80p\""},
+        {"U+FFFF", Kind::Ship, "nome=\"Ship\"", "nome=\"S\xEF\xBF\xBFp\""},
+        {"UTF-8 sequence cut by the quote", Kind::Ship, "nome=\"Ship\"", "nome=\"S\xE2\x82\""},
+        {"UTF-8 sequence cut by the end", Kind::Ship, "</SpoolmarShip>\n", "</SpoolmarShip>\xE2"},
+        {"bad UTF-8 in a name", Kind::Ship, "nome=\"Ship\"", "n\xC3ome=\"Ship\""},
+        {"bad UTF-8 in a comment", Kind::Ship, "</SpoolmarShip>\n", "<!-- \xFF --></SpoolmarShip>\n"},
         {"UTF-16 declared", Kind::Ship, "<SpoolmarShip", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><SpoolmarShip"},
         {"unknown encoding", Kind::Ship, "<SpoolmarShip", "<?xml version=\"1.0\" encoding=\"koi8-r\"?><SpoolmarShip"},
         {"two signs in an integer", Kind::Ship, "comp=\"120\"", "comp=\"+-5\""},
@@ -155,6 +163,36 @@ TEST(StrictFiles, NotQuiteXmlIsRefusedAndTheFileKept)
         writeFile(dir.file("good.xml"), base(k));
         CaptureReporter rep;
         EXPECT_TRUE(readsAs(k, dir.file("good.xml"), rep));
+    }
+}
+
+// Values and texts up to the bound read; one byte more is refused before the
+// parse, whatever the text is made of.
+TEST(StrictFiles, LongValuesAndTextsStopAtTheBound)
+{
+    const size_t bound = spoolmar::xml::kLongestText;
+    const struct {
+        const char* what;
+        Kind kind;
+        const char* from;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"attribute value", Kind::Ship, "nome=\"Ship\"", "nome=\"", "\""},
+        {"text", Kind::Structures, "<descr>d</descr>", "<descr>", "</descr>"},
+        {"CDATA section", Kind::Structures, "<descr>d</descr>", "<descr><![CDATA[", "]]></descr>"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        for (size_t length : {bound, bound + 1}) {
+            SCOPED_TRACE(std::string(c.what) + " of " + std::to_string(length) + " bytes");
+            const std::string text = replaced(base(c.kind), c.from, c.before + std::string(length, 'a') + c.after);
+            const std::string path = dir.file("file.xml");
+            writeFile(path, text);
+            CaptureReporter rep;
+            EXPECT_EQ(readsAs(c.kind, path, rep), length <= bound);
+            EXPECT_EQ(readFile(path), text);
+        }
     }
 }
 

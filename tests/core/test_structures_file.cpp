@@ -94,7 +94,9 @@ TEST(StructuresFile, BadFiles)
         ASSERT_EQ(rep.messages.size(), 1u) << f;
         EXPECT_EQ(rep.messages[0].id, "Corrupted or invalid structures file!") << f;
         EXPECT_EQ(rep.messages[0].icon, MsgIcon::Error);
-        EXPECT_EQ(db.numEstruturas(), 0) << f;
+        // The database read before stays whole, as after a missing file.
+        ASSERT_EQ(db.numEstruturas(), 1) << f;
+        EXPECT_EQ(db.estruturaAt(0)->cod, "OLD") << f;
     }
 
     // A missing file keeps what was there, with a warning.

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -540,6 +541,59 @@ private slots:
                                                            .arg(size.width()).arg(size.height()).arg(language).arg(i + 1));
             }
         }
+    }
+
+    // A fleet-wide file: 5,000 baskets with two sections each opens whole,
+    // every container with its card and page, the last as right as the first.
+    void thousandsOfContainersOpen()
+    {
+        constexpr int kContainers = 5000;
+        auto s = ShipmentFixture::shipment(false);
+        const Estrutura fl = ShipmentFixture::structure("6in-FL", 250, 1800, 120, 80);
+        for (int i = 3; i < kContainers; ++i) {
+            auto b = ShipmentFixture::basket("K" + std::to_string(i));
+            b->vx = 20 * (i % 50);
+            b->vy = 20 * (i / 50 % 20);
+            // Names are unique by construction; the search for a namesake is spared.
+            s->navio.containers.push_back(b);
+        }
+        for (int i = 3; i < kContainers; ++i) {
+            ShipmentFixture::addSection(*s, i, fl, 300, i % 4, 0, "A" + std::to_string(i));
+            ShipmentFixture::addSection(*s, i, fl, 200, i % 3, 1, "B" + std::to_string(i));
+        }
+        const QString path = dir_.filePath("fleet.vdf");
+        QVERIFY(ShipmentFixture::save(*s, path));
+        s.reset();
+
+        TfrmCarregamento w(path);
+        w.resize(1400, 900);
+        w.show();
+        QApplication::processEvents();
+        QCOMPARE(w.numContainerViews(), kContainers);
+        QCOMPARE(w.pages()->count(), kContainers + 1);
+        const int last = kContainers - 1;
+        QCOMPARE(w.pages()->tabText(last + 1), QString("K%1").arg(last));
+        QCOMPARE(int(w.containerTab(last)->views().size()), 2);
+        QCOMPARE(int(w.containerView(last)->views().size()), 2);
+        QCOMPARE(w.containerView(last)->views()[1]->tramo()->num, std::string("B4999"));
+        Container* basket = w.carregamento().navio.containerAt(last);
+        QVERIFY(basket->pctVol > 0);
+        QCOMPARE(w.containerView(last)->volumeLabel()->text(),
+                 "Volume: " + QString::number(basket->pctVol, 'f', 2) + "%");
+
+        // The last page, shown, draws its container and its sections.
+        w.pages()->setCurrentIndex(last + 1);
+        QApplication::processEvents();
+        const QImage& drawing = w.containerTab(last)->drawing();
+        QVERIFY(!drawing.isNull());
+        QVERIFY(countPixels(drawing, Qt::white) < drawing.width() * drawing.height());
+        const QImage& section = w.containerTab(last)->views()[0]->mainImage();
+        QVERIFY(countPixels(section, QColor(0, 0, 0, 0)) < section.width() * section.height());
+
+        // The tab bar measures a renamed page again.
+        const int before = w.pages()->tabBar()->tabRect(last + 1).width();
+        w.pages()->setTabText(last + 1, QString("K%1 with a much longer name").arg(last));
+        QVERIFY(w.pages()->tabBar()->tabRect(last + 1).width() > before);
     }
 
     void demoShipmentOpens()

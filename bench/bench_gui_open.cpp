@@ -1,0 +1,102 @@
+// Opening shipments of 50, 500 and 5,000 containers (two sections each) in
+// the shipment window, as whole processes, against `spoolmar-cli calc` of the
+// same files: the CPU time and the peak memory of each. The window's time
+// should stay a steady multiple of the command line's, and its memory should
+// grow in proportion to the file.
+//
+// The window is opened by this program itself in a child mode
+// (`--open FILE`): an application off screen, the shipment's window shown at
+// 1400 x 900 and every pending event handled.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "support/ChildProcess.h"
+#include "support/LargeShipment.h"
+#include "support/RatioReporter.h"
+
+namespace {
+
+using namespace spoolmar::bench;
+
+const std::vector<int> kSizes{50, 500, 5000};
+
+std::string shipmentPath(int containers)
+{
+    return benchFilePath("open-" + std::to_string(containers));
+}
+
+void runProcess(benchmark::State& state, const std::vector<std::string>& argv)
+{
+    long peak = 0;
+    for (auto _ : state) {
+        const ChildRun run = runChild(argv);
+        if (!run.ok) {
+            state.SkipWithError((argv[0] + " failed").c_str());
+            return;
+        }
+        state.SetIterationTime(run.cpuSeconds);
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+int openInWindow(int argc, char** argv, const char* path)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    try {
+        TfrmCarregamento w(QString::fromLocal8Bit(path));
+        w.resize(1400, 900);
+        w.show();
+        QApplication::processEvents();
+        return w.numContainerViews() > 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0)
+        return openInWindow(argc, argv, argv[2]);
+    startSpawner();
+    benchmark::Initialize(&argc, argv);
+    const std::string self = selfPath();
+    for (int n : kSizes) {
+        writeLargeShipment(shipmentPath(n), {.containers = n, .sections = 2 * n});
+        // The largest opens in many seconds: fewer runs of it.
+        const int runs = n >= 5000 ? 1 : 3;
+        benchmark::RegisterBenchmark(("BM_WindowOpen" + std::to_string(n)).c_str(),
+                                     [self, n](benchmark::State& s) {
+                                         runProcess(s, {self, "--open", shipmentPath(n)});
+                                     })
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs);
+        benchmark::RegisterBenchmark(("BM_CliCalc" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& s) {
+                                         runProcess(s, {SPOOLMAR_CLI, "calc", shipmentPath(n)});
+                                     })
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runs);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (int n : kSizes) {
+        const std::string s = std::to_string(n);
+        reporter.printRatio("BM_WindowOpen" + s, "BM_CliCalc" + s, "window / calc of " + s + " containers");
+    }
+    for (int n : kSizes)
+        std::remove(shipmentPath(n).c_str());
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "shipment_editor/views/ContainerPages.h"
+
+#include "shipment_editor/views/PageTabBar.h"
+
+ContainerPages::ContainerPages(QWidget* parent) : QTabWidget(parent)
+{
+    setTabBar(new PageTabBar(this));
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include <QTabWidget>
+
+// The pages of a shipment's containers, one tab each, on a tab bar that stays
+// quick with thousands of tabs.
+class ContainerPages : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit ContainerPages(QWidget* parent = nullptr);
+};

@@ -1,0 +1,61 @@
+#include "shipment_editor/views/PageTabBar.h"
+
+#include <QEvent>
+
+PageTabBar::PageTabBar(QWidget* parent) : QTabBar(parent) {}
+
+const PageTabBar::Measure& PageTabBar::measure(int index) const
+{
+    const auto i = static_cast<size_t>(index);
+    if (measures_.size() != static_cast<size_t>(count()))
+        measures_.assign(static_cast<size_t>(count()), Measure{});
+    Measure& m = measures_[i];
+    const QString text = tabText(index);
+    if (!m.size.isValid() || m.text != text) {
+        m.text = text;
+        m.size = QTabBar::tabSizeHint(index);
+        m.minimum = QTabBar::minimumTabSizeHint(index);
+    }
+    return m;
+}
+
+QSize PageTabBar::tabSizeHint(int index) const
+{
+    if (index < 0 || index >= count())
+        return QTabBar::tabSizeHint(index);
+    return measure(index).size;
+}
+
+QSize PageTabBar::minimumTabSizeHint(int index) const
+{
+    if (index < 0 || index >= count())
+        return QTabBar::minimumTabSizeHint(index);
+    return measure(index).minimum;
+}
+
+void PageTabBar::tabInserted(int index)
+{
+    if (measures_.size() + 1 == static_cast<size_t>(count()) && index >= 0
+        && static_cast<size_t>(index) <= measures_.size())
+        measures_.insert(measures_.begin() + index, Measure{});
+    else
+        measures_.clear();
+    QTabBar::tabInserted(index);
+}
+
+void PageTabBar::tabRemoved(int index)
+{
+    if (measures_.size() == static_cast<size_t>(count()) + 1 && index >= 0
+        && static_cast<size_t>(index) < measures_.size())
+        measures_.erase(measures_.begin() + index);
+    else
+        measures_.clear();
+    QTabBar::tabRemoved(index);
+}
+
+void PageTabBar::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        measures_.clear();
+    QTabBar::changeEvent(e);
+}
