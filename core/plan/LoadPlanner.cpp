@@ -736,6 +736,7 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
     Search::Snapshot best;
     Score bestScore;
     bool haveBest = false, cancelled = false;
+    int lastGain = 0;
     int done = 0;
     for (int it = 0; it < iterations; ++it) {
         // The first construction is the plain greedy one, always completed.
@@ -754,7 +755,12 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
             best = search.snapshot();
             bestScore = s;
             haveBest = true;
+            lastGain = it;
         }
+        // Many constructions in a row that found nothing better: the rest
+        // rarely do either.
+        if (it - lastGain >= std::max(16, iterations / 2))
+            break;
         if (options.progress && !options.progress(static_cast<double>(it + 1) / iterations)) {
             cancelled = true;
             break;
