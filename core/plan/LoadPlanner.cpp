@@ -6,9 +6,13 @@
 // a calculation only once per distinct load.
 #include "core/plan/LoadPlanner.h"
 
+#include "core/containers/Container.h"
+#include "core/records/Tramo.h"
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <random>
@@ -52,6 +56,11 @@ public:
           members_(containers.size()), load_(containers.size(), 0.0), containerOf_(sections.size(), -1),
           candidates_(sections.size()), size_(sections.size(), 0.0), reason_(sections.size(), Unstowable::noRoom)
     {
+        std::mt19937_64 words(0x5eed);
+        for (size_t c = 0; c < containers.size(); ++c)
+            containerKey_.push_back(words());
+        for (size_t i = 0; i < sections.size(); ++i)
+            sectionKey_.push_back(words());
         usable_.assign(containers.size(), false);
         base_.assign(containers.size(), 0.0);
         for (size_t c = 0; c < containers.size(); ++c) {
@@ -121,14 +130,32 @@ public:
     // members sorted ascending.
     Judged judge(int c, const std::vector<int>& members)
     {
-        std::string key(reinterpret_cast<const char*>(&c), sizeof c);
-        key.append(reinterpret_cast<const char*>(members.data()), members.size() * sizeof(int));
+        // A set's key: the container's and its sections' random words combined,
+        // the same in any order; two sets meet on one key with odds of 2^-64.
+        std::uint64_t key = containerKey_[static_cast<size_t>(c)];
+        for (int m : members)
+            key ^= sectionKey_[static_cast<size_t>(m)];
         if (const auto it = cache_.find(key); it != cache_.end())
             return it->second;
         Judged j;
+        // The weight adds up without a calculation: a load clearly over the
+        // capacity needs none.
+        const PlanContainer& pc = containers_[static_cast<size_t>(c)];
+        if (pc.container && pc.container->cap > 0) {
+            double kg = 0;
+            for (const Tramo* t : pc.kept)
+                kg += t ? t->peso() : 0;
+            for (int m : members)
+                kg += sections_[static_cast<size_t>(m)].tramo->peso();
+            if (kg * pc.container->fSegPeso * 100 / pc.container->cap > 100.5) {
+                cache_.emplace(key, j);
+                return j;
+            }
+        }
+        ++calculations_;
         j.ok = holds(containers_[static_cast<size_t>(c)], sections_, stowingOrder(sections_, members), evaluator_,
                      &j.fullest);
-        cache_.emplace(std::move(key), j);
+        cache_.emplace(key, j);
         return j;
     }
 
@@ -143,7 +170,9 @@ public:
         return v;
     }
 
-    bool timeUp() const { return Clock::now() >= deadline_; }
+    // The time or the calculations allowed are spent.
+    bool timeUp() const { return calculations_ >= maxCalculations_ || Clock::now() >= deadline_; }
+    void limitCalculations(long long n) { maxCalculations_ = n; }
 
     // --- moves ------------------------------------------------------------
 
@@ -679,6 +708,8 @@ private:
     const std::vector<PlanSection>& sections_;
     ContainerEvaluator& evaluator_;
     Clock::time_point deadline_;
+    long long calculations_ = 0;
+    long long maxCalculations_ = LLONG_MAX;
     std::vector<bool> usable_;
     std::vector<double> base_;
     std::vector<std::vector<int>> members_;
@@ -687,7 +718,8 @@ private:
     std::vector<std::vector<int>> candidates_;
     std::vector<double> size_;
     std::vector<Unstowable> reason_;
-    std::unordered_map<std::string, Judged> cache_;
+    std::unordered_map<std::uint64_t, Judged> cache_;
+    std::vector<std::uint64_t> containerKey_, sectionKey_;
 };
 
 Clock::time_point deadlineAfter(double seconds)
@@ -731,6 +763,8 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
               ContainerEvaluator& evaluator, const PlanOptions& options)
 {
     Search search(containers, sections, evaluator, deadlineAfter(options.seconds));
+    search.limitCalculations(options.calculations > 0 ? options.calculations
+                                                      : 400LL * static_cast<long long>(sections.size()) + 4000);
     std::mt19937 rng(options.seed);
     const int iterations = std::max(1, options.iterations);
     Search::Snapshot best;

@@ -39,6 +39,10 @@ struct PlanOptions {
     unsigned seed = 1;
     double seconds = 10;       // bound on the wall time; the plan found so far is kept
     int iterations = 64;       // constructions with their local search
+    // Bound on the container calculations after the first construction; 0:
+    // 400 per section and 4,000 more, which keeps a plan within some thousand
+    // calculations of the whole shipment.
+    long long calculations = 0;
     // Told the share done (0..1); returns false to stop at the best plan so far.
     std::function<bool(double)> progress;
 };
@@ -69,7 +73,7 @@ bool holds(const PlanContainer& c, const std::vector<PlanSection>& sections, con
 // Constructions with randomised choices, each improved by moves between
 // containers, the best kept. Objective in order: most sections stowed, fewest
 // containers used, lowest fullest bar, fewest wells split. Deterministic for a
-// seed and a number of iterations; the time bound only cuts it short.
+// seed, a number of iterations and of calculations; the time bound only cuts it short.
 Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
               ContainerEvaluator& evaluator, const PlanOptions& options = {});
 
