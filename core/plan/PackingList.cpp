@@ -365,14 +365,15 @@ void takeNewNames(const std::vector<PackingRow>& rows, Carregamento& shipment)
     }
 }
 
-std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment, const BDEstruturas* database)
+const Estrutura* findRowStructure(const PackingRow& row, const PackingContext& context)
 {
-    const PackingContext context{&shipment, database};
-    const Estrutura* est = findStructure(context, row.structure);
-    if (!est)
-        return nullptr;
+    return findStructure(context, row.structure);
+}
+
+std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregamento& shipment, const Estrutura& est)
+{
     auto t = std::make_unique<Tramo>();
-    t->est = shipment.addEstrutura(*est);
+    t->est = const_cast<Estrutura*>(&est);
     t->comp = row.length;
     t->num = row.section;
     t->obs = row.obs;
@@ -388,19 +389,30 @@ std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment
     t->tLaps = row.lostLapsTop;
     // A section without a named well or type takes the first entry, as a new
     // section in the dialog does.
-    t->poco = &shipment.pocos[0];
-    for (auto& p : shipment.pocos)
+    auto& wells = const_cast<Carregamento&>(shipment).pocos;
+    auto& types = const_cast<Carregamento&>(shipment).tipos;
+    t->poco = &wells[0];
+    for (auto& p : wells)
         if (!row.well.empty() && !p.nome.empty() && sameText(p.nome, row.well)) {
             t->poco = &p;
             break;
         }
-    t->tipo = &shipment.tipos[0];
-    for (auto& k : shipment.tipos)
+    t->tipo = &types[0];
+    for (auto& k : types)
         if (!row.type.empty() && !k.nome.empty() && sameText(k.nome, row.type)) {
             t->tipo = &k;
             break;
         }
     return t;
+}
+
+std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment, const BDEstruturas* database)
+{
+    const PackingContext context{&shipment, database};
+    const Estrutura* est = findStructure(context, row.structure);
+    if (!est)
+        return nullptr;
+    return makeSectionApart(row, shipment, *shipment.addEstrutura(*est));
 }
 
 std::string writeLoadingList(const Carregamento& shipment, char separator)

@@ -7,6 +7,7 @@
 
 class BDEstruturas;
 class Carregamento;
+struct Estrutura;
 struct Tramo;
 
 // A packing list: the sections of a campaign as a spreadsheet lists them, one
@@ -97,5 +98,12 @@ void takeNewNames(const std::vector<PackingRow>& rows, Carregamento& shipment);
 // shipment (the structure is taken into the shipment from the database when
 // it is not there yet). cont is left 0.
 std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment, const BDEstruturas* database);
+
+// The same section without touching the shipment: its structure points at
+// `est`, which must outlive it; its well and type into the shipment's tables.
+std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregamento& shipment, const Estrutura& est);
+
+// The structure a row names: the database's entry first, else the shipment's.
+const Estrutura* findRowStructure(const PackingRow& row, const PackingContext& context);
 
 } // namespace spoolmar::plan
