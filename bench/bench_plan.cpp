@@ -146,8 +146,8 @@ int main(int argc, char** argv)
         int m, n;
         double load;
     };
-    const Size sizes[] = {{10, 20, 0.45}, {10, 60, 0.6}, {15, 100, 0.5}, {20, 150, 0.55},
-                          {30, 200, 0.5}, {40, 300, 0.45}};
+    const Size sizes[] = {{10, 20, 0.35}, {10, 60, 0.4}, {15, 100, 0.4}, {20, 150, 0.4},
+                          {30, 200, 0.4}, {40, 300, 0.35}};
     std::printf("%-4s %-4s %-5s | %-5s | %-9s %-9s | %-9s %-9s | %-7s %-7s | %-8s %-8s\n", "cont", "sec", "seed",
                 "bound", "ffd used", "plan used", "ffd full", "plan full", "ffd out", "plan out", "ffd s", "plan s");
     int rows = 0, worse = 0, roomRows = 0;
@@ -172,13 +172,14 @@ int main(int argc, char** argv)
             if (plan.unstowed.size() > ffd.unstowed.size() ||
                 (plan.unstowed.size() == ffd.unstowed.size() && plan.containersUsed > ffd.containersUsed))
                 ++worse;
-            if (bound < ffd.containersUsed) {
+            // Containers compare only where both stowed everything.
+            if (bound < ffd.containersUsed && ffd.unstowed.empty() && plan.unstowed.empty()) {
                 ++roomRows;
                 savedShare += 1.0 - static_cast<double>(plan.containersUsed) / ffd.containersUsed;
             }
         }
-    std::printf("\nlists: %d; planner worse than first-fit-decreasing: %d; containers saved on the %d lists where "
-                "the weight bound leaves room: %.1f %% on average\n",
+    std::printf("\nlists: %d; planner worse than first-fit-decreasing: %d; containers saved on the %d lists that "
+                "both stow whole and where the weight bound leaves room: %.1f %% on average\n",
                 rows, worse, roomRows, roomRows ? 100 * savedShare / roomRows : 0.0);
 
     // 150 sections on 20 containers: planning against one calculation of the
