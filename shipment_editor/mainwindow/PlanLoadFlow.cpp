@@ -123,6 +123,11 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
     if (preview.exec() != QDialog::Accepted)
         return;
 
+    applyPlan(doc, planning, plan);
+}
+
+void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, const plan::Plan& plan)
+{
     const QString step = qtr("Plan Load");
     doc.undoStack()->beginMacro(step);
     for (size_t c = 0; c < plan.stowed.size(); ++c) {
