@@ -110,6 +110,40 @@ TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
     EXPECT_EQ(check(out).sections, 1);
 }
 
+TEST_F(PlanCli, KeepsStowedSectionsUnlessReplanned)
+{
+    const fs::path first = dir / "first.csv";
+    writeFileText(first, "section,structure,length_m,well,filled\n"
+                         "A,FL-4-PRD,500,W1,no\nB,FL-4-PRD,400,W1,no\n");
+    const fs::path out = dir / "one.vdf";
+    ASSERT_EQ(cli(plan(first.string(), out)).code, 0);
+    const std::string before = cli({"calc", out.string()}).out;
+
+    // The second list names A again and a new C: A stays as it is.
+    const fs::path second = dir / "second.csv";
+    writeFileText(second, "section,structure,length_m,well,filled\n"
+                          "A,FL-4-PRD,500,W1,no\nC,FL-4-PRD,300,W1,no\n");
+    const fs::path two = dir / "two.vdf";
+    std::vector<std::string> args = plan(second.string(), two);
+    args.insert(args.end(), {"--shipment", out.string()});
+    const CliRun kept = cli(args);
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(json(kept)["alreadyStowed"].n, 1);
+    EXPECT_EQ(json(kept)["stowed"].n, 1);
+    EXPECT_EQ(check(two).sections, 3);
+
+    // Planned again: the shipment's two sections with the new one.
+    args.push_back("--replan");
+    const CliRun again = cli(args);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(json(again)["stowed"].n, 3);
+    const Checked c = check(two);
+    EXPECT_EQ(c.sections, 3);
+    EXPECT_FALSE(c.limit);
+    // The input shipment is never written.
+    EXPECT_EQ(cli({"calc", out.string()}).out, before);
+}
+
 TEST_F(PlanCli, RefusesBadListsAndArgumentsWithoutWriting)
 {
     const fs::path list = dir / "bad.csv";
