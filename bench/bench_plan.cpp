@@ -185,7 +185,7 @@ int main(int argc, char** argv)
     // 150 sections on 20 containers: planning against one calculation of the
     // result, with the default budget and with one of 20 calculations a section.
     for (const long long budget : {0LL, 20LL * 150}) {
-        Instance in = instance(20, 150, 0.55, 150);
+        Instance in = instance(20, 150, 0.4, 150);
         ScratchEvaluator evaluator;
         auto t0 = Clock::now();
         const Plan plan = in.planning->run(

@@ -660,6 +660,12 @@ public:
     }
 
     const std::vector<double>& sizes() const { return size_; }
+    // Sections no container takes even on its own.
+    int unplaceable() const
+    {
+        return static_cast<int>(std::count_if(candidates_.begin(), candidates_.end(),
+                                               [](const auto& c) { return c.empty(); }));
+    }
     const std::vector<std::vector<int>>& candidates() const { return candidates_; }
     void putFirstFit(int s)
     {
@@ -763,8 +769,13 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
               ContainerEvaluator& evaluator, const PlanOptions& options)
 {
     Search search(containers, sections, evaluator, deadlineAfter(options.seconds));
-    search.limitCalculations(options.calculations > 0 ? options.calculations
-                                                      : 400LL * static_cast<long long>(sections.size()) + 4000);
+    // A plan that stows everything it can is found within a few dozen
+    // calculations a section; one that leaves sections out for want of room
+    // gets a much larger budget before the search gives up on them.
+    const long long n = static_cast<long long>(sections.size());
+    const long long budget = options.calculations > 0 ? options.calculations : 24 * n + 500;
+    const long long extended = options.calculations > 0 ? options.calculations : 400 * n + 4000;
+    search.limitCalculations(budget);
     std::mt19937 rng(options.seed);
     const int iterations = std::max(1, options.iterations);
     Search::Snapshot best;
@@ -774,6 +785,8 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
     int done = 0;
     for (int it = 0; it < iterations; ++it) {
         // The first construction is the plain greedy one, always completed.
+        if (it > 0 && haveBest && bestScore.unstowed > search.unplaceable())
+            search.limitCalculations(extended);
         if (it > 0 && search.timeUp())
             break;
         search.construct(rng, it == 0 ? 0.0 : 0.35);
