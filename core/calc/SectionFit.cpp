@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/calc/CalcCopy.h"
 #include "core/calc/CalcMath.h"
 #include "core/calc/ShipmentCalc.h"
 #include "core/containers/Carretel.h"
@@ -100,39 +101,21 @@ public:
     }
 };
 
-// What the calculation reads of a container, and what its page judges by.
-void copyInputs(const Container& from, Container& to)
-{
-    to.nome = from.nome;
-    to.diamExt = from.diamExt;
-    to.diamInt = from.diamInt;
-    to.diamExtRed = from.diamExtRed;
-    to.diamIntRed = from.diamIntRed;
-    to.largura = from.largura;
-    to.pCont = from.pCont;
-    to.cap = from.cap;
-    to.fSegPeso = from.fSegPeso;
-    to.fSegVol = from.fSegVol;
-}
-
 std::unique_ptr<Scratch> scratchOf(const Container& c)
 {
     if (const auto* reel = dynamic_cast<const Carretel*>(&c)) {
         auto s = std::make_unique<ScratchOf<Carretel>>();
-        copyInputs(c, *s);
-        s->altSup = reel->altSup;
-        s->leftRed = reel->leftRed;
-        s->rightRed = reel->rightRed;
+        copyCalcInputs(*reel, *s);
         return s;
     }
     if (dynamic_cast<const Cesta*>(&c)) {
         auto s = std::make_unique<ScratchOf<Cesta>>();
-        copyInputs(c, *s);
+        copyCalcInputs(c, *s);
         return s;
     }
     if (dynamic_cast<const Carrossel*>(&c)) {
         auto s = std::make_unique<ScratchOf<Carrossel>>();
-        copyInputs(c, *s);
+        copyCalcInputs(c, *s);
         return s;
     }
     return nullptr;

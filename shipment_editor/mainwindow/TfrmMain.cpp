@@ -36,6 +36,7 @@
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "desktop/TfrmLogin.h"
 #include "qtadapter/ReportText.h"
+#include "shipment_editor/mainwindow/PlanLoadFlow.h"
 #include "shipment_editor/mainwindow/ShipmentDialogs.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/mainwindow/WindowArrangement.h"
@@ -150,6 +151,10 @@ void TfrmMain::createActions()
     make(ActFechar, "ActFechar", &TfrmMain::fechar);
     make(ActFecharTodos, "ActFecharTodos", &TfrmMain::fecharTodos);
     make(ActImprimir, "ActImprimir", &TfrmMain::imprimir);
+    make(ActPlanLoad, "ActPlanLoad", [this] {
+        if (TfrmCarregamento* w = activeShipment())
+            spoolmar::runPlanLoad(this, w->document(), ctl_.estruturas);
+    });
     make(ActSair, "ActSair", &TfrmMain::sair);
     dialogs_ = new spoolmar::ShipmentDialogs(this, ctl_.estruturas);
     make(ActWellsDefault, "ActWellsDefault", [this] {
@@ -217,6 +222,7 @@ void TfrmMain::createMenus()
     mnuArquivo->addAction(ActSalvarTodos);
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActAtualizaTipos);
+    mnuArquivo->addAction(ActPlanLoad);
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActImprimir);
     mnuArquivo->addSeparator();
@@ -331,6 +337,7 @@ void TfrmMain::retranslate()
     ActFechar->setText(qtr("&Close"));
     ActFecharTodos->setText(qtr("Close All"));
     ActImprimir->setText(qtr("Print..."));
+    ActPlanLoad->setText(qtr("Plan Load..."));
     ActSair->setText(qtr("E&xit"));
     languages_->retranslate();
     ActWellsDefault->setText(qtr("Default"));
@@ -451,7 +458,7 @@ QMdiSubWindow* TfrmMain::subWindowOf(TfrmCarregamento* w) const
 void TfrmMain::updateShipmentCommands()
 {
     const bool open = !shipments_.isEmpty();
-    for (QAction* a : {ActSalvar, ActSalvarComo, ActSalvarTodos, ActFechar, ActFecharTodos, ActImprimir,
+    for (QAction* a : {ActSalvar, ActSalvarComo, ActSalvarTodos, ActFechar, ActFecharTodos, ActImprimir, ActPlanLoad,
                        ActWellsCurrent, ActEditarPocos, ActWinCascade, ActWinTileHorz, ActWinTileVert,
                        ActMinAll, ActWinArrangeAll})
         a->setEnabled(open);

@@ -103,6 +103,7 @@ public:
     QAction* ActFechar = nullptr;
     QAction* ActFecharTodos = nullptr;
     QAction* ActImprimir = nullptr;
+    QAction* ActPlanLoad = nullptr;
     QAction* ActSair = nullptr;
     QAction* ActLangPT = nullptr;
     QAction* ActLangEN = nullptr;

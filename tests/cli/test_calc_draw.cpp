@@ -49,17 +49,20 @@ TEST_F(CalcDrawCli, CalcPrintsTheFiguresOfEveryContainer)
     EXPECT_EQ(cs[0]["tramos"][0]["est"].s, "P100");
     EXPECT_EQ(cs[0]["tramos"][0]["comp"].n, 38);
     EXPECT_TRUE(cs[0]["tramos"][0]["mbrExcedido"].b);
+    EXPECT_EQ(cs[0]["limite"].kind, Json::Null);
 
     // Basket with quotes and a backslash in its name: one full row and one coil.
     EXPECT_EQ(cs[1]["nome"].s, "Bask \"A\" \\ x");
     EXPECT_EQ(cs[1]["tipo"].n, 1);
     EXPECT_EQ(cs[1]["altura"].n, 1000);
     EXPECT_EQ(cs[1]["pctVol"].n, 1750000.0 * 100 / 9e6);
+    EXPECT_EQ(cs[1]["limite"].s, "peso");  // 26 t on a 1 kg capacity
 
     // Empty carousel.
     EXPECT_EQ(cs[2]["tipo"].n, 2);
     EXPECT_EQ(cs[2]["pctVol"].n, 0);
     EXPECT_TRUE(cs[2]["tramos"].items.empty());
+    EXPECT_EQ(cs[2]["limite"].kind, Json::Null);
 
     EXPECT_EQ(j["pesoTotal"].n, 380 + 26000);
     EXPECT_DOUBLE_EQ(j["volumeTotal"].n, cs[0]["volume"].n + cs[1]["volume"].n);

@@ -11,3 +11,5 @@ int cmdFit(const Args& args);
 int cmdDraw(const Args& args);
 int cmdReport(const Args& args);
 int cmdUsers(const Args& args);
+int cmdPlan(const Args& args);
+int cmdPackingList(const Args& args);

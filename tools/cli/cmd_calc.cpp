@@ -2,12 +2,26 @@
 #include <string>
 
 #include "Commands.h"
+#include "core/calc/FillLimits.h"
 #include "core/calc/ShipmentCalc.h"
+#include "core/containers/Container.h"
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
 #include "tools/cli/JsonText.h"
+#include "tools/cli/LimitCode.h"
 #include "tools/cli/ShipmentInput.h"
+
+namespace {
+
+// The first red bar of the container's page, as fit names it.
+std::string limitJson(const Container& c)
+{
+    const char* code = limitCode(spoolmar::firstOverLimit(c));
+    return code ? jsonString(code) : std::string("null");
+}
+
+} // namespace
 
 // Fill figures of every container of a shipment, as one JSON object.
 int cmdCalc(const Args& args)
@@ -38,7 +52,7 @@ int cmdCalc(const Args& args)
                ", \"descr\": " + jsonString(c->descr) + ", \"peso\": " + jsonNumber(c->peso) +
                ", \"cap\": " + jsonNumber(c->cap) + ", \"pctVol\": " + jsonNumber(c->pctVol) +
                ", \"volume\": " + jsonNumber(c->volume) + ", \"altura\": " + jsonNumber(c->altura) +
-               ", \"tramos\": [";
+               ", \"limite\": " + limitJson(*c) + ", \"tramos\": [";
         for (int i = 0; i < c->numTramos(); ++i) {
             const Tramo& t = *c->tramoAt(i);
             if (i > 0)

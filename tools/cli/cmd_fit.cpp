@@ -10,6 +10,7 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
 #include "tools/cli/JsonText.h"
+#include "tools/cli/LimitCode.h"
 #include "tools/cli/ShipmentInput.h"
 
 // spoolmar-cli fit: the longest section of a structure that each container still
@@ -57,17 +58,6 @@ int fail(const std::string& text)
 {
     std::fprintf(stderr, "spoolmar-cli fit: %s\n", text.c_str());
     return 1;
-}
-
-const char* limitCode(spoolmar::FillLimit limit)
-{
-    switch (limit) {
-    case spoolmar::FillLimit::weight: return "peso";
-    case spoolmar::FillLimit::volume: return "volume";
-    case spoolmar::FillLimit::height: return "altura";
-    case spoolmar::FillLimit::none: break;
-    }
-    return nullptr;
 }
 
 struct FitOptions {

@@ -21,6 +21,11 @@ void usage(std::FILE* to = stderr)
         "  report FILE.vdf -o OUT.pdf [--table all|none|NAMES] [--side-view all|none|NAMES]\n"
         "         [--copies N] [--image FILE] [--paper A4|Letter] [--lang en|pt_BR] [--png DIR]\n"
         "                                   the shipment report as PDF (and PNG pages)\n"
+        "  plan SHIP.vdn --sections LIST.csv -o OUT.vdf [--structures DB] [--shipment FILE.vdf]\n"
+        "       [--seconds N] [--replan] [--partial]\n"
+        "                                   stow a packing list (spoolmar-cli plan --help)\n"
+        "  packing-list FILE.vdf [-o OUT.csv] [--semicolon]\n"
+        "                                   the shipment's loading list as a packing list\n"
         "  users list|add|passwd|set|remove FILE ...\n"
         "                                   manage the users file (spoolmar-cli users --help)\n"
         "  --version                        the version\n",
@@ -50,6 +55,10 @@ int main(int argc, char** argv)
         return cmdDraw(args);
     if (cmd == "report")
         return cmdReport(args);
+    if (cmd == "plan")
+        return cmdPlan(args);
+    if (cmd == "packing-list")
+        return cmdPackingList(args);
     if (cmd == "users")
         return cmdUsers(args);
     if (cmd == "-h" || cmd == "--help" || cmd == "help") {

@@ -1,0 +1,208 @@
+// Planning the load against first-fit-decreasing on the same judgement of a
+// container, over generated vessels (10 to 40 containers) and packing lists
+// (20 to 300 sections): containers used, fullest bar, sections left out and
+// time, side by side. Then the planning time of 150 sections on 20 containers
+// against one calculation of the finished shipment.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/calc/ShipmentCalc.h"
+#include "core/containers/Carretel.h"
+#include "core/containers/Carrossel.h"
+#include "core/containers/Cesta.h"
+#include "core/plan/LoadPlanner.h"
+#include "core/plan/ScratchEvaluator.h"
+#include "core/plan/ShipmentPlanning.h"
+#include "core/records/Estrutura.h"
+#include "core/records/Tramo.h"
+#include "core/shipment/Carregamento.h"
+
+namespace {
+
+using namespace spoolmar::plan;
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// A vessel of m containers: reels, baskets and carousels of several sizes.
+Navio vessel(int m, std::mt19937& rng)
+{
+    Navio ship;
+    ship.nome = "Bench";
+    for (int i = 0; i < m; ++i) {
+        std::shared_ptr<Container> c;
+        const int kind = i % 4 == 3 ? (i % 8 == 3 ? kCarousel : kBasket) : kReel;
+        const double scale = 0.8 + 0.4 * std::uniform_real_distribution<double>(0, 1)(rng);
+        if (kind == kReel) {
+            c = std::make_shared<Carretel>();
+            c->diamExt = 9000 * scale;
+            c->diamInt = 4000;
+            c->largura = 4500 * scale;
+            c->cap = 300000 * scale;
+        } else {
+            c = kind == kBasket ? std::shared_ptr<Container>(std::make_shared<Cesta>())
+                                : std::shared_ptr<Container>(std::make_shared<Carrossel>());
+            c->diamExt = 14000 * scale;
+            c->diamInt = 6000;
+            c->largura = 4000 * scale;
+            c->cap = 800000 * scale;
+        }
+        c->nome = "C" + std::to_string(i);
+        c->fSegPeso = 1.05;
+        c->fSegVol = 1.05;
+        ship.addContainer(c);
+    }
+    return ship;
+}
+
+// A shipment of the vessel with n sections waiting for a plan, about `load`
+// of the vessel's weight capacity in all.
+struct Instance {
+    std::unique_ptr<Carregamento> shipment;
+    std::unique_ptr<ShipmentPlanning> planning;
+    double weight = 0;
+};
+
+Instance instance(int m, int n, double load, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Instance in;
+    in.shipment = std::make_unique<Carregamento>(vessel(m, rng));
+    Carregamento& s = *in.shipment;
+    for (int w = 0; w < 6; ++w)
+        s.pocos[static_cast<size_t>(w)].nome = "W" + std::to_string(w);
+    s.tipos[0].nome = "Flowline";
+    const double kinds[][4] = {{178, 40, 48, 1250}, {245, 65, 83, 1800}, {290, 100, 118, 2200},
+                               {320, 105, 137, 2400}, {145, 28, 28, 1800}, {370, 150, 182, 2900}};
+    std::vector<Estrutura*> structures;
+    for (const auto& k : kinds) {
+        Estrutura e;
+        e.cod = "E" + std::to_string(structures.size());
+        e.diamExt = k[0];
+        e.diamInt = k[0] * 0.6;
+        e.pVazia = k[1];
+        e.pCheia = k[2];
+        e.mbr = k[3];
+        structures.push_back(s.addEstrutura(e));
+    }
+    double capacity = 0;
+    for (const auto& c : s.navio.containers)
+        capacity += c->cap / c->fSegPeso;
+    // Lengths drawn first, then scaled to the load asked for.
+    std::vector<std::unique_ptr<Tramo>> sections;
+    std::vector<int> sequences;
+    double total = 0;
+    for (int i = 0; i < n; ++i) {
+        auto t = std::make_unique<Tramo>();
+        t->est = structures[rng() % structures.size()];
+        t->comp = 200 + static_cast<double>(rng() % 1800);
+        t->cheia = rng() % 4 == 0;
+        t->poco = &s.pocos[static_cast<size_t>(i * 6 / n)];
+        t->tipo = &s.tipos[0];
+        t->num = "S" + std::to_string(i);
+        total += t->peso();
+        sections.push_back(std::move(t));
+        sequences.push_back(i + 1);
+    }
+    const double factor = load * capacity / total;
+    in.weight = 0;
+    for (auto& t : sections) {
+        t->comp = std::max(10.0, std::round(t->comp * factor));
+        in.weight += t->peso();
+    }
+    in.planning = std::make_unique<ShipmentPlanning>(s, std::move(sections), sequences, false);
+    return in;
+}
+
+// Fewest containers the total weight needs, taking the largest capacities first.
+int weightBound(const Carregamento& s, double weight)
+{
+    std::vector<double> caps;
+    for (const auto& c : s.navio.containers)
+        caps.push_back(c->cap / c->fSegPeso);
+    std::sort(caps.rbegin(), caps.rend());
+    double sum = 0;
+    for (size_t i = 0; i < caps.size(); ++i) {
+        sum += caps[i];
+        if (sum >= weight)
+            return static_cast<int>(i) + 1;
+    }
+    return static_cast<int>(caps.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // --ratio: only the planning-time ratio.
+    const bool ratioOnly = argc > 1 && std::string(argv[1]) == "--ratio";
+    struct Size {
+        int m, n;
+        double load;
+    };
+    const Size sizes[] = {{10, 20, 0.35}, {10, 60, 0.4}, {15, 100, 0.4}, {20, 150, 0.4},
+                          {30, 200, 0.4}, {40, 300, 0.35}};
+    std::printf("%-4s %-4s %-5s | %-5s | %-9s %-9s | %-9s %-9s | %-7s %-7s | %-8s %-8s\n", "cont", "sec", "seed",
+                "bound", "ffd used", "plan used", "ffd full", "plan full", "ffd out", "plan out", "ffd s", "plan s");
+    int rows = 0, worse = 0, roomRows = 0;
+    double savedShare = 0;
+    for (const Size& size : sizes)
+        for (unsigned seed = 1; seed <= 2 && !ratioOnly; ++seed) {
+            Instance in = instance(size.m, size.n, size.load, seed * 7919 + static_cast<unsigned>(size.n));
+            const int bound = weightBound(*in.shipment, in.weight);
+            ScratchEvaluator ffdEval;
+            auto t0 = Clock::now();
+            const Plan ffd = firstFitDecreasing(in.planning->containers(), in.planning->sections(), ffdEval);
+            const double ffdTime = seconds(t0);
+            ScratchEvaluator planEval;
+            t0 = Clock::now();
+            const Plan plan = in.planning->run(planEval, {.seed = 1, .seconds = 60, .iterations = 64, .progress = {}});
+            const double planTime = seconds(t0);
+            std::printf("%-4d %-4d %-5u | %-5d | %-9d %-9d | %-9.1f %-9.1f | %-7zu %-8zu | %-8.2f %-8.2f\n", size.m,
+                        size.n, seed, bound, ffd.containersUsed, plan.containersUsed, ffd.fullest, plan.fullest,
+                        ffd.unstowed.size(), plan.unstowed.size(), ffdTime, planTime);
+            std::fflush(stdout);
+            ++rows;
+            if (plan.unstowed.size() > ffd.unstowed.size() ||
+                (plan.unstowed.size() == ffd.unstowed.size() && plan.containersUsed > ffd.containersUsed))
+                ++worse;
+            // Containers compare only where both stowed everything.
+            if (bound < ffd.containersUsed && ffd.unstowed.empty() && plan.unstowed.empty()) {
+                ++roomRows;
+                savedShare += 1.0 - static_cast<double>(plan.containersUsed) / ffd.containersUsed;
+            }
+        }
+    std::printf("\nlists: %d; planner worse than first-fit-decreasing: %d; containers saved on the %d lists that "
+                "both stow whole and where the weight bound leaves room: %.1f %% on average\n",
+                rows, worse, roomRows, roomRows ? 100 * savedShare / roomRows : 0.0);
+
+    // 150 sections on 20 containers: planning against one calculation of the
+    // result, with the default budget and with one of 20 calculations a section.
+    for (const long long budget : {0LL, 20LL * 150}) {
+        Instance in = instance(20, 150, 0.4, 150);
+        ScratchEvaluator evaluator;
+        auto t0 = Clock::now();
+        const Plan plan = in.planning->run(
+            evaluator, {.seed = 1, .seconds = 60, .iterations = 64, .calculations = budget, .progress = {}});
+        const double planTime = seconds(t0);
+        in.planning->apply(plan);
+        double calcTime = HUGE_VAL;
+        for (int i = 0; i < 15; ++i) {
+            t0 = Clock::now();
+            calculateShipment(*in.shipment);
+            calcTime = std::min(calcTime, seconds(t0));
+        }
+        std::printf("\n150 sections on 20 containers, %s: %d containers, fullest %.1f %%, %zu left out; planning "
+                    "%.3f s (%lld container calculations), one calculation of the finished shipment %.6f s: "
+                    "ratio %.0f (target at most 2000)\n",
+                    budget ? "20 calculations a section" : "default budget", plan.containersUsed, plan.fullest,
+                    plan.unstowed.size(), planTime, evaluator.calculations(), calcTime, planTime / calcTime);
+    }
+    return 0;
+}

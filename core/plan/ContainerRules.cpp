@@ -1,0 +1,26 @@
+#include "core/plan/ContainerRules.h"
+
+#include <algorithm>
+
+#include "core/containers/Carretel.h"
+#include "core/files/NumberFormat.h"
+
+namespace spoolmar::plan {
+
+ContainerRefusal containerRefusal(const Container& c)
+{
+    // The same test as the container page's highlight.
+    if (c.rule.rule_set && c.rule.rule_tag == formatReal(c.diamExt))
+        return ContainerRefusal::ruleApplies;
+    if (const auto* reel = dynamic_cast<const Carretel*>(&c)) {
+        if (!reel->carr && !reel->perm.empty())
+            return ContainerRefusal::reelTypeNotAllowed;
+        if (reel->carr && !reel->perm.empty() &&
+            std::none_of(reel->perm.begin(), reel->perm.end(),
+                         [&](const auto& p) { return p && p->id == reel->carr->id && p->nome == reel->carr->nome; }))
+            return ContainerRefusal::reelTypeNotAllowed;
+    }
+    return ContainerRefusal::none;
+}
+
+} // namespace spoolmar::plan

@@ -1,0 +1,461 @@
+#include "core/plan/PackingList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/calc/SectionFit.h"
+#include "core/files/NumberFormat.h"
+#include "core/plan/CsvText.h"
+#include "core/records/EndFittings.h"
+#include "core/records/Estrutura.h"
+#include "core/records/Tramo.h"
+#include "core/shipment/BDEstruturas.h"
+#include "core/shipment/Carregamento.h"
+#include "core/support/Text.h"
+#include "core/support/Translation.h"
+#include "core/support/Utf8.h"
+
+namespace spoolmar::plan {
+namespace {
+
+// More lost laps than this at one end is no real section.
+constexpr int kMaxLaps = 1000;
+// Heavier accessories than this (kg) are a typing error.
+constexpr double kMaxAccessories = 1e9;
+
+enum Column {
+    cSection, cStructure, cLength, cWell, cFilled, cType, cAccessories, cBottomEnd, cTopEnd, cLapsBottom,
+    cLapsTop, cObs, cSequence, cContainer, cWeight, cMbr, kColumns
+};
+const std::vector<std::string> kNames{"section",        "structure",       "length_m", "well",     "filled",
+                                      "type",           "accessories_kg",  "bottom_end", "top_end",
+                                      "lost_laps_bottom", "lost_laps_top", "obs",      "sequence", "container",
+                                      "weight_kg",      "mbr_exceeded"};
+constexpr int kRequired[] = {cSection, cStructure, cLength, cWell, cFilled};
+
+std::string trim(std::string_view s)
+{
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
+        return {};
+    const auto e = s.find_last_not_of(" \t");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+// A number as a spreadsheet writes it: with a point, or with a decimal comma
+// (what semicolon-separated lists of Portuguese spreadsheets hold).
+std::optional<double> readNumber(const std::string& s)
+{
+    if (auto v = parseReal(s))
+        return v;
+    if (std::count(s.begin(), s.end(), ',') == 1 && s.find('.') == std::string::npos) {
+        std::string p = s;
+        std::replace(p.begin(), p.end(), ',', '.');
+        return parseReal(p);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> readYesNo(const std::string& s)
+{
+    for (const char* yes : {"yes", "sim", "1", "y", "s", "true"})
+        if (sameText(s, yes))
+            return true;
+    for (const char* no : {"no", "não", "nao", "0", "n", "false"})
+        if (sameText(s, no))
+            return false;
+    return std::nullopt;
+}
+
+const char* kindId(PackingErrorKind k)
+{
+    switch (k) {
+    case PackingErrorKind::notUtf8: return N_("The file is not UTF-8 text.");
+    case PackingErrorKind::noHeader: return N_("The file has no header row.");
+    case PackingErrorKind::openQuote: return N_("a quoted field is not closed.");
+    case PackingErrorKind::unknownColumn: return N_("no such column: \"%1\".");
+    case PackingErrorKind::repeatedColumn: return N_("the column \"%1\" is named twice.");
+    case PackingErrorKind::missingColumn: return N_("the required column is missing.");
+    case PackingErrorKind::extraFields: return N_("more fields than the header names.");
+    case PackingErrorKind::missingValue: return N_("a value is required.");
+    case PackingErrorKind::notNumber: return N_("\"%1\" is not a number.");
+    case PackingErrorKind::outOfRange: return N_("\"%1\" is out of range.");
+    case PackingErrorKind::notYesNo: return N_("\"%1\" is not yes or no.");
+    case PackingErrorKind::unknownStructure: return N_("no structure \"%1\".");
+    case PackingErrorKind::unknownWell: return N_("the shipment has no well \"%1\".");
+    case PackingErrorKind::unknownType: return N_("the shipment has no section type \"%1\".");
+    case PackingErrorKind::unknownEndItem: return N_("\"%1\" is not an end item.");
+    case PackingErrorKind::repeatedEndItem: return N_("\"%1\" gives one end two items of a kind.");
+    case PackingErrorKind::repeatedSection: return N_("section \"%1\" is listed twice.");
+    }
+    return "";
+}
+
+std::string replaceAll(std::string s, const std::string& key, const std::string& value)
+{
+    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + value.size()))
+        s.replace(at, key.size(), value);
+    return s;
+}
+
+const Estrutura* findStructure(const PackingContext& c, const std::string& code)
+{
+    if (c.database)
+        if (const Estrutura* e = c.database->findEstrutura(code))
+            return e;
+    return c.shipment ? c.shipment->estruturas.findEstrutura(code) : nullptr;
+}
+
+template <typename Table>
+bool hasName(const Table& table, const std::string& name)
+{
+    return std::any_of(table.begin(), table.end(),
+                       [&](const auto& entry) { return !entry.nome.empty() && sameText(entry.nome, name); });
+}
+
+template <typename Table>
+int freeEntries(const Table& table)
+{
+    return static_cast<int>(std::count_if(table.begin(), table.end(), [](const auto& e) { return e.nome.empty(); }));
+}
+
+// Whether a name the table lacks may still be taken: it was seen before, or a
+// free entry is left for it.
+template <typename Table>
+bool known(const Table& table, const std::string& name, bool newNames, std::set<std::string>& taken)
+{
+    if (hasName(table, name))
+        return true;
+    if (!newNames)
+        return false;
+    if (taken.count(foldCase(name)))
+        return true;
+    if (static_cast<int>(taken.size()) >= freeEntries(table))
+        return false;
+    taken.insert(foldCase(name));
+    return true;
+}
+
+// Colours for wells named by a packing list, 0xBBGGRR.
+constexpr int kWellColours[] = {0x3C8CE6, 0x4BB43C, 0xC8643C, 0x1EA0DC, 0x9650B4,
+                                0x787878, 0x28A0A0, 0x5A3CC8, 0xA0A028, 0x3C3CB4};
+
+// Parses "Pull-in Head + End fitting + Bend Stiffener" into the three codes.
+std::optional<PackingErrorKind> readEnd(const std::string& text, int& ter, int& flan, int& enrij)
+{
+    ter = flan = enrij = 0;
+    bool seen[3] = {false, false, false};
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t plus = text.find('+', from);
+        if (plus == std::string::npos)
+            plus = text.size();
+        const std::string name = trim(std::string_view(text).substr(from, plus - from));
+        from = plus + 1;
+        if (name.empty() || sameText(name, kEndings[0]))
+            continue;
+        const auto item = findEndItem(name);
+        if (!item)
+            return PackingErrorKind::unknownEndItem;
+        const int slot = static_cast<int>(item->item);
+        if (seen[slot])
+            return PackingErrorKind::repeatedEndItem;
+        seen[slot] = true;
+        (slot == 0 ? ter : slot == 1 ? flan : enrij) = item->code;
+    }
+    return std::nullopt;
+}
+
+std::string writeEnd(int ter, int flan, int enrij)
+{
+    std::string out;
+    auto add = [&](const std::array<const char*, 4>& names, int code) {
+        if (code <= 0 || code >= static_cast<int>(names.size()))
+            return;
+        if (!out.empty())
+            out += " + ";
+        out += names[static_cast<size_t>(code)];
+    };
+    add(kEndings, ter);
+    add(kAccessories, flan);
+    add(kStiffeners, enrij);
+    return out.empty() ? kEndings[0] : out;
+}
+
+} // namespace
+
+const std::vector<std::string>& packingColumns() { return kNames; }
+
+std::string describe(const PackingError& e)
+{
+    std::string what = replaceAll(tr(kindId(e.kind)), "%1", e.value);
+    if (e.line <= 0)
+        return what;
+    if (e.column.empty())
+        return replaceAll(replaceAll(tr(N_("Line %1: %2")), "%2", what), "%1", std::to_string(e.line));
+    return replaceAll(replaceAll(replaceAll(tr(N_("Line %1, column %2: %3")), "%3", what), "%2", e.column), "%1",
+                      std::to_string(e.line));
+}
+
+PackingList readPackingList(std::string_view text, const PackingContext& context)
+{
+    PackingList out;
+    auto fail = [&](PackingErrorKind kind, int line, std::string column = {}, std::string value = {}) {
+        out.errors.push_back({kind, line, std::move(column), std::move(value)});
+    };
+    if (!text::validUtf8(text)) {
+        fail(PackingErrorKind::notUtf8, 0);
+        return out;
+    }
+    csv::OpenQuote open;
+    const auto table = csv::split(text, &open);
+    if (!table) {
+        fail(PackingErrorKind::openQuote, open.line);
+        return out;
+    }
+    if (table->records.empty()) {
+        fail(PackingErrorKind::noHeader, 0);
+        return out;
+    }
+
+    // Which column each field of a row holds.
+    const csv::Record& header = table->records.front();
+    std::vector<int> fieldColumn;
+    std::vector<int> columnField(kColumns, -1);
+    for (const std::string& raw : header.fields) {
+        const std::string name = trim(raw);
+        int col = -1;
+        for (int c = 0; c < kColumns; ++c)
+            if (sameText(name, kNames[static_cast<size_t>(c)]))
+                col = c;
+        if (col < 0 && !name.empty())
+            fail(PackingErrorKind::unknownColumn, header.line, {}, name);
+        else if (col >= 0 && columnField[static_cast<size_t>(col)] >= 0)
+            fail(PackingErrorKind::repeatedColumn, header.line, {}, name);
+        else if (col >= 0)
+            columnField[static_cast<size_t>(col)] = static_cast<int>(fieldColumn.size());
+        fieldColumn.push_back(col);
+    }
+    for (int c : kRequired)
+        if (columnField[static_cast<size_t>(c)] < 0)
+            fail(PackingErrorKind::missingColumn, header.line, kNames[static_cast<size_t>(c)]);
+    if (!out.errors.empty())
+        return out;
+
+    std::set<std::string> sections, newWells, newTypes;
+    const Carregamento* shipment = context.shipment;
+    for (size_t r = 1; r < table->records.size(); ++r) {
+        const csv::Record& rec = table->records[r];
+        const int line = rec.line;
+        if (rec.fields.size() > header.fields.size()) {
+            // Trailing empty fields are what some spreadsheets add; real values are not.
+            bool extra = false;
+            for (size_t i = header.fields.size(); i < rec.fields.size(); ++i)
+                extra = extra || !trim(rec.fields[i]).empty();
+            if (extra) {
+                fail(PackingErrorKind::extraFields, line);
+                continue;
+            }
+        }
+        auto value = [&](int col) -> std::string {
+            const int f = columnField[static_cast<size_t>(col)];
+            return f >= 0 && static_cast<size_t>(f) < rec.fields.size() ? trim(rec.fields[static_cast<size_t>(f)])
+                                                                         : std::string();
+        };
+        auto err = [&](PackingErrorKind kind, int col, std::string v) {
+            fail(kind, line, kNames[static_cast<size_t>(col)], std::move(v));
+        };
+        PackingRow row;
+        row.line = line;
+        row.section = value(cSection);
+        if (row.section.empty())
+            err(PackingErrorKind::missingValue, cSection, {});
+        else if (!sections.insert(foldCase(row.section)).second)
+            err(PackingErrorKind::repeatedSection, cSection, row.section);
+
+        row.structure = value(cStructure);
+        if (row.structure.empty())
+            err(PackingErrorKind::missingValue, cStructure, {});
+        else if (!findStructure(context, row.structure))
+            err(PackingErrorKind::unknownStructure, cStructure, row.structure);
+
+        const std::string length = value(cLength);
+        if (length.empty()) {
+            err(PackingErrorKind::missingValue, cLength, {});
+        } else if (const auto v = readNumber(length); !v) {
+            err(PackingErrorKind::notNumber, cLength, length);
+        } else if (!(*v > 0) || *v > kFitLengthLimit) {
+            err(PackingErrorKind::outOfRange, cLength, length);
+        } else {
+            row.length = *v;
+        }
+
+        row.well = value(cWell);
+        if (!row.well.empty() && !(shipment && known(shipment->pocos, row.well, context.newNames, newWells)))
+            err(PackingErrorKind::unknownWell, cWell, row.well);
+
+        const std::string filled = value(cFilled);
+        if (filled.empty()) {
+            err(PackingErrorKind::missingValue, cFilled, {});
+        } else if (const auto b = readYesNo(filled); !b) {
+            err(PackingErrorKind::notYesNo, cFilled, filled);
+        } else {
+            row.filled = *b;
+        }
+
+        row.type = value(cType);
+        if (!row.type.empty() && !(shipment && known(shipment->tipos, row.type, context.newNames, newTypes)))
+            err(PackingErrorKind::unknownType, cType, row.type);
+
+        if (const std::string acc = value(cAccessories); !acc.empty()) {
+            const auto v = readNumber(acc);
+            if (!v)
+                err(PackingErrorKind::notNumber, cAccessories, acc);
+            else if (*v < 0 || *v > kMaxAccessories)
+                err(PackingErrorKind::outOfRange, cAccessories, acc);
+            else
+                row.accessories = *v;
+        }
+        if (const std::string end = value(cBottomEnd); !end.empty())
+            if (const auto e = readEnd(end, row.fTer, row.fFlan, row.fEnrij))
+                err(*e, cBottomEnd, end);
+        if (const std::string end = value(cTopEnd); !end.empty())
+            if (const auto e = readEnd(end, row.tTer, row.tFlan, row.tEnrij))
+                err(*e, cTopEnd, end);
+        auto count = [&](int col, int lo, int hi, int& into) {
+            const std::string s = value(col);
+            if (s.empty())
+                return;
+            const auto v = parseInt(s);
+            if (!v)
+                err(PackingErrorKind::notNumber, col, s);
+            else if (*v < lo || *v > hi)
+                err(PackingErrorKind::outOfRange, col, s);
+            else
+                into = *v;
+        };
+        count(cLapsBottom, 0, kMaxLaps, row.lostLapsBottom);
+        count(cLapsTop, 0, kMaxLaps, row.lostLapsTop);
+        count(cSequence, 1, 1'000'000, row.sequence);
+        row.obs = value(cObs);
+        out.rows.push_back(std::move(row));
+    }
+    if (!out.errors.empty())
+        out.rows.clear();
+    return out;
+}
+
+void takeNewNames(const std::vector<PackingRow>& rows, Carregamento& shipment)
+{
+    for (const PackingRow& row : rows) {
+        if (!row.well.empty() && !hasName(shipment.pocos, row.well))
+            for (auto& p : shipment.pocos)
+                if (p.nome.empty()) {
+                    p.nome = row.well;
+                    p.cor = kWellColours[static_cast<size_t>(p.id) % std::size(kWellColours)];
+                    break;
+                }
+        if (!row.type.empty() && !hasName(shipment.tipos, row.type))
+            for (auto& t : shipment.tipos)
+                if (t.nome.empty()) {
+                    t.nome = row.type;
+                    break;
+                }
+    }
+}
+
+const Estrutura* findRowStructure(const PackingRow& row, const PackingContext& context)
+{
+    return findStructure(context, row.structure);
+}
+
+std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregamento& shipment, const Estrutura& est)
+{
+    auto t = std::make_unique<Tramo>();
+    t->est = const_cast<Estrutura*>(&est);
+    t->comp = row.length;
+    t->num = row.section;
+    t->obs = row.obs;
+    t->cheia = row.filled;
+    t->pAc = row.accessories;
+    t->fTer = row.fTer;
+    t->fFlan = row.fFlan;
+    t->fEnrij = row.fEnrij;
+    t->fLaps = row.lostLapsBottom;
+    t->tTer = row.tTer;
+    t->tFlan = row.tFlan;
+    t->tEnrij = row.tEnrij;
+    t->tLaps = row.lostLapsTop;
+    // A section without a named well or type takes the first entry, as a new
+    // section in the dialog does.
+    auto& wells = const_cast<Carregamento&>(shipment).pocos;
+    auto& types = const_cast<Carregamento&>(shipment).tipos;
+    t->poco = &wells[0];
+    for (auto& p : wells)
+        if (!row.well.empty() && !p.nome.empty() && sameText(p.nome, row.well)) {
+            t->poco = &p;
+            break;
+        }
+    t->tipo = &types[0];
+    for (auto& k : types)
+        if (!row.type.empty() && !k.nome.empty() && sameText(k.nome, row.type)) {
+            t->tipo = &k;
+            break;
+        }
+    return t;
+}
+
+std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment, const BDEstruturas* database)
+{
+    const PackingContext context{&shipment, database};
+    const Estrutura* est = findStructure(context, row.structure);
+    if (!est)
+        return nullptr;
+    return makeSectionApart(row, shipment, *shipment.addEstrutura(*est));
+}
+
+std::string writeLoadingList(const Carregamento& shipment, char separator)
+{
+    std::string out;
+    auto put = [&](const std::vector<std::string>& fields) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                out += separator;
+            out += csv::quote(fields[i], separator);
+        }
+        out += "\r\n";
+    };
+    put(kNames);
+    // Laying order: container by container, each from its last stowed section down.
+    int sequence = 0;
+    for (const auto& c : shipment.navio.containers) {
+        if (!c)
+            continue;
+        for (int i = c->numTramos() - 1; i >= 0; --i) {
+            const Tramo& t = *c->tramoAt(i);
+            ++sequence;
+            std::vector<std::string> f(kColumns);
+            f[cSection] = t.num;
+            f[cStructure] = t.est ? t.est->cod : "";
+            f[cLength] = formatReal(t.comp);
+            f[cWell] = t.poco ? t.poco->nome : "";
+            f[cFilled] = t.cheia ? "yes" : "no";
+            f[cType] = t.tipo ? t.tipo->nome : "";
+            f[cAccessories] = formatReal(t.pAc);
+            f[cBottomEnd] = writeEnd(t.fTer, t.fFlan, t.fEnrij);
+            f[cTopEnd] = writeEnd(t.tTer, t.tFlan, t.tEnrij);
+            f[cLapsBottom] = std::to_string(t.fLaps);
+            f[cLapsTop] = std::to_string(t.tLaps);
+            f[cObs] = t.obs;
+            f[cSequence] = std::to_string(sequence);
+            f[cContainer] = c->nome;
+            f[cWeight] = formatReal(t.peso() * c->fSegPeso);
+            f[cMbr] = t.mbrExcedido ? "yes" : "no";
+            put(f);
+        }
+    }
+    return out;
+}
+
+} // namespace spoolmar::plan

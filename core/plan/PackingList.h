@@ -1,0 +1,109 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class BDEstruturas;
+class Carregamento;
+struct Estrutura;
+struct Tramo;
+
+// A packing list: the sections of a campaign as a spreadsheet lists them, one
+// row each, read from and written to delimited text.
+namespace spoolmar::plan {
+
+// One row: a section, all but its container.
+struct PackingRow {
+    int line = 0;  // line of the file it came from (0 when made here)
+    std::string section;    // section number
+    std::string structure;  // structure code
+    double length = 0;      // m
+    std::string well;       // well name, "" for none
+    bool filled = false;
+    std::string type;       // section type name, "" for none
+    double accessories = 0; // kg
+    int fTer = 0, fFlan = 0, fEnrij = 0;  // bottom end items
+    int tTer = 0, tFlan = 0, tEnrij = 0;  // top end items
+    int lostLapsBottom = 0, lostLapsTop = 0;
+    std::string obs;
+    int sequence = 0;  // laying order, 1 laid first; 0 when not given
+};
+
+enum class PackingErrorKind {
+    notUtf8,           // the file is not UTF-8 text
+    noHeader,          // nothing but blank lines
+    openQuote,         // a quoted field is never closed
+    unknownColumn,     // a header names no column of the list
+    repeatedColumn,    // a header names a column twice
+    missingColumn,     // a required column is not in the header
+    extraFields,       // a line has more fields than the header
+    missingValue,      // a required value is blank
+    notNumber,         // a number does not read
+    outOfRange,        // a number outside what the column takes
+    notYesNo,          // filled is not yes/no, sim/não, 1/0
+    unknownStructure,  // no structure of that code
+    unknownWell,       // no well of that name in the shipment
+    unknownType,       // no section type of that name in the shipment
+    unknownEndItem,    // an end item name the section dialog does not offer
+    repeatedEndItem,   // two endings (or accessories, stiffeners) at one end
+    repeatedSection,   // a section number twice in the list
+};
+
+struct PackingError {
+    PackingErrorKind kind;
+    int line = 0;        // from 1; 0 for the file as a whole
+    std::string column;  // the column's name, "" when none applies
+    std::string value;   // the text at fault
+};
+
+// What a row may name: the shipment's wells and types, and structures from a
+// database (first) or the shipment's own.
+struct PackingContext {
+    const Carregamento* shipment = nullptr;
+    const BDEstruturas* database = nullptr;  // may be null
+    // A new shipment: wells and types the shipment lacks are taken as new
+    // names while its tables of ten have free entries.
+    bool newNames = false;
+};
+
+struct PackingList {
+    std::vector<PackingRow> rows;
+    std::vector<PackingError> errors;  // none: every row is usable
+};
+
+// Reads the text. Every error found is listed; rows are given only when there
+// is none, so nothing is taken from a file with errors.
+PackingList readPackingList(std::string_view text, const PackingContext& context);
+
+// One error as the user reads it, translated: "Line 4, column length_m: ...".
+std::string describe(const PackingError& error);
+
+// The columns, in the order they are written.
+const std::vector<std::string>& packingColumns();
+
+// The shipment's loading list: every stowed section in container order, with
+// its container and figures after the list's own columns, so that it reads
+// back as a packing list. Sections of sequence are written in laying order per
+// container when sequences are given, else from the top of each container down.
+// The shipment's containers must have been calculated (for mbrExcedido).
+std::string writeLoadingList(const Carregamento& shipment, char separator = ',');
+
+// Gives the wells and types the rows name that the shipment lacks the free
+// entries of its tables (only after a read with newNames).
+void takeNewNames(const std::vector<PackingRow>& rows, Carregamento& shipment);
+
+// A new section for the row, its structure, well and type pointing into the
+// shipment (the structure is taken into the shipment from the database when
+// it is not there yet). cont is left 0.
+std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment, const BDEstruturas* database);
+
+// The same section without touching the shipment: its structure points at
+// `est`, which must outlive it; its well and type into the shipment's tables.
+std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregamento& shipment, const Estrutura& est);
+
+// The structure a row names: the database's entry first, else the shipment's.
+const Estrutura* findRowStructure(const PackingRow& row, const PackingContext& context);
+
+} // namespace spoolmar::plan

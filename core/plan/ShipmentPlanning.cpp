@@ -1,0 +1,81 @@
+#include "core/plan/ShipmentPlanning.h"
+
+#include "core/plan/ContainerRules.h"
+#include "core/records/Poco.h"
+#include "core/records/Tramo.h"
+#include "core/shipment/Carregamento.h"
+#include "core/support/Text.h"
+
+namespace spoolmar::plan {
+
+int wellOf(const Tramo& t) { return t.poco && !t.poco->nome.empty() ? t.poco->id : -1; }
+
+ShipmentPlanning::ShipmentPlanning(Carregamento& shipment, std::vector<std::unique_ptr<Tramo>> sections,
+                                   const std::vector<int>& sequences, bool replan,
+                                   const std::vector<std::pair<std::string, int>>& replanSequences)
+    : shipment_(shipment), replan_(replan), owned_(std::move(sections))
+{
+    for (size_t i = 0; i < owned_.size(); ++i)
+        sections_.push_back({owned_[i].get(), i < sequences.size() ? sequences[i] : 0, wellOf(*owned_[i])});
+    for (const auto& c : shipment.navio.containers) {
+        PlanContainer pc;
+        pc.container = c.get();
+        if (c) {
+            pc.refusal = containerRefusal(*c);
+            for (const auto& t : c->tramos()) {
+                if (!replan) {
+                    pc.kept.push_back(t.get());
+                    continue;
+                }
+                int sequence = 0;
+                for (const auto& [num, seq] : replanSequences)
+                    if (sameText(num, t->num))
+                        sequence = seq;
+                sections_.push_back({t.get(), sequence, wellOf(*t)});
+            }
+        }
+        containers_.push_back(std::move(pc));
+    }
+}
+
+ShipmentPlanning::~ShipmentPlanning() = default;
+
+Plan ShipmentPlanning::run(ContainerEvaluator& evaluator, const PlanOptions& options)
+{
+    return planLoad(containers_, sections_, evaluator, options);
+}
+
+std::vector<std::unique_ptr<Tramo>> ShipmentPlanning::apply(const Plan& plan)
+{
+    // Every section the plan places, owned here while the containers are refilled.
+    std::vector<std::unique_ptr<Tramo>> all(sections_.size());
+    for (size_t i = 0; i < owned_.size(); ++i)
+        all[i] = std::move(owned_[i]);
+    owned_.clear();
+    if (replan_)
+        for (size_t i = 0; i < sections_.size(); ++i)
+            if (!all[i]) {
+                Tramo* t = const_cast<Tramo*>(sections_[i].tramo);
+                for (const auto& c : shipment_.navio.containers)
+                    if (c && c->indexOf(t) >= 0) {
+                        all[i] = c->removeTramo(t);
+                        break;
+                    }
+            }
+    for (size_t c = 0; c < plan.stowed.size() && c < shipment_.navio.containers.size(); ++c)
+        for (int s : plan.stowed[c]) {
+            auto& t = all[static_cast<size_t>(s)];
+            if (!t)
+                continue;
+            t->cont = static_cast<int32_t>(c);
+            shipment_.addTramo(std::move(t));
+        }
+    std::vector<std::unique_ptr<Tramo>> left;
+    for (auto& t : all)
+        if (t)
+            left.push_back(std::move(t));
+    shipment_.salvo = false;
+    return left;
+}
+
+} // namespace spoolmar::plan

@@ -1,0 +1,130 @@
+#include "shipment_editor/dialogs/TfrmPlanLoad.h"
+
+#include <cmath>
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/containers/Container.h"
+#include "core/records/Estrutura.h"
+#include "core/records/Tramo.h"
+#include "core/shipment/Carregamento.h"
+#include "qtadapter/QtTranslation.h"
+
+namespace spoolmar::dialogs {
+namespace {
+
+QString percent(double v) { return std::isfinite(v) ? QString::number(v, 'f', 1) : QStringLiteral("-"); }
+
+QTableWidgetItem* item(const QString& text, bool number = false)
+{
+    auto* i = new QTableWidgetItem(text);
+    i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (number)
+        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return i;
+}
+
+} // namespace
+
+QString unstowableText(plan::Unstowable reason)
+{
+    switch (reason) {
+    case plan::Unstowable::noContainerAllowed: return qtr("No container allowed by the rules");
+    case plan::Unstowable::tooLong: return qtr("Longer than any container takes");
+    case plan::Unstowable::belowMbrEverywhere: return qtr("Bent below its MBR on every container");
+    case plan::Unstowable::noRoom: return qtr("No room left beside the other sections");
+    }
+    return {};
+}
+
+TfrmPlanLoad::TfrmPlanLoad(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmPlanLoad"));
+    auto* layout = new QVBoxLayout(this);
+    lblSummary = new QLabel(this);
+    lblSummary->setWordWrap(true);
+    layout->addWidget(lblSummary);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    sectionsTable = new QTableWidget(split);
+    containersTable = new QTableWidget(split);
+    for (QTableWidget* t : {sectionsTable, containersTable}) {
+        t->verticalHeader()->hide();
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        t->horizontalHeader()->setStretchLastSection(true);
+    }
+    layout->addWidget(split, 1);
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    resize(900, 640);
+}
+
+void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::PlanSection>& sections,
+                        const plan::Plan& plan, const std::vector<Bars>& before, const std::vector<Bars>& after)
+{
+    setWindowTitle(qtr("Plan Load"));
+    buttons->button(QDialogButtonBox::Ok)->setText(qtr("Apply"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(qtr("Cancel"));
+    const int stowed = static_cast<int>(sections.size() - plan.unstowed.size());
+    lblSummary->setText(qtr("%1 of %2 sections stowed; %3 containers used; fullest bar %4 %.")
+                            .arg(stowed)
+                            .arg(sections.size())
+                            .arg(plan.containersUsed)
+                            .arg(percent(plan.fullest)));
+
+    sectionsTable->clear();
+    sectionsTable->setColumnCount(5);
+    sectionsTable->setHorizontalHeaderLabels(
+        {qtr("Section"), qtr("Structure"), qtr("Length (m)"), qtr("Container"), qtr("Position")});
+    sectionsTable->setRowCount(static_cast<int>(sections.size()));
+    // Positions in the container's stowing order, after the sections it holds.
+    std::vector<int> position(sections.size(), -1);
+    for (size_t c = 0; c < plan.stowed.size(); ++c) {
+        const Container* container = shipment.navio.containerAt(static_cast<int>(c));
+        const int held = container ? container->numTramos() : 0;
+        for (size_t k = 0; k < plan.stowed[c].size(); ++k)
+            position[static_cast<size_t>(plan.stowed[c][k])] = held + static_cast<int>(k);
+    }
+    std::vector<QString> reason(sections.size());
+    for (const auto& u : plan.unstowed)
+        reason[static_cast<size_t>(u.section)] = unstowableText(u.reason);
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const Tramo& t = *sections[i].tramo;
+        const int row = static_cast<int>(i);
+        sectionsTable->setItem(row, 0, item(QString::fromStdString(t.num)));
+        sectionsTable->setItem(row, 1, item(t.est ? QString::fromStdString(t.est->cod) : QString()));
+        sectionsTable->setItem(row, 2, item(QString::number(t.comp, 'f', 1), true));
+        const int c = plan.containerOf[i];
+        const Container* container = c >= 0 ? shipment.navio.containerAt(c) : nullptr;
+        sectionsTable->setItem(row, 3, item(container ? QString::fromStdString(container->nome) : reason[i]));
+        sectionsTable->setItem(row, 4, item(c >= 0 ? QString::number(position[i] + 1) : QString(), true));
+    }
+    sectionsTable->resizeColumnsToContents();
+
+    containersTable->clear();
+    containersTable->setColumnCount(7);
+    containersTable->setHorizontalHeaderLabels({qtr("Container"), qtr("Weight before (%)"), qtr("Weight after (%)"),
+                                                qtr("Volume before (%)"), qtr("Volume after (%)"),
+                                                qtr("Height before (%)"), qtr("Height after (%)")});
+    const int n = shipment.navio.numContainers();
+    containersTable->setRowCount(n);
+    for (int c = 0; c < n; ++c) {
+        const Container* container = shipment.navio.containerAt(c);
+        const Bars& b = before.at(static_cast<size_t>(c));
+        const Bars& a = after.at(static_cast<size_t>(c));
+        containersTable->setItem(c, 0, item(container ? QString::fromStdString(container->nome) : QString()));
+        const double values[] = {b.weight, a.weight, b.volume, a.volume, b.height, a.height};
+        for (int k = 0; k < 6; ++k)
+            containersTable->setItem(c, k + 1, item(percent(values[k]), true));
+    }
+    containersTable->resizeColumnsToContents();
+}
+
+}  // namespace spoolmar::dialogs

@@ -1,0 +1,143 @@
+#include "shipment_editor/mainwindow/PlanLoadFlow.h"
+
+#include <deque>
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QUndoStack>
+
+#include "core/files/RegularFile.h"
+#include "core/plan/PackingList.h"
+#include "core/plan/ScratchEvaluator.h"
+#include "core/plan/ShipmentPlanning.h"
+#include "core/records/Tramo.h"
+#include "core/shipment/Carregamento.h"
+#include "core/support/Reporter.h"
+#include "core/support/Text.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/dialogs/TfrmPlanLoad.h"
+#include "shipment_editor/document/SectionRecord.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+
+namespace spoolmar {
+namespace {
+
+// A packing list larger than this is no packing list.
+constexpr size_t kMaxListBytes = size_t(64) << 20;
+// Errors shown at once; the rest are counted.
+constexpr size_t kShownErrors = 15;
+
+QString title() { return QString::fromStdString(appTitle()); }
+
+dialogs::TfrmPlanLoad::Bars bars(const plan::Evaluation& e) { return {e.weight, e.volume, e.height}; }
+
+bool stowedAlready(const Carregamento& s, const std::string& num)
+{
+    for (const auto& c : s.navio.containers)
+        for (int i = 0; c && i < c->numTramos(); ++i)
+            if (sameText(c->tramoAt(i)->num, num))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, qtr("Plan Load"), QString(),
+                                                      qtr("Packing lists (*.csv);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    std::string text;
+    if (!readRegularFile(path.toStdString(), text, kMaxListBytes)) {
+        QMessageBox::critical(parent, title(), qtr("Could not read the packing list!"));
+        return;
+    }
+    Carregamento& shipment = doc.shipment();
+    const plan::PackingContext context{&shipment, &db, false};
+    const plan::PackingList list = plan::readPackingList(text, context);
+    if (!list.errors.empty()) {
+        QString message = qtr("The packing list has errors; nothing was imported.") + QStringLiteral("\n");
+        for (size_t i = 0; i < list.errors.size() && i < kShownErrors; ++i)
+            message += QStringLiteral("\n") + QString::fromStdString(plan::describe(list.errors[i]));
+        if (list.errors.size() > kShownErrors)
+            message += QStringLiteral("\n") + qtr("... and %1 more.").arg(list.errors.size() - kShownErrors);
+        QMessageBox::critical(parent, title(), message);
+        return;
+    }
+
+    // The sections apart from the shipment until the plan is applied.
+    std::deque<Estrutura> structures;
+    std::vector<std::unique_ptr<Tramo>> sections;
+    std::vector<int> sequences;
+    for (const plan::PackingRow& row : list.rows) {
+        if (stowedAlready(shipment, row.section))
+            continue;
+        const Estrutura* est = plan::findRowStructure(row, context);
+        if (!est)
+            continue;
+        structures.push_back(*est);
+        sections.push_back(plan::makeSectionApart(row, shipment, structures.back()));
+        sequences.push_back(row.sequence);
+    }
+    if (sections.empty()) {
+        QMessageBox::information(parent, title(), qtr("Every section of the packing list is stowed already."));
+        return;
+    }
+
+    plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, false);
+    plan::ScratchEvaluator evaluator;
+    QProgressDialog progress(qtr("Planning the load..."), qtr("Cancel"), 0, 1000, parent);
+    progress.setWindowTitle(title());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    plan::PlanOptions options;
+    options.seconds = 120;
+    options.progress = [&progress](double done) {
+        progress.setValue(static_cast<int>(done * 1000));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    QCoreApplication::processEvents();
+    const plan::Plan plan = planning.run(evaluator, options);
+    progress.reset();
+
+    std::vector<dialogs::TfrmPlanLoad::Bars> before, after;
+    const auto& containers = planning.containers();
+    for (size_t c = 0; c < containers.size(); ++c) {
+        if (!containers[c].container) {
+            before.emplace_back();
+            after.emplace_back();
+            continue;
+        }
+        before.push_back(bars(evaluator.evaluate(*containers[c].container, containers[c].kept)));
+        std::vector<const Tramo*> list2 = containers[c].kept;
+        for (int s : plan.stowed[c])
+            list2.push_back(planning.sections()[static_cast<size_t>(s)].tramo);
+        after.push_back(bars(evaluator.evaluate(*containers[c].container, list2)));
+    }
+    dialogs::TfrmPlanLoad preview(parent);
+    preview.show(shipment, planning.sections(), plan, before, after);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+
+    applyPlan(doc, planning, plan);
+}
+
+void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, const plan::Plan& plan)
+{
+    const QString step = qtr("Plan Load");
+    doc.undoStack()->beginMacro(step);
+    for (size_t c = 0; c < plan.stowed.size(); ++c) {
+        std::vector<SectionRecord> records;
+        for (int s : plan.stowed[c])
+            records.push_back(SectionRecord::of(*planning.sections()[static_cast<size_t>(s)].tramo));
+        if (!records.empty())
+            doc.addSections(static_cast<int>(c), records, step);
+    }
+    doc.undoStack()->endMacro();
+}
+
+} // namespace spoolmar

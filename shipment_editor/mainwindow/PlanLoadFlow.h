@@ -1,0 +1,23 @@
+#pragma once
+
+class BDEstruturas;
+class QWidget;
+
+namespace spoolmar {
+
+class ShipmentDocument;
+namespace plan {
+class ShipmentPlanning;
+struct Plan;
+}
+
+// Adds the plan's sections to the document's containers, in their stowing
+// order after the sections each holds, as one undoable step.
+void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, const plan::Plan& plan);
+
+// Plan Load...: a packing list chosen by the user is planned onto the shipment,
+// with progress and Cancel while it takes, shown as a plan before it is applied,
+// and applied as one undoable step.
+void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db);
+
+} // namespace spoolmar

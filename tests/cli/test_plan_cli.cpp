@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliRunner.h"
+#include "JsonReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlanCli : public CliFolderTest {
+protected:
+    PlanCli() : CliFolderTest("spoolmar-plan-cli-") {}
+
+    std::vector<std::string> plan(const std::string& list, const fs::path& out)
+    {
+        return {"plan", vessel, "--sections", list, "--structures", structures, "-o", out.string(), "--seconds", "20"};
+    }
+
+    Json json(const CliRun& r)
+    {
+        Json j;
+        EXPECT_TRUE(JsonReader(r.out).parse(j)) << r.out;
+        return j;
+    }
+
+    // Sections of the shipment, and whether any container shows a red bar or
+    // a section bent below its mbr.
+    struct Checked {
+        int sections = 0;
+        bool limit = false;
+        bool bent = false;
+    };
+    Checked check(const fs::path& file)
+    {
+        const CliRun r = cli({"calc", file.string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        const Json j = json(r);
+        Checked c;
+        for (const Json& container : j["containers"].items) {
+            c.limit = c.limit || container["limite"].kind != Json::Null;
+            for (const Json& t : container["tramos"].items) {
+                ++c.sections;
+                c.bent = c.bent || t["mbrExcedido"].b;
+            }
+        }
+        return c;
+    }
+
+    const std::string examples = SPOOLMAR_EXAMPLES;
+    const std::string vessel = examples + "/demo-vessel.vdn";
+    const std::string structures = examples + "/structures.xml";
+    const std::string demoList = examples + "/demo-packing-list.csv";
+};
+
+TEST_F(PlanCli, PlansTheDemoListAndTheLoadingListReadsBack)
+{
+    const fs::path out = dir / "planned.vdf";
+    const CliRun r = cli(plan(demoList, out));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json j = json(r);
+    EXPECT_EQ(j["stowed"].n, 60);
+    EXPECT_TRUE(j["unstowed"].items.empty());
+    const Checked c = check(out);
+    EXPECT_EQ(c.sections, 60);
+    EXPECT_FALSE(c.limit);
+    EXPECT_FALSE(c.bent);
+
+    // The loading list is a packing list: planned again onto the shipment,
+    // every section is found stowed already and the shipment stays as it is.
+    const fs::path csv = dir / "loading.csv";
+    const CliRun exported = cli({"packing-list", out.string(), "-o", csv.string()});
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    const fs::path again = dir / "again.vdf";
+    std::vector<std::string> args = plan(csv.string(), again);
+    args.insert(args.end(), {"--shipment", out.string()});
+    const CliRun r2 = cli(args);
+    ASSERT_EQ(r2.code, 0) << r2.err;
+    EXPECT_EQ(json(r2)["alreadyStowed"].n, 60);
+    EXPECT_EQ(json(r2)["stowed"].n, 0);
+    EXPECT_EQ(readFileText(again), readFileText(out));
+
+    // And it plans from scratch as well as the list it came from.
+    const fs::path fresh = dir / "fresh.vdf";
+    const CliRun r3 = cli(plan(csv.string(), fresh));
+    ASSERT_EQ(r3.code, 0) << r3.err;
+    EXPECT_EQ(check(fresh).sections, 60);
+}
+
+TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
+{
+    const fs::path list = dir / "list.csv";
+    writeFileText(list, "section,structure,length_m,well,filled\n"
+                        "A,FL-4-PRD,500,MRL-23,no\n"
+                        "HUGE,FL-4-PRD,900000,MRL-23,no\n");
+    const fs::path out = dir / "out.vdf";
+    const CliRun r = cli(plan(list.string(), out));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("HUGE"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("longer than any container takes"), std::string::npos) << r.err;
+    EXPECT_EQ(json(r)["unstowed"][0]["reason"].s, "length");
+    EXPECT_FALSE(fs::exists(out));
+
+    std::vector<std::string> partial = plan(list.string(), out);
+    partial.push_back("--partial");
+    EXPECT_EQ(cli(partial).code, 1);
+    EXPECT_EQ(check(out).sections, 1);
+}
+
+TEST_F(PlanCli, KeepsStowedSectionsUnlessReplanned)
+{
+    const fs::path first = dir / "first.csv";
+    writeFileText(first, "section,structure,length_m,well,filled\n"
+                         "A,FL-4-PRD,500,W1,no\nB,FL-4-PRD,400,W1,no\n");
+    const fs::path out = dir / "one.vdf";
+    ASSERT_EQ(cli(plan(first.string(), out)).code, 0);
+    const std::string before = cli({"calc", out.string()}).out;
+
+    // The second list names A again and a new C: A stays as it is.
+    const fs::path second = dir / "second.csv";
+    writeFileText(second, "section,structure,length_m,well,filled\n"
+                          "A,FL-4-PRD,500,W1,no\nC,FL-4-PRD,300,W1,no\n");
+    const fs::path two = dir / "two.vdf";
+    std::vector<std::string> args = plan(second.string(), two);
+    args.insert(args.end(), {"--shipment", out.string()});
+    const CliRun kept = cli(args);
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(json(kept)["alreadyStowed"].n, 1);
+    EXPECT_EQ(json(kept)["stowed"].n, 1);
+    EXPECT_EQ(check(two).sections, 3);
+
+    // Planned again: the shipment's two sections with the new one.
+    args.push_back("--replan");
+    const CliRun again = cli(args);
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(json(again)["stowed"].n, 3);
+    const Checked c = check(two);
+    EXPECT_EQ(c.sections, 3);
+    EXPECT_FALSE(c.limit);
+    // The input shipment is never written.
+    EXPECT_EQ(cli({"calc", out.string()}).out, before);
+}
+
+TEST_F(PlanCli, RefusesBadListsAndArgumentsWithoutWriting)
+{
+    const fs::path list = dir / "bad.csv";
+    writeFileText(list, "section;structure;length_m;well;filled\nA;FL-4-PRD;-3;;no\nB;NOPE;10;;no\n");
+    const fs::path out = dir / "out.vdf";
+    const CliRun r = cli(plan(list.string(), out));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Line 2, column length_m"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Line 3, column structure"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    struct Case {
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases{
+        {{"plan", vessel, "-o", out.string()}},                                           // no list
+        {{"plan", vessel, "--sections", list.string()}},                                  // no output
+        {{"plan", vessel, "--sections", list.string(), "-o", out.string(), "--seconds", "0"}},
+        {{"plan", vessel, "--sections", list.string(), "-o", out.string(), "--replan"}},  // nothing to replan
+        {{"plan", vessel, "--sections", list.string(), "-o", out.string(), "--bogus"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cli(c.args).code, 2) << c.args.back();
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "CalcFixture.h"
+#include "core/files/NumberFormat.h"
+#include "core/plan/LoadPlanner.h"
+#include "core/plan/ScratchEvaluator.h"
+
+using namespace spoolmar;
+using namespace spoolmar::plan;
+
+namespace {
+
+// Reels of one geometry with room for several sections; capacities and hubs
+// set by each case. A metre of the default structure weighs a tonne, so the
+// weight binds before the winding unless a case says.
+struct PlanFixture {
+    std::deque<Estrutura> structures;
+    std::deque<Tramo> tramos;
+    std::vector<std::shared_ptr<Container>> owned;
+    std::vector<PlanContainer> containers;
+    std::vector<PlanSection> sections;
+    ScratchEvaluator evaluator;
+
+    Estrutura* structure(double mbr = 0, double kgPerMetre = 1000)
+    {
+        Estrutura e;
+        e.cod = "S" + std::to_string(structures.size());
+        e.diamExt = 200;
+        e.diamInt = 100;
+        e.mbr = mbr;
+        e.pVazia = kgPerMetre;
+        e.pCheia = kgPerMetre;
+        structures.push_back(e);
+        return &structures.back();
+    }
+
+    Carretel& reel(double capTonnes, double hub = 2000)
+    {
+        auto r = std::make_shared<Carretel>();
+        r->nome = "R" + std::to_string(owned.size());
+        r->diamExt = 5000;
+        r->diamInt = hub;
+        r->largura = 3000;
+        r->cap = capTonnes * 1000;
+        owned.push_back(r);
+        containers.push_back({r.get(), {}, ContainerRefusal::none});
+        return *r;
+    }
+
+    int section(double metres, int well = -1, int sequence = 0, Estrutura* est = nullptr)
+    {
+        Tramo t;
+        t.est = est ? est : (structures.empty() ? structure() : &structures.front());
+        t.comp = metres;
+        tramos.push_back(t);
+        sections.push_back({&tramos.back(), sequence, well});
+        return static_cast<int>(sections.size()) - 1;
+    }
+
+    Plan plan(int iterations = 16) { return planLoad(containers, sections, evaluator, {.seed = 7, .seconds = 60, .iterations = iterations, .progress = {}}); }
+
+    // Every container of the plan within its limits, nothing new bent below its mbr.
+    void expectSound(const Plan& p)
+    {
+        for (size_t c = 0; c < containers.size(); ++c) {
+            if (!p.stowed[c].empty()) {
+                EXPECT_TRUE(holds(containers[c], sections, p.stowed[c], evaluator)) << "container " << c;
+            }
+        }
+    }
+};
+
+TEST(LoadPlanner, EachConstraintBindingAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PlanFixture&)> setUp;
+        std::function<void(const Plan&, PlanFixture&)> check;
+    };
+    const std::vector<Case> cases{
+        {"weight: two 30 t sections on 50 t reels go apart",
+         [](PlanFixture& f) {
+             f.reel(50);
+             f.reel(50);
+             f.section(30);
+             f.section(30);
+         },
+         [](const Plan& p, PlanFixture&) {
+             EXPECT_TRUE(p.unstowed.empty());
+             EXPECT_NE(p.containerOf[0], p.containerOf[1]);
+         }},
+        {"fewest containers: three light sections share one reel",
+         [](PlanFixture& f) {
+             for (int i = 0; i < 3; ++i)
+                 f.reel(100);
+             for (int i = 0; i < 3; ++i)
+                 f.section(10);
+         },
+         [](const Plan& p, PlanFixture&) { EXPECT_EQ(p.containersUsed, 1); }},
+        {"bend radius: the small hub is passed over for the large one",
+         [](PlanFixture& f) {
+             Estrutura* stiff = f.structure(1500);
+             f.reel(100, 2000);  // hub radius 1000 mm: below the mbr
+             f.reel(100, 3400);  // hub radius 1700 mm
+             f.section(5, -1, 0, stiff);
+         },
+         [](const Plan& p, PlanFixture&) { EXPECT_EQ(p.containerOf[0], 1); }},
+        {"rule in force: the ruled reel is left alone",
+         [](PlanFixture& f) {
+             Carretel& r = f.reel(100);
+             r.setRule(formatReal(r.diamExt), "Only with the owner's consent");
+             f.reel(100);
+             f.containers[0].refusal = containerRefusal(r);
+             f.section(10);
+         },
+         [](const Plan& p, PlanFixture&) { EXPECT_EQ(p.containerOf[0], 1); }},
+        {"reel type: a mounted type the position does not allow",
+         [](PlanFixture& f) {
+             Carretel& r = f.reel(100);
+             auto mounted = std::make_shared<CarretelTipo>();
+             mounted->id = 1;
+             mounted->nome = "Big";
+             auto allowed = std::make_shared<CarretelTipo>();
+             allowed->id = 2;
+             allowed->nome = "Small";
+             r.carr = mounted;
+             r.perm = {allowed};
+             f.containers[0].refusal = containerRefusal(r);
+             f.reel(100);
+             f.section(10);
+         },
+         [](const Plan& p, PlanFixture&) { EXPECT_EQ(p.containerOf[0], 1); }},
+        {"laying order: the last stowed is laid first",
+         [](PlanFixture& f) {
+             f.reel(100);
+             f.section(5, -1, 2);
+             f.section(5, -1, 3);
+             f.section(5, -1, 1);
+         },
+         [](const Plan& p, PlanFixture&) { EXPECT_EQ(p.stowed[0], (std::vector<int>{1, 0, 2})); }},
+        {"wells: the two wells' sections are not mixed",
+         [](PlanFixture& f) {
+             f.reel(45);
+             f.reel(45);
+             f.section(20, 0);
+             f.section(20, 1);
+             f.section(20, 0);
+             f.section(20, 1);
+         },
+         [](const Plan& p, PlanFixture&) {
+             EXPECT_EQ(p.wellSplits, 0);
+             EXPECT_EQ(p.containerOf[0], p.containerOf[2]);
+             EXPECT_EQ(p.containerOf[1], p.containerOf[3]);
+         }},
+        {"fullest bar: 4 x 30 t on two 100 t reels as 60/60, not 90/30",
+         [](PlanFixture& f) {
+             f.reel(100);
+             f.reel(100);
+             for (int i = 0; i < 4; ++i)
+                 f.section(30);
+         },
+         [](const Plan& p, PlanFixture&) {
+             EXPECT_EQ(p.containersUsed, 2);
+             EXPECT_NEAR(p.fullest, 60, 0.5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanFixture f;
+        c.setUp(f);
+        const Plan p = f.plan();
+        c.check(p, f);
+        f.expectSound(p);
+    }
+}
+
+TEST(LoadPlanner, PartialPlanGivesEachLeftOutSectionItsReason)
+{
+    PlanFixture f;
+    Estrutura* stiff = f.structure(9000);  // beyond any hub's radius
+    f.structure();
+    f.reel(50);
+    f.reel(50);
+    const int fits = f.section(20, -1, 0, &f.structures[1]);
+    const int tooLong = f.section(70, -1, 0, &f.structures[1]);  // 70 t
+    const int bent = f.section(5, -1, 0, stiff);
+    const int a = f.section(45, -1, 0, &f.structures[1]);
+    const int b = f.section(45, -1, 0, &f.structures[1]);  // with a and fits: one of the three has no room
+    const Plan p = f.plan();
+    f.expectSound(p);
+    EXPECT_GE(p.containerOf[fits] + p.containerOf[a] + p.containerOf[b], 0);
+    std::map<int, Unstowable> reasons;
+    for (const auto& u : p.unstowed)
+        reasons[u.section] = u.reason;
+    EXPECT_EQ(reasons.at(tooLong), Unstowable::tooLong);
+    EXPECT_EQ(reasons.at(bent), Unstowable::belowMbrEverywhere);
+    ASSERT_EQ(reasons.size(), 3u);
+    const int left = reasons.count(a) ? a : reasons.count(b) ? b : fits;
+    EXPECT_EQ(reasons.at(left), Unstowable::noRoom);
+
+    // Every container refused: the rules are the reason.
+    for (auto& c : f.containers)
+        c.refusal = ContainerRefusal::ruleApplies;
+    const Plan none = f.plan();
+    EXPECT_EQ(none.unstowed.size(), f.sections.size());
+    for (const auto& u : none.unstowed)
+        EXPECT_EQ(u.reason, Unstowable::noContainerAllowed);
+}
+
+TEST(LoadPlanner, KeptSectionsStayAndCountAgainstTheirContainer)
+{
+    PlanFixture f;
+    f.reel(100);
+    f.reel(100);
+    Tramo kept;
+    kept.est = f.structure();
+    kept.comp = 80;  // 80 t already on the first reel
+    f.containers[0].kept = {&kept};
+    f.section(30);
+    const Plan p = f.plan();
+    EXPECT_EQ(p.containerOf[0], 1);
+    EXPECT_EQ(p.containersUsed, 2);
+    f.expectSound(p);
+}
+
+// Every assignment of up to 8 sections to up to 4 containers (or to none): the
+// most sections stowed, then the fewest containers.
+std::pair<int, int> exhaustive(PlanFixture& f)
+{
+    const int n = static_cast<int>(f.sections.size());
+    const int m = static_cast<int>(f.containers.size());
+    std::vector<std::vector<int>> ok(static_cast<size_t>(m), std::vector<int>(1u << n, -1));
+    auto holdsMask = [&](int c, unsigned mask) {
+        int& v = ok[static_cast<size_t>(c)][mask];
+        if (v < 0) {
+            std::vector<int> members;
+            for (int s = 0; s < n; ++s)
+                if (mask & (1u << s))
+                    members.push_back(s);
+            v = f.containers[static_cast<size_t>(c)].refusal == ContainerRefusal::none &&
+                holds(f.containers[static_cast<size_t>(c)], f.sections, stowingOrder(f.sections, members),
+                      f.evaluator);
+        }
+        return v == 1;
+    };
+    std::pair<int, int> best{-1, 0};  // (stowed, -used)
+    std::vector<unsigned> masks(static_cast<size_t>(m), 0);
+    std::function<void(int, int)> walk = [&](int s, int stowed) {
+        if (s == n) {
+            int used = 0;
+            for (int c = 0; c < m; ++c)
+                if (masks[static_cast<size_t>(c)]) {
+                    if (!holdsMask(c, masks[static_cast<size_t>(c)]))
+                        return;
+                    ++used;
+                }
+            best = std::max(best, std::pair{stowed, -used});
+            return;
+        }
+        walk(s + 1, stowed);
+        for (int c = 0; c < m; ++c) {
+            masks[static_cast<size_t>(c)] |= 1u << s;
+            // No pruning: a section bent on its own may lie well over others.
+            walk(s + 1, stowed + 1);
+            masks[static_cast<size_t>(c)] &= ~(1u << s);
+        }
+    };
+    walk(0, 0);
+    return {best.first, -best.second};
+}
+
+TEST(LoadPlanner, SmallListsUseAsFewContainersAsAnExhaustiveSearch)
+{
+    std::mt19937 rng(2024);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        PlanFixture f;
+        const int m = 2 + static_cast<int>(rng() % 3);
+        const int n = 4 + static_cast<int>(rng() % 5);
+        for (int c = 0; c < m; ++c)
+            f.reel(40 + static_cast<double>(rng() % 80), rng() % 2 ? 2000 : 3000);
+        f.structure(1200);
+        f.structure(0, 1500);
+        for (int s = 0; s < n; ++s)
+            f.section(5 + static_cast<double>(rng() % 45), static_cast<int>(rng() % 3),
+                      static_cast<int>(rng() % 4), &f.structures[rng() % 2]);
+        const auto [stowed, used] = exhaustive(f);
+        const Plan p = f.plan(64);  // the default number of iterations
+        EXPECT_EQ(n - static_cast<int>(p.unstowed.size()), stowed);
+        EXPECT_EQ(p.containersUsed, used);
+        f.expectSound(p);
+    }
+}
+
+TEST(LoadPlanner, SameSeedSamePlan)
+{
+    auto make = [](PlanFixture& f) {
+        for (int c = 0; c < 4; ++c)
+            f.reel(60 + 10 * c);
+        for (int s = 0; s < 10; ++s)
+            f.section(10 + 37 * s % 30, s % 3);
+    };
+    PlanFixture a, b;
+    make(a);
+    make(b);
+    EXPECT_EQ(a.plan().stowed, b.plan().stowed);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "CalcFixture.h"
+#include "core/calc/ShipmentCalc.h"
+#include "core/plan/PackingList.h"
+#include "core/records/Estrutura.h"
+#include "core/shipment/BDEstruturas.h"
+#include "core/shipment/Carregamento.h"
+
+using namespace spoolmar;
+using namespace spoolmar::plan;
+
+namespace {
+
+// A shipment with two wells, one type and a structure of its own; a database
+// with a second structure.
+struct ListFixture {
+    Carregamento shipment;
+    BDEstruturas db;
+    ListFixture()
+    {
+        shipment.pocos[0].nome = "Búzios-1";
+        shipment.pocos[1].nome = "Mero 2";
+        shipment.tipos[0].nome = "Riser";
+        Estrutura a;
+        a.cod = "F6-A";
+        a.diamExt = 200;
+        a.pVazia = 50;
+        a.pCheia = 80;
+        shipment.addEstrutura(a);
+        Estrutura b = a;
+        b.cod = "F8-B";
+        db.addEstrutura(b);
+    }
+    PackingList read(const std::string& text) { return readPackingList(text, {&shipment, &db}); }
+};
+
+const std::string kHeader = "section,structure,length_m,well,filled";
+
+TEST(PackingList, ReadsEveryColumnWithCommaOrSemicolon)
+{
+    ListFixture f;
+    const auto comma = f.read(
+        "section,structure,length_m,well,filled,type,accessories_kg,bottom_end,top_end,lost_laps_bottom,"
+        "lost_laps_top,obs,sequence\n"
+        "T-01,f6-a,1200.5,búzios-1,sim,Riser,350,Pull-in Head + End fitting,Bend Stiffener,2,1,\"a, b \"\"c\"\"\",3\n"
+        "T-02,F8-B,80,,não,,,,,,,,\n");
+    ASSERT_TRUE(comma.errors.empty()) << describe(comma.errors.front());
+    ASSERT_EQ(comma.rows.size(), 2u);
+    const PackingRow& r = comma.rows[0];
+    EXPECT_EQ(r.section, "T-01");
+    EXPECT_EQ(r.structure, "f6-a");
+    EXPECT_DOUBLE_EQ(r.length, 1200.5);
+    EXPECT_TRUE(r.filled);
+    EXPECT_DOUBLE_EQ(r.accessories, 350);
+    EXPECT_EQ(r.fTer, 2);
+    EXPECT_EQ(r.fFlan, 1);
+    EXPECT_EQ(r.fEnrij, 0);
+    EXPECT_EQ(r.tEnrij, 2);
+    EXPECT_EQ(r.lostLapsBottom, 2);
+    EXPECT_EQ(r.lostLapsTop, 1);
+    EXPECT_EQ(r.obs, "a, b \"c\"");
+    EXPECT_EQ(r.sequence, 3);
+    EXPECT_FALSE(comma.rows[1].filled);
+    EXPECT_EQ(comma.rows[1].sequence, 0);
+
+    // A Portuguese spreadsheet: semicolons, decimal commas, a byte order mark, CRLF.
+    const auto semi = f.read("\xEF\xBB\xBFsection;structure;length_m;well;filled\r\nT-9;F6-A;12,5;Mero 2;1\r\n");
+    ASSERT_TRUE(semi.errors.empty()) << describe(semi.errors.front());
+    EXPECT_DOUBLE_EQ(semi.rows.at(0).length, 12.5);
+    EXPECT_EQ(semi.rows.at(0).well, "Mero 2");
+}
+
+TEST(PackingList, EachColumnsErrorNamesLineAndColumnAndKeepsNothing)
+{
+    struct Case {
+        std::string row;  // after kHeader plus the optional columns
+        PackingErrorKind kind;
+        std::string column;
+    };
+    const std::string header = kHeader + ",type,accessories_kg,bottom_end,top_end,lost_laps_bottom,lost_laps_top,"
+                                         "sequence";
+    const std::vector<Case> cases{
+        {",F6-A,10,,no,,,,,,,", PackingErrorKind::missingValue, "section"},
+        {"S1,,10,,no,,,,,,,", PackingErrorKind::missingValue, "structure"},
+        {"S1,X-9,10,,no,,,,,,,", PackingErrorKind::unknownStructure, "structure"},
+        {"S1,F6-A,,,no,,,,,,,", PackingErrorKind::missingValue, "length_m"},
+        {"S1,F6-A,ten,,no,,,,,,,", PackingErrorKind::notNumber, "length_m"},
+        {"S1,F6-A,0,,no,,,,,,,", PackingErrorKind::outOfRange, "length_m"},
+        {"S1,F6-A,-5,,no,,,,,,,", PackingErrorKind::outOfRange, "length_m"},
+        {"S1,F6-A,1e308,,no,,,,,,,", PackingErrorKind::outOfRange, "length_m"},
+        {"S1,F6-A,nan,,no,,,,,,,", PackingErrorKind::notNumber, "length_m"},
+        {"S1,F6-A,10,Atlantis,no,,,,,,,", PackingErrorKind::unknownWell, "well"},
+        {"S1,F6-A,10,,,,,,,,,", PackingErrorKind::missingValue, "filled"},
+        {"S1,F6-A,10,,maybe,,,,,,,", PackingErrorKind::notYesNo, "filled"},
+        {"S1,F6-A,10,,no,Jumper,,,,,,", PackingErrorKind::unknownType, "type"},
+        {"S1,F6-A,10,,no,,heavy,,,,,", PackingErrorKind::notNumber, "accessories_kg"},
+        {"S1,F6-A,10,,no,,-1,,,,,", PackingErrorKind::outOfRange, "accessories_kg"},
+        {"S1,F6-A,10,,no,,,Flange,,,,", PackingErrorKind::unknownEndItem, "bottom_end"},
+        {"S1,F6-A,10,,no,,,,GLock + Armour Pot,,,", PackingErrorKind::repeatedEndItem, "top_end"},
+        {"S1,F6-A,10,,no,,,,,1.5,,", PackingErrorKind::notNumber, "lost_laps_bottom"},
+        {"S1,F6-A,10,,no,,,,,,1001,", PackingErrorKind::outOfRange, "lost_laps_top"},
+        {"S1,F6-A,10,,no,,,,,,,0", PackingErrorKind::outOfRange, "sequence"},
+        {"S1,F6-A,10,,no,,,,,,,x", PackingErrorKind::notNumber, "sequence"},
+        {"S1,F6-A,10,,no,,,,,,,1,extra", PackingErrorKind::extraFields, ""},
+    };
+    ListFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        // A good row first: nothing of it may come through either.
+        const auto list = f.read(header + "\nOK,F6-A,10,,no,,,,,,,\n" + c.row + "\n");
+        ASSERT_EQ(list.errors.size(), 1u);
+        EXPECT_EQ(list.errors[0].kind, c.kind);
+        EXPECT_EQ(list.errors[0].line, 3);
+        EXPECT_EQ(list.errors[0].column, c.column);
+        EXPECT_TRUE(list.rows.empty());
+        EXPECT_NE(describe(list.errors[0]).find("3"), std::string::npos);
+    }
+}
+
+TEST(PackingList, FileAndHeaderErrors)
+{
+    struct Case {
+        std::string text;
+        PackingErrorKind kind;
+        int line;
+    };
+    const std::vector<Case> cases{
+        {"", PackingErrorKind::noHeader, 0},
+        {"\n \n", PackingErrorKind::noHeader, 0},
+        {"section,structure,length_m,well,filled\n\xC3\x28,F6-A,1,,no\n", PackingErrorKind::notUtf8, 0},
+        {kHeader + "\nS1,\"F6-A,1,,no\n", PackingErrorKind::openQuote, 2},
+        {kHeader + ",colour\n", PackingErrorKind::unknownColumn, 1},
+        {kHeader + ",Well\n", PackingErrorKind::repeatedColumn, 1},
+        {"section,structure,length_m,filled\n", PackingErrorKind::missingColumn, 1},
+        {kHeader + "\nS1,F6-A,1,,no\ns1,F6-A,2,,no\n", PackingErrorKind::repeatedSection, 3},
+    };
+    ListFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto list = f.read(c.text);
+        ASSERT_FALSE(list.errors.empty());
+        EXPECT_EQ(list.errors[0].kind, c.kind);
+        EXPECT_EQ(list.errors[0].line, c.line);
+        EXPECT_TRUE(list.rows.empty());
+    }
+    // Every error is listed, not only the first, so one round of fixes does.
+    const auto many = f.read(kHeader + "\nS1,X,1,,no\nS2,F6-A,-1,,no\n");
+    EXPECT_EQ(many.errors.size(), 2u);
+}
+
+TEST(PackingList, LoadingListReadsBackAsTheSameSections)
+{
+    ListFixture f;
+    auto reel = std::make_unique<Carretel>();
+    reel->nome = "R1";
+    reel->diamExt = 5000;
+    reel->diamInt = 2000;
+    reel->largura = 3000;
+    reel->cap = 1e6;
+    f.shipment.navio.addContainer(std::move(reel));
+    const auto in = f.read(
+        "section,structure,length_m,well,filled,type,accessories_kg,bottom_end,top_end,lost_laps_bottom,"
+        "lost_laps_top,obs\n"
+        "A,F6-A,120.25,Búzios-1,yes,Riser,12.5,Handling Head + I-tube,Nothing,1,2,\"two\nlines; \"\"q\"\"\"\n"
+        "B,F8-B,80,Mero 2,no,,,,Umbilical Handling + Armour Pot + Bend Restrictor,0,0,\n");
+    ASSERT_TRUE(in.errors.empty()) << describe(in.errors.front());
+    for (const PackingRow& row : in.rows) {
+        auto t = makeSection(row, f.shipment, &f.db);
+        ASSERT_TRUE(t);
+        t->cont = 0;
+        ASSERT_TRUE(f.shipment.addTramo(std::move(t)));
+    }
+    calculateShipment(f.shipment);
+    for (char sep : {',', ';'}) {
+        const std::string text = writeLoadingList(f.shipment, sep);
+        const auto back = f.read(text);
+        ASSERT_TRUE(back.errors.empty()) << describe(back.errors.front()) << "\n" << text;
+        ASSERT_EQ(back.rows.size(), 2u);
+        // Written from the top of the container down: B (laid first), then A.
+        const PackingRow& b = back.rows[0];
+        const PackingRow& a = back.rows[1];
+        EXPECT_EQ(b.section, "B");
+        EXPECT_EQ(b.sequence, 1);
+        EXPECT_EQ(a.sequence, 2);
+        const PackingRow& orig = in.rows[0];
+        EXPECT_EQ(a.structure, "F6-A");
+        EXPECT_DOUBLE_EQ(a.length, orig.length);
+        EXPECT_EQ(a.well, orig.well);
+        EXPECT_EQ(a.filled, orig.filled);
+        EXPECT_EQ(a.type, orig.type);
+        EXPECT_DOUBLE_EQ(a.accessories, orig.accessories);
+        EXPECT_EQ(std::tie(a.fTer, a.fFlan, a.fEnrij, a.tTer, a.tFlan, a.tEnrij),
+                  std::tie(orig.fTer, orig.fFlan, orig.fEnrij, orig.tTer, orig.tFlan, orig.tEnrij));
+        EXPECT_EQ(std::tie(a.lostLapsBottom, a.lostLapsTop), std::tie(orig.lostLapsBottom, orig.lostLapsTop));
+        EXPECT_EQ(a.obs, orig.obs);
+        const PackingRow& origB = in.rows[1];
+        EXPECT_EQ(std::tie(b.tTer, b.tFlan, b.tEnrij), std::tie(origB.tTer, origB.tFlan, origB.tEnrij));
+    }
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// Plan Load: the plan's table shows every section and container, and the plan
+// goes into the shipment as one step that undo takes back whole.
+#include <deque>
+
+#include <QLabel>
+#include <QTableWidget>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "core/plan/ScratchEvaluator.h"
+#include "core/plan/ShipmentPlanning.h"
+#include "core/records/Tramo.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ShipmentFixture.h"
+#include "shipment_editor/dialogs/TfrmPlanLoad.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/mainwindow/PlanLoadFlow.h"
+
+using namespace spoolmar;
+
+namespace {
+
+int sectionsIn(const Carregamento& s)
+{
+    int n = 0;
+    for (const auto& c : s.navio.containers)
+        n += c->numTramos();
+    return n;
+}
+
+}  // namespace
+
+class TestPlanLoad : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { GuiTestSupport::initGuiTests(); }
+
+    void planShownThenAppliedAsOneStep()
+    {
+        Navio ship;
+        ship.nome = "Test";
+        ship.addContainer(ShipmentFixture::reel("R1"));
+        ship.addContainer(ShipmentFixture::reel("R2"));
+        auto shipment = std::make_unique<Carregamento>(ship);
+        Estrutura e;
+        e.cod = "P6";
+        e.diamExt = 200;
+        e.diamInt = 150;
+        e.pVazia = 100;
+        e.mbr = 1000;
+        Estrutura* est = shipment->addEstrutura(e);
+        shipment->pocos[0].nome = "W1";
+        ShipmentDocument doc(std::move(shipment), true);
+
+        // 4 x 100 t: two reels of 300 t with the safety factor take three at most each.
+        std::vector<std::unique_ptr<Tramo>> sections;
+        for (int i = 0; i < 4; ++i) {
+            auto t = std::make_unique<Tramo>();
+            t->est = est;
+            t->comp = 900;
+            t->num = "S" + std::to_string(i);
+            t->poco = &doc.shipment().pocos[0];
+            t->tipo = &doc.shipment().tipos[0];
+            sections.push_back(std::move(t));
+        }
+        plan::ShipmentPlanning planning(doc.shipment(), std::move(sections), {4, 3, 2, 1}, false);
+        plan::ScratchEvaluator evaluator;
+        const plan::Plan p = planning.run(evaluator, {});
+        QVERIFY(p.unstowed.empty());
+        QCOMPARE(p.containersUsed, 2);
+
+        dialogs::TfrmPlanLoad preview;
+        const std::vector<dialogs::TfrmPlanLoad::Bars> none(2);
+        preview.show(doc.shipment(), planning.sections(), p, none, none);
+        QCOMPARE(preview.sectionsTable->rowCount(), 4);
+        QCOMPARE(preview.containersTable->rowCount(), 2);
+        QVERIFY(preview.lblSummary->text().contains(QStringLiteral("4")));
+
+        const int steps = doc.undoStack()->count();
+        applyPlan(doc, planning, p);
+        QCOMPARE(sectionsIn(doc.shipment()), 4);
+        QCOMPARE(doc.undoStack()->count(), steps + 1);
+        QVERIFY(doc.isModified());
+        doc.undoStack()->undo();
+        QCOMPARE(sectionsIn(doc.shipment()), 0);
+        QVERIFY(!doc.isModified());
+        doc.undoStack()->redo();
+        QCOMPARE(sectionsIn(doc.shipment()), 4);
+        // Laying order within each reel: the higher sequence lies below.
+        for (const auto& c : doc.shipment().navio.containers)
+            for (int i = 1; i < c->numTramos(); ++i)
+                QVERIFY(c->tramoAt(i - 1)->num < c->tramoAt(i)->num);
+    }
+};
+
+QTEST_MAIN(TestPlanLoad)
+#include "tst_plan_load.moc"
