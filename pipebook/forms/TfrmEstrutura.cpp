@@ -233,6 +233,8 @@ void TfrmEstrutura::setEstrutura(const Estrutura& e, Mode mode, std::span<const 
             edit->setReadOnly(view);
     memObs->setReadOnly(view);
     btnOK->setVisible(!view);
+    // How to type numbers means nothing where nothing can be typed.
+    lblHint_->setVisible(!view);
     retranslate();
     txtCod->setFocus();
     txtCod->selectAll();

@@ -16,6 +16,7 @@
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
+#include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/dialogs/TfrmPlanLoad.h"
 #include "shipment_editor/document/SectionRecord.h"
@@ -128,8 +129,9 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
 
 void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, const plan::Plan& plan)
 {
-    const QString step = qtr("Plan Load");
-    doc.undoStack()->beginMacro(step);
+    // One step, named through the catalogue when the Edit menu shows it.
+    const char* const step = N_("Plan Load");
+    doc.undoStack()->beginMacro(QString::fromUtf8(step));
     for (size_t c = 0; c < plan.stowed.size(); ++c) {
         std::vector<SectionRecord> records;
         for (int s : plan.stowed[c])
