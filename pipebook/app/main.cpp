@@ -9,6 +9,7 @@
 #include "core/settings/ConfigPaths.h"
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
+#include "desktop/ProgramOptions.h"
 #include "pipebook/app/PipebookInfo.h"
 #include "pipebook/app/StartUp.h"
 #include "pipebook/mainwindow/TfrmEstruturas.h"
@@ -16,6 +17,14 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything touches a display, the database or its lock.
+    const spoolmar::ProgramUsage usage{
+        "Pipebook", "[1] [FILE]", "Pipebook edits the structures database of which Spoolmar's sections are made.",
+        {{"1", "the start argument with which Spoolmar starts it (takes Spoolmar's user)"},
+         {"FILE", "the structures database to edit (else the one of the folder settings)"}}};
+    if (const auto rc = spoolmar::answerCommandLine(argc, argv, usage))
+        return *rc;
+
     spoolmar::GuardedApplication app(argc, argv);
     spoolmar::prepareProgram("Pipebook");
     setAppTitle(spoolmar::pipebook::title());

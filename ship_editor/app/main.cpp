@@ -9,6 +9,7 @@
 
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
+#include "desktop/ProgramOptions.h"
 #include "qtadapter/InstanceLock.h"
 #include "qtadapter/MessageBoxReporter.h"
 #include "qtadapter/QtTranslation.h"
@@ -32,6 +33,13 @@ void refuse(const char* msgid)
 
 int main(int argc, char* argv[])
 {
+    // Before anything touches a display or the instance lock.
+    const spoolmar::ProgramUsage usage{
+        "Hullform", "1", "Hullform edits ships: their reels, baskets, carousels, groups, rules and outline.",
+        {{"1", "the start argument: Hullform runs only when started by Spoolmar"}}};
+    if (const auto rc = spoolmar::answerCommandLine(argc, argv, usage))
+        return *rc;
+
     spoolmar::GuardedApplication app(argc, argv);
     spoolmar::prepareProgram("Hullform");
 
