@@ -1,55 +1,61 @@
-#include <cstdio>
+#include <memory>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
-#include "tools/cli/JsonText.h"
+#include "tools/cli/JsonOutput.h"
 #include "tools/cli/ShipmentInput.h"
 
+namespace {
+
+struct CalcOptions {
+    std::string file;
+};
+
 // Fill figures of every container of a shipment, as one JSON object.
-int cmdCalc(const Args& args)
+int cmdCalc(const CalcOptions& o)
 {
-    if (args.size() != 1) {
-        std::fputs("usage: spoolmar-cli calc FILE.vdf\n", stderr);
-        return 2;
-    }
     Carregamento shipment;
-    if (!loadShipmentForCommand(args[0], shipment))
+    if (!loadShipmentForCommand(o.file, shipment))
         return 1;
     calculateShipment(shipment);
 
-    std::string out = "{\"nome\": " + jsonString(shipment.nome);
-    out += ", \"pesoTotal\": " + jsonNumber(shipment.pesoTotal());
-    out += ", \"volumeTotal\": " + jsonNumber(shipment.volumeTotal());
-    out += ", \"pctVolMedio\": " +
-           (shipment.navio.containers.empty() ? std::string("null") : jsonNumber(shipment.pctVolMedio()));
-    out += ", \"containers\": [";
-    bool firstContainer = true;
+    Json out = {{"nome", shipment.nome},
+                {"pesoTotal", shipment.pesoTotal()},
+                {"volumeTotal", shipment.volumeTotal()},
+                {"pctVolMedio", shipment.navio.containers.empty() ? Json() : Json(shipment.pctVolMedio())},
+                {"containers", Json::array()}};
     for (const auto& c : shipment.navio.containers) {
         if (!c)
             continue;
-        if (!firstContainer)
-            out += ", ";
-        firstContainer = false;
-        out += "{\"nome\": " + jsonString(c->nome) + ", \"tipo\": " + std::to_string(c->tipo) +
-               ", \"descr\": " + jsonString(c->descr) + ", \"peso\": " + jsonNumber(c->peso) +
-               ", \"cap\": " + jsonNumber(c->cap) + ", \"pctVol\": " + jsonNumber(c->pctVol) +
-               ", \"volume\": " + jsonNumber(c->volume) + ", \"altura\": " + jsonNumber(c->altura) +
-               ", \"tramos\": [";
+        Json container = {{"nome", c->nome}, {"tipo", c->tipo},       {"descr", c->descr},
+                          {"peso", c->peso}, {"cap", c->cap},         {"pctVol", c->pctVol},
+                          {"volume", c->volume}, {"altura", c->altura}, {"tramos", Json::array()}};
         for (int i = 0; i < c->numTramos(); ++i) {
             const Tramo& t = *c->tramoAt(i);
-            if (i > 0)
-                out += ", ";
-            out += "{\"num\": " + jsonString(t.num) + ", \"est\": " + jsonString(t.est ? t.est->cod : "") +
-                   ", \"comp\": " + jsonNumber(t.comp) +
-                   ", \"mbrExcedido\": " + jsonBool(t.mbrExcedido) + "}";
+            container["tramos"].push_back({{"num", t.num},
+                                           {"est", t.est ? t.est->cod : std::string()},
+                                           {"comp", t.comp},
+                                           {"mbrExcedido", t.mbrExcedido}});
         }
-        out += "]}";
+        out["containers"].push_back(std::move(container));
     }
-    out += "]}\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return printJson(out);
+}
+
+} // namespace
+
+Command addCalc(CLI::App& cli)
+{
+    auto o = std::make_shared<CalcOptions>();
+    CLI::App* c = cli.add_subcommand("calc", "fill figures of every container of a shipment, as JSON");
+    setUsage(c, "FILE.vdf");
+    c->add_option("FILE.vdf", o->file, "the shipment file")->required();
+    c->footer("Prints one JSON object (see spoolmar-cli(1) for the fields and their units).");
+    return {c, [o] { return cmdCalc(*o); }};
 }
