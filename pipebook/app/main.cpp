@@ -3,6 +3,7 @@
 // from it; started on its own it edits the file given or the one of the folder settings.
 #include <exception>
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -13,6 +14,7 @@
 #include "pipebook/app/PipebookInfo.h"
 #include "pipebook/app/StartUp.h"
 #include "pipebook/mainwindow/TfrmEstruturas.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/MessageBoxReporter.h"
 
 int main(int argc, char* argv[])
@@ -37,6 +39,12 @@ int main(int argc, char* argv[])
         ConfigPaths paths;
         paths.localizar();
         paths.ler();
+        if (!paths.arqIni.empty()) {
+            const QString folder = QFileInfo(QString::fromStdString(paths.arqIni)).absolutePath();
+            spoolmar::eventlog::start(folder + QStringLiteral("/logs/structures"), QStringLiteral("Pipebook"));
+            qCInfo(logStartup).noquote() << "Pipebook" << QString::fromLatin1(spoolmar::programInfo::kVersion).trimmed()
+                                         << "started";
+        }
 
         spoolmar::pipebook::TfrmEstruturas window;
         boxes.setParent(&window);

@@ -11,6 +11,7 @@
 #include "pipebook/mainwindow/ReadOnlyBanner.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
+#include "qtadapter/EventLog.h"
 
 namespace spoolmar::pipebook {
 
@@ -116,7 +117,12 @@ void DatabaseFiles::takeOver()
     box.setDefaultButton(QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(qtr("Yes"));
     box.button(QMessageBox::No)->setText(qtr("No"));
-    if (box.exec() == QMessageBox::Yes && !doc_.breakLock())
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    const bool taken = doc_.breakLock();
+    qCInfo(logLocks).noquote() << (taken ? "lock taken over from" : "could not take the lock over from")
+                               << holderText(doc_) << "on" << doc_.fileName();
+    if (!taken)
         tellReadOnly();
 }
 

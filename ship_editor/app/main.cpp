@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <exception>
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
 #include "desktop/ProgramOptions.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/InstanceLock.h"
 #include "qtadapter/MessageBoxReporter.h"
 #include "qtadapter/QtTranslation.h"
@@ -61,6 +63,13 @@ int main(int argc, char* argv[])
         boxes.setParent(&window);
         window.paths.localizar();
         window.paths.ler();
+        if (!window.paths.arqIni.empty()) {
+            // Beside the shipment editor's log, in a folder of its own.
+            const QString folder = QFileInfo(QString::fromStdString(window.paths.arqIni)).absolutePath();
+            spoolmar::eventlog::start(folder + QStringLiteral("/logs/ship"), QStringLiteral("Hullform"));
+            qCInfo(logStartup).noquote() << "Hullform" << QString::fromLatin1(spoolmar::programInfo::kVersion).trimmed()
+                                         << "started";
+        }
         window.show();
         QTimer::singleShot(0, &window, &spoolmar::hullform::TfrmMain::connectToShipmentEditor);
         rc = app.exec();
