@@ -32,7 +32,7 @@ struct DrawOptions {
 };
 
 // The container by name (letter case ignored), else by its index in the ship's list.
-Container* findContainer(Navio& ship, const std::string& which)
+[[maybe_unused]] Container* findContainer(Navio& ship, const std::string& which)
 {
     if (Container* c = ship.findContainer(which))
         return c;
