@@ -87,6 +87,12 @@ done
 gzip -t "$SHARE/doc/spoolmar/changelog.gz" || fail "changelog.gz"
 [ -s "$SHARE/bash-completion/completions/spoolmar-cli" ] || fail "bash completion missing"
 bash -n "$SHARE/bash-completion/completions/spoolmar-cli" || fail "bash completion syntax"
+# The completion offers every option that the commands' help names.
+for cmd in check resave calc fit draw report "users list" "users add" "users passwd" "users set"; do
+  for opt in $("$BIN/spoolmar-cli" $cmd --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -q -- "$opt" "$SHARE/bash-completion/completions/spoolmar-cli" || fail "completion lacks $opt of $cmd"
+  done
+done
 
 # Icons: scalable ones always, PNG sizes when the build rendered them.
 for entry in apps/com.corvane.spoolmar mimetypes/application-x-spoolmar-shipment mimetypes/application-x-spoolmar-ship; do

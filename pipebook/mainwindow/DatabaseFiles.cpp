@@ -38,6 +38,7 @@ void DatabaseFiles::openAtStart(const QString& path)
         doc_.newDatabase();
         return;
     }
+    qCInfo(logFiles).noquote() << "opened" << doc_.fileName() << (doc_.isReadOnly() ? "read-only" : "for editing");
     tellReadOnly();
 }
 
@@ -58,6 +59,7 @@ bool DatabaseFiles::openFile(const QString& path)
 {
     if (!maySave() || !doc_.open(path))
         return false;
+    qCInfo(logFiles).noquote() << "opened" << doc_.fileName() << (doc_.isReadOnly() ? "read-only" : "for editing");
     tellReadOnly();
     return true;
 }
@@ -68,7 +70,9 @@ bool DatabaseFiles::save()
         return false;
     if (doc_.fileName().isEmpty())
         return saveAs();
-    return doc_.save();
+    const bool ok = doc_.save();
+    qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << doc_.fileName();
+    return ok;
 }
 
 bool DatabaseFiles::saveAs()
@@ -76,7 +80,11 @@ bool DatabaseFiles::saveAs()
     if (!doc_.editingAllowed())
         return false;
     const QString path = ask(true, startFolder());
-    return !path.isEmpty() && doc_.saveAs(path);
+    if (path.isEmpty())
+        return false;
+    const bool ok = doc_.saveAs(path);
+    qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << path;
+    return ok;
 }
 
 bool DatabaseFiles::maySave()

@@ -9,6 +9,7 @@
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipSnapshotCommand.h"
+#include "qtadapter/EventLog.h"
 
 namespace spoolmar::hullform {
 
@@ -170,6 +171,14 @@ void ShipDocument::take(Loaded loaded, bool takeLock)
 }
 
 bool ShipDocument::save(const QString& path)
+{
+    const QString target = path.isEmpty() ? fileName() : path;
+    const bool ok = saveTo(path);
+    qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << target;
+    return ok;
+}
+
+bool ShipDocument::saveTo(const QString& path)
 {
     if (state_ == State::NoFile || readOnly_)
         return false;

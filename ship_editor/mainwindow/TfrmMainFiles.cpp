@@ -9,6 +9,7 @@
 #include "ship_editor/document/ShipDocument.h"
 #include "ship_editor/mainwindow/TfrmMain.h"
 #include "ship_editor/views/ShipView.h"
+#include "qtadapter/EventLog.h"
 
 namespace spoolmar::hullform {
 
@@ -94,10 +95,14 @@ bool TfrmMain::openFile(const QString& path)
                        qtr("This file is already being edited!\nDo you still want to edit it? (This action can cause "
                            "unforeseen consequences)"),
                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        if (edit)
+            qCInfo(logLocks).noquote() << "lock of" << path << "taken over from" << QString::fromStdString(holder)
+                                       << "by" << QString::fromStdString(doc_->user()->getLogin());
         if (!edit)
             reportMessage("This file is already being edited!\nOpenning the file for read only.", MsgIcon::Warning);
     }
     doc_->take(std::move(loaded), edit);
+    qCInfo(logFiles).noquote() << "opened" << path << (edit ? "for editing" : "read-only");
     tabView->RedrawView();
     tabView->PlaceMarkers();
     pages->setCurrentIndex(0);
