@@ -17,6 +17,39 @@ CliReporter cliReporter;
 std::string commandName = "spoolmar-cli";
 std::map<const CLI::App*, std::string> usages;
 
+std::string wrap(const std::string& text, size_t width)
+{
+    std::string out, word;
+    size_t column = 0;
+    auto flush = [&] {
+        if (word.empty())
+            return;
+        if (column > 0 && column + 1 + word.size() > width) {
+            out += '\n';
+            column = 0;
+        } else if (column > 0) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            flush();
+            if (c == '\n') {
+                out += '\n';
+                column = 0;
+            }
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
+
 // Usage lines written for readers, in place of the generic "[OPTIONS] [SUBCOMMAND]".
 class CliFormatter : public CLI::Formatter {
 public:
@@ -29,6 +62,11 @@ public:
         for (const CLI::App* p = app->get_parent(); p; p = p->get_parent())
             full = p->get_name() + " " + full;
         return "usage: " + full + " " + it->second + "\n";
+    }
+    // Descriptions wrapped to the width of a terminal, beside the option names.
+    std::string make_option_desc(const CLI::Option* opt) const override
+    {
+        return wrap(CLI::Formatter::make_option_desc(opt), 80 - get_column_width());
     }
     // The value's name only: what is required or excluded shows in the usage line.
     std::string make_option_opts(const CLI::Option* opt) const override

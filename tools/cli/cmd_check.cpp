@@ -52,7 +52,7 @@ int cmdCheck(const CheckOptions& o)
 Command addCheck(CLI::App& cli)
 {
     auto o = std::make_shared<CheckOptions>();
-    CLI::App* c = cli.add_subcommand("check", "validate a ship (.vdn), shipment (.vdf) or structures file; never writes");
+    CLI::App* c = cli.add_subcommand("check", "validate a ship, shipment or structures file");
     setUsage(c, "FILE");
     c->add_option("FILE", o->file, "the file; its root element tells its kind")->required();
     return {c, [o] { return cmdCheck(*o); }};

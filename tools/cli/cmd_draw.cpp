@@ -78,8 +78,9 @@ int cmdDraw(const DrawOptions& o)
 Command addDraw(CLI::App& cli)
 {
     auto o = std::make_shared<DrawOptions>();
-    CLI::App* c = cli.add_subcommand("draw", "draw one container as its container page does, into a PNG file");
-    setUsage(c, "FILE.vdf --container NAME -o OUT.png [--width W] [--height H]");
+    CLI::App* c = cli.add_subcommand("draw", "draw one container as its page does, into a PNG file");
+    setUsage(c, "FILE.vdf --container NAME -o OUT.png\n"
+                "       [--width W] [--height H]");
     c->add_option("FILE.vdf", o->file, "the shipment file")->required();
     c->add_option("--container", o->container,
                   "the container, by name (letter case ignored) or by its index in the ship (from 0)")

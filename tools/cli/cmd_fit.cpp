@@ -99,9 +99,10 @@ int cmdFit(const FitOptions& o)
 Command addFit(CLI::App& cli)
 {
     auto o = std::make_shared<FitOptions>();
-    CLI::App* c = cli.add_subcommand("fit", "longest section of a structure each container still takes, as JSON");
-    setUsage(c, "FILE.vdf --structure CODE [--full|--empty] [--container NAME]...\n"
-                "                        [--structures FILE] [--bottom-laps N] [--top-laps N] [--accessories KG]");
+    CLI::App* c = cli.add_subcommand("fit", "longest section of a structure each container takes");
+    setUsage(c, "FILE.vdf --structure CODE [--full|--empty]\n"
+                "       [--container NAME]... [--structures FILE]\n"
+                "       [--bottom-laps N] [--top-laps N] [--accessories KG]");
     c->add_option("FILE.vdf", o->file, "the shipment file")->required();
     c->add_option("--structure", o->structure,
                   "the structure, by code (letter case ignored): from the database given with --structures, "
@@ -121,14 +122,14 @@ Command addFit(CLI::App& cli)
     c->add_option("--accessories", o->accessories,
                   "weight of the section's accessories in kg, written with a point (default 0)")
         ->type_name("KG")->check(realAtLeast(0, "kg"));
-    c->footer("For every container of the shipment's ship (or each one named, in that order), the longest\n"
-              "section of the structure, in metres to a tenth, that can be added after the container's last\n"
-              "section while its weight, volume and height stay below their limits (the point where the\n"
-              "container page turns them red), as JSON:\n"
+    c->footer("For every container of the shipment's ship (or each one named, in that order),\n"
+              "the longest section of the structure, in metres to a tenth, that can be added\n"
+              "after the container's last section while its weight, volume and height stay\n"
+              "below their limits (where the container page turns them red), as JSON:\n"
               "  {\"est\": CODE, \"cheia\": BOOL, \"containers\": [{\"nome\": NAME, \"maxComp\": METRES,\n"
               "    \"limite\": \"peso\"|\"volume\"|\"altura\"|null, \"mbrExcedido\": BOOL}, ...]}\n"
-              "limite is the limit reached just beyond maxComp (null: none up to 1,000 km); mbrExcedido tells\n"
-              "whether a section of maxComp would be bent below its minimum bend radius. A container already\n"
-              "over a limit takes 0.");
+              "limite is the limit reached just beyond maxComp (null: none up to 1,000 km);\n"
+              "mbrExcedido tells whether a section of maxComp would be bent below its minimum\n"
+              "bend radius. A container already over a limit takes 0.");
     return {c, [o] { return cmdFit(*o); }};
 }

@@ -202,9 +202,10 @@ int cmdReport(const Options& o)
 Command addReport(CLI::App& cli)
 {
     auto o = std::make_shared<Options>();
-    CLI::App* c = cli.add_subcommand("report", "the shipment report as PDF (and its pages as PNG), as Spoolmar prints it");
-    setUsage(c, "FILE.vdf -o OUT.pdf [--table all|none|NAME,...] [--side-view all|none|NAME,...]\n"
-                "         [--copies N] [--image FILE] [--paper A4|Letter] [--lang en|pt_BR] [--png DIR]");
+    CLI::App* c = cli.add_subcommand("report", "the shipment report as PDF (and PNG pages), as printed");
+    setUsage(c, "FILE.vdf -o OUT.pdf [--table all|none|NAME,...]\n"
+                "         [--side-view all|none|NAME,...] [--copies N] [--image FILE]\n"
+                "         [--paper A4|Letter] [--lang en|pt_BR] [--png DIR]");
     c->add_option("FILE.vdf", o->file, "the shipment file")->required();
     c->add_option("-o,--output", o->output, "the PDF file to write (replaced only once complete)")
         ->type_name("OUT.pdf")->required();

@@ -57,7 +57,7 @@ int cmdResave(const ResaveOptions& o)
 Command addResave(CLI::App& cli)
 {
     auto o = std::make_shared<ResaveOptions>();
-    CLI::App* c = cli.add_subcommand("resave", "read a ship, shipment or structures file and write it back to OUT");
+    CLI::App* c = cli.add_subcommand("resave", "read a ship, shipment or structures file, write it back");
     setUsage(c, "FILE OUT");
     c->add_option("FILE", o->file, "the file to read")->required();
     c->add_option("OUT", o->out, "the file to write (replaced atomically)")->required();

@@ -227,9 +227,12 @@ CLI::App* addUserCommand(CLI::App& users, const char* name, const char* what, bo
         c->add_option("--name", o->name, "the full name")->type_name("N");
         usage += " [--name N]";
     }
+    // The rest on a line of its own, under the arguments.
+    if ((fields & kLang) && (fields & kName))
+        usage += "\n" + std::string(std::string("usage: spoolmar-cli users ").size() + std::string(name).size() + 1, ' ');
     if (fields & kLang) {
         c->add_option("--lang", o->lang, "the language of the programs")->type_name("en|pt_BR")->check(oneOf({"en", "pt_BR"}));
-        usage += " [--lang en|pt_BR]";
+        usage += std::string(usage.back() == ' ' ? "" : " ") + "[--lang en|pt_BR]";
     }
     if (fields & kPerm) {
         c->add_option("--perm", o->perm,
@@ -237,7 +240,7 @@ CLI::App* addUserCommand(CLI::App& users, const char* name, const char* what, bo
                       "structures database in Pipebook, the second editing ships in Hullform; all three "
                       "together allow taking over another user's lock (on a ship file or the template wells)")
             ->type_name("A,B,C");
-        usage += " [--perm A,B,C]";
+        usage += std::string(usage.back() == ' ' ? "" : " ") + "[--perm A,B,C]";
     }
     if (fields & kFolder) {
         c->add_option("--folder", o->folder, "the folder the Open dialog starts in")->type_name("F");
@@ -251,11 +254,11 @@ CLI::App* addUserCommand(CLI::App& users, const char* name, const char* what, bo
 
 Command addUsers(CLI::App& cli)
 {
-    CLI::App* users = cli.add_subcommand("users", "manage the users file of the programs (users.dat)");
+    CLI::App* users = cli.add_subcommand("users", "manage the users file (users.dat)");
     users->require_subcommand(1);
     setUsage(users, "list|add|passwd|set|remove FILE ...\n"
                     "       spoolmar-cli users COMMAND --help");
-    users->footer("Every change rewrites the whole file atomically; records not touched keep their bytes.");
+    users->footer("Every change rewrites the whole file atomically; records not touched keep\ntheir bytes.");
     auto o = std::make_shared<Options>();
     const int all = kName | kLang | kPerm | kFolder;
     struct Sub {

@@ -62,16 +62,16 @@ std::string describe(const CLI::ParseError& e, const CLI::App& at)
 int main(int argc, char** argv)
 {
     initCli(argv[0]);
-    CLI::App cli("Checks, recalculates and draws Spoolmar's ship, shipment and structures files, prints the "
-                 "shipment report and manages the users file.",
+    CLI::App cli("Checks, recalculates and draws Spoolmar's ship, shipment and structures files,\n"
+                 "prints the shipment report and manages the users file.",
                  "spoolmar-cli");
     useCliFormatter(cli);
     cli.set_help_flag("-h,--help", "show this help and exit");
     cli.set_version_flag("--version", "spoolmar-cli " SPOOLMAR_VERSION, "show the version and exit");
     cli.require_subcommand(1);
     setUsage(&cli, "COMMAND [ARGUMENTS]...\n       spoolmar-cli COMMAND --help");
-    cli.footer("Exit status: 0 success, 1 the file or its data is refused (or an output cannot be written),\n"
-               "2 a usage error. See spoolmar-cli(1).");
+    cli.footer("Exit status: 0 success; 1 the file or its data is refused, or an output cannot\n"
+               "be written; 2 a usage error. See spoolmar-cli(1).");
 
     // The version and nothing else.
     for (int i = 1; i < argc; ++i)
