@@ -35,7 +35,7 @@ constexpr int kPdfResolution = 600;
 // Preview pages are laid out at the screen's resolution.
 constexpr int kScreenPpi = 96;
 
-int fail(const std::string& text) { return ::fail(kExitRefused, text); }
+[[maybe_unused]] int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 
 struct Options {
     std::string file, output, table = "all", sideView = "all", image, paper = "A4", lang = "en", pngDir;
@@ -147,6 +147,7 @@ private:
 int cmdReport(const Options& o)
 {
 #ifndef SPOOLMAR_HAVE_QT
+    (void)o;
     return ::fail(kExitUsage, "this build has no drawing support");
 #else
     setLanguage(o.lang);
