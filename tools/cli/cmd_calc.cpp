@@ -26,21 +26,21 @@ int cmdCalc(const CalcOptions& o)
     calculateShipment(shipment);
 
     Json out = {{"nome", shipment.nome},
-                {"pesoTotal", shipment.pesoTotal()},
-                {"volumeTotal", shipment.volumeTotal()},
-                {"pctVolMedio", shipment.navio.containers.empty() ? Json() : Json(shipment.pctVolMedio())},
+                {"pesoTotal", figure(shipment.pesoTotal())},
+                {"volumeTotal", figure(shipment.volumeTotal())},
+                {"pctVolMedio", shipment.navio.containers.empty() ? Json() : figure(shipment.pctVolMedio())},
                 {"containers", Json::array()}};
     for (const auto& c : shipment.navio.containers) {
         if (!c)
             continue;
         Json container = {{"nome", c->nome}, {"tipo", c->tipo},       {"descr", c->descr},
-                          {"peso", c->peso}, {"cap", c->cap},         {"pctVol", c->pctVol},
-                          {"volume", c->volume}, {"altura", c->altura}, {"tramos", Json::array()}};
+                          {"peso", figure(c->peso)}, {"cap", figure(c->cap)},         {"pctVol", figure(c->pctVol)},
+                          {"volume", figure(c->volume)}, {"altura", figure(c->altura)}, {"tramos", Json::array()}};
         for (int i = 0; i < c->numTramos(); ++i) {
             const Tramo& t = *c->tramoAt(i);
             container["tramos"].push_back({{"num", t.num},
                                            {"est", t.est ? t.est->cod : std::string()},
-                                           {"comp", t.comp},
+                                           {"comp", figure(t.comp)},
                                            {"mbrExcedido", t.mbrExcedido}});
         }
         out["containers"].push_back(std::move(container));

@@ -89,7 +89,7 @@ int cmdFit(const FitOptions& o)
         const spoolmar::FitResult r = spoolmar::longestFit(*container, section);
         const char* limit = limitCode(r.limit);
         out["containers"].push_back({{"nome", container->nome},
-                                     {"maxComp", r.maxComp},
+                                     {"maxComp", figure(r.maxComp)},
                                      {"limite", limit ? Json(limit) : Json()},
                                      {"mbrExcedido", r.mbrExcedido}});
     }
