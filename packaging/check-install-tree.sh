@@ -49,16 +49,50 @@ for type in $types; do
   [ -s "$SHARE/icons/hicolor/scalable/mimetypes/${type/\//-}.svg" ] || fail "no icon for $type"
 done
 
-# The manual page renders without complaints and carries the help texts.
-page="$P/$MANDIR/man1/spoolmar-cli.1"
-[ -s "$page" ] || fail "manual page missing"
+# The lower-case commands are links to the capitalised programs.
+for program in Spoolmar Pipebook Hullform; do
+  lower="${program,,}"
+  if [ -x "$BUILD/bin/$program" ]; then
+    [ "$(readlink "$BIN/$lower")" = "$program" ] || fail "$lower is not a link to $program"
+  fi
+done
+
+# Every program's manual page, compressed, renders without complaints; the lower-case
+# names lead to the same pages.
+for program in Spoolmar Pipebook Hullform spoolmar-cli; do
+  page="$P/$MANDIR/man1/$program.1.gz"
+  [ -s "$page" ] || fail "manual page of $program missing"
+  if command -v man >/dev/null; then
+    MANWIDTH=100 man --warnings -E UTF-8 -l "$page" >"$T/man.txt" 2>"$T/man.err" || fail "man $program failed"
+    [ ! -s "$T/man.err" ] || { cat "$T/man.err"; fail "manual page warnings in $program"; }
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
+      grep -q "^$section" "$T/man.txt" || fail "manual page of $program lacks $section"
+    done
+  fi
+  lower="${program,,}"
+  [ "$lower" = "$program" ] || [ "$(readlink "$P/$MANDIR/man1/$lower.1.gz")" = "$program.1.gz" ] ||
+    fail "no manual page link $lower.1.gz"
+done
 if command -v man >/dev/null; then
-  MANWIDTH=100 man --warnings -E UTF-8 -l "$page" >"$T/man.txt" 2>"$T/man.err" || fail "man failed"
-  [ ! -s "$T/man.err" ] || { cat "$T/man.err"; fail "manual page warnings"; }
-  for text in "check FILE" "users list FILE" "--structure CODE"; do
+  MANWIDTH=100 man -E UTF-8 -l "$P/$MANDIR/man1/spoolmar-cli.1.gz" >"$T/man.txt" 2>/dev/null
+  for text in "check FILE" "users list FILE" "--structure CODE" "maxComp" "pctVolMedio" "--copies N"; do
     grep -qF -- "$text" "$T/man.txt" || fail "manual page lacks '$text'"
   done
 fi
+
+# The documents of the package and the completion of spoolmar-cli.
+for f in copyright changelog.gz README; do
+  [ -s "$SHARE/doc/spoolmar/$f" ] || fail "doc/spoolmar/$f missing"
+done
+gzip -t "$SHARE/doc/spoolmar/changelog.gz" || fail "changelog.gz"
+[ -s "$SHARE/bash-completion/completions/spoolmar-cli" ] || fail "bash completion missing"
+bash -n "$SHARE/bash-completion/completions/spoolmar-cli" || fail "bash completion syntax"
+# The completion offers every option that the commands' help names.
+for cmd in check resave calc fit draw report plan packing-list "users list" "users add" "users passwd" "users set"; do
+  for opt in $("$BIN/spoolmar-cli" $cmd --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -q -- "$opt" "$SHARE/bash-completion/completions/spoolmar-cli" || fail "completion lacks $opt of $cmd"
+  done
+done
 
 # Icons: scalable ones always, PNG sizes when the build rendered them.
 for entry in apps/com.corvane.spoolmar mimetypes/application-x-spoolmar-shipment mimetypes/application-x-spoolmar-ship; do
@@ -79,5 +113,9 @@ if command -v update-mime-database >/dev/null; then
   [ ! -s "$T/mime.err" ] || { cat "$T/mime.err"; fail "mime definition warnings"; }
   grep -q "application/x-spoolmar-shipment:\*\.vdf" "$T/mime/globs2" || fail "*.vdf type"
   grep -q "application/x-spoolmar-ship:\*\.vdn" "$T/mime/globs2" || fail "*.vdn type"
+  grep -q "application/x-spoolmar-outline:\*\.shape" "$T/mime/globs2" || fail "*.shape type"
+  # Files copied without their extension are known by their root element.
+  grep -aq "<Carregamento " "$T/mime/magic" || fail "no magic for shipments"
+  grep -aq "<SpoolmarShip " "$T/mime/magic" || fail "no magic for ships"
 fi
 echo "install tree ok"

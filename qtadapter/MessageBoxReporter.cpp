@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "qtadapter/EventLog.h"
+
 void MessageBoxReporter::report(const Message& m)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -11,6 +13,11 @@ void MessageBoxReporter::report(const Message& m)
     case MsgIcon::Information: icon = QMessageBox::Information; break;
     case MsgIcon::None: break;
     }
+    // What the user was told, in the log's language (the message id) and as shown.
+    if (m.icon == MsgIcon::Error)
+        qCWarning(logErrors).noquote() << QString::fromStdString(m.id) << "(shown:" << QString::fromStdString(m.text) + ")";
+    else if (m.icon == MsgIcon::Warning)
+        qCInfo(logErrors).noquote() << "notice:" << QString::fromStdString(m.id);
     QMessageBox box(icon, QString::fromStdString(m.caption), QString::fromStdString(m.text),
                     QMessageBox::Ok, parent_.data());
     box.exec();

@@ -9,7 +9,7 @@ SUDO=""
 
 # What packaging and the checks need besides the build's own packages.
 bash scripts/install-deps.sh
-for p in dpkg-dev xdg-utils; do
+for p in dpkg-dev xdg-utils lintian; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || {
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "$p"
@@ -23,6 +23,11 @@ DEB="$(ls "$BUILD_DIR"/spoolmar_*.deb)"
 echo "Package: $DEB"
 dpkg-deb --field "$DEB" Package Version Depends
 
+# Debian's checks: no error and no warning. The package's own overrides (shipped in
+# /usr/share/lintian/overrides/spoolmar) keep the product's message ids "Lenght" and
+# "Openning", which are corrected for users in the English catalogue.
+lintian -EvIL +pedantic --fail-on error,warning --tag-display-limit 0 "$DEB" | tee "$BUILD_DIR/lintian.log"
+
 # Install and always remove again, whatever fails in between.
 if dpkg-query -W -f='${Status}' spoolmar 2>/dev/null | grep -q "install ok installed"; then
   echo "spoolmar is installed already on this machine; not touching it" >&2
@@ -35,6 +40,11 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "./$DEB" >/dev/null
 spoolmar-cli check /usr/share/Corvane/Spoolmar/demo/demo-shipment.vdf
 spoolmar-cli check /usr/share/Corvane/Spoolmar/demo/demo-vessel.vdn >/dev/null
 man -w spoolmar-cli >/dev/null
+for page in Spoolmar spoolmar Hullform Pipebook pipebook; do man -w "$page" >/dev/null; done
+# The lower-case commands answer without a display.
+env -u DISPLAY -u WAYLAND_DISPLAY spoolmar --version
+env -u DISPLAY -u WAYLAND_DISPLAY pipebook --help >/dev/null
+[ -s /usr/share/bash-completion/completions/spoolmar-cli ]
 desktop-file-validate /usr/share/applications/com.corvane.spoolmar.desktop
 appstreamcli validate --no-net /usr/share/metainfo/com.corvane.spoolmar.metainfo.xml >/dev/null
 for type in application/x-spoolmar-shipment application/x-spoolmar-ship; do

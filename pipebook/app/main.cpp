@@ -4,6 +4,7 @@
 // database read-only), then opens the file given or the one of the folder settings.
 #include <exception>
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -11,13 +12,23 @@
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
 #include "desktop/TfrmLogin.h"
+#include "desktop/ProgramOptions.h"
 #include "pipebook/app/PipebookInfo.h"
 #include "pipebook/app/StartUp.h"
 #include "pipebook/mainwindow/TfrmEstruturas.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/MessageBoxReporter.h"
 
 int main(int argc, char* argv[])
 {
+    // Before anything touches a display, the database or its lock.
+    const spoolmar::ProgramUsage usage{
+        "Pipebook", "[1] [FILE]", "Pipebook edits the structures database of which Spoolmar's sections are made.",
+        {{"1", "the start argument with which Spoolmar starts it (takes Spoolmar's user)"},
+         {"FILE", "the structures database to edit (else the one of the folder settings)"}}};
+    if (const auto rc = spoolmar::answerCommandLine(argc, argv, usage))
+        return *rc;
+
     spoolmar::GuardedApplication app(argc, argv);
     spoolmar::prepareProgram("Pipebook");
     setAppTitle(spoolmar::pipebook::title());
@@ -30,6 +41,12 @@ int main(int argc, char* argv[])
         ConfigPaths paths;
         paths.localizar();
         paths.ler();
+        if (!paths.arqIni.empty()) {
+            const QString folder = QFileInfo(QString::fromStdString(paths.arqIni)).absolutePath();
+            spoolmar::eventlog::start(folder + QStringLiteral("/logs/structures"), QStringLiteral("Pipebook"));
+            qCInfo(logStartup).noquote() << "Pipebook" << QString::fromLatin1(spoolmar::programInfo::kVersion).trimmed()
+                                         << "started";
+        }
 
         spoolmar::pipebook::TfrmEstruturas window;
         boxes.setParent(&window);

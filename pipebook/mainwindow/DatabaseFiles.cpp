@@ -11,6 +11,7 @@
 #include "pipebook/mainwindow/ReadOnlyBanner.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
+#include "qtadapter/EventLog.h"
 
 namespace spoolmar::pipebook {
 
@@ -37,6 +38,7 @@ void DatabaseFiles::openAtStart(const QString& path)
         doc_.newDatabase();
         return;
     }
+    qCInfo(logFiles).noquote() << "opened" << doc_.fileName() << (doc_.isReadOnly() ? "read-only" : "for editing");
     tellReadOnly();
 }
 
@@ -57,6 +59,7 @@ bool DatabaseFiles::openFile(const QString& path)
 {
     if (!maySave() || !doc_.open(path))
         return false;
+    qCInfo(logFiles).noquote() << "opened" << doc_.fileName() << (doc_.isReadOnly() ? "read-only" : "for editing");
     tellReadOnly();
     return true;
 }
@@ -67,7 +70,9 @@ bool DatabaseFiles::save()
         return false;
     if (doc_.fileName().isEmpty())
         return saveAs();
-    return doc_.save();
+    const bool ok = doc_.save();
+    qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << doc_.fileName();
+    return ok;
 }
 
 bool DatabaseFiles::saveAs()
@@ -75,7 +80,11 @@ bool DatabaseFiles::saveAs()
     if (!doc_.editingAllowed())
         return false;
     const QString path = ask(true, startFolder());
-    return !path.isEmpty() && doc_.saveAs(path);
+    if (path.isEmpty())
+        return false;
+    const bool ok = doc_.saveAs(path);
+    qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << path;
+    return ok;
 }
 
 bool DatabaseFiles::maySave()
@@ -116,7 +125,12 @@ void DatabaseFiles::takeOver()
     box.setDefaultButton(QMessageBox::No);
     box.button(QMessageBox::Yes)->setText(qtr("Yes"));
     box.button(QMessageBox::No)->setText(qtr("No"));
-    if (box.exec() == QMessageBox::Yes && !doc_.breakLock())
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    const bool taken = doc_.breakLock();
+    qCInfo(logLocks).noquote() << (taken ? "lock taken over from" : "could not take the lock over from")
+                               << holderText(doc_) << "on" << doc_.fileName();
+    if (!taken)
         tellReadOnly();
 }
 

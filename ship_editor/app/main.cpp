@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <exception>
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
 #include "desktop/OpenRequestChannel.h"
+#include "desktop/ProgramOptions.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/InstanceLock.h"
 #include "qtadapter/MessageBoxReporter.h"
 #include "qtadapter/QtTranslation.h"
@@ -33,6 +36,13 @@ void refuse(const char* msgid)
 
 int main(int argc, char* argv[])
 {
+    // Before anything touches a display or the instance lock.
+    const spoolmar::ProgramUsage usage{
+        "Hullform", "1", "Hullform edits ships: their reels, baskets, carousels, groups, rules and outline.",
+        {{"1", "the start argument: Hullform runs only when started by Spoolmar"}}};
+    if (const auto rc = spoolmar::answerCommandLine(argc, argv, usage))
+        return *rc;
+
     spoolmar::GuardedApplication app(argc, argv);
     spoolmar::prepareProgram("Hullform");
 
@@ -59,6 +69,13 @@ int main(int argc, char* argv[])
         boxes.setParent(&window);
         window.paths.localizar();
         window.paths.ler();
+        if (!window.paths.arqIni.empty()) {
+            // Beside the shipment editor's log, in a folder of its own.
+            const QString folder = QFileInfo(QString::fromStdString(window.paths.arqIni)).absolutePath();
+            spoolmar::eventlog::start(folder + QStringLiteral("/logs/ship"), QStringLiteral("Hullform"));
+            qCInfo(logStartup).noquote() << "Hullform" << QString::fromLatin1(spoolmar::programInfo::kVersion).trimmed()
+                                         << "started";
+        }
         window.show();
         spoolmar::OpenRequestServer requests;
         QObject::connect(&requests, &spoolmar::OpenRequestServer::filesRequested, &window,

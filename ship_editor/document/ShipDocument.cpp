@@ -11,6 +11,7 @@
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipSnapshotCommand.h"
+#include "qtadapter/EventLog.h"
 
 namespace spoolmar::hullform {
 
@@ -212,6 +213,14 @@ bool ShipDocument::lockBroken() const
 }
 
 bool ShipDocument::save(const QString& path)
+{
+    const QString target = path.isEmpty() ? fileName() : path;
+    const bool ok = saveTo(path);
+    qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << target;
+    return ok;
+}
+
+bool ShipDocument::saveTo(const QString& path)
 {
     if (state_ == State::NoFile || readOnly_)
         return false;

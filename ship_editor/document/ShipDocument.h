@@ -105,6 +105,7 @@ signals:
     void modifiedChanged(bool modified);
 
 private:
+    bool saveTo(const QString& path);
     friend class ShipSnapshotCommand;
     std::string snapshot() const;
     void restore(const std::string& xml);

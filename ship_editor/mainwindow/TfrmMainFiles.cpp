@@ -10,6 +10,7 @@
 #include "ship_editor/document/ShipDocument.h"
 #include "ship_editor/mainwindow/TfrmMain.h"
 #include "ship_editor/views/ShipView.h"
+#include "qtadapter/EventLog.h"
 
 namespace spoolmar::hullform {
 
@@ -56,6 +57,8 @@ std::unique_ptr<FileEditLock> TfrmMain::lockForEditing(const QString& path, cons
     QString holder;  // who edits the file, when somebody else does
     if (lock->tryAcquire(login)) {
         if (before) {
+            qCInfo(logLocks).noquote() << "lock of" << path << "taken over from" << describeHolder(*before)
+                                       << "(editor gone) by" << login;
             reportText("%1 was left locked by %2, whose editor is no longer running.\nThe lock has been taken over.",
                        qtr("%1 was left locked by %2, whose editor is no longer running.\nThe lock has been taken over.")
                            .arg(path, describeHolder(*before)),
@@ -83,8 +86,10 @@ std::unique_ptr<FileEditLock> TfrmMain::lockForEditing(const QString& path, cons
                    .arg(holder),
                QMessageBox::Yes | QMessageBox::No)
                == QMessageBox::Yes
-        && lock->takeOver(login))
+        && lock->takeOver(login)) {
+        qCInfo(logLocks).noquote() << "lock of" << path << "taken over from" << holder << "by" << login;
         return lock;
+    }
     lockHolder_ = holder;
     reportMessage("This file is already being edited!\nOpenning the file for read only.", MsgIcon::Warning);
     return nullptr;
@@ -151,6 +156,7 @@ bool TfrmMain::openFile(const QString& path)
     if (userArrived_ && doc_->mayEditShips())
         lock = lockForEditing(path, loaded);
     doc_->take(std::move(loaded), std::move(lock));
+    qCInfo(logFiles).noquote() << "opened" << path << (doc_->isReadOnly() ? "read-only" : "for editing");
     tabView->RedrawView();
     tabView->PlaceMarkers();
     pages->setCurrentIndex(0);

@@ -9,6 +9,7 @@
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
 #include "desktop/OpenRequestChannel.h"
+#include "desktop/ProgramOptions.h"
 #include "qtadapter/InstanceLock.h"
 #include "qtadapter/MessageBoxReporter.h"
 #include "shipment_editor/app/Controlador.h"
@@ -17,6 +18,14 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything touches a display, the profile or the instance lock.
+    const spoolmar::ProgramUsage usage{
+        "Spoolmar", "[FILE]...", "Spoolmar plans the stowage of flexible pipe on a vessel's reels, carousels and baskets.",
+        {{"FILE", "a shipment (.vdf) to open, or a ship (.vdn) to start a shipment on;"},
+         {"", "given to the running copy when there is one"}}};
+    if (const auto rc = spoolmar::answerCommandLine(argc, argv, usage))
+        return *rc;
+
     spoolmar::GuardedApplication app(argc, argv);
 
     // Files named on the command line: shipments, or ship files to start a shipment on.

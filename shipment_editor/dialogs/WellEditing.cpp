@@ -10,6 +10,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/dialogs/TfrmWell.h"
 #include "shipment_editor/settings/Configuracao.h"
+#include "qtadapter/EventLog.h"
 
 namespace spoolmar::dialogs {
 
@@ -55,6 +56,7 @@ TemplateWellsOutcome editTemplateWells(TfrmWell& dialog, Configuracao& settings,
             reportMessage("Could not save the file!", MsgIcon::Error);
             return TemplateWellsOutcome::Failed;
         }
+        qCInfo(logLocks).noquote() << "template wells lock taken over by" << QString::fromStdString(login);
         return TemplateWellsOutcome::Unlocked;
     }
     if (!settings.takeLock(login)) {

@@ -46,6 +46,7 @@
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "qtadapter/EventLog.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
                       QStringLiteral("/logs/shipment"))
                          .toStdString();
         QDir().mkpath(QString::fromStdString(logFolder_));
+        spoolmar::eventlog::start(QString::fromStdString(logFolder_), QStringLiteral("Spoolmar"));
+        qCInfo(logStartup).noquote() << "Spoolmar" << QString::fromLatin1(AppInfo::kVersion).trimmed() << "started; folder settings"
+                                     << QString::fromStdString(ctl_.paths.arqIni);
     }
     applyLanguage("en");
     setAppTitle(AppInfo::title());
@@ -369,11 +373,13 @@ bool TfrmMain::login()
 {
     std::optional<Usuario> user = runLogin ? runLogin(ctl_.paths.usuarios) : frmLogin_->login(ctl_.paths.usuarios);
     if (!user) {
+        qCInfo(logLogin) << "no user logged in; the program ends";
         // Nobody logged in: the program ends, with no user to write back.
         close();
         return false;
     }
     usuario = *user;
+    qCInfo(logLogin).noquote() << "user" << QString::fromStdString(usuario->getLogin()) << "logged in";
     if (usuario->getIdioma() == "en")
         ActLangEN->trigger();
     else
@@ -639,7 +645,9 @@ bool TfrmMain::openShipment(const QString& path)
     try {
         addShipmentWindow(new TfrmCarregamento(QFileInfo(path).absoluteFilePath()));
         ok = true;
+        qCInfo(logFiles).noquote() << "opened" << QFileInfo(path).absoluteFilePath();
     } catch (const std::exception&) {
+        qCWarning(logFiles).noquote() << "could not open" << QFileInfo(path).absoluteFilePath();
         reportMessage("Corrupted or invalid Shipment File!", MsgIcon::Error);
     }
     // The next Open starts where this one ended, whether the file could be read or not.

@@ -39,6 +39,7 @@
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/DocumentViews.h"
 #include "shipment_editor/shipment/SectionEditing.h"
+#include "qtadapter/EventLog.h"
 
 namespace {
 
@@ -515,6 +516,7 @@ bool TfrmCarregamento::writeTo(const std::string& path)
     const bool ok = writeShipment(carregamento(), doc_);
     if (ok)
         document_->markSaved();
+    qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << QString::fromStdString(path);
     if (!ok) {
         // The file on disk is untouched; keep the name the shipment had.
         doc_.fileName = previous;

@@ -115,15 +115,17 @@ std::pair<uint32_t, uint32_t> pngSize(const std::string& bytes)
 
 TEST_F(CalcDrawCli, DrawWritesAPngOfTheRequestedSize)
 {
-    struct Case { std::vector<std::string> extra; int container; uint32_t w, h; };
+    // The container by index or by name, as fit takes it (letter case ignored).
+    struct Case { std::vector<std::string> extra; std::string container; uint32_t w, h; };
     const Case cases[] = {
-        {{}, 0, 1500, 1000},
-        {{"--width", "640", "--height", "480"}, 1, 640, 480},
-        {{"--height", "1200"}, 2, 1500, 1200},
+        {{}, "0", 1500, 1000},
+        {{"--width", "640", "--height", "480"}, "1", 640, 480},
+        {{"--height", "1200"}, "2", 1500, 1200},
+        {{"--width", "300", "--height", "200"}, "r1", 300, 200},
     };
     for (const Case& k : cases) {
-        const fs::path out = dir / ("c" + std::to_string(k.container) + ".png");
-        std::vector<std::string> args{"draw", calcFile, "--container", std::to_string(k.container), "-o", out.string()};
+        const fs::path out = dir / ("c" + k.container + ".png");
+        std::vector<std::string> args{"draw", calcFile, "--container", k.container, "-o", out.string()};
         args.insert(args.end(), k.extra.begin(), k.extra.end());
         const CliRun r = cli(args);
         ASSERT_EQ(r.code, 0) << r.err;
@@ -137,9 +139,9 @@ TEST_F(CalcDrawCli, DrawRejectsBadArguments)
     const std::string out = (dir / "bad.png").string();
     struct Case { std::vector<std::string> args; int code; const char* says; };
     const Case cases[] = {
-        {{"draw", calcFile, "--container", "3", "-o", out}, 1, "container 3 does not exist"},
-        {{"draw", calcFile, "--container", "-1", "-o", out}, 2, "bad container index"},
-        {{"draw", calcFile, "--container", "x", "-o", out}, 2, "bad container index"},
+        {{"draw", calcFile, "--container", "3", "-o", out}, 1, "no container '3'"},
+        {{"draw", calcFile, "--container", "-1", "-o", out}, 1, "no container '-1'"},
+        {{"draw", calcFile, "--container", "x", "-o", out}, 1, "no container 'x'"},
         {{"draw", calcFile, "--container", "0"}, 2, "usage"},
         {{"draw", calcFile, "-o", out}, 2, "usage"},
         {{"draw", calcFile, "--container", "0", "--width", "0", "-o", out}, 2, "--width"},

@@ -84,7 +84,10 @@ TEST_F(CliFiles, CheckReportsBadFilesWithTheirMessage)
         const std::string before = readFileText(data(c.file));
         const CliRun r = cli({"check", data(c.file)});
         EXPECT_EQ(r.code, 1) << c.file;
-        EXPECT_EQ(firstLine(r.err), c.message) << c.file << "\n" << r.err;
+        // One line: the program, the command, the message, then the file and the detail.
+        EXPECT_EQ(r.err.rfind(std::string("spoolmar-cli check: ") + c.message + " " + data(c.file) + ": ", 0), 0u)
+            << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
         EXPECT_NE(r.err.find(c.file), std::string::npos) << "the detail names the file: " << r.err;
         EXPECT_EQ(r.out, "") << c.file;
         EXPECT_EQ(readFileText(data(c.file)), before) << "check never writes";
@@ -111,14 +114,15 @@ TEST_F(CliFiles, ResaveWritesNothingOnFailure)
     const std::string out = (dir / "out.vdf").string();
     CliRun r = cli({"resave", data("shipment_missing_structure.vdf"), out});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(firstLine(r.err), "Corrupted or invalid Shipment File!");
+    EXPECT_EQ(firstLine(r.err).rfind("spoolmar-cli resave: Corrupted or invalid Shipment File! ", 0), 0u) << r.err;
     EXPECT_FALSE(fs::exists(out));
 
     // An output that cannot be written: a path through a plain file.
     std::ofstream(dir / "plain") << "x";
     r = cli({"resave", example("demo-vessel.vdn"), (dir / "plain" / "x.vdn").string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(firstLine(r.err), "Could not save the file!");
+    EXPECT_EQ(r.err, "spoolmar-cli resave: Could not save the file! " + (dir / "plain" / "x.vdn").string() +
+                         ": not written\n");
 }
 
 TEST_F(CliFiles, UsageErrors)

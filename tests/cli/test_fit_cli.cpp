@@ -145,15 +145,15 @@ TEST_F(FitCli, FailsClearly)
         {{calcFile, "--structure", "P100", "--container", "R9"}, 1, "no container 'R9'"},
         {{(dir / "missing.vdf").string(), "--structure", "P100"}, 1, "Corrupted or invalid Shipment File!"},
         {{calcFile}, 2, "--structure is required"},
-        {{"--structure", "P100"}, 2, "which shipment file?"},
+        {{"--structure", "P100"}, 2, "FILE.vdf is required"},
         {{calcFile, calcFile, "--structure", "P100"}, 2, "unexpected argument"},
-        {{calcFile, "--structure", "P100", "--full", "--empty"}, 2, "either --full or --empty"},
-        {{calcFile, "--structure", "P100", "--bottom-laps", "-1"}, 2, "--bottom-laps must be a whole number"},
-        {{calcFile, "--structure", "P100", "--top-laps", "x"}, 2, "--top-laps must be a whole number"},
+        {{calcFile, "--structure", "P100", "--full", "--empty"}, 2, "--full excludes --empty"},
+        {{calcFile, "--structure", "P100", "--bottom-laps", "-1"}, 2, "--bottom-laps: must be a whole number"},
+        {{calcFile, "--structure", "P100", "--top-laps", "x"}, 2, "--top-laps: must be a whole number"},
         {{calcFile, "--structure", "P100", "--top-laps", "1001"}, 2, "from 0 to 1000"},
-        {{calcFile, "--structure", "P100", "--accessories", "-1"}, 2, "--accessories must be a number of kg"},
+        {{calcFile, "--structure", "P100", "--accessories", "-1"}, 2, "--accessories: must be a number of kg"},
         {{calcFile, "--structure", "P100", "--accessories", "12,5"}, 2, "not '12,5'"},
-        {{calcFile, "--structure", "P100", "--accessories", "nan"}, 2, "--accessories must be"},
+        {{calcFile, "--structure", "P100", "--accessories", "nan"}, 2, "--accessories: must be"},
         {{calcFile, "--structure", "P100", "--accessories"}, 2, "--accessories needs a value"},
         {{calcFile, "--structure", "P100", "--fast"}, 2, "unknown option '--fast'"},
         {{calcFile, "--structure"}, 2, "--structure needs a value"},
@@ -175,7 +175,9 @@ TEST_F(FitCli, Help)
     EXPECT_NE(r.out.find("\"limite\""), std::string::npos);
     EXPECT_NE(r.out.find("--accessories KG"), std::string::npos);
     const CliRun top = runCli(dir, {"--help"});
-    EXPECT_NE(top.err.find("fit FILE.vdf --structure CODE"), std::string::npos) << top.err;
+    EXPECT_EQ(top.code, 0);
+    EXPECT_NE(top.out.find("fit "), std::string::npos) << top.out;
+    EXPECT_EQ(top.err, "");
 }
 
 } // namespace

@@ -184,18 +184,19 @@ TEST_F(ReportCli, ErrorsExitOneAndLeaveNothingBehind)
         std::vector<std::string> extra;
         std::string message;
         fs::path output;
+        int code = 1;  // 2: the value itself is wrong, whatever the file
     };
     const Case cases[] = {
         {"unknown container", {"--table", "Reel 1,Reel 9"}, "no container named 'Reel 9'", out},
         {"no container at all", {"--table", "none", "--side-view", "none"}, "no container chosen", out},
-        {"zero copies", {"--copies", "0"}, "number of copies", out},
-        {"copies not a number", {"--copies", "two"}, "number of copies", out},
-        {"too many copies", {"--copies", "100001"}, "number of copies", out},
+        {"zero copies", {"--copies", "0"}, "--copies: must be a whole number from 1 to 100000", out, 2},
+        {"copies not a number", {"--copies", "two"}, "not 'two'", out, 2},
+        {"too many copies", {"--copies", "100001"}, "--copies: must be", out, 2},
         {"missing image", {"--image", (pictures / "none.png").string()}, "cannot read the image", out},
         {"undecodable image", {"--image", (pictures / "wide.png").string()}, "cannot read the image", out},
         {"image of another type", {"--image", (pictures / "logo.gif").string()}, ".bmp, .jpg or .png", out},
-        {"bad paper", {"--paper", "A3"}, "paper", out},
-        {"bad language", {"--lang", "fr"}, "language", out},
+        {"bad paper", {"--paper", "A3"}, "--paper: must be A4 or Letter", out, 2},
+        {"bad language", {"--lang", "fr"}, "--lang: must be en or pt_BR", out, 2},
         {"unwritable output", {}, "cannot write", dir / "no-such-folder" / "out.pdf"},
         {"page folder is a file", {"--png", (dir / "taken").string()}, "cannot create the folder", out},
     };
@@ -204,8 +205,9 @@ TEST_F(ReportCli, ErrorsExitOneAndLeaveNothingBehind)
         std::vector<std::string> args = {"report", demo, "-o", c.output.string()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const CliRun r = cli(args);
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("spoolmar-cli report: ", 0), 0u) << r.err;
         EXPECT_EQ(leftovers(dir), std::vector<std::string>{}) << "nothing written";
     }
     const CliRun usage = cli({"report", demo});

@@ -81,8 +81,8 @@ private slots:
         QTest::addColumn<QString>("laps");
         QTest::addColumn<QString>("message");
         // The length comes first, even without a structure.
-        QTest::newRow("zero length") << "0" << "" << "0" << "0" << "Lenght must be higher than 0!";
-        QTest::newRow("negative length") << "-5" << "6in-FL" << "0" << "0" << "Lenght must be higher than 0!";
+        QTest::newRow("zero length") << "0" << "" << "0" << "0" << "Length must be higher than 0!";
+        QTest::newRow("negative length") << "-5" << "6in-FL" << "0" << "0" << "Length must be higher than 0!";
         QTest::newRow("no structure") << "100" << "" << "x" << "0" << "Select a structure!";
         QTest::newRow("unknown code") << "100" << "NOPE" << "x" << "0"
                                       << "There is no structure with the code NOPE.";

@@ -83,8 +83,9 @@ private slots:
         Editor bob(user("bob", "110"));
         QVERIFY(bob.window->openFile(file));
         QVERIFY(bob.window->document().isReadOnly());
+        // The message id keeps its old spelling; the English catalogue shows it corrected.
         QCOMPARE(answers.texts(),
-                 QStringList{QStringLiteral("This file is already being edited!\nOpenning the file for read only.")});
+                 QStringList{QStringLiteral("This file is already being edited!\nOpening the file for read only.")});
         QVERIFY(bob.window->lblReadOnly->text().contains(QStringLiteral("ana")));
         QVERIFY(!bob.window->ActSalvarComo->isEnabled());
         QVERIFY(!bob.window->btShapeFile->isEnabled());

@@ -1,18 +1,99 @@
 #include "tools/cli/CliSupport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
+#include <CLI/CLI.hpp>
+
+#include "core/files/NumberFormat.h"
 #include "core/support/InstallLayout.h"
 #include "core/support/Translation.h"
 
-void CliReporter::report(const Message& m)
+namespace {
+
+CliReporter cliReporter;
+std::string commandName = "spoolmar-cli";
+std::map<const CLI::App*, std::string> usages;
+
+std::string wrap(const std::string& text, size_t width)
 {
-    ++count;
-    std::fprintf(stderr, "%s\n", m.text.c_str());
+    std::string out, word;
+    size_t column = 0;
+    auto flush = [&] {
+        if (word.empty())
+            return;
+        if (column > 0 && column + 1 + word.size() > width) {
+            out += '\n';
+            column = 0;
+        } else if (column > 0) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            flush();
+            if (c == '\n') {
+                out += '\n';
+                column = 0;
+            }
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
 }
 
-void initCliTranslation(const char* argv0)
+// Usage lines written for readers, in place of the generic "[OPTIONS] [SUBCOMMAND]".
+class CliFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App* app, std::string name) const override
+    {
+        const auto it = usages.find(app);
+        if (it == usages.end())
+            return CLI::Formatter::make_usage(app, name);
+        std::string full = app->get_name();
+        for (const CLI::App* p = app->get_parent(); p; p = p->get_parent())
+            full = p->get_name() + " " + full;
+        return "usage: " + full + " " + it->second + "\n";
+    }
+    // Descriptions wrapped to the width of a terminal, beside the option names.
+    std::string make_option_desc(const CLI::Option* opt) const override
+    {
+        return wrap(CLI::Formatter::make_option_desc(opt), 80 - get_column_width());
+    }
+    // The value's name only: what is required or excluded shows in the usage line.
+    std::string make_option_opts(const CLI::Option* opt) const override
+    {
+        if (opt->get_positional() || opt->get_type_size() == 0 || opt->get_type_name().empty())
+            return {};
+        return " " + opt->get_type_name();
+    }
+};
+
+}  // namespace
+
+void CliReporter::report(const Message& m)
+{
+    if (!pending_.empty())
+        pending_ += ' ';
+    pending_ += m.text;
+}
+
+std::string CliReporter::take()
+{
+    std::string s;
+    s.swap(pending_);
+    return s;
+}
+
+void initCli(const char* argv0)
 {
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
@@ -20,4 +101,74 @@ void initCliTranslation(const char* argv0)
         exe = std::filesystem::absolute(argv0, ec);
     initTranslation(spoolmar::install::catalogueFolder(exe.parent_path().string()));
     setLanguage("en");
+    setReporter(&cliReporter);
+}
+
+void setCommandName(const std::string& name) { commandName = name; }
+
+int fail(int code, const std::string& text)
+{
+    std::string held = cliReporter.take();
+    std::string line = commandName + ": ";
+    if (!held.empty())
+        line += held + (text.empty() ? "" : " ");
+    line += text + "\n";
+    std::fputs(line.c_str(), stderr);
+    return code;
+}
+
+void flushHeldMessages()
+{
+    const std::string held = cliReporter.take();
+    if (!held.empty())
+        std::fprintf(stderr, "%s: %s\n", commandName.c_str(), held.c_str());
+}
+
+void setUsage(CLI::App* app, std::string usage) { usages[app] = std::move(usage); }
+
+void useCliFormatter(CLI::App& app)
+{
+    auto f = std::make_shared<CliFormatter>();
+    f->column_width(24);
+    app.formatter(f);
+}
+
+CLI::Validator wholeNumber(long lo, long hi)
+{
+    const std::string range = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            const auto v = parseInt(text);
+            if (!v || *v < lo || *v > hi)
+                return "must be " + range + ", not '" + text + "'";
+            return {};
+        },
+        "", "whole number");
+}
+
+CLI::Validator realAtLeast(double lo, const std::string& unit)
+{
+    return CLI::Validator(
+        [lo, unit](std::string& text) -> std::string {
+            const auto v = parseReal(text);
+            if (!v || !std::isfinite(*v) || *v < lo)
+                return "must be a number of " + unit + ", " + formatReal(lo) + " or more, written with a point, not '" + text + "'";
+            return {};
+        },
+        "", "number");
+}
+
+CLI::Validator oneOf(std::vector<std::string> words)
+{
+    std::string list;
+    for (size_t i = 0; i < words.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return CLI::Validator(
+        [words, list](std::string& text) -> std::string {
+            for (const std::string& w : words)
+                if (text == w)
+                    return {};
+            return "must be " + list + ", not '" + text + "'";
+        },
+        "", "word");
 }

@@ -1,15 +1,14 @@
 #pragma once
-#include <string>
-#include <vector>
+#include "tools/cli/CliSupport.h"
 
-// Each sub-command takes its arguments (after the command word) and returns the exit code.
-using Args = std::vector<std::string>;
-int cmdCheck(const Args& args);
-int cmdResave(const Args& args);
-int cmdCalc(const Args& args);
-int cmdFit(const Args& args);
-int cmdDraw(const Args& args);
-int cmdReport(const Args& args);
-int cmdUsers(const Args& args);
-int cmdPlan(const Args& args);
-int cmdPackingList(const Args& args);
+// Each command adds itself, its options and their checks to the command line; what it
+// returns runs the command once the line is parsed and gives the exit code.
+Command addCheck(CLI::App& cli);
+Command addResave(CLI::App& cli);
+Command addCalc(CLI::App& cli);
+Command addFit(CLI::App& cli);
+Command addDraw(CLI::App& cli);
+Command addReport(CLI::App& cli);
+Command addUsers(CLI::App& cli);
+Command addPlan(CLI::App& cli);
+Command addPackingList(CLI::App& cli);

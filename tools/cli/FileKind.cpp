@@ -6,6 +6,7 @@
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
 #include "core/support/Translation.h"
+#include "tools/cli/CliSupport.h"
 
 FileKind kindOfRoot(const XmlDocument& doc)
 {
@@ -52,7 +53,6 @@ int reportBadFile(FileKind kind, const std::string& path, const std::string& det
     if (const char* msgid = corruptedMessage(kind))
         reportMessage(msgid, MsgIcon::Error);
     else
-        std::fprintf(stderr, "%s\n", tr("Not a ship, shipment or structures file!").c_str());
-    std::fprintf(stderr, "spoolmar-cli: %s: %s\n", path.c_str(), detail.c_str());
-    return 1;
+        reportMessage(N_("Not a ship, shipment or structures file!"), MsgIcon::Error);
+    return fail(kExitRefused, path + ": " + detail);
 }

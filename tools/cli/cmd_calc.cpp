@@ -1,5 +1,7 @@
-#include <cstdio>
+#include <memory>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/calc/FillLimits.h"
@@ -8,62 +10,63 @@
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
-#include "tools/cli/JsonText.h"
+#include "tools/cli/JsonOutput.h"
 #include "tools/cli/LimitCode.h"
 #include "tools/cli/ShipmentInput.h"
 
 namespace {
 
-// The first red bar of the container's page, as fit names it.
-std::string limitJson(const Container& c)
+struct CalcOptions {
+    std::string file;
+};
+
+// The first red bar of the container's page, as fit names it; null for none.
+Json limite(const Container& c)
 {
     const char* code = limitCode(spoolmar::firstOverLimit(c));
-    return code ? jsonString(code) : std::string("null");
+    return code ? Json(code) : Json();
+}
+
+// Fill figures of every container of a shipment, as one JSON object.
+int cmdCalc(const CalcOptions& o)
+{
+    Carregamento shipment;
+    if (!loadShipmentForCommand(o.file, shipment))
+        return 1;
+    calculateShipment(shipment);
+
+    Json out = {{"nome", shipment.nome},
+                {"pesoTotal", figure(shipment.pesoTotal())},
+                {"volumeTotal", figure(shipment.volumeTotal())},
+                {"pctVolMedio", shipment.navio.containers.empty() ? Json() : figure(shipment.pctVolMedio())},
+                {"containers", Json::array()}};
+    for (const auto& c : shipment.navio.containers) {
+        if (!c)
+            continue;
+        Json container = {{"nome", c->nome}, {"tipo", c->tipo},       {"descr", c->descr},
+                          {"peso", figure(c->peso)}, {"cap", figure(c->cap)},         {"pctVol", figure(c->pctVol)},
+                          {"volume", figure(c->volume)}, {"altura", figure(c->altura)}, {"limite", limite(*c)},
+                          {"tramos", Json::array()}};
+        for (int i = 0; i < c->numTramos(); ++i) {
+            const Tramo& t = *c->tramoAt(i);
+            container["tramos"].push_back({{"num", t.num},
+                                           {"est", t.est ? t.est->cod : std::string()},
+                                           {"comp", figure(t.comp)},
+                                           {"mbrExcedido", t.mbrExcedido}});
+        }
+        out["containers"].push_back(std::move(container));
+    }
+    return printJson(out);
 }
 
 } // namespace
 
-// Fill figures of every container of a shipment, as one JSON object.
-int cmdCalc(const Args& args)
+Command addCalc(CLI::App& cli)
 {
-    if (args.size() != 1) {
-        std::fputs("usage: spoolmar-cli calc FILE.vdf\n", stderr);
-        return 2;
-    }
-    Carregamento shipment;
-    if (!loadShipmentForCommand(args[0], shipment))
-        return 1;
-    calculateShipment(shipment);
-
-    std::string out = "{\"nome\": " + jsonString(shipment.nome);
-    out += ", \"pesoTotal\": " + jsonNumber(shipment.pesoTotal());
-    out += ", \"volumeTotal\": " + jsonNumber(shipment.volumeTotal());
-    out += ", \"pctVolMedio\": " +
-           (shipment.navio.containers.empty() ? std::string("null") : jsonNumber(shipment.pctVolMedio()));
-    out += ", \"containers\": [";
-    bool firstContainer = true;
-    for (const auto& c : shipment.navio.containers) {
-        if (!c)
-            continue;
-        if (!firstContainer)
-            out += ", ";
-        firstContainer = false;
-        out += "{\"nome\": " + jsonString(c->nome) + ", \"tipo\": " + std::to_string(c->tipo) +
-               ", \"descr\": " + jsonString(c->descr) + ", \"peso\": " + jsonNumber(c->peso) +
-               ", \"cap\": " + jsonNumber(c->cap) + ", \"pctVol\": " + jsonNumber(c->pctVol) +
-               ", \"volume\": " + jsonNumber(c->volume) + ", \"altura\": " + jsonNumber(c->altura) +
-               ", \"limite\": " + limitJson(*c) + ", \"tramos\": [";
-        for (int i = 0; i < c->numTramos(); ++i) {
-            const Tramo& t = *c->tramoAt(i);
-            if (i > 0)
-                out += ", ";
-            out += "{\"num\": " + jsonString(t.num) + ", \"est\": " + jsonString(t.est ? t.est->cod : "") +
-                   ", \"comp\": " + jsonNumber(t.comp) +
-                   ", \"mbrExcedido\": " + jsonBool(t.mbrExcedido) + "}";
-        }
-        out += "]}";
-    }
-    out += "]}\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    auto o = std::make_shared<CalcOptions>();
+    CLI::App* c = cli.add_subcommand("calc", "fill figures of every container of a shipment, as JSON");
+    setUsage(c, "FILE.vdf");
+    c->add_option("FILE.vdf", o->file, "the shipment file")->required();
+    c->footer("Prints one JSON object (see spoolmar-cli(1) for the fields and their units).");
+    return {c, [o] { return cmdCalc(*o); }};
 }

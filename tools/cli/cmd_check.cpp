@@ -1,5 +1,8 @@
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/shipment/BDEstruturas.h"
@@ -17,16 +20,14 @@ int sections(const Navio& n)
     return count;
 }
 
-} // namespace
+struct CheckOptions {
+    std::string file;
+};
 
 // Reads a ship, shipment or structures file, never writes, and tells whether it is valid.
-int cmdCheck(const Args& args)
+int cmdCheck(const CheckOptions& o)
 {
-    if (args.size() != 1) {
-        std::fputs("usage: spoolmar-cli check FILE\n", stderr);
-        return 2;
-    }
-    return withFile(args[0], {
+    return withFile(o.file, {
         .ship = [](Navio& n) {
             std::printf("ship \"%s\": containers %d, reel types %d, groups %d, outline points %zu\n",
                         n.nome.c_str(), n.numContainers(), n.numCarretelTipos(), n.numGrupos(), n.shape.size());
@@ -44,4 +45,15 @@ int cmdCheck(const Args& args)
             return 0;
         },
     });
+}
+
+} // namespace
+
+Command addCheck(CLI::App& cli)
+{
+    auto o = std::make_shared<CheckOptions>();
+    CLI::App* c = cli.add_subcommand("check", "validate a ship, shipment or structures file");
+    setUsage(c, "FILE");
+    c->add_option("FILE", o->file, "the file; its root element tells its kind")->required();
+    return {c, [o] { return cmdCheck(*o); }};
 }

@@ -1,6 +1,8 @@
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
@@ -12,11 +14,11 @@
 #ifdef SPOOLMAR_HAVE_QT
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include "qtadapter/QtCanvas.h"
+#include "tools/cli/OffscreenQt.h"
 #endif
 
 namespace {
@@ -24,110 +26,70 @@ namespace {
 // Largest side of the picture: beyond it the image would take gigabytes.
 constexpr int kMaxSide = 10000;
 
-void drawUsage()
-{
-    std::fputs("usage: spoolmar-cli draw FILE.vdf --container N [--width W] [--height H] -o OUT.png\n", stderr);
-}
+struct DrawOptions {
+    std::string file, output, container;
+    int width = kDefaultDrawWidth, height = kDefaultDrawHeight;
+};
 
-bool parseSide(const std::string& text, int& out)
+// The container by name (letter case ignored), else by its index in the ship's list.
+[[maybe_unused]] Container* findContainer(Navio& ship, const std::string& which)
 {
-    const auto v = parseInt(text);
-    if (!v || *v < 1 || *v > kMaxSide)
-        return false;
-    out = *v;
-    return true;
+    if (Container* c = ship.findContainer(which))
+        return c;
+    const auto n = parseInt(which);
+    return n ? ship.containerAt(*n) : nullptr;
 }
 
 } // namespace
 
 // Draws one container as its container page would, into a PNG file.
-int cmdDraw(const Args& args)
+int cmdDraw(const DrawOptions& o)
 {
-    std::string file, output;
-    int index = -1;
-    bool haveIndex = false;
-    int width = kDefaultDrawWidth, height = kDefaultDrawHeight;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--container" || a == "--width" || a == "--height" || a == "-o") {
-            if (!hasValue) {
-                std::fprintf(stderr, "spoolmar-cli draw: %s needs a value\n", a.c_str());
-                drawUsage();
-                return 2;
-            }
-            const std::string& v = args[++i];
-            if (a == "--container") {
-                const auto n = parseInt(v);
-                if (!n || *n < 0) {
-                    std::fprintf(stderr, "spoolmar-cli draw: bad container index '%s'\n", v.c_str());
-                    return 2;
-                }
-                index = *n;
-                haveIndex = true;
-            } else if (a == "--width" || a == "--height") {
-                if (!parseSide(v, a == "--width" ? width : height)) {
-                    std::fprintf(stderr, "spoolmar-cli draw: %s must be a whole number from 1 to %d, not '%s'\n",
-                                 a.c_str(), kMaxSide, v.c_str());
-                    return 2;
-                }
-            } else {
-                output = v;
-            }
-        } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "spoolmar-cli draw: unknown option '%s'\n", a.c_str());
-            drawUsage();
-            return 2;
-        } else if (file.empty()) {
-            file = a;
-        } else {
-            std::fprintf(stderr, "spoolmar-cli draw: unexpected argument '%s'\n", a.c_str());
-            drawUsage();
-            return 2;
-        }
-    }
-    if (file.empty() || output.empty() || !haveIndex) {
-        drawUsage();
-        return 2;
-    }
-
 #ifndef SPOOLMAR_HAVE_QT
-    std::fputs("spoolmar-cli draw: this build has no drawing support\n", stderr);
-    return 2;
+    (void)o;
+    return fail(kExitUsage, "this build has no drawing support");
 #else
     Carregamento shipment;
-    if (!loadShipmentForCommand(file, shipment))
+    if (!loadShipmentForCommand(o.file, shipment))
         return 1;
-    Container* c = shipment.navio.containerAt(index);
-    if (!c) {
-        std::fprintf(stderr, "spoolmar-cli draw: container %d does not exist; the ship has %d (0 to %d)\n", index,
-                     shipment.navio.numContainers(), shipment.navio.numContainers() - 1);
-        return 1;
-    }
+    Container* c = findContainer(shipment.navio, o.container);
+    if (!c)
+        return fail(kExitRefused, "the ship has no container '" + o.container + "' (a name, or an index from 0 to " +
+                                      std::to_string(shipment.navio.numContainers() - 1) + ")");
 
-    // Drawing needs fonts, not a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "spoolmar-cli";
-    static char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-
-    QImage image(width, height, QImage::Format_RGB32);
+    const auto app = startOffscreenQt();
+    QImage image(o.width, o.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         QtCanvas canvas(painter);
-        calculateContainer(*c, &canvas, width, height);
+        calculateContainer(*c, &canvas, o.width, o.height);
     }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG") ||
-        !atomicWriteFile(output, std::string(png.constData(), static_cast<size_t>(png.size())))) {
-        std::fprintf(stderr, "spoolmar-cli draw: cannot write '%s'\n", output.c_str());
-        return 1;
-    }
+        !atomicWriteFile(o.output, std::string(png.constData(), static_cast<size_t>(png.size()))))
+        return fail(kExitRefused, "cannot write '" + o.output + "'");
     return 0;
 #endif
+}
+
+Command addDraw(CLI::App& cli)
+{
+    auto o = std::make_shared<DrawOptions>();
+    CLI::App* c = cli.add_subcommand("draw", "draw one container as its page does, into a PNG file");
+    setUsage(c, "FILE.vdf --container NAME -o OUT.png\n"
+                "       [--width W] [--height H]");
+    c->add_option("FILE.vdf", o->file, "the shipment file")->required();
+    c->add_option("--container", o->container,
+                  "the container, by name (letter case ignored) or by its index in the ship (from 0)")
+        ->type_name("NAME")->required();
+    c->add_option("-o,--output", o->output, "the PNG file to write (replaced atomically)")
+        ->type_name("OUT.png")->required();
+    c->add_option("--width", o->width, "width of the picture in pixels (default 1500)")
+        ->type_name("W")->check(wholeNumber(1, kMaxSide));
+    c->add_option("--height", o->height, "height of the picture in pixels (default 1000)")
+        ->type_name("H")->check(wholeNumber(1, kMaxSide));
+    return {c, [o] { return cmdDraw(*o); }};
 }

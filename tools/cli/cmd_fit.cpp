@@ -1,7 +1,9 @@
-#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/calc/SectionFit.h"
@@ -9,7 +11,7 @@
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
-#include "tools/cli/JsonText.h"
+#include "tools/cli/JsonOutput.h"
 #include "tools/cli/LimitCode.h"
 #include "tools/cli/ShipmentInput.h"
 
@@ -21,44 +23,7 @@ namespace {
 // More lost laps than this at one end is no real section.
 constexpr int kMaxLaps = 1000;
 
-void fitUsage(std::FILE* to)
-{
-    std::fputs(
-        "usage: spoolmar-cli fit FILE.vdf --structure CODE [--full|--empty] [--container NAME ...]\n"
-        "                        [--structures FILE] [--bottom-laps N] [--top-laps N] [--accessories KG]\n"
-        "  For every container of the shipment's ship (or each one named, in that order), the\n"
-        "  longest section of the structure, in tenths of a metre, that can be added after the\n"
-        "  container's last section while its weight, volume and height stay below their limits\n"
-        "  (the point where the container page turns them red), as JSON:\n"
-        "    {\"est\": CODE, \"cheia\": BOOL, \"containers\": [{\"nome\": NAME, \"maxComp\": METRES,\n"
-        "      \"limite\": \"peso\"|\"volume\"|\"altura\"|null, \"mbrExcedido\": BOOL}, ...]}\n"
-        "  limite is the limit reached just beyond maxComp (null: none up to 1,000 km);\n"
-        "  mbrExcedido tells whether a section of maxComp would be bent below its minimum\n"
-        "  bend radius. A container already over a limit takes 0.\n"
-        "  --structure CODE     the structure, by code (letter case ignored): from the database\n"
-        "                       given with --structures, else from the shipment's structures\n"
-        "  --full, --empty      the section is stowed full or empty (default: empty)\n"
-        "  --container NAME     only this container (letter case ignored); may be repeated\n"
-        "  --structures FILE    a structures database to take the structure from\n"
-        "  --bottom-laps N      lost laps at the section's bottom end (0 to 1000, default 0)\n"
-        "  --top-laps N         lost laps at the section's top end (0 to 1000, default 0)\n"
-        "  --accessories KG     weight of the section's accessories in kg, a number of 0 or\n"
-        "                       more written with a point (default 0)\n",
-        to);
-}
-
-int usageError(const std::string& text)
-{
-    std::fprintf(stderr, "spoolmar-cli fit: %s\n", text.c_str());
-    fitUsage(stderr);
-    return 2;
-}
-
-int fail(const std::string& text)
-{
-    std::fprintf(stderr, "spoolmar-cli fit: %s\n", text.c_str());
-    return 1;
-}
+int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 
 struct FitOptions {
     std::string file;
@@ -67,73 +32,12 @@ struct FitOptions {
     std::vector<std::string> containers;
     int bottomLaps = 0, topLaps = 0;
     double accessories = 0;
-    bool help = false;
 };
-
-// Reads the arguments; an error text when they are not usable.
-std::optional<std::string> parseFitArgs(const Args& args, FitOptions& o)
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-h" || a == "--help") {
-            o.help = true;
-        } else if (a == "--full" || a == "--empty") {
-            const bool full = a == "--full";
-            if (o.full && *o.full != full)
-                return "give either --full or --empty";
-            o.full = full;
-        } else if (a == "--structure" || a == "--container" || a == "--structures" || a == "--bottom-laps" ||
-                   a == "--top-laps" || a == "--accessories") {
-            if (i + 1 >= args.size())
-                return a + " needs a value";
-            const std::string& v = args[++i];
-            if (a == "--structure") {
-                o.structure = v;
-            } else if (a == "--container") {
-                o.containers.push_back(v);
-            } else if (a == "--structures") {
-                o.structures = v;
-            } else if (a == "--accessories") {
-                const auto kg = parseReal(v);
-                if (!kg || *kg < 0)
-                    return a + " must be a number of kg, 0 or more, not '" + v + "'";
-                o.accessories = *kg;
-            } else {
-                const auto n = parseInt(v);
-                if (!n || *n < 0 || *n > kMaxLaps)
-                    return a + " must be a whole number from 0 to " + std::to_string(kMaxLaps) + ", not '" + v +
-                           "'";
-                (a == "--bottom-laps" ? o.bottomLaps : o.topLaps) = *n;
-            }
-        } else if (!a.empty() && a[0] == '-') {
-            return "unknown option '" + a + "'";
-        } else if (o.file.empty()) {
-            o.file = a;
-        } else {
-            return "unexpected argument '" + a + "'";
-        }
-    }
-    if (o.help)
-        return std::nullopt;
-    if (o.file.empty())
-        return "which shipment file?";
-    if (!o.structure)
-        return "--structure is required";
-    return std::nullopt;
-}
 
 } // namespace
 
-int cmdFit(const Args& args)
+int cmdFit(const FitOptions& o)
 {
-    FitOptions o;
-    if (const auto error = parseFitArgs(args, o))
-        return usageError(*error);
-    if (o.help) {
-        fitUsage(stdout);
-        return 0;
-    }
-
     Carregamento shipment;
     if (!loadShipmentForCommand(o.file, shipment))
         return 1;
@@ -170,18 +74,52 @@ int cmdFit(const Args& args)
     const spoolmar::FitSection section{
         .est = est, .cheia = o.full.value_or(false), .fLaps = o.bottomLaps, .tLaps = o.topLaps,
         .pAc = o.accessories};
-    std::string out = "{\"est\": " + jsonString(est->cod) + ", \"cheia\": " + jsonBool(section.cheia) +
-                      ", \"containers\": [";
-    for (size_t i = 0; i < containers.size(); ++i) {
-        const spoolmar::FitResult r = spoolmar::longestFit(*containers[i], section);
+    Json out = {{"est", est->cod}, {"cheia", section.cheia}, {"containers", Json::array()}};
+    for (const Container* container : containers) {
+        const spoolmar::FitResult r = spoolmar::longestFit(*container, section);
         const char* limit = limitCode(r.limit);
-        if (i > 0)
-            out += ", ";
-        out += "{\"nome\": " + jsonString(containers[i]->nome) + ", \"maxComp\": " + jsonNumber(r.maxComp) +
-               ", \"limite\": " + (limit ? jsonString(limit) : std::string("null")) +
-               ", \"mbrExcedido\": " + jsonBool(r.mbrExcedido) + "}";
+        out["containers"].push_back({{"nome", container->nome},
+                                     {"maxComp", figure(r.maxComp)},
+                                     {"limite", limit ? Json(limit) : Json()},
+                                     {"mbrExcedido", r.mbrExcedido}});
     }
-    out += "]}\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return printJson(out);
+}
+
+Command addFit(CLI::App& cli)
+{
+    auto o = std::make_shared<FitOptions>();
+    CLI::App* c = cli.add_subcommand("fit", "longest section of a structure each container takes");
+    setUsage(c, "FILE.vdf --structure CODE [--full|--empty]\n"
+                "       [--container NAME]... [--structures FILE]\n"
+                "       [--bottom-laps N] [--top-laps N] [--accessories KG]");
+    c->add_option("FILE.vdf", o->file, "the shipment file")->required();
+    c->add_option("--structure", o->structure,
+                  "the structure, by code (letter case ignored): from the database given with --structures, "
+                  "else from the shipment's structures")
+        ->type_name("CODE")->required();
+    auto* full = c->add_flag_callback("--full", [o] { o->full = true; }, "the section is stowed full");
+    auto* empty = c->add_flag_callback("--empty", [o] { o->full = false; }, "the section is stowed empty (the default)");
+    full->excludes(empty);
+    c->add_option("--container", o->containers, "only this container (letter case ignored); may be repeated")
+        ->type_name("NAME")->expected(1)->take_all();
+    c->add_option("--structures", o->structures, "a structures database to take the structure from")
+        ->type_name("FILE");
+    c->add_option("--bottom-laps", o->bottomLaps, "lost laps at the section's bottom end (default 0)")
+        ->type_name("N")->check(wholeNumber(0, kMaxLaps));
+    c->add_option("--top-laps", o->topLaps, "lost laps at the section's top end (default 0)")
+        ->type_name("N")->check(wholeNumber(0, kMaxLaps));
+    c->add_option("--accessories", o->accessories,
+                  "weight of the section's accessories in kg, written with a point (default 0)")
+        ->type_name("KG")->check(realAtLeast(0, "kg"));
+    c->footer("For every container of the shipment's ship (or each one named, in that order),\n"
+              "the longest section of the structure, in metres to a tenth, that can be added\n"
+              "after the container's last section while its weight, volume and height stay\n"
+              "below their limits (where the container page turns them red), as JSON:\n"
+              "  {\"est\": CODE, \"cheia\": BOOL, \"containers\": [{\"nome\": NAME, \"maxComp\": METRES,\n"
+              "    \"limite\": \"peso\"|\"volume\"|\"altura\"|null, \"mbrExcedido\": BOOL}, ...]}\n"
+              "limite is the limit reached just beyond maxComp (null: none up to 1,000 km);\n"
+              "mbrExcedido tells whether a section of maxComp would be bent below its minimum\n"
+              "bend radius. A container already over a limit takes 0.");
+    return {c, [o] { return cmdFit(*o); }};
 }

@@ -1,5 +1,8 @@
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
@@ -10,38 +13,41 @@
 
 // spoolmar-cli packing-list: the shipment's loading list as a packing list that
 // plan reads back.
-int cmdPackingList(const Args& args)
-{
+
+namespace {
+
+struct PackingListOptions {
     std::string file, out;
-    char separator = ',';
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size())
-            out = args[++i];
-        else if (args[i] == "--semicolon")
-            separator = ';';
-        else if (file.empty() && !args[i].empty() && args[i][0] != '-')
-            file = args[i];
-        else
-            file.clear(), i = args.size();
-    }
-    if (file.empty()) {
-        std::fputs("usage: spoolmar-cli packing-list FILE.vdf [-o OUT.csv] [--semicolon]\n"
-                   "  the shipment's sections, container by container in laying order, as CSV\n",
-                   stderr);
-        return 2;
-    }
+    bool semicolon = false;
+};
+
+int cmdPackingList(const PackingListOptions& o)
+{
     Carregamento shipment;
-    if (!loadShipmentForCommand(file, shipment))
-        return 1;
+    if (!loadShipmentForCommand(o.file, shipment))
+        return kExitRefused;
     calculateShipment(shipment);
-    const std::string text = spoolmar::plan::writeLoadingList(shipment, separator);
-    if (out.empty()) {
+    const std::string text = spoolmar::plan::writeLoadingList(shipment, o.semicolon ? ';' : ',');
+    if (o.out.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return std::fflush(stdout) == 0 ? kExitOk : kExitRefused;
     }
-    if (!atomicWriteFile(out, text)) {
-        std::fprintf(stderr, "spoolmar-cli packing-list: '%s' not written\n", out.c_str());
-        return 1;
-    }
-    return 0;
+    if (!atomicWriteFile(o.out, text))
+        return fail(kExitRefused, "'" + o.out + "' not written");
+    return kExitOk;
+}
+
+} // namespace
+
+Command addPackingList(CLI::App& cli)
+{
+    auto o = std::make_shared<PackingListOptions>();
+    CLI::App* c = cli.add_subcommand("packing-list", "the shipment's loading list as a packing list (CSV)");
+    setUsage(c, "FILE.vdf [-o OUT.csv] [--semicolon]");
+    c->add_option("FILE.vdf", o->file, "the shipment file")->required();
+    c->add_option("-o", o->out, "the CSV file to write (standard output when not given)")->type_name("OUT.csv");
+    c->add_flag("--semicolon", o->semicolon, "separate the fields with semicolons (for spreadsheets that want them)");
+    c->footer("The shipment's sections, container by container in laying order, with the\n"
+              "container and figures; spoolmar-cli plan reads it back.");
+    return {c, [o] { return cmdPackingList(*o); }};
 }

@@ -1,8 +1,11 @@
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/files/NumberFormat.h"
@@ -17,7 +20,7 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Text.h"
-#include "tools/cli/JsonText.h"
+#include "tools/cli/JsonOutput.h"
 #include "tools/cli/ShipmentInput.h"
 
 // spoolmar-cli plan: stows a packing list on a vessel (or on an existing
@@ -28,104 +31,15 @@ namespace {
 // A packing list larger than this is no packing list.
 constexpr size_t kMaxListBytes = size_t(64) << 20;
 
-void planUsage(std::FILE* to)
-{
-    std::fputs(
-        "usage: spoolmar-cli plan SHIP.vdn --sections LIST.csv -o OUT.vdf [--structures DB]\n"
-        "                         [--shipment EXISTING.vdf] [--seconds N] [--seed N] [--replan] [--partial]\n"
-        "  Assigns every section of the packing list to a container and an order: no weight,\n"
-        "  volume or height limit exceeded, no section bent below its minimum bend radius, the\n"
-        "  containers' rules and reel types respected, sections coming off in laying order and\n"
-        "  wells kept together; then as few containers as possible, as evenly filled as possible.\n"
-        "  Prints a summary as JSON. When some section cannot be stowed, lists each with its\n"
-        "  reason on standard error and exits 1; the plan is then written only with --partial.\n"
-        "  --sections LIST.csv     the packing list (UTF-8, comma or semicolon separated, header row)\n"
-        "  -o OUT.vdf              the shipment file to write\n"
-        "  --structures DB         a structures database for the list's structure codes\n"
-        "  --shipment FILE.vdf     plan onto this shipment of the vessel; its sections stay\n"
-        "                          where they are and sections it holds already are skipped\n"
-        "  --replan                plan the shipment's own sections again with the list's\n"
-        "  --seconds N             bound on the planning time (default 30)\n"
-        "  --seed N                seed of the search's random choices (default 1)\n"
-        "  --partial               write the best partial plan when not everything fits\n",
-        to);
-}
+int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 
-int usageError(const std::string& text)
-{
-    std::fprintf(stderr, "spoolmar-cli plan: %s\n", text.c_str());
-    planUsage(stderr);
-    return 2;
-}
-
-int fail(const std::string& text)
-{
-    std::fprintf(stderr, "spoolmar-cli plan: %s\n", text.c_str());
-    return 1;
-}
-
-struct PlanArgs {
+struct PlanOptions {
     std::string ship, sections, out;
     std::optional<std::string> structures, shipment;
     double seconds = 30;
-    unsigned seed = 1;
-    bool replan = false, partial = false, help = false;
+    long seed = 1;
+    bool replan = false, partial = false;
 };
-
-std::optional<std::string> parsePlanArgs(const Args& args, PlanArgs& o)
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-h" || a == "--help") {
-            o.help = true;
-        } else if (a == "--replan") {
-            o.replan = true;
-        } else if (a == "--partial") {
-            o.partial = true;
-        } else if (a == "--sections" || a == "-o" || a == "--structures" || a == "--shipment" || a == "--seconds" ||
-                   a == "--seed") {
-            if (i + 1 >= args.size())
-                return a + " needs a value";
-            const std::string& v = args[++i];
-            if (a == "--sections") {
-                o.sections = v;
-            } else if (a == "-o") {
-                o.out = v;
-            } else if (a == "--structures") {
-                o.structures = v;
-            } else if (a == "--shipment") {
-                o.shipment = v;
-            } else if (a == "--seconds") {
-                const auto s = parseReal(v);
-                if (!s || !(*s > 0) || *s > 86400)
-                    return "--seconds must be a number above 0 and at most 86400, not '" + v + "'";
-                o.seconds = *s;
-            } else {
-                const auto n = parseInt(v);
-                if (!n || *n < 0)
-                    return "--seed must be a whole number of 0 or more, not '" + v + "'";
-                o.seed = static_cast<unsigned>(*n);
-            }
-        } else if (!a.empty() && a[0] == '-') {
-            return "unknown option '" + a + "'";
-        } else if (o.ship.empty()) {
-            o.ship = a;
-        } else {
-            return "unexpected argument '" + a + "'";
-        }
-    }
-    if (o.help)
-        return std::nullopt;
-    if (o.ship.empty())
-        return "which ship file?";
-    if (o.sections.empty())
-        return "--sections is required";
-    if (o.out.empty())
-        return "-o is required";
-    if (o.replan && !o.shipment)
-        return "--replan needs --shipment";
-    return std::nullopt;
-}
 
 const char* reasonText(spoolmar::plan::Unstowable r)
 {
@@ -153,16 +67,11 @@ const char* reasonCode(spoolmar::plan::Unstowable r)
 
 } // namespace
 
-int cmdPlan(const Args& args)
+namespace {
+
+int cmdPlan(const PlanOptions& o)
 {
     using namespace spoolmar::plan;
-    PlanArgs o;
-    if (const auto error = parsePlanArgs(args, o))
-        return usageError(*error);
-    if (o.help) {
-        planUsage(stdout);
-        return 0;
-    }
 
     Navio vessel;
     XmlDocument shipDoc;
@@ -226,23 +135,21 @@ int cmdPlan(const Args& args)
 
     ShipmentPlanning planning(*shipment, std::move(sections), sequences, o.replan, listSequences);
     ScratchEvaluator evaluator;
-    const Plan plan = planning.run(evaluator, {.seed = o.seed, .seconds = o.seconds, .iterations = 64, .progress = {}});
+    const Plan plan = planning.run(
+        evaluator, {.seed = static_cast<unsigned>(o.seed), .seconds = o.seconds, .iterations = 64, .progress = {}});
 
-    std::string out = "{\"stowed\": " + std::to_string(planning.sections().size() - plan.unstowed.size()) +
-                      ", \"alreadyStowed\": " + std::to_string(skipped) +
-                      ", \"containersUsed\": " + std::to_string(plan.containersUsed) +
-                      ", \"fullest\": " + jsonNumber(std::round(plan.fullest * 10) / 10) +
-                      ", \"unstowed\": [";
-    for (size_t i = 0; i < plan.unstowed.size(); ++i) {
-        const UnstowedSection& u = plan.unstowed[i];
+    Json out = {{"stowed", planning.sections().size() - plan.unstowed.size()},
+                {"alreadyStowed", skipped},
+                {"containersUsed", plan.containersUsed},
+                {"fullest", figure(std::round(plan.fullest * 10) / 10)},
+                {"unstowed", Json::array()}};
+    for (const UnstowedSection& u : plan.unstowed) {
         const Tramo& t = *planning.sections()[static_cast<size_t>(u.section)].tramo;
-        out += (i ? ", " : "") + std::string("{\"num\": ") + jsonString(t.num) +
-               ", \"reason\": " + jsonString(reasonCode(u.reason)) + "}";
+        out["unstowed"].push_back({{"num", t.num}, {"reason", reasonCode(u.reason)}});
         std::fprintf(stderr, "spoolmar-cli plan: section %s not stowed: %s\n", t.num.c_str(), reasonText(u.reason));
     }
-    out += "]}\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    if (printJson(out) != 0)
+        return kExitRefused;
 
     const bool complete = plan.unstowed.empty();
     if (!complete && !o.partial) {
@@ -257,4 +164,34 @@ int cmdPlan(const Args& args)
     if (!writeShipment(*shipment, target))
         return fail("'" + o.out + "' not written");
     return complete ? 0 : 1;
+}
+
+} // namespace
+
+Command addPlan(CLI::App& cli)
+{
+    auto o = std::make_shared<PlanOptions>();
+    CLI::App* c = cli.add_subcommand("plan", "stow a packing list on a vessel and write the shipment");
+    setUsage(c, "SHIP.vdn --sections LIST.csv -o OUT.vdf [--structures DB]\n"
+                "       [--shipment EXISTING.vdf] [--seconds N] [--seed N] [--replan] [--partial]");
+    c->add_option("SHIP.vdn", o->ship, "the ship file")->required();
+    c->add_option("--sections", o->sections,
+                  "the packing list (UTF-8, comma or semicolon separated, header row)")
+        ->type_name("LIST.csv")->required();
+    c->add_option("-o", o->out, "the shipment file to write")->type_name("OUT.vdf")->required();
+    c->add_option("--structures", o->structures, "a structures database for the list's structure codes")
+        ->type_name("DB");
+    auto* shipment = c->add_option("--shipment", o->shipment,
+                                   "plan onto this shipment of the vessel; its sections stay where they are and "
+                                   "sections it holds already are skipped")
+                         ->type_name("FILE.vdf");
+    c->add_flag("--replan", o->replan, "plan the shipment's own sections again with the list's")->needs(shipment);
+    c->add_option("--seconds", o->seconds, "bound on the planning time (above 0, at most 86400; default 30)")
+        ->type_name("N")->check(realAtLeast(0.001, "seconds") & CLI::Range(0.0, 86400.0));
+    c->add_option("--seed", o->seed, "seed of the search's random choices (default 1)")
+        ->type_name("N")->check(wholeNumber(0, 2147483647L));
+    c->add_flag("--partial", o->partial, "write the best partial plan when not everything fits");
+    c->footer("Prints a summary as JSON. When some section cannot be stowed, lists each with its\n"
+              "reason on standard error and exits 1; the plan is then written only with --partial.");
+    return {c, [o] { return cmdPlan(*o); }};
 }

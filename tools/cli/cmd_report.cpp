@@ -1,7 +1,10 @@
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
@@ -13,12 +16,12 @@
 #include "tools/cli/ShipmentInput.h"
 
 #ifdef SPOOLMAR_HAVE_QT
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 
 #include "desktop/report/ReportImageHolder.h"
 #include "desktop/report/ReportRendering.h"
+#include "tools/cli/OffscreenQt.h"
 #endif
 
 namespace {
@@ -32,82 +35,12 @@ constexpr int kPdfResolution = 600;
 // Preview pages are laid out at the screen's resolution.
 constexpr int kScreenPpi = 96;
 
-void reportUsage()
-{
-    std::fputs("usage: spoolmar-cli report FILE.vdf -o OUT.pdf [--table all|none|NAME,...]\n"
-               "         [--side-view all|none|NAME,...] [--copies N] [--image FILE]\n"
-               "         [--paper A4|Letter] [--lang en|pt_BR] [--png DIR]\n",
-               stderr);
-}
-
-int fail(const std::string& text)
-{
-    std::fprintf(stderr, "spoolmar-cli report: %s\n", text.c_str());
-    return 1;
-}
+[[maybe_unused]] int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 
 struct Options {
     std::string file, output, table = "all", sideView = "all", image, paper = "A4", lang = "en", pngDir;
     int copies = 1;
 };
-
-// 2 on a usage error, 1 on a bad value, 0 when the options are complete.
-int parseOptions(const Args& args, Options& o)
-{
-    std::string copies = "1";
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string* target = nullptr;
-        if (a == "-o")
-            target = &o.output;
-        else if (a == "--table")
-            target = &o.table;
-        else if (a == "--side-view")
-            target = &o.sideView;
-        else if (a == "--copies")
-            target = &copies;
-        else if (a == "--image")
-            target = &o.image;
-        else if (a == "--paper")
-            target = &o.paper;
-        else if (a == "--lang")
-            target = &o.lang;
-        else if (a == "--png")
-            target = &o.pngDir;
-        if (target) {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "spoolmar-cli report: %s needs a value\n", a.c_str());
-                reportUsage();
-                return 2;
-            }
-            *target = args[++i];
-        } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "spoolmar-cli report: unknown option '%s'\n", a.c_str());
-            reportUsage();
-            return 2;
-        } else if (o.file.empty()) {
-            o.file = a;
-        } else {
-            std::fprintf(stderr, "spoolmar-cli report: unexpected argument '%s'\n", a.c_str());
-            reportUsage();
-            return 2;
-        }
-    }
-    if (o.file.empty() || o.output.empty()) {
-        reportUsage();
-        return 2;
-    }
-    const auto n = parseInt(copies);
-    if (!n || *n < 1 || *n > kMaxCopies)
-        return fail("the number of copies must be a whole number from 1 to " + std::to_string(kMaxCopies) +
-                    ", not '" + copies + "'");
-    o.copies = *n;
-    if (o.paper != "A4" && o.paper != "Letter")
-        return fail("the paper must be A4 or Letter, not '" + o.paper + "'");
-    if (o.lang != "en" && o.lang != "pt_BR")
-        return fail("the language must be en or pt_BR, not '" + o.lang + "'");
-    return 0;
-}
 
 #ifdef SPOOLMAR_HAVE_QT
 
@@ -213,15 +146,11 @@ private:
 
 // The shipment report as a PDF (and its preview pages as PNG files), as the
 // shipment editor prints it.
-int cmdReport(const Args& args)
+int cmdReport(const Options& o)
 {
-    Options o;
-    if (const int rc = parseOptions(args, o))
-        return rc;
-
 #ifndef SPOOLMAR_HAVE_QT
-    std::fputs("spoolmar-cli report: this build has no drawing support\n", stderr);
-    return 2;
+    (void)o;
+    return ::fail(kExitUsage, "this build has no drawing support");
 #else
     setLanguage(o.lang);
     Carregamento shipment;
@@ -239,12 +168,7 @@ int cmdReport(const Args& args)
     if (job.tableList.empty() && job.sideViewList.empty())
         return fail("no container chosen: --table and --side-view are both empty");
 
-    // Drawing needs fonts, not a display: whatever platform the environment names.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "spoolmar-cli";
-    static char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    const auto app = startOffscreenQt();
 
     spoolmar::report::ReportImageHolder images;
     if (!o.image.empty()) {
@@ -283,4 +207,28 @@ int cmdReport(const Args& args)
     std::printf("%s: %d page(s), %d cop%s\n", o.output.c_str(), pageCount, o.copies, o.copies == 1 ? "y" : "ies");
     return 0;
 #endif
+}
+
+Command addReport(CLI::App& cli)
+{
+    auto o = std::make_shared<Options>();
+    CLI::App* c = cli.add_subcommand("report", "the shipment report as PDF (and PNG pages), as printed");
+    setUsage(c, "FILE.vdf -o OUT.pdf [--table all|none|NAME,...]\n"
+                "         [--side-view all|none|NAME,...] [--copies N] [--image FILE]\n"
+                "         [--paper A4|Letter] [--lang en|pt_BR] [--png DIR]");
+    c->add_option("FILE.vdf", o->file, "the shipment file")->required();
+    c->add_option("-o,--output", o->output, "the PDF file to write (replaced only once complete)")
+        ->type_name("OUT.pdf")->required();
+    c->add_option("--table", o->table, "containers whose table is printed: all (default), none, or names separated by commas")
+        ->type_name("LIST");
+    c->add_option("--side-view", o->sideView, "containers drawn in side view: all (default), none, or names separated by commas")
+        ->type_name("LIST");
+    c->add_option("--copies", o->copies, "number of copies (default 1)")
+        ->type_name("N")->check(wholeNumber(1, kMaxCopies));
+    c->add_option("--image", o->image, "a header picture (.bmp, .jpg or .png, about square)")->type_name("FILE");
+    c->add_option("--paper", o->paper, "paper size (default A4)")->type_name("A4|Letter")->check(oneOf({"A4", "Letter"}));
+    c->add_option("--lang", o->lang, "language of the report (default en)")->type_name("en|pt_BR")->check(oneOf({"en", "pt_BR"}));
+    c->add_option("--png", o->pngDir, "also write the preview pages as page-001.png ... into this folder")
+        ->type_name("DIR");
+    return {c, [o] { return cmdReport(*o); }};
 }

@@ -1,5 +1,8 @@
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/files/ShipFile.h"
@@ -15,22 +18,19 @@ int saved(bool ok, const std::string& out)
     if (ok)
         return 0;
     reportMessage("Could not save the file!", MsgIcon::Error);
-    std::fprintf(stderr, "spoolmar-cli: %s: not written\n", out.c_str());
-    return 1;
+    return fail(kExitRefused, out + ": not written");
 }
 
-} // namespace
+struct ResaveOptions {
+    std::string file, out;
+};
 
 // Reads a file and writes it back with the library's writer, as it is: a ship's
 // label positions are not recomputed, so the two files can be compared byte for byte.
-int cmdResave(const Args& args)
+int cmdResave(const ResaveOptions& o)
 {
-    if (args.size() != 2) {
-        std::fputs("usage: spoolmar-cli resave FILE OUT\n", stderr);
-        return 2;
-    }
-    const std::string& out = args[1];
-    return withFile(args[0], {
+    const std::string& out = o.out;
+    return withFile(o.file, {
         .ship = [&out](Navio& n) {
             XmlDocument target;
             target.fileName = out;
@@ -50,4 +50,16 @@ int cmdResave(const Args& args)
             return saved(saveDatabase(db, target), out);
         },
     });
+}
+
+} // namespace
+
+Command addResave(CLI::App& cli)
+{
+    auto o = std::make_shared<ResaveOptions>();
+    CLI::App* c = cli.add_subcommand("resave", "read a ship, shipment or structures file, write it back");
+    setUsage(c, "FILE OUT");
+    c->add_option("FILE", o->file, "the file to read")->required();
+    c->add_option("OUT", o->out, "the file to write (replaced atomically)")->required();
+    return {c, [o] { return cmdResave(*o); }};
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "Commands.h"
 #include "core/settings/UsersFile.h"
 
@@ -17,58 +20,13 @@
 
 namespace {
 
-int fail(const std::string& text)
-{
-    std::fprintf(stderr, "spoolmar-cli users: %s\n", text.c_str());
-    return 1;
-}
+int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 
-void usage(std::FILE* to = stderr)
-{
-    std::fputs(
-        "usage: spoolmar-cli users list FILE\n"
-        "       spoolmar-cli users add FILE LOGIN --password P [--name N] [--lang en|pt_BR]\n"
-        "                                         [--perm A,B,C] [--folder F]\n"
-        "       spoolmar-cli users passwd FILE LOGIN [--password P]   (else read from standard input)\n"
-        "       spoolmar-cli users set FILE LOGIN [--name N] [--lang en|pt_BR] [--perm A,B,C] [--folder F]\n"
-        "       spoolmar-cli users remove FILE LOGIN\n"
-        "  --perm: three flags 0 or 1 - any permission, edit ships, any permission;\n"
-        "          all three allow breaking another user's lock\n",
-        to);
-}
-
+// What the user commands take: the file, the login, and the fields to set.
 struct Options {
+    std::string file, login;
     std::optional<std::string> name, password, lang, perm, folder;
 };
-
-// Reads the --options after the positional arguments; false on anything unknown.
-bool parseOptions(const Args& args, size_t from, Options& o, std::string& error)
-{
-    for (size_t i = from; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::optional<std::string>* slot = nullptr;
-        if (a == "--name")
-            slot = &o.name;
-        else if (a == "--password")
-            slot = &o.password;
-        else if (a == "--lang")
-            slot = &o.lang;
-        else if (a == "--perm")
-            slot = &o.perm;
-        else if (a == "--folder")
-            slot = &o.folder;
-        if (!slot) {
-            error = "unknown argument '" + a + "'";
-            return false;
-        }
-        if (i + 1 >= args.size()) {
-            error = a + " needs a value";
-            return false;
-        }
-        *slot = args[++i];
-    }
-    return true;
-}
 
 namespace users = spoolmar::users;
 
@@ -149,15 +107,15 @@ int saveOrFail(const UsersFile& f)
     return 0;
 }
 
-// The file of args[1] and the index of the user whose login is args[2]; prints why not.
-std::optional<std::pair<UsersFile, size_t>> loadUser(const Args& args)
+// The file and the index of the user of that login; prints why not.
+std::optional<std::pair<UsersFile, size_t>> loadUser(const Options& o)
 {
-    auto f = load(args[1], false);
+    auto f = load(o.file, false);
     if (!f)
         return std::nullopt;
-    const long i = f->records.find(args[2]);
+    const long i = f->records.find(o.login);
     if (i < 0) {
-        fail("no user with the login '" + args[2] + "'");
+        fail("no user with the login '" + o.login + "'");
         return std::nullopt;
     }
     return std::pair{std::move(*f), static_cast<size_t>(i)};
@@ -174,13 +132,9 @@ int changeUser(UsersFile& f, size_t i, const Options& o)
     return saveOrFail(f);
 }
 
-int list(const Args& args)
+int list(const Options& o)
 {
-    if (args.size() != 2) {
-        usage();
-        return 2;
-    }
-    auto f = load(args[1], false);
+    auto f = load(o.file, false);
     if (!f)
         return 1;
     std::printf("%-20s %-30s %-6s %s\n", "LOGIN", "FULL NAME", "LANG", "PERMISSIONS");
@@ -193,25 +147,15 @@ int list(const Args& args)
     return 0;
 }
 
-int add(const Args& args)
+int add(const Options& o)
 {
-    if (args.size() < 3) {
-        usage();
-        return 2;
-    }
-    Options o;
     std::string error;
-    if (!parseOptions(args, 3, o, error)) {
-        fail(error);
-        usage();
-        return 2;
-    }
-    const std::string& login = args[2];
+    const std::string& login = o.login;
     if (!checkText(users::Field::Login, login, error))
         return fail(error);
     if (!o.password)
         return fail("a new user needs --password");
-    auto f = load(args[1], true);
+    auto f = load(o.file, true);
     if (!f)
         return 1;
     if (f->records.find(login) >= 0)
@@ -225,20 +169,10 @@ int add(const Args& args)
     return saveOrFail(*f);
 }
 
-int passwd(const Args& args)
+int passwd(const Options& given)
 {
-    if (args.size() < 3) {
-        usage();
-        return 2;
-    }
-    Options o;
-    std::string error;
-    if (!parseOptions(args, 3, o, error) || o.name || o.lang || o.perm || o.folder) {
-        fail(error.empty() ? "passwd takes only --password" : error);
-        usage();
-        return 2;
-    }
-    auto found = loadUser(args);
+    Options o = given;
+    auto found = loadUser(o);
     if (!found)
         return 1;
     if (!o.password) {
@@ -252,32 +186,17 @@ int passwd(const Args& args)
     return changeUser(found->first, found->second, o);
 }
 
-int set(const Args& args)
+int set(const Options& o)
 {
-    if (args.size() < 3) {
-        usage();
-        return 2;
-    }
-    Options o;
-    std::string error;
-    if (!parseOptions(args, 3, o, error) || o.password) {
-        fail(error.empty() ? "use passwd to change a password" : error);
-        usage();
-        return 2;
-    }
-    auto found = loadUser(args);
+    auto found = loadUser(o);
     if (!found)
         return 1;
     return changeUser(found->first, found->second, o);
 }
 
-int remove(const Args& args)
+int remove(const Options& o)
 {
-    if (args.size() != 3) {
-        usage();
-        return 2;
-    }
-    auto found = loadUser(args);
+    auto found = loadUser(o);
     if (!found)
         return 1;
     auto& [f, i] = *found;
@@ -285,30 +204,80 @@ int remove(const Args& args)
     return saveOrFail(f);
 }
 
+// The options of the user commands, each one only where it means something.
+enum Field { kName = 1, kPassword = 2, kLang = 4, kPerm = 8, kFolder = 16 };
+
+CLI::App* addUserCommand(CLI::App& users, const char* name, const char* what, bool login, int fields,
+                         const std::shared_ptr<Options>& o)
+{
+    CLI::App* c = users.add_subcommand(name, what);
+    c->group("Commands");
+    std::string usage = login ? "FILE LOGIN" : "FILE";
+    c->add_option("FILE", o->file, "the users file")->required();
+    if (login)
+        c->add_option("LOGIN", o->login, "the user's login")->required();
+    if (fields & kPassword) {
+        c->add_option("--password", o->password,
+                      std::string(name) == "passwd" ? "the new password (else read from standard input)"
+                                                    : "the password (required)")
+            ->type_name("P");
+        usage += std::string(name) == "passwd" ? " [--password P]" : " --password P";
+    }
+    if (fields & kName) {
+        c->add_option("--name", o->name, "the full name")->type_name("N");
+        usage += " [--name N]";
+    }
+    // The rest on a line of its own, under the arguments.
+    if ((fields & kLang) && (fields & kName))
+        usage += "\n" + std::string(std::string("usage: spoolmar-cli users ").size() + std::string(name).size() + 1, ' ');
+    if (fields & kLang) {
+        c->add_option("--lang", o->lang, "the language of the programs")->type_name("en|pt_BR")->check(oneOf({"en", "pt_BR"}));
+        usage += std::string(usage.back() == ' ' ? "" : " ") + "[--lang en|pt_BR]";
+    }
+    if (fields & kPerm) {
+        c->add_option("--perm", o->perm,
+                      "three permission flags, 0 or 1, separated by commas: the first allows changing the "
+                      "structures database in Pipebook, the second editing ships in Hullform; all three "
+                      "together allow taking over another user's lock (on a ship file or the template wells)")
+            ->type_name("A,B,C");
+        usage += std::string(usage.back() == ' ' ? "" : " ") + "[--perm A,B,C]";
+    }
+    if (fields & kFolder) {
+        c->add_option("--folder", o->folder, "the folder the Open dialog starts in")->type_name("F");
+        usage += " [--folder F]";
+    }
+    setUsage(c, usage);
+    return c;
+}
+
 } // namespace
 
-int cmdUsers(const Args& args)
+Command addUsers(CLI::App& cli)
 {
-    if (args.empty()) {
-        usage();
-        return 2;
-    }
-    const std::string& sub = args[0];
-    if (sub == "list")
-        return list(args);
-    if (sub == "add")
-        return add(args);
-    if (sub == "passwd")
-        return passwd(args);
-    if (sub == "set")
-        return set(args);
-    if (sub == "remove")
-        return remove(args);
-    if (sub == "-h" || sub == "--help" || sub == "help") {
-        usage(stdout);
-        return 0;
-    }
-    fail("unknown users command '" + sub + "'");
-    usage();
-    return 2;
+    CLI::App* users = cli.add_subcommand("users", "manage the users file (users.dat)");
+    users->require_subcommand(1);
+    setUsage(users, "list|add|passwd|set|remove FILE ...\n"
+                    "       spoolmar-cli users COMMAND --help");
+    users->footer("Every change rewrites the whole file atomically; records not touched keep\ntheir bytes.");
+    auto o = std::make_shared<Options>();
+    const int all = kName | kLang | kPerm | kFolder;
+    struct Sub {
+        CLI::App* app;
+        int (*run)(const Options&);
+    };
+    const std::vector<Sub> subs = {
+        {addUserCommand(*users, "list", "list the users", false, 0, o), list},
+        {addUserCommand(*users, "add", "add a user", true, all | kPassword, o), add},
+        {addUserCommand(*users, "passwd", "change a user's password", true, kPassword, o), passwd},
+        {addUserCommand(*users, "set", "change a user's name, language, permissions or folder", true, all, o), set},
+        {addUserCommand(*users, "remove", "remove a user", true, 0, o), remove},
+    };
+    return {users, [o, subs] {
+                for (const Sub& s : subs)
+                    if (s.app->parsed()) {
+                        setCommandName("spoolmar-cli users " + s.app->get_name());
+                        return s.run(*o);
+                    }
+                return kExitUsage;
+            }};
 }

@@ -1,75 +1,120 @@
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <iostream>
 #include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
-#include "core/support/Translation.h"
-#include "tools/cli/CliSupport.h"
 
 namespace {
 
-void usage(std::FILE* to = stderr)
+// The command chosen on the line, deepest first ("users add" before "users").
+const CLI::App* chosen(const CLI::App& app)
 {
-    std::fputs(
-        "usage: spoolmar-cli COMMAND ...\n"
-        "  check FILE                       validate a ship (.vdn), shipment (.vdf) or structures file\n"
-        "  resave FILE OUT                  read a ship or shipment file and write it back to OUT\n"
-        "  calc FILE.vdf                    fill figures of every container, as JSON\n"
-        "  fit FILE.vdf --structure CODE    longest section of a structure each container still takes,\n"
-        "                                   as JSON (spoolmar-cli fit --help)\n"
-        "  draw FILE.vdf --container N [--width W] [--height H] -o OUT.png\n"
-        "  report FILE.vdf -o OUT.pdf [--table all|none|NAMES] [--side-view all|none|NAMES]\n"
-        "         [--copies N] [--image FILE] [--paper A4|Letter] [--lang en|pt_BR] [--png DIR]\n"
-        "                                   the shipment report as PDF (and PNG pages)\n"
-        "  plan SHIP.vdn --sections LIST.csv -o OUT.vdf [--structures DB] [--shipment FILE.vdf]\n"
-        "       [--seconds N] [--replan] [--partial]\n"
-        "                                   stow a packing list (spoolmar-cli plan --help)\n"
-        "  packing-list FILE.vdf [-o OUT.csv] [--semicolon]\n"
-        "                                   the shipment's loading list as a packing list\n"
-        "  users list|add|passwd|set|remove FILE ...\n"
-        "                                   manage the users file (spoolmar-cli users --help)\n"
-        "  --version                        the version\n",
-        to);
+    for (const CLI::App* sub : app.get_subcommands())
+        return chosen(*sub);
+    return &app;
 }
 
-} // namespace
+std::string fullName(const CLI::App* app)
+{
+    std::string name = app->get_name();
+    for (const CLI::App* p = app->get_parent(); p; p = p->get_parent())
+        name = p->get_name() + " " + name;
+    return name;
+}
+
+// CLI11's wording of the common mistakes, said as the rest of the program says things.
+std::string describe(const CLI::ParseError& e, const CLI::App& at)
+{
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        std::string text;
+        for (const std::string& a : at.remaining()) {
+            if (!text.empty())
+                text += "; ";
+            text += (a.size() > 1 && a[0] == '-' ? "unknown option '" : "unexpected argument '") + a + "'";
+        }
+        return text.empty() ? what : text;
+    }
+    if (dynamic_cast<const CLI::RequiredError*>(&e) && what.find("subcommand") != std::string::npos) {
+        std::string names;
+        for (const CLI::App* sub : at.get_subcommands({}))
+            names += (names.empty() ? "" : ", ") + sub->get_name();
+        const std::vector<std::string> rest = at.remaining();
+        if (!rest.empty() && rest.front()[0] != '-')
+            return "unknown command '" + rest.front() + "'; the commands are " + names;
+        return "a command is needed: " + names;
+    }
+    // "--container: 1 required NAME missing"
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        const size_t colon = what.find(": ");
+        if (colon != std::string::npos && what.find(" missing", colon) != std::string::npos)
+            return what.substr(0, colon) + " needs a value";
+    }
+    return what;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        usage();
-        return 2;
+    initCli(argv[0]);
+    CLI::App cli("Checks, recalculates and draws Spoolmar's ship, shipment and structures files,\n"
+                 "prints the shipment report and manages the users file.",
+                 "spoolmar-cli");
+    useCliFormatter(cli);
+    cli.set_help_flag("-h,--help", "show this help and exit");
+    cli.set_version_flag("--version", "spoolmar-cli " SPOOLMAR_VERSION, "show the version and exit");
+    cli.require_subcommand(1);
+    setUsage(&cli, "COMMAND [ARGUMENTS]...\n       spoolmar-cli COMMAND --help");
+    cli.footer("Exit status: 0 success; 1 the file or its data is refused, or an output cannot\n"
+               "be written; 2 a usage error. See spoolmar-cli(1).");
+
+    // The version and nothing else.
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--version" && argc != 2) {
+            fail(kExitUsage, "--version takes no other argument");
+            std::fputs("Run 'spoolmar-cli --help' for its usage.\n", stderr);
+            return kExitUsage;
+        }
+
+    const std::vector<Command> commands = {addCheck(cli), addResave(cli), addCalc(cli),        addFit(cli),
+                                           addDraw(cli),  addReport(cli), addPlan(cli),        addPackingList(cli),
+                                           addUsers(cli)};
+    for (const Command& c : commands)
+        c.app->group("Commands");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << chosen(cli)->help() << std::flush;
+        return kExitOk;
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << std::endl;
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        const CLI::App* at = chosen(cli);
+        const std::string name = fullName(at);
+        setCommandName(name);
+        fail(kExitUsage, describe(e, *at));
+        std::fprintf(stderr, "Run '%s --help' for its usage.\n", name.c_str());
+        return kExitUsage;
     }
-    initCliTranslation(argv[0]);
-    const std::string cmd = argv[1];
-    Args args(argv + 2, argv + argc);
-    if (cmd == "check")
-        return cmdCheck(args);
-    if (cmd == "resave")
-        return cmdResave(args);
-    if (cmd == "calc")
-        return cmdCalc(args);
-    if (cmd == "fit")
-        return cmdFit(args);
-    if (cmd == "draw")
-        return cmdDraw(args);
-    if (cmd == "report")
-        return cmdReport(args);
-    if (cmd == "plan")
-        return cmdPlan(args);
-    if (cmd == "packing-list")
-        return cmdPackingList(args);
-    if (cmd == "users")
-        return cmdUsers(args);
-    if (cmd == "-h" || cmd == "--help" || cmd == "help") {
-        usage();
-        return 0;
+
+    for (const Command& c : commands) {
+        if (!c.app->parsed())
+            continue;
+        setCommandName(fullName(c.app));
+        int rc = kExitRefused;
+        try {
+            rc = c.run();
+        } catch (const std::exception& e) {
+            rc = fail(kExitRefused, e.what());
+        }
+        flushHeldMessages();
+        return rc;
     }
-    if (cmd == "--version") {
-        std::printf("spoolmar-cli %s\n", SPOOLMAR_VERSION);
-        return 0;
-    }
-    std::fprintf(stderr, "spoolmar-cli: unknown command '%s'\n", cmd.c_str());
-    usage();
-    return 2;
+    return kExitUsage;
 }

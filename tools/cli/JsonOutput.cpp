@@ -1,0 +1,21 @@
+#include "tools/cli/JsonOutput.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+Json figure(double v)
+{
+    // Below 2^53 every whole double is an exact integer.
+    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9007199254740992.0)
+        return Json(static_cast<std::int64_t>(v));
+    return Json(v);
+}
+
+int printJson(const Json& j)
+{
+    const std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
