@@ -130,7 +130,9 @@ bool StructureDocument::open(const QString& path)
 {
     const QString file = absolute(path);
     if (!QFileInfo::exists(file)) {
-        reportMessage("Structures file not found!", MsgIcon::Warning);
+        reportText("Structures file not found!",
+                   qtr("Structures file not found!") + QStringLiteral("\n") + QDir::toNativeSeparators(file),
+                   MsgIcon::Warning);
         return false;
     }
     // Opening the file again re-reads it under the lock already held.

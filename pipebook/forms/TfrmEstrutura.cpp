@@ -1,11 +1,15 @@
 #include "pipebook/forms/TfrmEstrutura.h"
 
+#include <cstdint>
+#include <limits>
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -270,8 +274,16 @@ bool TfrmEstrutura::readFields(Estrutura& e)
         const QString t = txtTipo->text().trimmed();
         const auto v = parseInt(t.toStdString());
         if (!v) {
-            refuse(F::Tipo, t.isEmpty() ? qtr("%1: enter a number.").arg(fieldName(F::Tipo))
-                                        : qtr("%1: \"%2\" is not a whole number.").arg(fieldName(F::Tipo), t));
+            // Digits that do not fit are a whole number all the same: say what is wrong with it.
+            static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+            const QString why = t.isEmpty() ? qtr("%1: enter a number.").arg(fieldName(F::Tipo))
+                                : digits.match(t).hasMatch()
+                                    ? qtr("%1: %2 is out of range (%3 to %4).")
+                                          .arg(fieldName(F::Tipo), t)
+                                          .arg(std::numeric_limits<int32_t>::min())
+                                          .arg(std::numeric_limits<int32_t>::max())
+                                    : qtr("%1: \"%2\" is not a whole number.").arg(fieldName(F::Tipo), t);
+            refuse(F::Tipo, why);
             return false;
         }
         e.tipo = *v;

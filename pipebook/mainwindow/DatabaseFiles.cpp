@@ -27,7 +27,9 @@ void DatabaseFiles::openAtStart(const QString& path)
     }
     if (!QFileInfo::exists(path)) {
         // A database still to be made: Save creates it where the settings expect it.
-        reportMessage("Structures file not found!", MsgIcon::Warning);
+        reportText("Structures file not found!",
+                   qtr("Structures file not found!") + QStringLiteral("\n") + QDir::toNativeSeparators(path),
+                   MsgIcon::Warning);
         doc_.newDatabase(path);
         tellReadOnly();
         return;

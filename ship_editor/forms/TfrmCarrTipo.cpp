@@ -129,8 +129,12 @@ void TfrmCarrTipo::btSalvarClick()
 bool TfrmCarrTipo::EditReelType(CarretelTipo& t)
 {
     load(t);
-    if (parentWidget())
+    if (parentWidget()) {
+        // The size the layout wants first: before the first show the dialog has none,
+        // and it would be centred by a default size.
+        adjustSize();
         move(parentWidget()->window()->geometry().center() - rect().center());
+    }
     txtCarrName->setFocus();
     if (exec() != QDialog::Accepted)
         return false;

@@ -1,6 +1,7 @@
 #include "ship_editor/views/RulesPage.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include <QFont>
 #include <QGridLayout>
@@ -72,6 +73,13 @@ RulesPage::RulesPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), doc_
         if (!loading_)
             diameterChosen();
     });
+    // The diameters column keeps its place while no reel is chosen, so the rule's
+    // fields and buttons stay in their own column instead of sliding to the middle.
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_diameter, lstDiameters}) {
+        QSizePolicy keep = w->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(keep);
+    }
     auto* middle = new QVBoxLayout;
     middle->addWidget(lbl_diameter);
     middle->addWidget(lstDiameters, 1);

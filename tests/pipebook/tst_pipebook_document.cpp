@@ -376,8 +376,11 @@ private slots:
         ModalAnswerer answerer;
         QVERIFY(!doc.open(bad));
         QVERIFY(!doc.open(file(QStringLiteral("missing.xml"))));
+        // The missing file is named, so the user knows which path the settings point at.
         QCOMPARE(answerer.texts(),
-                 QStringList({QStringLiteral("Corrupted or invalid structures file!"), QStringLiteral("Structures file not found!")}));
+                 QStringList({QStringLiteral("Corrupted or invalid structures file!"),
+                              QStringLiteral("Structures file not found!\n") +
+                                  QDir::toNativeSeparators(QFileInfo(file(QStringLiteral("missing.xml"))).absoluteFilePath())}));
         QCOMPARE(doc.fileName(), QFileInfo(good).absoluteFilePath());
         QCOMPARE(doc.count(), 1);
         QVERIFY(!doc.isReadOnly());

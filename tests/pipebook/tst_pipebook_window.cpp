@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,8 @@ private slots:
         QTest::newRow("outer empty") << "txtDiamExt" << "" << "Outer diameter: enter a number.";
         QTest::newRow("two commas") << "txtPCheia" << "1,234,5" << "Weight full: \"1,234,5\" is not a number.";
         QTest::newRow("type not whole") << "txtTipo" << "2.5" << "Type: \"2.5\" is not a whole number.";
+        QTest::newRow("type too large") << "txtTipo" << "99999999999"
+                                        << "Type: 99999999999 is out of range (-2147483648 to 2147483647).";
         QTest::newRow("inner equal to outer")
             << "txtDiamInt" << "250.5" << "The inner diameter must be smaller than the outer diameter.";
         QTest::newRow("inner above outer, comma")
@@ -659,7 +662,7 @@ private slots:
         TfrmEstruturas w;
         ModalAnswerer answerer;
         openIn(w, path);
-        QCOMPARE(answerer.texts(), QStringList{"Structures file not found!"});
+        QCOMPARE(answerer.texts(), QStringList{"Structures file not found!\n" + QDir::toNativeSeparators(path)});
         QCOMPARE(w.document().fileName(), QFileInfo(path).absoluteFilePath());
         w.document().addStructure(structure("FIRST", 1));
         w.ActSalvar->trigger();
