@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/calc/FillCalculation.h"
+#include "core/calc/FillDrawing.h"
 #include "core/containers/Carretel.h"
 #include "core/containers/Container.h"
 #include "core/draw/Canvas.h"
@@ -348,7 +350,8 @@ void ShipmentReport::layoutSideView()
                     cv.TextOut(col == 0 ? leftX : rightX, top, lines[k - 1][col]);
         }
 
-        c->calcula(&cv, trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth);
+        const spoolmar::FillResult fill = spoolmar::calculateFill(spoolmar::inputsOf(*c), spoolmar::sectionInputsOf(*c));
+        spoolmar::drawFill(*c, fill, cv, {trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth});
     }
 }
 
