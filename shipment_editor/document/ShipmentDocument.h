@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include "core/calc/FillCalculation.h"
 #include "core/records/Poco.h"
 #include "core/records/TramoTipo.h"
 #include "core/shipment/Carregamento.h"
@@ -34,6 +35,13 @@ public:
     Carregamento& shipment() { return *shipment_; }
     const Carregamento& shipment() const { return *shipment_; }
     QUndoStack* undoStack() const { return stack_; }
+
+    // The fill calculation of container `container` as the shipment stands:
+    // recomputed whenever a change reaches the container, before the change is
+    // announced, and announced itself by figuresChanged. The container's
+    // pctVol, volume, altura, peso and its sections' mbrExcedido hold the same
+    // figures. An empty result for an index out of range.
+    const FillResult& figures(int container) const;
     bool isModified() const { return !shipment_->salvo; }
     // After a successful write: the state now on disk is the clean one.
     void markSaved();
@@ -98,9 +106,17 @@ signals:
     void nameChanged();
     // The modified mark may have changed.
     void modifiedChanged();
+    // The container's figures (and its picture) were recomputed.
+    void figuresChanged(int container);
 
 private:
     void stackMoved();
+    // Recomputes the container's figures; announced by announceFigures once the
+    // change that caused it has been announced.
+    void refigure(int container);
+    void refigureAll();
+    void announceFigures(int container);
+    void announceAllFigures();
     SectionId track(Tramo* t, SectionId id);
     void forget(SectionId id);
 
@@ -109,6 +125,7 @@ private:
     std::unordered_map<SectionId, Tramo*> byId_;
     std::unordered_map<const Tramo*, SectionId> ids_;
     SectionId nextId_ = 1;
+    std::vector<FillResult> figures_;  // one per container, in ship order
 };
 
 } // namespace spoolmar
