@@ -18,12 +18,12 @@ ShipmentDocument::ShipmentDocument(std::unique_ptr<Carregamento> shipment, bool 
         if (c)
             for (const auto& t : c->tramos())
                 track(t.get(), 0);
-    shipment_->salvo = saved;
     refigureAll();
     if (saved)
         stack_->setClean();
     else
         stack_->resetClean();
+    shipment_->salvo = !isModified();
     connect(stack_, &QUndoStack::indexChanged, this, [this](int) { stackMoved(); });
 }
 
@@ -35,18 +35,20 @@ ShipmentDocument::~ShipmentDocument()
     stack_->clear();
 }
 
+bool ShipmentDocument::isModified() const { return !stack_->isClean(); }
+
 void ShipmentDocument::markSaved()
 {
-    shipment_->salvo = true;
     stack_->setClean();
+    shipment_->salvo = true;
     emit modifiedChanged();
 }
 
 void ShipmentDocument::stackMoved()
 {
-    // The model's operations mark the shipment modified; the history knows whether
-    // the shipment is back at the state that was saved.
-    shipment_->salvo = stack_->isClean();
+    // Every change is a step of the history: it alone knows whether the
+    // shipment is back at the state that was saved.
+    shipment_->salvo = !isModified();
     emit modifiedChanged();
 }
 
@@ -299,7 +301,6 @@ void ShipmentDocument::replaceSection(SectionId id, const SectionRecord& value)
     const bool entryChanges = entry && !(*entry == value.est);
     value.applyTo(*t, *shipment_);
     const int container = t->cont;
-    shipment_->salvo = false;
     if (entryChanges) {
         // Other sections of the structure weigh and wind as the new entry says.
         refigureAll();
@@ -325,14 +326,12 @@ void ShipmentDocument::setWellValues(const std::array<Poco, 10>& wells)
         shipment_->pocos[i].nome = wells[i].nome;
         shipment_->pocos[i].cor = wells[i].cor;
     }
-    shipment_->salvo = false;
     emit wellsChanged();
 }
 
 void ShipmentDocument::setTypeValues(const std::array<TramoTipo, 10>& types)
 {
     shipment_->tipos = types;
-    shipment_->salvo = false;
     emit sectionTypesChanged();
 }
 
@@ -342,7 +341,6 @@ void ShipmentDocument::applySettings(int container, const ContainerState& settin
     if (!c)
         return;
     settings.applyTo(*c);
-    shipment_->salvo = false;
     refigure(container);
     emit containerChanged(container);
     announceFigures(container);

@@ -42,7 +42,8 @@ public:
     // pctVol, volume, altura, peso and its sections' mbrExcedido hold the same
     // figures. An empty result for an index out of range.
     const FillResult& figures(int container) const;
-    bool isModified() const { return !shipment_->salvo; }
+    // Modified: the undo history is away from the state last saved (or read).
+    bool isModified() const;
     // After a successful write: the state now on disk is the clean one.
     void markSaved();
 

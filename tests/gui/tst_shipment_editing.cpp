@@ -107,12 +107,8 @@ class TestShipmentEditing : public QObject {
 
     QByteArray written(TfrmCarregamento& w, const QString& name)
     {
-        // Writing marks the shipment saved; the window's own mark is what is tested.
         const QString path = dir_.filePath(name);
-        const bool saved = w.carregamento().salvo;
-        const bool ok = ShipmentFixture::save(w.carregamento(), path);
-        w.carregamento().salvo = saved;
-        return ok ? GuiTestSupport::fileBytes(path) : QByteArray();
+        return ShipmentFixture::save(w.carregamento(), path) ? GuiTestSupport::fileBytes(path) : QByteArray();
     }
 
     SectionId idAt(TfrmCarregamento& w, int c, int i)

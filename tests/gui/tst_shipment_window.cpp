@@ -24,6 +24,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/ShipmentHeader.h"
+#include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
@@ -209,8 +210,7 @@ private slots:
         QVERIFY(w);
         const QString path = w->fileName();
         const QByteArray before = GuiTestSupport::fileBytes(path);
-        w->carregamento().setNome("Renamed");
-        w->refreshHeader();
+        QVERIFY(w->document().rename("Renamed"));
         QCOMPARE(w->windowTitle(), path + "*");
 
         CaptureReporter capture;
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(asked, 0);
 
         w->show();
-        w->carregamento().setNome("Changed");
+        QVERIFY(w->document().rename("Changed"));
         QVERIFY(!w->close());
         QCOMPARE(asked, 1);
         QVERIFY(w->isVisible());
