@@ -1,5 +1,7 @@
 // Calculation of every container of a large shipment (40 containers, 2,000
-// sections, about 600 km of pipe) against reading the same shipment file; and
+// sections, about 600 km of pipe) against reading the same shipment file; the
+// pure fill calculation (with and without its list of placements) against the
+// containers' calcula drawing on a measuring canvas, as figures used to be had; and
 // what still fits in every container against one calculation of all of them,
 // on that shipment (most reels already full) and on one loaded about half.
 #include <benchmark/benchmark.h>
@@ -7,9 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/calc/FillCalculation.h"
 #include "core/calc/SectionFit.h"
 #include "core/calc/ShipmentCalc.h"
+#include "core/containers/Container.h"
+#include "core/draw/MeasuringCanvas.h"
 #include "core/shipment/Carregamento.h"
 #include "support/LargeShipment.h"
 #include "support/RatioReporter.h"
@@ -77,6 +83,66 @@ void BM_CalculateAllHalfLoaded(benchmark::State& state)
 }
 BENCHMARK(BM_CalculateAllHalfLoaded)->Unit(benchmark::kMillisecond);
 
+// Each container's inputs, prepared once as a planner holds them.
+struct PreparedLoad {
+    std::vector<spoolmar::ContainerInputs> inputs;
+    std::vector<std::vector<spoolmar::SectionInput>> sections;
+};
+
+PreparedLoad prepare(const Carregamento& s)
+{
+    PreparedLoad p;
+    for (const auto& c : s.navio.containers) {
+        p.inputs.push_back(spoolmar::inputsOf(*c));
+        p.sections.push_back(spoolmar::sectionInputsOf(*c));
+    }
+    return p;
+}
+
+void pureFill(benchmark::State& state, spoolmar::FillDetail detail)
+{
+    Carregamento s;
+    readLarge(s);
+    const PreparedLoad p = prepare(s);
+    spoolmar::FillResult r;
+    double total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (size_t i = 0; i < p.inputs.size(); ++i) {
+            spoolmar::calculateFill(p.inputs[i], p.sections[i], detail, r);
+            total += r.figures.pctVol;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["containers"] = static_cast<double>(p.inputs.size());
+    state.counters["pctVolMedio"] = total / static_cast<double>(p.inputs.size());
+}
+
+void BM_PureFillWithPlacements(benchmark::State& state) { pureFill(state, spoolmar::FillDetail::placements); }
+BENCHMARK(BM_PureFillWithPlacements)->Unit(benchmark::kMillisecond);
+
+void BM_PureFillFiguresOnly(benchmark::State& state) { pureFill(state, spoolmar::FillDetail::figures); }
+BENCHMARK(BM_PureFillFiguresOnly)->Unit(benchmark::kMillisecond);
+
+// How figures were had before: each container's calcula on a canvas that only measures.
+void BM_CalculaOnMeasuringCanvas(benchmark::State& state)
+{
+    Carregamento s;
+    readLarge(s);
+    double total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (const auto& c : s.navio.containers) {
+            MeasuringCanvas measuring;
+            c->calcula(&measuring, 0, 0, kDefaultDrawHeight, kDefaultDrawWidth);
+            total += c->pctVol;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["pctVolMedio"] = total / static_cast<double>(s.navio.containers.size());
+}
+BENCHMARK(BM_CalculaOnMeasuringCanvas)->Unit(benchmark::kMillisecond);
+
 // The longest section of one structure that every container still takes.
 void fitEveryContainer(benchmark::State& state, const std::string& path)
 {
@@ -117,6 +183,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.printRatio("BM_CalculateAllContainers", "BM_ReadShipmentFile", "calculation / read");
+    reporter.printRatio("BM_PureFillWithPlacements", "BM_CalculaOnMeasuringCanvas",
+                        "pure calculation with placements / calcula on a measuring canvas");
+    reporter.printRatio("BM_PureFillFiguresOnly", "BM_CalculaOnMeasuringCanvas",
+                        "pure calculation, figures only / calcula on a measuring canvas");
     reporter.printRatio("BM_FitAllContainers", "BM_CalculateAllContainers", "large shipment, fit / calculation");
     reporter.printRatio("BM_FitAllHalfLoaded", "BM_CalculateAllHalfLoaded", "half-loaded shipment, fit / calculation");
     std::filesystem::remove(shipmentPath());

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "core/calc/FillCalculation.h"
 #include "core/containers/Carretel.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerDrawing.h"
@@ -86,7 +87,9 @@ void BM_ReelCalculationAndDrawing(benchmark::State& state)
     QImage img(1500, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         img.fill(Qt::white);
-        drawContainer(*reel, img, 0, 0, 1000, 1500);
+        const spoolmar::FillResult fill =
+            spoolmar::calculateFill(spoolmar::inputsOf(*reel), spoolmar::sectionInputsOf(*reel));
+        drawContainer(*reel, fill, img, 0, 0, 1000, 1500);
         benchmark::DoNotOptimize(img.constBits());
     }
 }
@@ -96,7 +99,17 @@ void BM_ReelPageRefresh(benchmark::State& state)
 {
     auto s = reelShipment(50);
     Container* reel = s->navio.containerAt(0);
-    ContainerTab tab(0, reel, nullptr, nullptr);
+    // The page paints a result computed as the document computes it on each change.
+    auto fill = std::make_shared<spoolmar::FillResult>();
+    ContainerTab tab(
+        0, reel,
+        [reel, fill]() -> const spoolmar::FillResult& {
+            spoolmar::calculateFill(spoolmar::inputsOf(*reel), spoolmar::sectionInputsOf(*reel),
+                                    spoolmar::FillDetail::placements, *fill);
+            spoolmar::applyFigures(*reel, *fill);
+            return *fill;
+        },
+        nullptr, nullptr);
     tab.show();
     // A drawing panel of 1500 x 1000 pixels, as on a large screen.
     tab.resize(1500 + 532, 1000 + 57);

@@ -6,19 +6,53 @@
 
 namespace spoolmar {
 
-double weightPercent(const Container& c) { return c.cap > 0 ? c.peso * 100 / c.cap : 0.0; }
+namespace {
+
+double weightShare(double peso, double cap) { return cap > 0 ? peso * 100 / cap : 0.0; }
+
+double heightShare(int32_t tipo, double diamExt, double diamInt, double largura, double fSegVol, double altura)
+{
+    const double g = (diamExt - diamInt) / 2;
+    if (g <= 0)
+        return 0;
+    const double usable = tipo == kReel ? g * (2 - fSegVol) : (2 - fSegVol) * largura;
+    if (usable == 0)
+        return altura > 0 ? 100.0 : 0.0;
+    return altura * 100 / usable;
+}
+
+FillLimit firstRed(double weight, double volume, double height)
+{
+    if (overLimit(weight))
+        return FillLimit::weight;
+    if (overLimit(volume))
+        return FillLimit::volume;
+    if (overLimit(height))
+        return FillLimit::height;
+    return FillLimit::none;
+}
+
+} // namespace
+
+double weightPercent(const Container& c) { return weightShare(c.peso, c.cap); }
 
 double volumePercent(const Container& c) { return c.pctVol; }
 
 double heightPercent(const Container& c)
 {
-    const double g = (c.diamExt - c.diamInt) / 2;
-    if (g <= 0)
-        return 0;
-    const double usable = c.tipo == kReel ? g * (2 - c.fSegVol) : (2 - c.fSegVol) * c.largura;
-    if (usable == 0)
-        return c.altura > 0 ? 100.0 : 0.0;
-    return c.altura * 100 / usable;
+    return heightShare(c.tipo, c.diamExt, c.diamInt, c.largura, c.fSegVol, c.altura);
+}
+
+double weightPercent(const ContainerInputs& c, const FillFigures& f) { return weightShare(f.peso, c.cap); }
+
+double heightPercent(const ContainerInputs& c, const FillFigures& f)
+{
+    return heightShare(c.tipo, c.diamExt, c.diamInt, c.largura, c.fSegVol, f.altura);
+}
+
+FillLimit firstOverLimit(const ContainerInputs& c, const FillFigures& f)
+{
+    return firstRed(weightPercent(c, f), f.pctVol, heightPercent(c, f));
 }
 
 int barPosition(double percent)
@@ -36,13 +70,7 @@ bool overLimit(double percent) { return barIsRed(barPosition(percent)); }
 
 FillLimit firstOverLimit(const Container& c)
 {
-    if (overLimit(weightPercent(c)))
-        return FillLimit::weight;
-    if (overLimit(volumePercent(c)))
-        return FillLimit::volume;
-    if (overLimit(heightPercent(c)))
-        return FillLimit::height;
-    return FillLimit::none;
+    return firstRed(weightPercent(c), volumePercent(c), heightPercent(c));
 }
 
 } // namespace spoolmar

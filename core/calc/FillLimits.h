@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/calc/FillCalculation.h"
+
 class Container;
 
 // How the container pages judge a container's figures: the share behind each
@@ -32,5 +34,10 @@ bool overLimit(double percent);
 
 // The first red bar in page order, or none.
 FillLimit firstOverLimit(const Container& c);
+
+// The same judged on a calculation's result, for inputs that no container holds.
+double weightPercent(const ContainerInputs& c, const FillFigures& f);
+double heightPercent(const ContainerInputs& c, const FillFigures& f);
+FillLimit firstOverLimit(const ContainerInputs& c, const FillFigures& f);
 
 } // namespace spoolmar

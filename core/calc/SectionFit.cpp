@@ -27,12 +27,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/calc/CalcCopy.h"
 #include "core/calc/CalcMath.h"
-#include "core/calc/ShipmentCalc.h"
-#include "core/containers/Carretel.h"
-#include "core/containers/Carrossel.h"
-#include "core/containers/Cesta.h"
+#include "core/calc/FillCalculation.h"
+#include "core/calc/Winding.h"
+#include "core/containers/Container.h"
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 
@@ -62,88 +60,39 @@ int tenthsWithin(long long mm)
     return k;
 }
 
-// Told before each position that the calculation places, i.e. once the
-// previous position has been placed, counted and (a turn) its length wound.
-class PlacementWatch {
-public:
-    virtual void beforePlacement() = 0;
+// The question's load: the container's inputs and sections, the one asked
+// about last, and the result of its latest calculation.
+struct Load {
+    ContainerInputs in;
+    std::vector<SectionInput> sections;
+    Estrutura est;    // the structure asked about
+    Tramo asked;      // the section asked about; its weight is the section's own
+    double othersPeso = 0;  // the other sections' weight, summed as the container sums it
+    FillResult result;
 
-protected:
-    ~PlacementWatch() = default;
-};
-
-// A copy of a container, of its kind, whose placements can be watched.
-class Scratch {
-public:
-    virtual ~Scratch() = default;
-    virtual Container& container() = 0;
-    // Figures of the winding as it stands.
-    virtual void storeFiguresNow() = 0;
-    // Millimetres of the current section still to wind.
-    virtual int& remaining() = 0;
-
-    PlacementWatch* watch = nullptr;
-    long long placements = 0;
-};
-
-template <class Kind>
-class ScratchOf final : public Kind, public Scratch {
-public:
-    Container& container() override { return *this; }
-    void storeFiguresNow() override { this->storeFigures(); }
-    int& remaining() override { return this->rem; }
-    int colocaVolta(int turn, Canvas* canvas) override
+    SectionInput& last() { return sections.back(); }
+    // The asked section's length, in its input and its weight.
+    void setComp(double comp)
     {
-        if (watch)
-            watch->beforePlacement();
-        ++placements;
-        return Kind::colocaVolta(turn, canvas);
+        asked.comp = comp;
+        last() = sectionInputOf(asked);
     }
+    double peso() const { return othersPeso + in.fSegPeso * asked.peso(); }
 };
 
-std::unique_ptr<Scratch> scratchOf(const Container& c)
-{
-    if (const auto* reel = dynamic_cast<const Carretel*>(&c)) {
-        auto s = std::make_unique<ScratchOf<Carretel>>();
-        copyCalcInputs(*reel, *s);
-        return s;
-    }
-    if (dynamic_cast<const Cesta*>(&c)) {
-        auto s = std::make_unique<ScratchOf<Cesta>>();
-        copyCalcInputs(c, *s);
-        return s;
-    }
-    if (dynamic_cast<const Carrossel*>(&c)) {
-        auto s = std::make_unique<ScratchOf<Carrossel>>();
-        copyCalcInputs(c, *s);
-        return s;
-    }
-    return nullptr;
-}
+class SectionWatch;
 
-// The container's calculation as its page runs it, without a drawing.
-void calculate(Scratch& s, PlacementWatch* watch = nullptr)
-{
-    struct Unwatch {
-        Scratch& s;
-        ~Unwatch() { s.watch = nullptr; }
-    } unwatch{s};
-    s.watch = watch;
-    s.placements = 0;
-    Container& c = s.container();
-    c.recalcPeso();
-    c.calcula(nullptr, 0, 0, kDefaultDrawHeight, kDefaultDrawWidth);
-}
+// The container's calculation, as its page runs it; returns the positions placed.
+int calculate(Load& load, SectionWatch* watch = nullptr);
 
 // First length (tenths) at which the weight bar turns red; kNever when none.
 // peso moves one way with the length (comp times the weight per metre), so
 // the ends tell the direction and a bisection finds the step.
-int firstWeightOver(Container& c, Tramo& section)
+int firstWeightOver(Load& load)
 {
     auto over = [&](int k) {
-        section.comp = metres(k);
-        c.recalcPeso();
-        return overLimit(weightPercent(c));
+        load.asked.comp = metres(k);
+        return overLimit(load.in.cap > 0 ? load.peso() * 100 / load.in.cap : 0.0);
     };
     if (over(1))
         return 1;
@@ -164,37 +113,37 @@ struct WindingOver {
 
 // Follows the last section of the container through one calculation and finds
 // the shortest length whose winding turns the volume or height bar red.
-class SectionWatch final : public PlacementWatch {
+class SectionWatch final : public PlacementObserver {
 public:
-    SectionWatch(Scratch& s, long long before, int fLaps, int tLaps, long long wound)
-        : s_(s), before_(before), fLaps_(fLaps), tLaps_(tLaps), wound_(wound), lastRem_(wound)
+    SectionWatch(const ContainerInputs& in, long long before, int fLaps, int tLaps, long long wound)
+        : in_(in), before_(before), fLaps_(fLaps), tLaps_(tLaps), wound_(wound), lastRem_(wound)
     {
     }
 
-    void beforePlacement() override
+    void beforePlacement(Winding& w) override
     {
-        const long long p = s_.placements - before_;
+        const long long p = w.placed() - before_;
         if (p < 0 || found())
             return;
-        s_.storeFiguresNow();
-        look(p);
+        w.storeFigures();
+        look(p, w);
         if (found())
-            s_.remaining() = 0;  // the section may end here: nothing more to learn
+            w.remaining() = 0;  // the section may end here: nothing more to learn
     }
 
     // After the calculation: its last state, and what its bound on positions hides.
-    void finish()
+    void finish(Winding& w)
     {
         if (found())
             return;
-        const long long p = s_.placements - before_;
+        const long long p = w.placed() - before_;
         if (p >= 0)
-            look(p);
-        if (found() || s_.placements < calc::kMaxPositions)
+            look(p, w);
+        if (found() || w.placed() < calc::kMaxPositions)
             return;
         // The calculation stopped placing at its bound: every longer section
         // ends in this state. Nothing is promised when it is red.
-        const FillLimit red = redBar();
+        const FillLimit red = redBar(w);
         if (red != FillLimit::none)
             result = {1, red};
     }
@@ -204,20 +153,20 @@ public:
     WindingOver result;
 
 private:
-    FillLimit redBar() const
+    FillLimit redBar(const Winding& w) const
     {
-        const Container& c = s_.container();
-        if (overLimit(volumePercent(c)))
+        const FillFigures& f = w.result().figures;
+        if (overLimit(f.pctVol))
             return FillLimit::volume;
-        if (overLimit(heightPercent(c)))
+        if (overLimit(heightPercent(in_, f)))
             return FillLimit::height;
         return FillLimit::none;
     }
 
     // The state after p positions of the section.
-    void look(long long p)
+    void look(long long p, Winding& w)
     {
-        const int rem = s_.remaining();
+        const int rem = w.remaining();
         if (p > fLaps_ && rem < lastRem_)
             turnsWound_.push_back(wound_ - rem);  // a turn: every turn winds at least 1 mm
         lastRem_ = rem;
@@ -226,7 +175,7 @@ private:
         const long long m = p - fLaps_ - tLaps_;
         if (m < 1 || m >= static_cast<long long>(turnsWound_.size()))
             return;
-        const FillLimit red = redBar();
+        const FillLimit red = redBar(w);
         if (red == FillLimit::none)
             return;
         // The shortest length that winds exactly m turns, when there is one.
@@ -236,7 +185,7 @@ private:
         result = {k, red};
     }
 
-    Scratch& s_;
+    const ContainerInputs& in_;
     long long before_;
     long long fLaps_, tLaps_;
     long long wound_;
@@ -245,53 +194,57 @@ private:
     std::vector<long long> turnsWound_{0};
 };
 
+int calculate(Load& load, SectionWatch* watch)
+{
+    Winding w(load.in, FillDetail::figures, load.result, watch);
+    for (const SectionInput& s : load.sections)
+        w.add(s);
+    w.storeFigures();
+    if (watch)
+        watch->finish(w);
+    return w.placed();
+}
+
 } // namespace
 
 struct SectionFit::Work {
-    std::unique_ptr<Scratch> scratch;
-    Estrutura est;            // the structure asked about
-    Tramo* section = nullptr;  // the section asked about, last of the copy
+    Load load;
     FillLimit alreadyRed = FillLimit::none;
     long long placementsBefore = 0;  // positions of the container's own sections
 };
 
 SectionFit::SectionFit(const Container& c, const Tramo* excluded) : work_(std::make_unique<Work>())
 {
-    Work& w = *work_;
-    w.scratch = scratchOf(c);
-    if (!w.scratch)
-        return;
-    Container& copy = w.scratch->container();
-    std::vector<std::unique_ptr<Tramo>> sections;
-    for (const auto& t : c.tramos())
-        if (t && t.get() != excluded)
-            sections.push_back(std::make_unique<Tramo>(*t));
-    copy.addTramos(std::move(sections));
+    Load& load = work_->load;
+    load.in = inputsOf(c);
+    for (const auto& t : c.tramos()) {
+        if (t && t.get() != excluded) {
+            load.sections.push_back(sectionInputOf(*t));
+            load.othersPeso += load.in.fSegPeso * t->peso();
+        }
+    }
 
     // The container as it stands: a bar already red leaves no room.
-    calculate(*w.scratch);
-    w.alreadyRed = firstOverLimit(copy);
-    w.placementsBefore = w.scratch->placements;
+    work_->placementsBefore = calculate(load);
+    work_->alreadyRed = firstOverLimit(load.in, load.result.figures);
 
-    auto asked = std::make_unique<Tramo>();
-    asked->est = &w.est;
-    w.section = asked.get();
-    copy.addTramo(std::move(asked));
+    load.asked.est = &load.est;
+    load.sections.push_back(sectionInputOf(load.asked));
 }
 
 SectionFit::~SectionFit() = default;
 
 bool SectionFit::ask(const FitSection& s)
 {
-    Work& w = *work_;
-    if (!w.scratch || !s.est)
+    if (!s.est)
         return false;
-    Tramo& section = *w.section;
-    w.est = *s.est;
-    section.cheia = s.cheia;
-    section.fLaps = s.fLaps;
-    section.tLaps = s.tLaps;
-    section.pAc = s.pAc;
+    Load& load = work_->load;
+    load.est = *s.est;
+    load.asked.cheia = s.cheia;
+    load.asked.fLaps = s.fLaps;
+    load.asked.tLaps = s.tLaps;
+    load.asked.pAc = s.pAc;
+    load.last() = sectionInputOf(load.asked);
     return true;
 }
 
@@ -299,10 +252,10 @@ FitCheck SectionFit::check(const FitSection& s, double comp)
 {
     if (!ask(s))
         return {};
-    Work& w = *work_;
-    w.section->comp = comp;
-    calculate(*w.scratch);
-    return {firstOverLimit(w.scratch->container()), w.section->mbrExcedido};
+    Load& load = work_->load;
+    load.setComp(comp);
+    calculate(load);
+    return {firstOverLimit(load.in, load.result.figures), load.result.sections.back().mbrExcedido};
 }
 
 FitResult SectionFit::longest(const FitSection& s)
@@ -310,22 +263,20 @@ FitResult SectionFit::longest(const FitSection& s)
     if (!ask(s))
         return {};
     Work& w = *work_;
-    Container& c = w.scratch->container();
-    Tramo& section = *w.section;
+    Load& load = w.load;
 
     int firstRed = 1;
     FillLimit limit = w.alreadyRed;
     if (limit == FillLimit::none) {
-        const int byWeight = firstWeightOver(c, section);
+        const int byWeight = firstWeightOver(load);
         firstRed = byWeight;
         limit = byWeight == kNever ? FillLimit::none : FillLimit::weight;
         if (byWeight > 1) {
             // Wound as far as the weight allows; it stops early at a red position.
-            section.comp = metres(std::min(byWeight, kTenthsLimit));
-            SectionWatch watch(*w.scratch, w.placementsBefore, std::max(0, s.fLaps), std::max(0, s.tLaps),
+            load.setComp(metres(std::min(byWeight, kTenthsLimit)));
+            SectionWatch watch(load.in, w.placementsBefore, std::max(0, s.fLaps), std::max(0, s.tLaps),
                                toWind(std::min(byWeight, kTenthsLimit)));
-            calculate(*w.scratch, &watch);
-            watch.finish();
+            calculate(load, &watch);
             // At the same length the weight is named, as the page shows it first.
             if (watch.result.tenths < byWeight) {
                 firstRed = watch.result.tenths;
@@ -337,18 +288,18 @@ FitResult SectionFit::longest(const FitSection& s)
 
     // The answer as it would be added: its bend test, and a last check of its
     // figures on the calculation itself.
-    section.comp = metres(tenths);
-    calculate(*w.scratch);
+    load.setComp(metres(tenths));
+    calculate(load);
     if (tenths > 0) {
-        const FillLimit red = firstOverLimit(c);
+        const FillLimit red = firstOverLimit(load.in, load.result.figures);
         if (red != FillLimit::none) {
             tenths = 0;
             limit = red;
-            section.comp = 0;
-            calculate(*w.scratch);
+            load.setComp(0);
+            calculate(load);
         }
     }
-    return {metres(tenths), limit, section.mbrExcedido};
+    return {metres(tenths), limit, load.result.sections.back().mbrExcedido};
 }
 
 FitResult longestFit(const Container& c, const FitSection& s, const Tramo* excluded)

@@ -1,7 +1,7 @@
 #include "core/calc/ShipmentCalc.h"
 
+#include "core/calc/FillCalculation.h"
 #include "core/containers/Container.h"
-#include "core/draw/MeasuringCanvas.h"
 #include "core/shipment/Carregamento.h"
 
 void calculateContainer(Container& c, Canvas* canvas, int width, int height)
@@ -9,10 +9,10 @@ void calculateContainer(Container& c, Canvas* canvas, int width, int height)
     c.recalcPeso();
     if (canvas) {
         c.calcula(canvas, 0, 0, height, width);
-    } else {
-        MeasuringCanvas measuring;
-        c.calcula(&measuring, 0, 0, height, width);
+        return;
     }
+    using namespace spoolmar;
+    applyFigures(c, calculateFill(inputsOf(c), sectionInputsOf(c), FillDetail::figures));
 }
 
 void calculateShipment(Carregamento& shipment)

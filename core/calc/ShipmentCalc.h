@@ -8,9 +8,9 @@ class Carregamento;
 inline constexpr int kDefaultDrawWidth = 1500;
 inline constexpr int kDefaultDrawHeight = 1000;
 
-// Recomputes a container's weight and runs its calculation as its container
-// page does (x = y = 0). Without a canvas nothing is drawn and the figures are
-// the same.
+// Recomputes a container's weight and figures and stores them on the container
+// and its sections. With a canvas it also draws the container as its page does
+// (x = y = 0); the figures are the same either way.
 void calculateContainer(Container& c, Canvas* canvas = nullptr, int width = kDefaultDrawWidth,
                         int height = kDefaultDrawHeight);
 

@@ -1,11 +1,8 @@
 #pragma once
-#include "core/containers/CoiledContainer.h"
+#include "core/containers/Container.h"
 
 // A basket: coiled like a carousel, but filled from the outer wall inwards.
-class Cesta : public CoiledContainer {
+class Cesta : public Container {
 public:
-    Cesta();
-
-    int colocaVolta(int turn, Canvas* canvas) override;
-    void calcula(Canvas* canvas, int x, int y, int height, int width) override;
+    Cesta() : Container(kBasket) {}
 };

@@ -2,15 +2,40 @@
 
 #include <algorithm>
 
+#include "core/calc/FillCalculation.h"
+#include "core/calc/FillDrawing.h"
+#include "core/calc/ShipmentCalc.h"
+#include "core/calc/Winding.h"
+#include "core/draw/MeasuringCanvas.h"
 #include "core/records/Tramo.h"
 
 Container::Container(int32_t kind) : tipo(kind) {}
 
 Container::~Container() = default;
 
-int Container::colocaVolta(int, Canvas*) { return 0; }
+int Container::colocaVolta(int turn, Canvas* canvas)
+{
+    using namespace spoolmar;
+    FillResult r;
+    Winding w(inputsOf(*this), FillDetail::placements, r);
+    for (const SectionInput& s : sectionInputsOf(*this))
+        w.add(s);
+    w.placeNext(turn != 0);
+    MeasuringCanvas measuring;
+    const FillLayout layout =
+        layoutFill(*this, canvas ? *canvas : measuring, {0, 0, kDefaultDrawHeight, kDefaultDrawWidth});
+    return drawPlacement(*this, r, layout, r.placements.back(), canvas);
+}
 
-void Container::calcula(Canvas*, int, int, int, int) {}
+void Container::calcula(Canvas* canvas, int x, int y, int height, int width)
+{
+    using namespace spoolmar;
+    const FillResult r = calculateFill(inputsOf(*this), sectionInputsOf(*this),
+                                       canvas ? FillDetail::placements : FillDetail::figures);
+    applyFigures(*this, r);
+    if (canvas)
+        drawFill(*this, r, *canvas, {x, y, height, width});
+}
 
 void Container::addTramo(std::unique_ptr<Tramo> t)
 {

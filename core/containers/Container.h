@@ -44,9 +44,14 @@ public:
     int32_t vy = 10;
     Rule rule;
 
-    // Place one turn (turn != 0) or lost lap (turn == 0) and draw it; returns the new position.
+    // Thin facades over the fill calculation (core/calc/FillCalculation.h) and
+    // its drawing (core/calc/FillDrawing.h), which new code calls directly.
+    // Places one more turn (turn != 0) or lost lap (turn == 0) after the
+    // container's sections, of the last section's pipe, and draws it on the
+    // canvas (if any) as the page's picture would; returns the pixel column where it ends.
     virtual int colocaVolta(int turn, Canvas* canvas);
-    // Compute pctVol, volume, altura and the sections' mbrExcedido; draw when given a canvas.
+    // Computes pctVol, volume, altura and the sections' mbrExcedido; draws the
+    // container in the box (x, y, width, height) when given a canvas.
     virtual void calcula(Canvas* canvas, int x, int y, int height, int width);
 
     // Sections, in stowing order.

@@ -183,7 +183,6 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
         throw;
     }
     handOver();
-    shipment.salvo = true;
     return true;
 }
 
@@ -239,6 +238,5 @@ bool writeShipment(Carregamento& shipment, XmlDocument& doc)
     if (!fresh.save())
         return false;
     doc.doc = std::move(fresh.doc);
-    shipment.salvo = true;
     return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/calc/FillCalculation.h"
+#include "core/calc/FillDrawing.h"
 #include "core/containers/Carretel.h"
 #include "core/containers/Container.h"
 #include "core/draw/Canvas.h"
@@ -560,7 +562,8 @@ void ShipmentReport::drawSideViewFigure(Container& c)
         expected.push_back("  " + std::to_string(i + 1) + " - " + (t && t->est ? t->est->cod : std::string()));
     }
     LabelSeparatingCanvas figure(*canvas_, expected);
-    c.calcula(&figure, trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth);
+    const spoolmar::FillResult fill = spoolmar::calculateFill(spoolmar::inputsOf(c), spoolmar::sectionInputsOf(c));
+    spoolmar::drawFill(c, fill, figure, {trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth});
     figure.flush();
     std::vector<LabelSeparatingCanvas::Label> labels = figure.labels;
     if (labels.empty())

@@ -3,7 +3,6 @@
 #include "core/records/Estrutura.h"
 
 namespace {
-
 template <typename Table>
 void numberTable(Table& table)
 {
@@ -36,7 +35,6 @@ Carregamento::~Carregamento()
 
 Estrutura* Carregamento::addEstrutura(const Estrutura& s)
 {
-    salvo = false;
     if (Estrutura* e = estruturas.findEstrutura(s.cod)) {
         if (e != &s)
             *e = s;
@@ -61,7 +59,6 @@ Tramo* Carregamento::addTramo(std::unique_ptr<Tramo> t)
     t->tipo = &tipos[static_cast<size_t>(type)];
     Tramo* raw = t.get();
     c->addTramo(std::move(t));
-    salvo = false;
     return raw;
 }
 
@@ -69,7 +66,6 @@ void Carregamento::removeTramo(Tramo* t)
 {
     if (!t)
         return;
-    salvo = false;
     if (Container* c = navio.containerAt(t->cont); c && c->indexOf(t) >= 0) {
         c->removeTramo(t);
         return;
@@ -99,7 +95,6 @@ void Carregamento::moveTramo(Tramo* t, int target, int b)
         pos = 0;
     const Tramo* anchor = pos < n ? dst->tramoAt(pos) : nullptr;
 
-    salvo = false;
     if (anchor == t)
         return;
     std::unique_ptr<Tramo> taken = src->removeTramo(t);
@@ -113,7 +108,6 @@ void Carregamento::dropEstruturasFrom(int n)
     if (n >= estruturas.numEstruturas())
         return;
     estruturas.truncate(n);
-    salvo = false;
 }
 
 double Carregamento::pesoTotal() const

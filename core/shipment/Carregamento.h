@@ -21,13 +21,15 @@ public:
     Carregamento& operator=(const Carregamento&) = delete;
 
     std::string nome;
+    // The shipment equals its file. Its editor's document mirrors here the clean
+    // state of its undo history; nothing else writes it.
     bool salvo = false;
     Navio navio;
     BDEstruturas estruturas;
     std::array<Poco, 10> pocos;
     std::array<TramoTipo, 10> tipos;
 
-    void setNome(const std::string& n) { nome = n; salvo = false; }
+    void setNome(const std::string& n) { nome = n; }
     Estrutura* addEstrutura(const Estrutura& s);
     // Takes a new section; its cont must name a container of the ship. Returns the section.
     Tramo* addTramo(std::unique_ptr<Tramo> t);

@@ -19,11 +19,12 @@ ShipmentDocument::ShipmentDocument(std::unique_ptr<Carregamento> shipment, bool 
         if (c)
             for (const auto& t : c->tramos())
                 track(t.get(), 0);
-    shipment_->salvo = saved;
+    refigureAll();
     if (saved)
         stack_->setClean();
     else
         stack_->resetClean();
+    shipment_->salvo = !isModified();
     connect(stack_, &QUndoStack::indexChanged, this, [this](int) { stackMoved(); });
 }
 
@@ -35,19 +36,61 @@ ShipmentDocument::~ShipmentDocument()
     stack_->clear();
 }
 
+bool ShipmentDocument::isModified() const { return !stack_->isClean(); }
+
 void ShipmentDocument::markSaved()
 {
-    shipment_->salvo = true;
     stack_->setClean();
+    shipment_->salvo = true;
     emit modifiedChanged();
 }
 
 void ShipmentDocument::stackMoved()
 {
-    // The model's operations mark the shipment modified; the history knows whether
-    // the shipment is back at the state that was saved.
-    shipment_->salvo = stack_->isClean();
+    // Every change is a step of the history: it alone knows whether the
+    // shipment is back at the state that was saved.
+    shipment_->salvo = !isModified();
     emit modifiedChanged();
+}
+
+const FillResult& ShipmentDocument::figures(int container) const
+{
+    static const FillResult none;
+    if (container < 0 || container >= static_cast<int>(figures_.size()))
+        return none;
+    return figures_[static_cast<size_t>(container)];
+}
+
+void ShipmentDocument::refigure(int container)
+{
+    Container* c = shipment_->navio.containerAt(container);
+    if (!c)
+        return;
+    if (figures_.size() < shipment_->navio.containers.size())
+        figures_.resize(shipment_->navio.containers.size());
+    FillResult& r = figures_[static_cast<size_t>(container)];
+    c->recalcPeso();
+    calculateFill(inputsOf(*c), sectionInputsOf(*c), FillDetail::placements, r);
+    applyFigures(*c, r);
+}
+
+void ShipmentDocument::refigureAll()
+{
+    figures_.resize(shipment_->navio.containers.size());
+    for (int i = 0; i < static_cast<int>(figures_.size()); ++i)
+        refigure(i);
+}
+
+void ShipmentDocument::announceFigures(int container)
+{
+    if (shipment_->navio.containerAt(container))
+        emit figuresChanged(container);
+}
+
+void ShipmentDocument::announceAllFigures()
+{
+    for (int i = 0; i < static_cast<int>(figures_.size()); ++i)
+        announceFigures(i);
 }
 
 SectionId ShipmentDocument::track(Tramo* t, SectionId id)
@@ -222,7 +265,9 @@ SectionId ShipmentDocument::insertRecord(const SectionRecord& record, int contai
         shipment_->moveTramo(added, container, position);
     else
         position = last;
+    refigure(container);
     emit sectionInserted(container, position, id);
+    announceFigures(container);
     return id;
 }
 
@@ -235,7 +280,9 @@ SectionRecord ShipmentDocument::takeSection(SectionId id)
     SectionRecord record = SectionRecord::of(*t);
     forget(id);
     shipment_->removeTramo(t);
+    refigure(at.container);
     emit sectionRemoved(at.container, at.position, id);
+    announceFigures(at.container);
     return record;
 }
 
@@ -255,7 +302,13 @@ void ShipmentDocument::placeSection(SectionId id, int container, int position)
         b = -1;
     shipment_->moveTramo(t, container, b);
     const Place to = placeOf(id);
+    refigure(from.container);
+    if (to.container != from.container)
+        refigure(to.container);
     emit sectionMoved(id, from.container, from.position, to.container, to.position);
+    announceFigures(from.container);
+    if (to.container != from.container)
+        announceFigures(to.container);
 }
 
 void ShipmentDocument::replaceSection(SectionId id, const SectionRecord& value)
@@ -266,17 +319,18 @@ void ShipmentDocument::replaceSection(SectionId id, const SectionRecord& value)
     const Estrutura* entry = shipment_->estruturas.findEstrutura(value.est.cod);
     const bool entryChanges = entry && !(*entry == value.est);
     value.applyTo(*t, *shipment_);
-    if (Container* c = shipment_->navio.containerAt(t->cont))
-        c->recalcPeso();
-    shipment_->salvo = false;
+    const int container = t->cont;
     if (entryChanges) {
-        // Other sections of the structure weigh what the new entry says.
-        for (const auto& c : shipment_->navio.containers)
-            if (c)
-                c->recalcPeso();
+        // Other sections of the structure weigh and wind as the new entry says.
+        refigureAll();
         emit structuresChanged();
+        emit sectionChanged(id);
+        announceAllFigures();
+        return;
     }
+    refigure(container);
     emit sectionChanged(id);
+    announceFigures(container);
 }
 
 void ShipmentDocument::setName(const std::string& name)
@@ -291,14 +345,12 @@ void ShipmentDocument::setWellValues(const std::array<Poco, 10>& wells)
         shipment_->pocos[i].nome = wells[i].nome;
         shipment_->pocos[i].cor = wells[i].cor;
     }
-    shipment_->salvo = false;
     emit wellsChanged();
 }
 
 void ShipmentDocument::setTypeValues(const std::array<TramoTipo, 10>& types)
 {
     shipment_->tipos = types;
-    shipment_->salvo = false;
     emit sectionTypesChanged();
 }
 
@@ -308,8 +360,9 @@ void ShipmentDocument::applySettings(int container, const ContainerState& settin
     if (!c)
         return;
     settings.applyTo(*c);
-    shipment_->salvo = false;
+    refigure(container);
     emit containerChanged(container);
+    announceFigures(container);
 }
 
 std::vector<Estrutura> ShipmentDocument::structures() const
@@ -329,10 +382,9 @@ void ShipmentDocument::restoreStructures(const std::vector<Estrutura>& list)
     for (const Estrutura& e : list)
         shipment_->addEstrutura(e);
     shipment_->dropEstruturasFrom(static_cast<int>(list.size()));
-    for (const auto& c : shipment_->navio.containers)
-        if (c)
-            c->recalcPeso();
+    refigureAll();
     emit structuresChanged();
+    announceAllFigures();
 }
 
 } // namespace spoolmar

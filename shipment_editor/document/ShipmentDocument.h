@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 
+#include "core/calc/FillCalculation.h"
 #include "core/records/Poco.h"
 #include "core/records/TramoTipo.h"
 #include "core/shipment/Carregamento.h"
@@ -35,7 +36,15 @@ public:
     Carregamento& shipment() { return *shipment_; }
     const Carregamento& shipment() const { return *shipment_; }
     QUndoStack* undoStack() const { return stack_; }
-    bool isModified() const { return !shipment_->salvo; }
+
+    // The fill calculation of container `container` as the shipment stands:
+    // recomputed whenever a change reaches the container, before the change is
+    // announced, and announced itself by figuresChanged. The container's
+    // pctVol, volume, altura, peso and its sections' mbrExcedido hold the same
+    // figures. An empty result for an index out of range.
+    const FillResult& figures(int container) const;
+    // Modified: the undo history is away from the state last saved (or read).
+    bool isModified() const;
     // After a successful write: the state now on disk is the clean one.
     void markSaved();
 
@@ -105,9 +114,17 @@ signals:
     void nameChanged();
     // The modified mark may have changed.
     void modifiedChanged();
+    // The container's figures (and its picture) were recomputed.
+    void figuresChanged(int container);
 
 private:
     void stackMoved();
+    // Recomputes the container's figures; announced by announceFigures once the
+    // change that caused it has been announced.
+    void refigure(int container);
+    void refigureAll();
+    void announceFigures(int container);
+    void announceAllFigures();
     SectionId track(Tramo* t, SectionId id);
     void forget(SectionId id);
 
@@ -116,6 +133,7 @@ private:
     std::unordered_map<SectionId, Tramo*> byId_;
     std::unordered_map<const Tramo*, SectionId> ids_;
     SectionId nextId_ = 1;
+    std::vector<FillResult> figures_;  // one per container, in ship order
 };
 
 } // namespace spoolmar

@@ -20,7 +20,6 @@
 #include <QToolBar>
 #include <QUndoStack>
 
-#include "core/calc/ShipmentCalc.h"
 #include "core/files/ShipFile.h"
 #include "core/settings/UserMessage.h"
 #include "core/ship/Navio.h"
@@ -726,8 +725,7 @@ void TfrmMain::imprimir()
     TfrmCarregamento* w = activeShipment();
     if (!w)
         return;
-    // The report prints the figures of a calculation of every container, as the pages show them.
-    calculateShipment(w->carregamento());
+    // The document keeps every container's figures current: the report prints them as they stand.
     frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths);
 }
 

@@ -17,8 +17,8 @@ DocumentViews::DocumentViews(TfrmCarregamento& window, ShipmentDocument& doc, Se
     connect(d, &ShipmentDocument::sectionInserted, this, &DocumentViews::sectionInserted);
     connect(d, &ShipmentDocument::sectionRemoved, this, &DocumentViews::sectionRemoved);
     connect(d, &ShipmentDocument::sectionMoved, this, &DocumentViews::sectionMoved);
-    connect(d, &ShipmentDocument::sectionChanged, this, &DocumentViews::sectionChanged);
     connect(d, &ShipmentDocument::containerChanged, this, &DocumentViews::containerChanged);
+    connect(d, &ShipmentDocument::figuresChanged, this, &DocumentViews::figuresChanged);
     connect(d, &ShipmentDocument::structuresChanged, w, &TfrmCarregamento::refresh);
     connect(d, &ShipmentDocument::wellsChanged, w, &TfrmCarregamento::refresh);
     connect(d, &ShipmentDocument::sectionTypesChanged, w, &TfrmCarregamento::refresh);
@@ -42,19 +42,18 @@ void DocumentViews::addSectionViews(int container, int position, SectionId id, b
         tab->insertSection(position, id, source, refresh);
 }
 
-void DocumentViews::refreshContainer(int container)
+void DocumentViews::figuresChanged(int container)
 {
     if (ContainerTab* tab = window_.containerTab(container))
         tab->atualiza();
     if (ContainerView* card = window_.containerView(container))
         card->atualiza();
+    window_.refreshHeader();
 }
 
 void DocumentViews::sectionInserted(int container, int position, SectionId id)
 {
     addSectionViews(container, position, id, false);
-    refreshContainer(container);
-    window_.refreshHeader();
 }
 
 void DocumentViews::sectionRemoved(int container, int, SectionId id)
@@ -64,8 +63,6 @@ void DocumentViews::sectionRemoved(int container, int, SectionId id)
         v->removeSection(id, false);
     if (ContainerTab* tab = window_.containerTab(container))
         tab->removeSection(id, false);
-    refreshContainer(container);
-    window_.refreshHeader();
 }
 
 void DocumentViews::sectionMoved(SectionId, int fromContainer, int fromPosition, int toContainer, int toPosition)
@@ -74,28 +71,12 @@ void DocumentViews::sectionMoved(SectionId, int fromContainer, int fromPosition,
         toCard->moveView(window_.containerView(fromContainer), fromPosition, toPosition);
     if (ContainerTab* toTab = window_.containerTab(toContainer))
         toTab->moveView(window_.containerTab(fromContainer), fromPosition, toPosition);
-    refreshContainer(fromContainer);
-    if (toContainer != fromContainer)
-        refreshContainer(toContainer);
-    window_.refreshHeader();
 }
 
-void DocumentViews::sectionChanged(SectionId id)
+void DocumentViews::containerChanged(int)
 {
-    const ShipmentDocument::Place at = doc_.placeOf(id);
-    if (at.valid())
-        refreshContainer(at.container);
-    window_.refreshHeader();
-}
-
-void DocumentViews::containerChanged(int container)
-{
-    // The card first: its title (rule) and caption follow the new type; then
-    // everything, as the figures of the whole window may change with it.
-    if (ContainerView* card = window_.containerView(container))
-        card->atualiza();
-    if (ContainerTab* tab = window_.containerTab(container))
-        tab->atualiza();
+    // Titles (rule), captions and the ship view follow the new type; the
+    // figures are announced next.
     window_.refresh();
     window_.drawShipView();
 }

@@ -11,8 +11,9 @@ class SectionEditing;
 class ShipmentDocument;
 
 // Keeps a shipment window's views in step with its document: on each change it
-// adds, removes or moves the section views of the containers concerned and
-// refreshes those containers' pages and cards and the header, nothing more.
+// adds, removes or moves the section views of the containers concerned; when the
+// document announces a container's new figures it repaints that container's
+// page and card and the header, nothing more.
 class DocumentViews : public QObject {
     Q_OBJECT
 public:
@@ -26,10 +27,8 @@ private:
     void sectionInserted(int container, int position, SectionId id);
     void sectionRemoved(int container, int position, SectionId id);
     void sectionMoved(SectionId id, int fromContainer, int fromPosition, int toContainer, int toPosition);
-    void sectionChanged(SectionId id);
     void containerChanged(int container);
-    // The page runs the calculation whose results the card shows: page first.
-    void refreshContainer(int container);
+    void figuresChanged(int container);
 
     TfrmCarregamento& window_;
     ShipmentDocument& doc_;

@@ -283,7 +283,9 @@ void TfrmCarregamento::buildWindow()
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
         u.containerViews.push_back(card);
-        auto* tab = new ContainerTab(i, c, u.PopUpContainer, u.PopUpTramo);
+        auto* tab = new ContainerTab(
+            i, c, [this, i]() -> const spoolmar::FillResult& { return document_->figures(i); }, u.PopUpContainer,
+            u.PopUpTramo);
         u.pages->addTab(tab, Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
                         c ? QString::fromStdString(c->nome) : QString());
         u.containerTabs.push_back(tab);
@@ -316,7 +318,6 @@ void TfrmCarregamento::buildWindow()
             QCoreApplication::sendPostedEvents();
     }
     retranslate();
-    // Pages first: their refresh runs the calculation whose results the cards show.
     for (ContainerTab* tab : u.containerTabs)
         tab->atualiza();
     for (ContainerView* card : u.containerViews)

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "core/calc/FillDrawing.h"
 #include "core/containers/Container.h"
 #include "core/draw/Canvas.h"
 #include "qtadapter/QtCanvas.h"
@@ -13,7 +14,8 @@ void paintWithCanvas(QImage& image, const std::function<void(Canvas&)>& draw)
     draw(canvas);
 }
 
-void drawContainer(Container& c, QImage& image, int x, int y, int height, int width)
+void drawContainer(const Container& c, const spoolmar::FillResult& fill, QImage& image, int x, int y, int height,
+                   int width)
 {
-    paintWithCanvas(image, [&](Canvas& cv) { c.calcula(&cv, x, y, height, width); });
+    paintWithCanvas(image, [&](Canvas& cv) { spoolmar::drawFill(c, fill, cv, {x, y, height, width}); });
 }

@@ -5,11 +5,14 @@
 
 class Canvas;
 class Container;
+namespace spoolmar {
+struct FillResult;
+}
 
 // Draws on an image through the project's Canvas (the drawing code of the
 // library knows only Canvas).
 void paintWithCanvas(QImage& image, const std::function<void(Canvas&)>& draw);
 
-// Runs the container's calculation, drawing its cross-section on the image in
-// the box (x, y, width, height).
-void drawContainer(Container& c, QImage& image, int x, int y, int height, int width);
+// Draws the container's calculated fill on the image in the box (x, y, width, height).
+void drawContainer(const Container& c, const spoolmar::FillResult& fill, QImage& image, int x, int y, int height,
+                   int width);

@@ -40,9 +40,9 @@ QLabel* makeLabel(QWidget* parent)
 
 }  // namespace
 
-ContainerTab::ContainerTab(int index, Container* container, QMenu* containerMenu, QMenu* sectionMenu,
+ContainerTab::ContainerTab(int index, Container* container, FillSource fill, QMenu* containerMenu, QMenu* sectionMenu,
                            QWidget* parent)
-    : QWidget(parent), SectionViews(sectionMenu), index_(index), container_(container)
+    : QWidget(parent), SectionViews(sectionMenu), index_(index), container_(container), fill_(std::move(fill))
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -205,21 +205,18 @@ void ContainerTab::atualiza()
     if (!container_)
         return;
     Container& c = *container_;
-    c.recalcPeso();
-    if (isVisible()) {
+    if (isVisible() && fill_) {
         // A panel larger than the standard image gets an image of its own size.
         const QSize imageSize = panel_->size().expandedTo(QSize(kImageWidth, kImageHeight));
         QImage& img = panel_->image();
         if (img.size() != imageSize)
             img = QImage(imageSize, QImage::Format_RGB32);
         img.fill(Qt::white);
-        drawContainer(c, img, 0, 0, panel_->height(), panel_->width());
+        drawContainer(c, fill_(), img, 0, 0, panel_->height(), panel_->width());
         panel_->update();
         drawingStale_ = false;
     } else {
-        // Same figures without the picture, which is drawn when the page shows.
-        c.calcula(nullptr, 0, 0, panel_->height(), panel_->width());
-        drawingStale_ = true;
+        drawingStale_ = true;  // drawn when the page shows
     }
 
     showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::weightWithSafety(c), barPeso_,

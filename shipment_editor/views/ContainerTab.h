@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <QWidget>
@@ -17,6 +18,10 @@ struct Tramo;
 
 // The page of one container: its figures and bars, the list of its sections
 // and the cross-section drawing that the container's own calculation makes.
+namespace spoolmar {
+struct FillResult;
+}
+
 class ContainerTab : public QWidget, public SectionViews<ContainerTab, TramoViewEx> {
     Q_OBJECT
 public:
@@ -36,15 +41,18 @@ public:
     // The smallest page that shows everything without scrolling.
     static QSize smallestReadable();
 
-    ContainerTab(int index, Container* container, QMenu* containerMenu, QMenu* sectionMenu,
+    // Where the page finds its container's figures and placements (the document's).
+    using FillSource = std::function<const spoolmar::FillResult&()>;
+
+    ContainerTab(int index, Container* container, FillSource fill, QMenu* containerMenu, QMenu* sectionMenu,
                  QWidget* parent = nullptr);
     ~ContainerTab() override;
 
     int index() const { return index_; }
     Container* container() const { return container_; }
 
-    // Recomputes the container (weight and fill) and redraws everything. A page
-    // not on screen computes without drawing and draws when it is shown.
+    // Repaints the figures and the picture from the container's result. A page
+    // not on screen draws its picture when it is shown.
     void atualiza();
     void retranslate();
 
@@ -84,6 +92,7 @@ private:
 
     int index_;
     Container* container_;
+    FillSource fill_;
     ColorBar* barPeso_;
     ColorBar* barVol_;
     ColorBar* barAlt_;

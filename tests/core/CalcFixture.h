@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "core/calc/FillCalculation.h"
+#include "core/calc/FillDrawing.h"
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
@@ -62,4 +64,18 @@ inline std::unique_ptr<Container> newContainer(int kind)
     if (kind == kBasket)
         return std::make_unique<Cesta>();
     return std::make_unique<Carrossel>();
+}
+
+// The container's fill calculation, as its calcula runs it.
+inline spoolmar::FillResult fillOf(const Container& c)
+{
+    return spoolmar::calculateFill(spoolmar::inputsOf(c), spoolmar::sectionInputsOf(c));
+}
+
+// What calcula does with a canvas, handing back the picture's frame.
+inline spoolmar::FillLayout drawn(Container& c, Canvas& canvas, const spoolmar::DrawArea& area)
+{
+    const spoolmar::FillResult r = fillOf(c);
+    spoolmar::applyFigures(c, r);
+    return spoolmar::drawFill(c, r, canvas, area);
 }

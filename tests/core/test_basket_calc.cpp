@@ -41,11 +41,12 @@ TEST(BasketCalc, RowsFromTheOuterWallInwardsThenBack)
         b->diamIntRed = k.redInt;
         Tramo* t = CalcLoad::add(*b, load.structure("P", 500, k.mbr), k.comp);
         b->calcula(nullptr, 0, 0, 1000, 1500);
-        EXPECT_EQ(b->usable, k.usable);
-        EXPECT_EQ(b->count, k.count);
-        EXPECT_EQ(b->rows, k.rows);
-        EXPECT_EQ(b->dir, k.dir);
-        EXPECT_DOUBLE_EQ(b->R, k.R);
+        const spoolmar::FillResult fill = fillOf(*b);
+        EXPECT_EQ(fill.end.usable, k.usable);
+        EXPECT_EQ(fill.end.count, k.count);
+        EXPECT_EQ(fill.end.rows, k.rows);
+        EXPECT_EQ(fill.end.dir, k.dir);
+        EXPECT_DOUBLE_EQ(fill.end.R, k.R);
         EXPECT_EQ(t->mbrExcedido, k.mbrExcedido);
         const double A = (k.rows - 500.0) * 3000 + k.count * 500.0 * 500;
         EXPECT_DOUBLE_EQ(b->pctVol, A * 100 / 9e6);
@@ -92,17 +93,17 @@ TEST(BasketDraw, FirstRowFromTheWallRightOfTheReductionSecondFromTheCore)
     b->diamIntRed = 300;
     CalcLoad::add(*b, load.structure("P", 500), 85);
     RecordingCanvas canvas;
-    b->calcula(&canvas, 0, 0, 1000, 1500);
-    EXPECT_EQ(b->xL, static_cast<int>(b->x0 + 2 + b->redExt));
+    const auto lB = drawn(*b, canvas, {0, 0, 1000, 1500});
+    EXPECT_EQ(lB.xL, static_cast<int>(lB.x0 + 2 + lB.redExt));
     const auto e = canvas.of(Op::Ellipse);
     ASSERT_EQ(e.size(), 5u);
-    EXPECT_NEAR(e[0].x1, b->xL, 1);  // starts right of the drawn outer reduction
-    EXPECT_GT(e[0].x1, b->x0 + static_cast<int>(b->redExt));
+    EXPECT_NEAR(e[0].x1, lB.xL, 1);  // starts right of the drawn outer reduction
+    EXPECT_GT(e[0].x1, lB.x0 + static_cast<int>(lB.redExt));
     for (int i = 1; i < 4; ++i) {
         EXPECT_GT(e[i].x1, e[i - 1].x1);  // towards the core
         EXPECT_EQ(e[i].y2, e[0].y2);
     }
-    EXPECT_NEAR(e[4].x1, b->xR, 1);  // the second row starts at the core side
+    EXPECT_NEAR(e[4].x1, lB.xR, 1);  // the second row starts at the core side
     EXPECT_LT(e[4].y2, e[0].y2);
 }
 
@@ -112,28 +113,28 @@ TEST(BasketDraw, WallScaleFontAndLabelColumn)
     auto b = basket();
     CalcLoad::add(*b, load.structure("AA", 500), 20);
     RecordingCanvas canvas;
-    b->calcula(&canvas, 0, 0, 1000, 1500);
+    const auto lB = drawn(*b, canvas, {0, 0, 1000, 1500});
 
     // The first factor never leaves room for the label column here: size 9.
-    EXPECT_EQ(b->fs, 9);
+    EXPECT_EQ(lB.fs, 9);
     const auto* zero = canvas.findText("0%");
     ASSERT_NE(zero, nullptr);
     EXPECT_EQ(zero->font.size, 9);
     // Scale texts end 20 s left of the outer wall, which is 100 s thick.
     const int tw = MeasuringCanvas::fixedTextWidth(zero->font, "0%");
-    EXPECT_EQ(zero->x1, static_cast<int>(b->x0 - 100 * b->s - 20 * b->s - tw));
+    EXPECT_EQ(zero->x1, static_cast<int>(lB.x0 - 100 * lB.s - 20 * lB.s - tw));
 
     const auto polys = canvas.of(Op::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     ASSERT_EQ(polys[0].points.size(), 9u);
     EXPECT_EQ(polys[0].points.front(), polys[0].points.back());
-    EXPECT_EQ(polys[0].points[6].x, static_cast<int>(b->x0 - 100 * b->s));
+    EXPECT_EQ(polys[0].points[6].x, static_cast<int>(lB.x0 - 100 * lB.s));
 
     // Label column from the right margin of the fit, text not shifted back.
     const auto* label = canvas.findText("  1 - AA");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->x1, static_cast<int>(b->x0 + b->rad + b->Dint / 2 + 0.2 * b->rightMargin));
-    EXPECT_GT(b->rightMargin, 0);
+    EXPECT_EQ(label->x1, static_cast<int>(lB.x0 + lB.rad + lB.Dint / 2 + 0.2 * lB.rightMargin));
+    EXPECT_GT(lB.rightMargin, 0);
     // Brush back to white at the end.
     EXPECT_EQ(canvas.brush.color, 0xFFFFFFu);
 }

@@ -43,10 +43,11 @@ TEST(CarouselCalc, RowsFromTheCoreOutwardsThenBack)
         auto c = carousel();
         CalcLoad::add(*c, load.structure("P", 500), k.comp);
         c->calcula(nullptr, 0, 0, 1000, 1500);
-        EXPECT_EQ(c->count, k.count);
-        EXPECT_EQ(c->rows, k.rows);
-        EXPECT_EQ(c->dir, k.dir);
-        EXPECT_DOUBLE_EQ(c->R, k.R);
+        const spoolmar::FillResult fill = fillOf(*c);
+        EXPECT_EQ(fill.end.count, k.count);
+        EXPECT_EQ(fill.end.rows, k.rows);
+        EXPECT_EQ(fill.end.dir, k.dir);
+        EXPECT_DOUBLE_EQ(fill.end.R, k.R);
         EXPECT_DOUBLE_EQ(c->altura, k.rows);
         const double A = (k.rows - 500.0) * 3000 + k.count * 500.0 * 500;
         EXPECT_DOUBLE_EQ(c->pctVol, A * 100 / 9e6);
@@ -86,17 +87,17 @@ TEST(CarouselDraw, FirstRowFromTheCoreSecondFromTheOuterSide)
     auto c = carousel();
     CalcLoad::add(*c, load.structure("P", 500), 150);
     RecordingCanvas canvas;
-    c->calcula(&canvas, 0, 0, 1000, 1500);
+    const auto lC = drawn(*c, canvas, {0, 0, 1000, 1500});
     const auto e = coils(canvas);
     ASSERT_EQ(e.size(), 7u);
-    EXPECT_EQ(e[0].x2, static_cast<int>(c->xR - 500 * c->s) - 1);  // right edge one coil left of the core side
+    EXPECT_EQ(e[0].x2, static_cast<int>(lC.xR - 500 * lC.s) - 1);  // right edge one coil left of the core side
     for (int i = 1; i < 6; ++i) {
         EXPECT_LT(e[i].x2, e[i - 1].x2);
         EXPECT_EQ(e[i].y2, e[0].y2);
     }
-    EXPECT_NEAR(e[6].x1, c->xL, 1);  // back at the outer side ...
+    EXPECT_NEAR(e[6].x1, lC.xL, 1);  // back at the outer side ...
     EXPECT_LT(e[6].y2, e[0].y2);     // ... one row up
-    EXPECT_EQ(e[0].y2, c->y0 + static_cast<int>(c->Hpx));
+    EXPECT_EQ(e[0].y2, lC.y0 + static_cast<int>(lC.Hpx));
 }
 
 TEST(CarouselDraw, OffsetXIsIgnored)
@@ -119,9 +120,9 @@ TEST(CarouselDraw, TallAreaPutsTheFloor3000BelowY)
 {
     auto c = carousel();
     RecordingCanvas canvas;
-    c->calcula(&canvas, 0, 10, 1200, 1500);
-    EXPECT_EQ(c->y0, static_cast<int>(3000 - c->Hpx + 10));
-    EXPECT_NEAR(c->y0 + c->Hpx, 3010, 1);
+    const auto lC = drawn(*c, canvas, {0, 10, 1200, 1500});
+    EXPECT_EQ(lC.y0, static_cast<int>(3000 - lC.Hpx + 10));
+    EXPECT_NEAR(lC.y0 + lC.Hpx, 3010, 1);
 }
 
 TEST(CarouselDraw, ScaleSearchRetriesUntilTheLabelsFit)
@@ -145,9 +146,9 @@ TEST(CarouselDraw, ScaleSearchRetriesUntilTheLabelsFit)
         auto c = carousel();
         CalcLoad::add(*c, load.structure(k.cod, 500), 10);
         RecordingCanvas canvas;
-        c->calcula(&canvas, 0, 0, 1000, 1500);
-        EXPECT_FLOAT_EQ(static_cast<float>(c->s / 0.3), k.factor);
-        EXPECT_GT(c->s, 0);
+        const auto lC = drawn(*c, canvas, {0, 0, 1000, 1500});
+        EXPECT_FLOAT_EQ(static_cast<float>(lC.s / 0.3), k.factor);
+        EXPECT_GT(lC.s, 0);
     }
 }
 
@@ -159,14 +160,14 @@ TEST(CarouselDraw, ScaleLabelsSafetyLineAndSectionLabels)
     CalcLoad::add(*c, load.structure("AA", 500), 20);
     CalcLoad::add(*c, load.structure("BB", 500), 20);
     RecordingCanvas canvas;
-    c->calcula(&canvas, 0, 0, 1000, 1500);
+    const auto lC = drawn(*c, canvas, {0, 0, 1000, 1500});
 
     // Scale: 0 % on the floor, texts ending 0.1 x0 + 100 s left of the outer side.
     const auto* zero = canvas.findText("0%");
     ASSERT_NE(zero, nullptr);
     EXPECT_EQ(zero->font.size, 10);
-    EXPECT_EQ(zero->x1, static_cast<int>(c->x0 - 0.1f * c->x0 - 100 * c->s - 15));  // "0%": 15 px at size 10
-    EXPECT_EQ(zero->y1, static_cast<int>(c->y0 + c->Hpx - 20 - 10 * c->s));
+    EXPECT_EQ(zero->x1, static_cast<int>(lC.x0 - 0.1f * lC.x0 - 100 * lC.s - 15));  // "0%": 15 px at size 10
+    EXPECT_EQ(zero->y1, static_cast<int>(lC.y0 + lC.Hpx - 20 - 10 * lC.s));
 
     ASSERT_NE(canvas.findText(tr("Safe factor")), nullptr);
 
@@ -174,12 +175,12 @@ TEST(CarouselDraw, ScaleLabelsSafetyLineAndSectionLabels)
     const auto* l1 = canvas.findText("  1 - AA");
     const auto* l2 = canvas.findText("  2 - BB");
     ASSERT_TRUE(l1 && l2);
-    const double xl = c->x0 + c->rad + c->Dint / 2 + 0.2 * c->x0;
+    const double xl = lC.x0 + lC.rad + lC.Dint / 2 + 0.2 * lC.x0;
     EXPECT_EQ(l1->x1, static_cast<int>(xl - 10));
     EXPECT_EQ(l2->x1, l1->x1);
-    EXPECT_EQ(l1->y1, static_cast<int>(c->firstY) - 20);
+    EXPECT_EQ(l1->y1, static_cast<int>(lC.firstY) - 20);
     EXPECT_EQ(l2->y1, l1->y1 - 25);
-    EXPECT_EQ(c->firstY, c->ay + 0.0f);  // both sections start in the first row at the same height
+    EXPECT_EQ(lC.firstY, lC.lastAnchor.y + 0.0f);  // both sections start in the first row at the same height
 }
 
 TEST(CarouselDraw, NoSafetyLineAtFactorOne)

@@ -59,11 +59,12 @@ TEST(ReelCalc, WindsLayersAndComputesTheFill)
         r->diamIntRed = c.diamIntRed;
         CalcLoad::add(*r, load.structure("P", c.H), c.comp, c.fLaps);
         r->calcula(nullptr, 0, 0, 1000, 1500);
-        EXPECT_EQ(r->count, c.count);
-        EXPECT_EQ(r->pos, c.pos);
-        EXPECT_EQ(r->dir, c.dir);
-        EXPECT_DOUBLE_EQ(r->R, c.R);
-        EXPECT_DOUBLE_EQ(r->A, c.A);
+        const spoolmar::FillResult fill = fillOf(*r);
+        EXPECT_EQ(fill.end.count, c.count);
+        EXPECT_EQ(fill.end.pos, c.pos);
+        EXPECT_EQ(fill.end.dir, c.dir);
+        EXPECT_DOUBLE_EQ(fill.end.R, c.R);
+        EXPECT_DOUBLE_EQ(fill.end.A, c.A);
         const double K = 2000 * c.largura / 2;
         EXPECT_DOUBLE_EQ(r->pctVol, c.A * 100 / K);
         EXPECT_DOUBLE_EQ(r->altura, c.R - 500);
@@ -172,10 +173,10 @@ TEST(ReelDraw, OutlineScaleAndAxisHeight)
 {
     auto r = drawnReel();
     RecordingCanvas c;
-    r->calcula(&c, 0, 0, 1000, 1500);
-    ASSERT_DOUBLE_EQ(r->s, 0.5);
-    EXPECT_EQ(r->x0, 650);
-    EXPECT_EQ(r->y0, 125);
+    const auto lR = drawn(*r, c, {0, 0, 1000, 1500});
+    ASSERT_DOUBLE_EQ(lR.s, 0.5);
+    EXPECT_EQ(lR.x0, 650);
+    EXPECT_EQ(lR.y0, 125);
 
     auto polys = c.of(Op::Polygon);
     ASSERT_EQ(polys.size(), 1u);
@@ -313,13 +314,13 @@ TEST(ReelDraw, SectionWithoutTurnsStillGetsItsLabel)
     CalcLoad::add(*r, load.structure("A", 200), 3);
     CalcLoad::add(*r, load.structure("EMPTY", 200), 0);
     RecordingCanvas c;
-    r->calcula(&c, 0, 0, 1000, 1500);
+    const auto lR = drawn(*r, c, {0, 0, 1000, 1500});
     EXPECT_NE(c.findText("  2 - EMPTY"), nullptr);
     // Its leader starts where the winding stands, not at the first section's turn.
     const auto lines = c.of(Op::Line);
     int leaders = 0;
     for (const auto& l : lines)
-        if (l.x1 == r->xp && l.y1 == r->yTop)
+        if (l.x1 == lR.at.x && l.y1 == lR.at.y)
             ++leaders;
     EXPECT_EQ(leaders, 1);
 }

@@ -62,7 +62,6 @@ TEST(ShipmentFile, WrittenAndReadBackIsTheSameShipment)
     XmlDocument doc;
     doc.fileName = dir.file("v.vdf");
     ASSERT_TRUE(writeShipment(b.s, doc));
-    EXPECT_TRUE(b.s.salvo);
     const std::string text = readFile(doc.fileName);
     EXPECT_EQ(text, doc.toString());
 
@@ -92,7 +91,6 @@ TEST(ShipmentFile, WrittenAndReadBackIsTheSameShipment)
     XmlDocument in;
     in.fileName = doc.fileName;
     ASSERT_TRUE(readShipment(back, in));
-    EXPECT_TRUE(back.salvo);
     EXPECT_EQ(back.nome, b.s.nome);
     expectSameShip(b.s.navio, back.navio);  // label positions kept as they were
     ASSERT_EQ(back.estruturas.numEstruturas(), 3);
@@ -151,7 +149,6 @@ TEST(ShipmentFile, SmallFile)
     EXPECT_EQ(first.tLaps, 2);
     EXPECT_EQ(s.navio.containerAt(1)->peso, 2 * (5 + 10 * 100) + 2 * (30 * 50));
     EXPECT_EQ(s.navio.containerAt(0)->peso, 1000);
-    EXPECT_TRUE(s.salvo);
 }
 
 TEST(ShipmentFile, SectionsNamingWhatIsNotThereStopTheReading)

@@ -151,7 +151,6 @@ TEST(ShipmentModel, Moves)
             byName[*p] = f.add(0, std::string(1, *p));
         for (const char* p = c.start1; *p; ++p)
             byName[*p] = f.add(1, std::string(1, *p));
-        f.s->salvo = true;
         Tramo* t = byName[c.moved];
         f.s->moveTramo(t, c.target, c.b);
         const std::string trace = std::string(c.start0) + "|" + c.start1 + " " + c.moved + " -> "
@@ -159,7 +158,6 @@ TEST(ShipmentModel, Moves)
         EXPECT_EQ(f.order(0), c.end0) << trace;
         EXPECT_EQ(f.order(1), c.end1) << trace;
         EXPECT_EQ(t->cont, c.target) << trace;
-        EXPECT_FALSE(f.s->salvo) << trace;
         EXPECT_EQ(f.s->navio.containerAt(0)->peso, 800.0 * std::strlen(c.end0)) << trace;
         EXPECT_EQ(f.s->navio.containerAt(1)->peso, 800.0 * std::strlen(c.end1)) << trace;
     }
@@ -172,9 +170,7 @@ TEST(ShipmentModel, RemoveAndTotals)
     Tramo* a = f.add(0, "A", 10);
     f.add(1, "B", 10);
     EXPECT_EQ(f.s->pesoTotal(), 800 + 1200);
-    f.s->salvo = true;
     f.s->removeTramo(a);
-    EXPECT_FALSE(f.s->salvo);
     EXPECT_EQ(f.s->navio.containerAt(0)->numTramos(), 0);
     EXPECT_EQ(f.s->pesoTotal(), 1200);
     EXPECT_EQ(f.s->estruturas.numEstruturas(), 1);  // the structure stays
@@ -217,16 +213,12 @@ TEST(ShipmentModel, DroppingAppendedStructuresKeepsTheOthers)
     other.cod = "RS-8";
     f.s->addEstrutura(other);
     ASSERT_EQ(f.s->estruturas.numEstruturas(), 2);
-    f.s->salvo = true;
     f.s->dropEstruturasFrom(1);
     EXPECT_EQ(f.s->estruturas.numEstruturas(), 1);
     EXPECT_EQ(f.s->estruturas.estruturaAt(0), kept);
     EXPECT_EQ(a->est, kept);
-    EXPECT_FALSE(f.s->salvo);
-    // Nothing to drop: nothing changes, not even the mark.
-    f.s->salvo = true;
+    // Nothing to drop: nothing changes.
     f.s->dropEstruturasFrom(1);
     f.s->dropEstruturasFrom(5);
     EXPECT_EQ(f.s->estruturas.numEstruturas(), 1);
-    EXPECT_TRUE(f.s->salvo);
 }

@@ -15,10 +15,26 @@
 #include "helpers/ShipmentFixture.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
+#include "core/calc/FillCalculation.h"
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/ViewParts.h"
 
 namespace {
+
+// A page's figures as the shipment document holds them: the fill calculation of
+// the container as it stands, written onto the container, whenever the page paints.
+ContainerTab::FillSource documentFill(Container* c, bool weight = true)
+{
+    auto r = std::make_shared<spoolmar::FillResult>();
+    return [c, r, weight]() -> const spoolmar::FillResult& {
+        spoolmar::calculateFill(spoolmar::inputsOf(*c), spoolmar::sectionInputsOf(*c),
+                                spoolmar::FillDetail::placements, *r);
+        spoolmar::applyFigures(*c, *r);
+        if (weight)
+            c->peso = r->figures.peso;
+        return *r;
+    };
+}
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
@@ -276,13 +292,13 @@ private slots:
         QCOMPARE(spy.at(0).at(0).toInt(), 2);
     }
 
-    void pageRefreshRunsTheCalculation()
+    void pageShowsTheDocumentsFigures()
     {
         Container* c = container(0);
         c->pctVol = 0;
         c->altura = 0;
         c->peso = 0;
-        ContainerTab tab(0, c, nullptr, nullptr);
+        ContainerTab tab(0, c, documentFill(c), nullptr, nullptr);
         tab.show();
         tab.resize(1200, 700);
         for (const auto& t : c->tramos())
@@ -328,7 +344,7 @@ private slots:
         c->cap = cap;
         c->fSegPeso = 1.15;
         c->setGroup(group.toStdString());
-        ContainerTab tab(2, c, nullptr, nullptr);
+        ContainerTab tab(2, c, documentFill(c, false), nullptr, nullptr);
         tab.show();
         tab.resize(1200, 700);
         c->peso = cap * 0.97;
@@ -345,7 +361,7 @@ private slots:
 
     void pageWithoutGroupShowsNoGroupTexts()
     {
-        ContainerTab tab(2, container(2), nullptr, nullptr);
+        ContainerTab tab(2, container(2), documentFill(container(2)), nullptr, nullptr);
         QVERIFY(tab.groupLabel()->text().isEmpty());
         QVERIFY(tab.groupCaptionLabel()->text().isEmpty());
     }
@@ -355,7 +371,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             Container* c = container(i);
             c->fSegVol = 2;
-            ContainerTab tab(i, c, nullptr, nullptr);
+            ContainerTab tab(i, c, documentFill(c), nullptr, nullptr);
             tab.resize(1000, 600);
             ContainerView card(i, c, area_, nullptr, nullptr, nullptr);
             QVERIFY(tab.heightBar()->value() >= 0 && tab.heightBar()->value() <= 100);
@@ -365,7 +381,7 @@ private slots:
 
     void resizeRule()
     {
-        ContainerTab tab(0, container(0), nullptr, nullptr);
+        ContainerTab tab(0, container(0), documentFill(container(0)), nullptr, nullptr);
         tab.show();
         tab.resize(1300, 800);
         QCOMPARE(tab.sectionList()->height(), 800 - 150);
@@ -386,7 +402,7 @@ private slots:
         const Estrutura fl = ShipmentFixture::structure("6in-FL", 250, 1800, 120, 80);
         for (int i = 0; i < 10; ++i)
             ShipmentFixture::addSection(*shipment_, 0, fl, 100, 0, 0, std::to_string(10 + i));
-        ContainerTab tab(0, c, nullptr, nullptr);
+        ContainerTab tab(0, c, documentFill(c), nullptr, nullptr);
         tab.show();
         tab.resize(1200, 700);
         ContainerView card(0, c, area_, nullptr, nullptr, nullptr);
@@ -402,7 +418,7 @@ private slots:
             QCOMPARE(card.views()[static_cast<size_t>(k)]->pos(), QPoint(0, 65 * n - 65 * (k + 1)));
         }
         // Few sections: they stand at the bottom of the list.
-        ContainerTab small(2, container(2), nullptr, nullptr);
+        ContainerTab small(2, container(2), documentFill(container(2)), nullptr, nullptr);
         small.show();
         small.resize(1200, 700);
         small.addTramo(container(2)->tramoAt(0));
@@ -441,7 +457,7 @@ private slots:
     {
         Container* a = container(0);
         Container* b = container(1);
-        ContainerTab tabA(0, a, nullptr, nullptr), tabB(1, b, nullptr, nullptr);
+        ContainerTab tabA(0, a, documentFill(a), nullptr, nullptr), tabB(1, b, documentFill(b), nullptr, nullptr);
         ContainerView cardA(0, a, area_, nullptr, nullptr, nullptr), cardB(1, b, area_, nullptr, nullptr, nullptr);
         for (const auto& t : a->tramos()) {
             tabA.addTramo(t.get());

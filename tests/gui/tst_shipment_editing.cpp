@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoStack>
@@ -106,12 +107,8 @@ class TestShipmentEditing : public QObject {
 
     QByteArray written(TfrmCarregamento& w, const QString& name)
     {
-        // Writing marks the shipment saved; the window's own mark is what is tested.
         const QString path = dir_.filePath(name);
-        const bool saved = w.carregamento().salvo;
-        const bool ok = ShipmentFixture::save(w.carregamento(), path);
-        w.carregamento().salvo = saved;
-        return ok ? GuiTestSupport::fileBytes(path) : QByteArray();
+        return ShipmentFixture::save(w.carregamento(), path) ? GuiTestSupport::fileBytes(path) : QByteArray();
     }
 
     SectionId idAt(TfrmCarregamento& w, int c, int i)
@@ -425,6 +422,50 @@ private slots:
         QCOMPARE(asked, idAt(*w, 2, 1));
         QCOMPARE(nums(*w, 2), (QStringList{"5", "2"}));
         QCOMPARE(w->document().undoStack()->count(), 1);
+    }
+
+    // A section added too tight shows its warning on the page and the card at
+    // once, whichever of them is on screen, in an opened shipment and in a new
+    // one whose ship has just been made; undo takes the section and its
+    // container's figures back at once too.
+    void bendWarningShowsAtOnce_data()
+    {
+        QTest::addColumn<bool>("newShipment");
+        QTest::addColumn<int>("container");
+        QTest::addColumn<bool>("pageShown");
+        QTest::newRow("opened, reel, page shown") << false << 0 << true;
+        QTest::newRow("opened, basket, ship view shown") << false << 1 << false;
+        QTest::newRow("new ship, reel, ship view shown") << true << 0 << false;
+        QTest::newRow("new ship, carousel, page shown") << true << 2 << true;
+    }
+    void bendWarningShowsAtOnce()
+    {
+        QFETCH(bool, newShipment);
+        QFETCH(int, container);
+        QFETCH(bool, pageShown);
+        Configuracao config;
+        std::unique_ptr<TfrmCarregamento> w =
+            newShipment ? std::make_unique<TfrmCarregamento>(ShipmentFixture::ship(), config) : open();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->pages()->setCurrentIndex(pageShown ? container + 1 : 0);
+        const double before = w->carregamento().navio.containerAt(container)->pctVol;
+
+        SectionRecord tight = newRecord("TIGHT", 50, "T-01");
+        tight.est.mbr = 1e7;
+        QVERIFY(w->document().addSections(container, {tight}, "Add Section"));
+
+        const Container& c = *w->carregamento().navio.containerAt(container);
+        QVERIFY(c.tramos().back()->mbrExcedido);
+        QCOMPARE(w->document().figures(container).figures.pctVol, c.pctVol);
+        QVERIFY(c.pctVol > before);
+        QCOMPARE(w->containerView(container)->views().back()->topText(), QString("MBR Exceeded!"));
+        // The page's wider view words the same warning its own way.
+        QCOMPARE(w->containerTab(container)->views().back()->topText(), QString("MBR under limit!"));
+
+        w->document().undoStack()->undo();
+        QCOMPARE(w->carregamento().navio.containerAt(container)->pctVol, before);
     }
 };
 

@@ -25,6 +25,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/ShipmentHeader.h"
+#include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
@@ -210,8 +211,7 @@ private slots:
         QVERIFY(w);
         const QString path = w->fileName();
         const QByteArray before = GuiTestSupport::fileBytes(path);
-        w->carregamento().setNome("Renamed");
-        w->refreshHeader();
+        QVERIFY(w->document().rename("Renamed"));
         QCOMPARE(w->windowTitle(), path + "*");
 
         CaptureReporter capture;
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(asked, 0);
 
         w->show();
-        w->carregamento().setNome("Changed");
+        QVERIFY(w->document().rename("Changed"));
         QVERIFY(!w->close());
         QCOMPARE(asked, 1);
         QVERIFY(w->isVisible());

@@ -24,6 +24,7 @@
 #include "desktop/TfrmLogin.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
 #include "desktop/TfrmSobre.h"
+#include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 
 namespace {
@@ -134,7 +135,7 @@ int main(int argc, char* argv[])
         main.usuario.reset();
         // Nothing was changed; close without questions.
         for (TfrmCarregamento* s : main.shipmentWindows())
-            s->carregamento().salvo = true;
+            s->document().markSaved();
         main.close();
         settle();
     }

@@ -1,0 +1,65 @@
+#pragma once
+#include "core/calc/FillCalculation.h"
+
+// The state machine behind calculateFill, open to the search for what still
+// fits, which looks at the figures before every position; internal to the
+// calculations.
+namespace spoolmar {
+
+class Winding;
+
+// Told before each position is placed.
+class PlacementObserver {
+public:
+    virtual void beforePlacement(Winding& w) = 0;
+
+protected:
+    ~PlacementObserver() = default;
+};
+
+class Winding {
+public:
+    // out is cleared and filled; it must outlive the winding.
+    Winding(const ContainerInputs& c, FillDetail detail, FillResult& out, PlacementObserver* observer = nullptr);
+
+    // Winds the next section in stowing order.
+    void add(const SectionInput& s);
+    // Places one more position of the last section's pipe after everything wound.
+    void placeNext(bool turn);
+    // Stores the figures of the winding as it stands (also the end of a calculation).
+    void storeFigures();
+
+    // Millimetres of the current section still to wind; may be set to 0 to end it.
+    int& remaining() { return rem_; }
+    // Positions placed so far.
+    int placed() const { return placed_; }
+    const FillResult& result() const { return out_; }
+
+private:
+    void place(bool turn, int section);
+
+    // Inputs, made finite and bounded.
+    bool reel_;
+    bool fromOuterWall_;
+    double dExt_, dInt_, larg_, redI_, redE_, fVol_, fPeso_;
+
+    FillDetail detail_;
+    FillResult& out_;
+    PlacementObserver* observer_;
+
+    int pos_ = 0;
+    int count_ = 0;
+    int dir_ = 1;
+    int usable_ = 0;
+    int rows_ = 0;
+    int R0_ = 0;
+    int layer_ = 0;
+    int rem_ = 0;
+    int placed_ = 0;
+    double R_ = 0;
+    double E_ = 0;
+    double H_ = 0;
+    double peso_ = 0;
+};
+
+} // namespace spoolmar
