@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/calc/CalcCopy.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/FillLimits.h"
 #include "core/containers/Container.h"
 #include "core/records/Tramo.h"
 
@@ -19,40 +18,31 @@ double Evaluation::fullest() const
 
 bool Evaluation::withinLimits() const { return limit == FillLimit::none && std::isfinite(fullest()); }
 
-ScratchEvaluator::ScratchEvaluator() = default;
-ScratchEvaluator::~ScratchEvaluator() = default;
-
 Evaluation ScratchEvaluator::evaluate(const Container& settings, const std::vector<const Tramo*>& sections)
 {
-    auto& copy = copies_[&settings];
-    if (!copy)
-        copy = calcCopyOf(settings);
-    else
-        copyCalcInputs(settings, *copy);  // the settings may have been edited since
     Evaluation e;
-    if (!copy) {
+    if (settings.tipo != kReel && settings.tipo != kBasket && settings.tipo != kCarousel) {
+        // A kind the calculation does not know takes nothing.
         e.limit = FillLimit::weight;
         e.weight = HUGE_VAL;
         e.mbrExcedido.assign(sections.size(), false);
         return e;
     }
-    std::vector<std::unique_ptr<Tramo>> list;
-    list.reserve(sections.size());
+    const ContainerInputs in = inputsOf(settings);
+    inputs_.clear();
     for (const Tramo* t : sections)
-        list.push_back(std::make_unique<Tramo>(t ? *t : Tramo{}));
-    copy->clearTramos();
-    copy->addTramos(std::move(list));
-    calculateContainer(*copy);
+        inputs_.push_back(t ? sectionInputOf(*t) : SectionInput{});
+    // Figures only: the planner never looks at the positions.
+    calculateFill(in, inputs_, FillDetail::figures, result_);
     ++calculations_;
 
-    e.weight = weightPercent(*copy);
-    e.volume = volumePercent(*copy);
-    e.height = heightPercent(*copy);
-    e.limit = firstOverLimit(*copy);
+    e.weight = weightPercent(in, result_.figures);
+    e.volume = result_.figures.pctVol;
+    e.height = heightPercent(in, result_.figures);
+    e.limit = firstOverLimit(in, result_.figures);
     e.mbrExcedido.reserve(sections.size());
-    for (const auto& t : copy->tramos())
-        e.mbrExcedido.push_back(t->mbrExcedido);
-    copy->clearTramos();
+    for (const SectionResult& s : result_.sections)
+        e.mbrExcedido.push_back(s.mbrExcedido);
     return e;
 }
 
