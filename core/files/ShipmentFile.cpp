@@ -187,7 +187,7 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
     return true;
 }
 
-bool writeShipment(Carregamento& shipment, XmlDocument& doc)
+spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc)
 {
     XmlDocument fresh;
     fresh.fileName = doc.fileName;
@@ -236,9 +236,10 @@ bool writeShipment(Carregamento& shipment, XmlDocument& doc)
         }
     }
 
-    if (!fresh.save())
-        return false;
+    spoolmar::SaveResult saved = fresh.save();
+    if (!saved)
+        return saved;
     doc.doc = std::move(fresh.doc);
     shipment.salvo = true;
-    return true;
+    return saved;
 }

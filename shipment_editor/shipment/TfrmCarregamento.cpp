@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/files/SaveFaultText.h"
 #include "core/draw/Canvas.h"
 #include "core/files/ShipmentFile.h"
 #include "core/support/Reporter.h"
@@ -494,13 +495,14 @@ bool TfrmCarregamento::writeTo(const std::string& path)
 {
     const std::string previous = doc_.fileName;
     doc_.fileName = path;
-    const bool ok = writeShipment(carregamento(), doc_);
+    const spoolmar::SaveResult saved = writeShipment(carregamento(), doc_);
+    const bool ok = static_cast<bool>(saved);
     if (ok)
         document_->markSaved();
     if (!ok) {
         // The file on disk is untouched; keep the name the shipment had.
         doc_.fileName = previous;
-        reportMessage("Could not save the file!", MsgIcon::Error);
+        spoolmar::reportSaveFault(saved);
     }
     refreshHeader();
     return ok;

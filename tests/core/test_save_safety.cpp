@@ -98,10 +98,10 @@ std::vector<Saver> savers()
              doc.fileName = path;
              return saveShip(ships[v], doc);
          }},
-        {"shipment", [](const std::string& path, int v) {
+        {"shipment", [](const std::string& path, int v) -> bool {
              XmlDocument doc;
              doc.fileName = path;
-             return writeShipment(*shipments[v], doc);
+             return static_cast<bool>(writeShipment(*shipments[v], doc));
          }},
         {"settings", [](const std::string& path, int v) { return saveIni(path, inis[v]); }},
         {"users", [](const std::string& path, int v) { return spoolmar::users::writeUsersFile(path, users[v]); }},
