@@ -124,7 +124,7 @@ SaveResult StagedFile::open(const std::string& path, const std::vector<std::stri
     return {};
 }
 
-SaveResult StagedFile::write(const std::string& bytes)
+SaveResult StagedFile::write(std::string_view bytes)
 {
     const char* p = bytes.data();
     size_t left = bytes.size();

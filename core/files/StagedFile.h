@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/files/SaveResult.h"
@@ -23,7 +24,7 @@ public:
     SaveResult open(const std::string& path, const std::vector<std::string>& inputs = {});
     // The open temporary file, for writers that need a descriptor (-1 when not open).
     int descriptor() const { return fd_; }
-    SaveResult write(const std::string& bytes);
+    SaveResult write(std::string_view bytes);
     // Flushes the data to disk, carries the target's attributes over and renames.
     SaveResult commit();
     // Drops the temporary file; the target stays as it was.

@@ -644,6 +644,7 @@ void TfrmMain::imprimir()
         return;
     // The report prints the figures of a calculation of every container, as the pages show them.
     calculateShipment(w->carregamento());
+    frmPreview_->sourceFiles = {w->fileName().toStdString(), ctl_.paths.imagem};
     frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths);
 }
 

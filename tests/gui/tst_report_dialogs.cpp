@@ -287,8 +287,26 @@ private slots:
         const QString nowhere = tmp_->path() + QStringLiteral("/missing/report.pdf");
         preview_->choosePdfFile = [&] { return nowhere; };
         QVERIFY(!preview_->SaveAsPdf());
-        QCOMPARE(ids(reporter), std::vector<std::string>{"The report could not be printed."});
+        QCOMPARE(ids(reporter), std::vector<std::string>{"Could not write %1 (%2).\nThe file on disk is as it was."});
         QVERIFY(!QFile::exists(nowhere));
+
+        // The shipment the report is made from, or a link to it: refused, the shipment whole.
+        const QString shipmentFile = tmp_->path() + QStringLiteral("/t.vdf");
+        const QString link = tmp_->path() + QStringLiteral("/link.pdf");
+        GuiTestSupport::writeText(shipmentFile, "<Carregamento/>");
+        QVERIFY(QFile::link(shipmentFile, link));
+        preview_->sourceFiles = {shipmentFile.toStdString()};
+        for (const QString& target : {shipmentFile, link}) {
+            reporter.messages.clear();
+            preview_->choosePdfFile = [&] { return target; };
+            QVERIFY(!preview_->SaveAsPdf());
+            QCOMPARE(ids(reporter), std::vector<std::string>{"%1 is also a file being read for this; it cannot be "
+                                                             "overwritten with the result.\nNothing was saved."});
+            QFile kept(shipmentFile);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("<Carregamento/>"));
+        }
+        preview_->sourceFiles.clear();
 
         // With the printer set to a PDF file, Print writes the report there.
         const QString printed = tmp_->path() + QStringLiteral("/printed.pdf");

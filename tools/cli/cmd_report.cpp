@@ -1,11 +1,16 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
 #include "core/files/NumberFormat.h"
+#include "core/files/SaveFaultText.h"
+#include "core/files/StagedFile.h"
 #include "core/report/ReportSelection.h"
 #include "core/report/ShipmentReport.h"
 #include "core/shipment/Carregamento.h"
@@ -13,6 +18,7 @@
 #include "tools/cli/ShipmentInput.h"
 
 #ifdef SPOOLMAR_HAVE_QT
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -133,74 +139,84 @@ std::string imageProblem(spoolmar::report::ReportImageHolder& holder, const std:
     return {};
 }
 
-// Writes the page images as page-001.png ... into dir: first under temporary
-// names, renamed only once everything else has been written.
+// Writes the page images as page-001.png ... into dir: each staged beside its name and
+// put in place only once everything else has been written. A folder made for them is
+// removed again when they are not written.
 class PngPages {
 public:
     ~PngPages() { discard(); }
 
-    bool write(const std::string& dir, const std::vector<QImage>& pages, std::string& error)
+    spoolmar::SaveResult write(const std::string& dir, const std::vector<QImage>& pages,
+                               const std::vector<std::string>& inputs)
     {
         dir_ = dir;
         count_ = pages.size();
+        // The folders this run makes, outermost first.
+        for (fs::path p = fs::absolute(dir); !p.empty() && !fs::exists(fs::symlink_status(p)); p = p.parent_path()) {
+            made_.insert(made_.begin(), p);
+            if (p == p.parent_path())
+                break;
+        }
         std::error_code ec;
         fs::create_directories(dir, ec);
-        if (!fs::is_directory(dir, ec)) {
-            error = "cannot create the folder '" + dir + "'";
-            return false;
-        }
+        if (!fs::is_directory(dir, ec))
+            return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, dir, std::strerror(ENOTDIR));
         for (size_t i = 0; i < pages.size(); ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "page-%03zu.png", i + 1);
-            const fs::path final = fs::path(dir) / name;
-            const fs::path temp = fs::path(dir) / ("." + std::string(name) + ".tmp");
-            temps_.push_back({temp, final});
-            if (!pages[i].save(QString::fromStdString(temp.string()), "PNG")) {
-                error = "cannot write '" + final.string() + "'";
-                return false;
-            }
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            const std::string file = (fs::path(dir) / name).string();
+            if (!pages[i].save(&buffer, "PNG"))
+                return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, file);
+            staged_.push_back(std::make_unique<spoolmar::StagedFile>());
+            spoolmar::SaveResult r = staged_.back()->open(file, inputs);
+            if (r)
+                r = staged_.back()->write(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+            if (!r)
+                return r;
         }
-        return true;
+        return {};
     }
 
-    bool commit(std::string& error)
+    spoolmar::SaveResult commit()
     {
-        for (const auto& [temp, final] : temps_) {
-            std::error_code ec;
-            fs::rename(temp, final, ec);
-            if (ec) {
-                error = "cannot write '" + final.string() + "'";
-                return false;
-            }
-        }
-        temps_.clear();
+        for (auto& page : staged_)
+            if (spoolmar::SaveResult r = page->commit(); !r)
+                return r;
+        staged_.clear();
+        made_.clear();
         removeStalePages();
-        return true;
+        return {};
     }
 
     void discard()
     {
-        for (const auto& t : temps_) {
-            std::error_code ec;
-            fs::remove(t.first, ec);
-        }
-        temps_.clear();
+        staged_.clear();
+        std::error_code ec;
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+            fs::remove(*it, ec);  // only while empty
+        made_.clear();
     }
 
 private:
     // Pages of an earlier, longer report in the same folder would read as part of this one.
+    // Only plain files are taken away: a link or pipe named so is not this program's.
     void removeStalePages()
     {
         for (size_t n = count_ + 1;; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "page-%03zu.png", n);
             std::error_code ec;
-            if (!fs::remove(fs::path(dir_) / name, ec))
+            const fs::path page = fs::path(dir_) / name;
+            if (!fs::is_regular_file(fs::symlink_status(page, ec)) || !fs::remove(page, ec))
                 break;
         }
     }
 
-    std::vector<std::pair<fs::path, fs::path>> temps_;
+    std::vector<std::unique_ptr<spoolmar::StagedFile>> staged_;
+    std::vector<fs::path> made_;
     std::string dir_;
     size_t count_ = 0;
 };
@@ -216,6 +232,11 @@ int cmdReport(const Args& args)
     Options o;
     if (const int rc = parseOptions(args, o))
         return rc;
+    // The report never replaces a file it is made from, nor a pipe, device or folder.
+    const std::vector<std::string> inputs = {o.file, o.image};
+    spoolmar::SaveTarget target;
+    if (const spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(o.output, inputs, target); !r)
+        return fail(spoolmar::saveFaultText(r));
 
 #ifndef SPOOLMAR_HAVE_QT
     std::fputs("spoolmar-cli report: this build has no drawing support\n", stderr);
@@ -258,19 +279,22 @@ int cmdReport(const Args& args)
     const auto caps = spoolmar::report::printerCaps(layout, kPdfResolution);
     const std::vector<QImage> pages = spoolmar::report::renderPreview(job, caps, kScreenPpi, images);
     PngPages png;
-    std::string error;
-    if (!o.pngDir.empty() && !png.write(o.pngDir, pages, error))
-        return fail(error);
-    // Written as the pages are made (a report of many copies never sits in memory whole),
-    // into a temporary file renamed over the output only when complete.
-    if (!spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, static_cast<int>(pages.size()),
-                                          QString::fromStdString(o.output)))
-        return fail("cannot write '" + o.output + "'");
-    if (!png.commit(error)) {
-        std::error_code ec;
-        fs::remove(o.output, ec);
-        return fail(error);
+    if (!o.pngDir.empty()) {
+        if (const spoolmar::SaveResult r = png.write(o.pngDir, pages, inputs); !r)
+            return fail(spoolmar::saveFaultText(r));
     }
+    // Written as the pages are made (a report of many copies never sits in memory whole),
+    // into a staged file that takes the output's place only when complete.
+    spoolmar::StagedFile pdf;
+    spoolmar::SaveResult r = pdf.open(o.output, inputs);
+    if (r)
+        r = spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, static_cast<int>(pages.size()), pdf);
+    if (r)
+        r = pdf.commit();
+    if (r)
+        r = png.commit();
+    if (!r)
+        return fail(spoolmar::saveFaultText(r));
     std::printf("%s: %zu page(s), %d cop%s\n", o.output.c_str(), pages.size(), o.copies, o.copies == 1 ? "y" : "ies");
     return 0;
 #endif
