@@ -20,6 +20,7 @@
 #include <QToolBar>
 
 #include "core/calc/ShipmentCalc.h"
+#include "core/files/SameFile.h"
 #include "core/files/ShipFile.h"
 #include "core/settings/UserMessage.h"
 #include "core/ship/Navio.h"
@@ -62,10 +63,6 @@ protected:
     }
 };
 
-QString samePathKey(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
 
 } // namespace
 
@@ -425,6 +422,12 @@ void TfrmMain::updateShipmentCommands()
 void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
 {
     dialogs_->attach(*w);
+    w->isOpenElsewhere = [this, w](const QString& path) {
+        for (TfrmCarregamento* other : shipmentWindows())
+            if (other != w && spoolmar::sameFile(other->fileName().toStdString(), path.toStdString()))
+                return true;
+        return false;
+    };
     auto* sub = new ShipmentSubWindow;
     sub->setWidget(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -550,9 +553,8 @@ void TfrmMain::abrir()
 
 bool TfrmMain::openShipment(const QString& path)
 {
-    const QString key = samePathKey(path);
     for (TfrmCarregamento* w : shipmentWindows()) {
-        if (!w->fileName().isEmpty() && samePathKey(w->fileName()).compare(key, Qt::CaseInsensitive) == 0) {
+        if (spoolmar::sameFile(w->fileName().toStdString(), path.toStdString())) {
             reportMessage("File is already opened!", MsgIcon::Warning);
             if (QMdiSubWindow* sub = subWindowOf(w))
                 mdiArea->setActiveSubWindow(sub);

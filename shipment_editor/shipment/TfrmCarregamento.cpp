@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragMoveEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -19,11 +20,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/files/SaveFaultText.h"
 #include "core/draw/Canvas.h"
+#include "core/files/SaveFaultText.h"
 #include "core/files/ShipmentFile.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
+#include "qtadapter/ReportText.h"
 #include "desktop/Icons.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/ShipmentHeader.h"
@@ -520,6 +522,13 @@ bool TfrmCarregamento::saveAs()
     const QString chosen = ui_->chooseFile(this, fileName());
     if (chosen.isEmpty())
         return false;
+    if (isOpenElsewhere && isOpenElsewhere(chosen)) {
+        reportText("The file %1 is open in another window.\nClose that window first, or save under another name.",
+                   qtr("The file %1 is open in another window.\nClose that window first, or save under another name.")
+                       .arg(QDir::toNativeSeparators(chosen)),
+                   MsgIcon::Error);
+        return false;
+    }
     return writeTo(chosen.toStdString());
 }
 
