@@ -56,6 +56,11 @@ public:
     void setLanguage(const std::string& code);
     // The save question and the release of the lock before the ship is replaced.
     bool ConfirmClose();
+    // Edits typed but not yet confirmed (the ship's name without Enter, the container
+    // form without Ok) are taken into the ship before it is saved or closed, so that
+    // neither is dropped silently. False when the form holds a value it refuses (its
+    // message says which); the form then stays as typed.
+    bool commitPendingEdits();
 
     ShipDocument& document() const { return *doc_; }
 
@@ -101,6 +106,8 @@ private:
     void ResetEditor();
     void UpdateCaption();
     void updateCommands();
+    void commitPendingName();
+    bool hasPendingEdits() const;
     void updateReadOnlyNote();
     void updateUndoTexts();
     void btShapeFileClick();

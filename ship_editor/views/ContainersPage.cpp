@@ -232,6 +232,7 @@ void ContainersPage::updateEnabled()
     ActContCancelar->setEnabled(sel && writable && dirty_);
     btSalvar->setEnabled(ActContOk->isEnabled());
     btCancelar->setEnabled(ActContCancelar->isEnabled());
+    emit formChanged();
 }
 
 void ContainersPage::addContainer(int tipo)
