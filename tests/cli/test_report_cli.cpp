@@ -270,6 +270,21 @@ TEST_F(ReportCli, OutputsNeverReplaceInputsPipesOrDevices)
     }
 }
 
+// The container drawing follows the same rule: never over the shipment it is drawn from.
+TEST_F(ReportCli, DrawingNeverReplacesItsShipment)
+{
+    const fs::path shipment = dir / "in.vdf";
+    fs::copy_file(demo, shipment);
+    const std::string before = readFileText(shipment);
+    fs::create_symlink(shipment, dir / "to-shipment.png");
+    for (const fs::path& out : {shipment, dir / "to-shipment.png"}) {
+        const CliRun r = cli({"draw", shipment.string(), "--container", "0", "-o", out.string()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("also a file being read"), std::string::npos) << r.err;
+        EXPECT_TRUE(readFileText(shipment) == before);
+    }
+}
+
 // A full disk: no report, no pages, and no empty folder made for them.
 TEST_F(ReportCli, FullDiskLeavesNothingBehind)
 {

@@ -4,7 +4,8 @@
 
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
-#include "core/files/AtomicFile.h"
+#include "core/files/SaveFaultText.h"
+#include "core/files/StagedFile.h"
 #include "core/files/NumberFormat.h"
 #include "core/shipment/Carregamento.h"
 #include "tools/cli/ShipmentInput.h"
@@ -123,9 +124,15 @@ int cmdDraw(const Args& args)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG") ||
-        !atomicWriteFile(output, std::string(png.constData(), static_cast<size_t>(png.size())))) {
+    if (!image.save(&buffer, "PNG")) {
         std::fprintf(stderr, "spoolmar-cli draw: cannot write '%s'\n", output.c_str());
+        return 1;
+    }
+    // Never over the shipment it is drawn from, a pipe or a device.
+    if (const spoolmar::SaveResult r =
+            spoolmar::saveFile(output, std::string(png.constData(), static_cast<size_t>(png.size())), {file});
+        !r) {
+        std::fprintf(stderr, "spoolmar-cli draw: %s\n", spoolmar::saveFaultText(r).c_str());
         return 1;
     }
     return 0;
