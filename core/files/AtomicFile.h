@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
-// Writes the whole content to a temporary file beside path and renames it over
-// path only when it was written whole. False on any failure; path is then untouched.
-//
-// A symbolic link is followed: the file it names is replaced and the link kept. A
-// target that exists but is not a regular file (a directory, pipe, socket or device),
-// or a regular file without write permission, is refused. After a successful save,
-// temporary files of this name left by saves that died half-way are removed.
-bool atomicWriteFile(const std::string& path, const std::string& content);
+#include "core/files/StagedFile.h"
+
+// Writes the whole content to path through the programs' one save rule (see SaveTarget
+// and StagedFile); false when it was not written, the old file then stays as it was.
+inline bool atomicWriteFile(const std::string& path, const std::string& content)
+{
+    return static_cast<bool>(spoolmar::saveFile(path, content));
+}

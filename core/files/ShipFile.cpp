@@ -8,6 +8,7 @@
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
+#include "core/files/SaveFaultText.h"
 #include "core/files/XmlRead.h"
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
@@ -290,10 +291,13 @@ bool saveShip(Navio& ship, XmlDocument& doc)
         pugi::xml_node root = fresh.doc.append_child("SpoolmarShip");
         putText(root, "lock", ship.lock);
         writeNavio(ship, root);
-        if (fresh.save()) {
+        const spoolmar::SaveResult saved = fresh.save();
+        if (saved) {
             doc.doc = std::move(fresh.doc);
             return true;
         }
+        spoolmar::reportSaveFault(saved);
+        return false;
     } catch (const std::exception&) {
     }
     reportMessage("Could not save the file!", MsgIcon::Error);

@@ -186,7 +186,7 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
     return true;
 }
 
-bool writeShipment(Carregamento& shipment, XmlDocument& doc)
+spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc)
 {
     XmlDocument fresh;
     fresh.fileName = doc.fileName;
@@ -235,8 +235,9 @@ bool writeShipment(Carregamento& shipment, XmlDocument& doc)
         }
     }
 
-    if (!fresh.save())
-        return false;
+    spoolmar::SaveResult saved = fresh.save();
+    if (!saved)
+        return saved;
     doc.doc = std::move(fresh.doc);
-    return true;
+    return saved;
 }

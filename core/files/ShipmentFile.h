@@ -7,4 +7,4 @@
 bool readShipment(Carregamento& shipment, XmlDocument& doc);
 // Writes the shipment into doc and its file and marks it saved; false when the
 // file could not be written (the shipment then stays unsaved).
-bool writeShipment(Carregamento& shipment, XmlDocument& doc);
+spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc);

@@ -78,7 +78,7 @@ bool saveDatabase(const BDEstruturas& db, XmlDocument& doc)
     doc.doc.reset();
     pugi::xml_node root = doc.doc.append_child("Haulmark_Structures");
     db.writeEstruturas(root);
-    return doc.save();
+    return static_cast<bool>(doc.save());
 }
 
 bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path)

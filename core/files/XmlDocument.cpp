@@ -60,9 +60,9 @@ void XmlDocument::loadText(std::string bytes)
     }
 }
 
-bool XmlDocument::save() const
+spoolmar::SaveResult XmlDocument::save() const
 {
-    return atomicWriteFile(fileName, toString());
+    return spoolmar::saveFile(fileName, toString());
 }
 
 std::string XmlDocument::toString() const

@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include "core/files/SaveResult.h"
+
 // An XML document together with the file it belongs to.
 class XmlDocument {
 public:
@@ -16,8 +18,8 @@ public:
     // The same for the bytes of a file already in memory.
     void loadText(std::string bytes);
     // Writes the document to fileName atomically (tab indentation, no declaration);
-    // false when the file could not be written, the old file then stays as it was.
-    bool save() const;
+    // why not when the file could not be written, the old file then stays as it was.
+    spoolmar::SaveResult save() const;
     // The document as it would be saved.
     std::string toString() const;
     bool empty() const { return !doc.first_child(); }

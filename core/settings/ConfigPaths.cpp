@@ -173,6 +173,16 @@ void ConfigPaths::ler()
 {
     CSimpleIniA ini;
     IniLoad state = loadIni(arqIni, ini);
+    if (state == IniLoad::Damaged) {
+        // Kept aside whole; what was read before the damage goes on into a fresh file.
+        const std::string aside = setDamagedIniAside(arqIni);
+        if (aside.empty()) {
+            state = IniLoad::Unreadable;
+        } else {
+            reportDamagedIni(arqIni, aside);
+            state = IniLoad::Loaded;
+        }
+    }
     if (!ini.SectionExists(kSection)) {
         reportMessage(N_("Invalid Path Settings File!\nStarting with default values..."), MsgIcon::Error);
         gravar();
@@ -206,7 +216,8 @@ void ConfigPaths::ler()
 bool ConfigPaths::gravar() const
 {
     CSimpleIniA ini;
-    if (loadIni(arqIni, ini) == IniLoad::Unreadable)
+    const IniLoad state = loadIni(arqIni, ini);
+    if (state == IniLoad::Unreadable || state == IniLoad::Damaged)
         return false;
     ini.SetValue(kSection, "estruturas", iniSafeValue(estruturas).c_str());
     ini.SetValue(kSection, "navios", iniSafeValue(navios).c_str());

@@ -1,12 +1,15 @@
 #include "core/settings/IniFile.h"
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 #include <utility>
 
 #include "core/files/AtomicFile.h"
+#include "core/support/Reporter.h"
+#include "core/support/Translation.h"
 #include "core/support/Utf8.h"
 
 namespace {
@@ -124,8 +127,10 @@ IniLoad loadIniText(std::string data, CSimpleIniA& ini)
 {
     resetReader(ini);
     // The reader stops at a NUL byte in the middle of a line and goes on after it, so
-    // that what it reads changes from one save to the next: text ends at the first NUL.
-    if (const size_t nul = data.find('\0'); nul != std::string::npos)
+    // that what it reads changes from one save to the next: text ends at the first NUL,
+    // and the file is marked as not read whole.
+    const size_t nul = data.find('\0');
+    if (nul != std::string::npos)
         data.resize(nul);
     // The reader drops a byte order mark at the very start, and the writer the blanks
     // before the first line: both go now, so that the lines are judged as they will be
@@ -141,7 +146,7 @@ IniLoad loadIniText(std::string data, CSimpleIniA& ini)
         ini.Reset();
         return IniLoad::Unreadable;
     }
-    return IniLoad::Loaded;
+    return nul == std::string::npos ? IniLoad::Loaded : IniLoad::Damaged;
 }
 
 bool iniFileText(const CSimpleIniA& ini, std::string& text)
@@ -162,9 +167,44 @@ bool saveIni(const std::string& path, const CSimpleIniA& ini)
     // writer would otherwise lay out blank lines and comments its own way).
     CSimpleIniA current;
     std::string currentText;
-    if (loadIni(path, current) == IniLoad::Loaded && iniFileText(current, currentText) && currentText == text)
+    const IniLoad state = loadIni(path, current);
+    if (state == IniLoad::Damaged || state == IniLoad::Unreadable)
+        return false;
+    if (state == IniLoad::Loaded && iniFileText(current, currentText) && currentText == text)
         return true;
     return atomicWriteFile(path, text);
+}
+
+std::string setDamagedIniAside(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    for (int n = 1; n <= 100; ++n) {
+        const std::string aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(aside, ec)))
+            continue;
+        // Not replacing a name taken meanwhile: a hard link fails when the name exists.
+        if (::link(path.c_str(), aside.c_str()) != 0)
+            return {};
+        if (::unlink(path.c_str()) != 0) {
+            ::unlink(aside.c_str());
+            return {};
+        }
+        return aside;
+    }
+    return {};
+}
+
+void reportDamagedIni(const std::string& path, const std::string& aside)
+{
+    const char* id = N_("The settings file %1 is damaged and could not be read whole.\nIt was kept as %2; the "
+                        "settings go on from what could be read.");
+    std::string text = tr(id);
+    if (const size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, path);
+    if (const size_t at = text.find("%2"); at != std::string::npos)
+        text.replace(at, 2, aside);
+    reporter().report(Message{id, text, MsgIcon::Warning, appTitle()});
 }
 
 std::string iniSafeValue(const std::string& value)

@@ -17,13 +17,21 @@ enum class IniLoad {
     Loaded,      // the file was read (whatever it held)
     Missing,     // no file: reads as empty
     Unreadable,  // something is there but cannot be read as a file: never overwrite it
+    Damaged,     // read only in part (a NUL byte ends the text): never overwrite it either
 };
 
 // Loads path into ini (emptied first). A directory, a device, a file that cannot be
 // read or one far too big to be a settings file is Unreadable; ini is then empty.
 IniLoad loadIni(const std::string& path, CSimpleIniA& ini);
-// Writes ini to path atomically. False when it could not be written.
+// Writes ini to path atomically. False when it could not be written, and always for a
+// file that reads as Damaged or Unreadable: what it holds beyond the readable part would go.
 bool saveIni(const std::string& path, const CSimpleIniA& ini);
+// Moves a damaged settings file out of the way, as "NAME.damaged" (or "NAME.damaged-2",
+// ...), so that nothing it holds is lost and a fresh file can take its name. Returns the
+// new name, empty when it could not be moved (the file must then stay untouched).
+std::string setDamagedIniAside(const std::string& path);
+// Tells the user that path was damaged, kept as aside, and what was read is used.
+void reportDamagedIni(const std::string& path, const std::string& aside);
 // The two halves of the above without the file: loadIniText reads the text of a file
 // (Loaded or Unreadable), iniFileText gives the text saveIni would write for ini (false
 // when it cannot be laid out).

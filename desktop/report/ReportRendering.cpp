@@ -3,10 +3,10 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include "core/shipment/Carregamento.h"
 #include "desktop/report/QtReportSurfaces.h"
+#include "desktop/report/StagedFileDevice.h"
 #include "desktop/report/ReportImageHolder.h"
 
 namespace spoolmar::report {
@@ -111,17 +111,18 @@ bool renderPdf(const ReportJob& job, const QPageLayout& layout, int resolution, 
     return printReport(job, writer, caps, images, totalPages);
 }
 
-bool writeReportPdf(const ReportJob& job, const QPageLayout& layout, int resolution,
-                    const ReportImageHolder& images, int totalPages, const QString& path)
+SaveResult writeReportPdf(const ReportJob& job, const QPageLayout& layout, int resolution,
+                          const ReportImageHolder& images, int totalPages, StagedFile& out)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!renderPdf(job, layout, resolution, images, totalPages, file) || file.size() == 0) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    StagedFileDevice device(out);
+    device.open(QIODevice::WriteOnly);
+    const bool rendered = renderPdf(job, layout, resolution, images, totalPages, device);
+    // The PDF writer goes on past a failed write (a full disk): the device remembers it.
+    if (!device.result())
+        return device.result();
+    if (!rendered || device.written() == 0)
+        return SaveResult::failed(SaveFault::WriteFailed, out.target());
+    return {};
 }
 
 }  // namespace spoolmar::report

@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "core/files/StagedFile.h"
 #include "core/report/ReportGeometry.h"
 #include "core/report/ShipmentReport.h"
 
@@ -45,8 +46,9 @@ bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterC
 // written to the device as the pages are made.
 bool renderPdf(const ReportJob& job, const QPageLayout& layout, int resolution, const ReportImageHolder& images,
                int totalPages, QIODevice& out);
-// The same into a file, atomically: a file that cannot be written whole is left as it was.
-bool writeReportPdf(const ReportJob& job, const QPageLayout& layout, int resolution,
-                    const ReportImageHolder& images, int totalPages, const QString& path);
+// The same into a staged file (opened, not yet committed): nothing the user sees changes
+// until the caller commits it.
+SaveResult writeReportPdf(const ReportJob& job, const QPageLayout& layout, int resolution,
+                          const ReportImageHolder& images, int totalPages, StagedFile& out);
 
 }  // namespace spoolmar::report

@@ -183,11 +183,9 @@ void TfrmMain::createCentral()
     txtNome->setObjectName(QStringLiteral("txtNome"));
     txtNome->setMinimumWidth(260);
     lblNome_->setBuddy(txtNome);
-    connect(txtNome, &QLineEdit::editingFinished, this, [this] {
-        const std::string name = txtNome->text().toStdString();
-        if (doc_->hasShip() && name != doc_->ship().nome)
-            doc_->change(N_("Rename Ship"), [&](Navio& ship) { ship.nome = name; });
-    });
+    connect(txtNome, &QLineEdit::editingFinished, this, [this] { commitPendingName(); });
+    // A name typed and not yet confirmed is an edit to save: Save is offered at once.
+    connect(txtNome, &QLineEdit::textEdited, this, [this] { updateCommands(); });
     btShapeFile = new QPushButton(grpGeneral_);
     btShapeFile->setObjectName(QStringLiteral("btShapeFile"));
     btShapeFile->setIcon(QIcon(Icons::tabIcon(Icons::TabShip)));
@@ -209,6 +207,7 @@ void TfrmMain::createCentral()
     pages = new QTabWidget(central);
     pages->setObjectName(QStringLiteral("pages"));
     tabContainers = new ContainersPage(*doc_, *frmCarrTipo, pages);
+    connect(tabContainers, &ContainersPage::formChanged, this, [this] { updateCommands(); });
     tabGroups = new GroupsPage(*doc_, pages);
     tabView = new ShipView(*doc_, pages);
     rules = new RulesPage(*doc_, pages);
@@ -339,7 +338,8 @@ void TfrmMain::updateCommands()
     const bool mayCreate = userArrived_ && doc_->mayEditShips();
     ActNovo->setEnabled(mayCreate);
     ActPastaNavios->setEnabled(mayCreate);
-    ActSalvar->setEnabled(writable && (doc_->isModified() || doc_->state() == ShipDocument::State::NewShip));
+    ActSalvar->setEnabled(writable && (doc_->isModified() || hasPendingEdits() ||
+                                       doc_->state() == ShipDocument::State::NewShip));
     ActSalvarComo->setEnabled(writable);
     txtNome->setEnabled(open);
     txtNome->setReadOnly(!writable);
@@ -376,6 +376,35 @@ void TfrmMain::btShapeFileClick()
     const QString path = chooseShapeFile(QString::fromStdString(paths.navios));
     if (!path.isEmpty())
         tabView->loadShapeFile(path);
+}
+
+void TfrmMain::commitPendingName()
+{
+    const std::string name = txtNome->text().toStdString();
+    if (doc_->hasShip() && !doc_->isReadOnly() && name != doc_->ship().nome)
+        doc_->change(N_("Rename Ship"), [&](Navio& ship) { ship.nome = name; });
+}
+
+bool TfrmMain::hasPendingEdits() const
+{
+    if (!doc_->hasShip() || doc_->isReadOnly())
+        return false;
+    return txtNome->text().toStdString() != doc_->ship().nome || (tabContainers && tabContainers->isDirty());
+}
+
+bool TfrmMain::commitPendingEdits()
+{
+    if (!doc_->hasShip() || doc_->isReadOnly())
+        return true;
+    commitPendingName();
+    if (tabContainers && tabContainers->isDirty()) {
+        tabContainers->confirm();
+        if (tabContainers->isDirty()) {
+            pages->setCurrentWidget(tabContainers);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

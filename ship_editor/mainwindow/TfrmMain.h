@@ -64,6 +64,11 @@ public:
     // The lock file of a ship about to be opened for editing, held; none when it opens
     // read-only (the user was told, or asked when they may break another's lock).
     std::unique_ptr<FileEditLock> lockForEditing(const QString& path, const ShipDocument::Loaded& loaded);
+    // Edits typed but not yet confirmed (the ship's name without Enter, the container
+    // form without Ok) are taken into the ship before it is saved or closed, so that
+    // neither is dropped silently. False when the form holds a value it refuses (its
+    // message says which); the form then stays as typed.
+    bool commitPendingEdits();
 
     ShipDocument& document() const { return *doc_; }
 
@@ -109,6 +114,8 @@ private:
     void ResetEditor();
     void UpdateCaption();
     void updateCommands();
+    void commitPendingName();
+    bool hasPendingEdits() const;
     void updateReadOnlyNote();
     void btShapeFileClick();
 

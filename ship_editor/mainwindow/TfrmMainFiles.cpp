@@ -99,6 +99,8 @@ bool TfrmMain::ConfirmClose()
 {
     if (!doc_->hasShip() || doc_->isReadOnly())
         return true;
+    if (!commitPendingEdits())
+        return false;
     if (doc_->isModified()) {
         switch (ask(this, qtr("The file has been modified. Do you wish to save it?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
@@ -165,7 +167,7 @@ bool TfrmMain::openFile(const QString& path)
 
 bool TfrmMain::ActSalvarExecute()
 {
-    if (!doc_->hasShip() || doc_->isReadOnly())
+    if (!doc_->hasShip() || doc_->isReadOnly() || !commitPendingEdits())
         return false;
     if (!everyReelHasAType(doc_->ship()))
         return false;
@@ -178,7 +180,7 @@ bool TfrmMain::ActSalvarExecute()
 
 bool TfrmMain::ActSalvarComoExecute()
 {
-    if (!doc_->hasShip() || doc_->isReadOnly())
+    if (!doc_->hasShip() || doc_->isReadOnly() || !commitPendingEdits())
         return false;
     if (!everyReelHasAType(doc_->ship()))
         return false;

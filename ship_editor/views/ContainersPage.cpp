@@ -250,6 +250,7 @@ void ContainersPage::updateEnabled()
     ActContCancelar->setEnabled(confirmable);
     btSalvar->setEnabled(ActContOk->isEnabled());
     btCancelar->setEnabled(ActContCancelar->isEnabled());
+    emit formChanged();
 }
 
 void ContainersPage::addContainer(int tipo)

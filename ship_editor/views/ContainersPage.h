@@ -49,6 +49,12 @@ public:
     void removeReelType();
     void editReelType();
 
+signals:
+    // The form's edits were made, confirmed or thrown away.
+    void formChanged();
+
+public:
+
     QListWidget* lstContainers = nullptr;
     QLineEdit* txtContName = nullptr;
     QLineEdit* txtContX = nullptr;

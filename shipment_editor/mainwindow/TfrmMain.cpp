@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 
+#include "core/files/SameFile.h"
 #include "core/files/ShipFile.h"
 #include "core/settings/UserMessage.h"
 #include "core/ship/Navio.h"
@@ -66,10 +67,6 @@ protected:
     }
 };
 
-QString samePathKey(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
 
 } // namespace
 
@@ -493,6 +490,12 @@ void TfrmMain::updateEditCommands()
 void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
 {
     dialogs_->attach(*w);
+    w->isOpenElsewhere = [this, w](const QString& path) {
+        for (TfrmCarregamento* other : shipmentWindows())
+            if (other != w && spoolmar::sameFile(other->fileName().toStdString(), path.toStdString()))
+                return true;
+        return false;
+    };
     auto* sub = new ShipmentSubWindow;
     sub->setWidget(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -631,9 +634,8 @@ void TfrmMain::abrir()
 
 bool TfrmMain::openShipment(const QString& path)
 {
-    const QString key = samePathKey(path);
     for (TfrmCarregamento* w : shipmentWindows()) {
-        if (!w->fileName().isEmpty() && samePathKey(w->fileName()).compare(key, Qt::CaseInsensitive) == 0) {
+        if (spoolmar::sameFile(w->fileName().toStdString(), path.toStdString())) {
             reportMessage("File is already opened!", MsgIcon::Warning);
             if (QMdiSubWindow* sub = subWindowOf(w))
                 mdiArea->setActiveSubWindow(sub);
@@ -726,6 +728,7 @@ void TfrmMain::imprimir()
     if (!w)
         return;
     // The document keeps every container's figures current: the report prints them as they stand.
+    frmPreview_->sourceFiles = {w->fileName().toStdString(), ctl_.paths.imagem};
     frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths);
 }
 

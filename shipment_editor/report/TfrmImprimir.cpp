@@ -17,6 +17,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/files/RegularFile.h"
+#include "core/files/SameFile.h"
+#include "core/files/SaveFaultText.h"
+#include "core/files/StagedFile.h"
 #include "core/settings/ConfigPaths.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"
@@ -26,6 +30,8 @@
 namespace {
 
 constexpr int kMaxCopies = 100000;
+// Far beyond any logo; a larger file is not read into memory.
+constexpr size_t kMaxImageSize = size_t(256) << 20;
 
 // The image path names a file when its last component has an extension; folders
 // (even ones with a dot further up, like ~/.local/share) do not.
@@ -246,7 +252,14 @@ bool TfrmImprimir::CheckImage()
 {
     if (!namesFile(imagePath_))
         return false;
-    const QString ext = extensionOf(imagePath_);
+    // Only a regular file is read: a pipe named like the image would block the dialog.
+    std::string bytes;
+    readRegularFile(imagePath_.toStdString(), bytes, kMaxImageSize);
+    return CheckImage(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), extensionOf(imagePath_));
+}
+
+bool TfrmImprimir::CheckImage(const QByteArray& bytes, const QString& ext)
+{
     imgLogo->setFixedSize(90, 90);
     const char* format = ext == QLatin1String(".bmp")   ? "BMP"
                          : ext == QLatin1String(".jpg") ? "JPEG"
@@ -254,8 +267,7 @@ bool TfrmImprimir::CheckImage()
                                                         : nullptr;
     if (!format)
         return true;  // kept as chosen, but not a picture the report loads
-    QImageReader reader(imagePath_, format);
-    const QImage image = reader.read();
+    const QImage image = QImage::fromData(bytes, format);
     if (image.isNull() || image.height() <= 0) {
         refuseImage("The image file couldn't be opened.");
         return false;
@@ -286,29 +298,27 @@ void TfrmImprimir::btSelecionarClick()
         reportMessage("The image file couldn't be opened.", MsgIcon::Error);
         return;
     }
-    const QString fileName = QFileInfo(chosen).fileName();
-    const QString ext = extensionOf(fileName);
-    const QString target = QDir(folder).filePath(fileName);
-    if (QFileInfo(target).absoluteFilePath() != QFileInfo(chosen).absoluteFilePath()) {
-        if (QFile::exists(target))
-            QFile::remove(target);
-        if (!QFile::copy(chosen, target)) {
-            reportMessage("The image file couldn't be opened.", MsgIcon::Error);
-            return;
-        }
-    }
+    const QString ext = extensionOf(QFileInfo(chosen).fileName());
     const QString finalName = QDir(folder).filePath(QStringLiteral("imagem") + ext);
-    if (finalName != target) {
-        if (QFile::exists(finalName))
-            QFile::remove(finalName);
-        if (!QFile::rename(target, finalName)) {
-            reportMessage("The image file couldn't be opened.", MsgIcon::Error);
+    // The picture is read once and checked before anything is written: a refused one
+    // never replaces the image already accepted, and the bytes checked are the bytes kept.
+    std::string bytes;
+    if (!readRegularFile(chosen.toStdString(), bytes, kMaxImageSize)) {
+        refuseImage("The image file couldn't be opened.");
+        return;
+    }
+    const QByteArray picture(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (!CheckImage(picture, ext))
+        return;
+    if (!spoolmar::sameFile(chosen.toStdString(), finalName.toStdString())) {
+        if (const spoolmar::SaveResult saved = spoolmar::saveFile(finalName.toStdString(), bytes, {chosen.toStdString()});
+            !saved) {
+            spoolmar::reportSaveFault(saved);  // the image path stays where it was
             return;
         }
     }
     imagePath_ = finalName;
-    if (CheckImage())
-        preview_.LoadReportImage(imagePath_, ext);
+    preview_.LoadReportImage(imagePath_, ext);
 }
 
 void TfrmImprimir::btOkClick()

@@ -7,6 +7,7 @@
 #include <QString>
 
 class Carregamento;
+class QByteArray;
 class ConfigPaths;
 class Container;
 class QCheckBox;
@@ -35,6 +36,9 @@ public:
     bool Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings);
     // Checks the image at the current image path and shows its thumbnail; false when it is not usable.
     bool CheckImage();
+    // The same for a picture's bytes with the extension of its name; refuses it (message,
+    // previous image path kept) when it cannot be decoded or is out of proportion.
+    bool CheckImage(const QByteArray& bytes, const QString& ext);
 
     // The containers chosen on Ok, in ship order.
     std::vector<Container*> tableList, sideViewList;

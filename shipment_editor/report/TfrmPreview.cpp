@@ -16,11 +16,15 @@
 #include <QVBoxLayout>
 
 #include "core/shipment/Carregamento.h"
+#include "core/files/SaveFaultText.h"
 #include "core/support/Reporter.h"
 #include "desktop/report/ReportRendering.h"
 #include "qtadapter/QtTranslation.h"
 
 using namespace spoolmar::report;
+using spoolmar::reportSaveFault;
+using spoolmar::SaveResult;
+using spoolmar::StagedFile;
 
 TfrmPreview::TfrmPreview(QWidget* parent)
     : QDialog(parent), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
@@ -210,9 +214,15 @@ void TfrmPreview::ShowPage(int i)
 
 bool TfrmPreview::writePdf(const QString& path)
 {
-    if (!writeReportPdf(job_, printer_->pageLayout(), printer_->resolution(), imgRep, pageCount_,
-                        path)) {
-        reportMessage("The report could not be printed.", MsgIcon::Error);
+    StagedFile out;
+    SaveResult r = out.open(path.toStdString(), sourceFiles);
+    if (r)
+        r = writeReportPdf(job_, printer_->pageLayout(), printer_->resolution(), imgRep,
+                           pageCount_, out);
+    if (r)
+        r = out.commit();
+    if (!r) {
+        reportSaveFault(r);
         return false;
     }
     return true;

@@ -57,6 +57,9 @@ public:
     static QString pdfFileName(const QString& chosen);
     // Asks for the PDF file to write, empty on Cancel; tests replace it.
     std::function<QString()> choosePdfFile;
+    // The files the report is made from (the shipment, the customer's image): its PDF
+    // never overwrites one of them.
+    std::vector<std::string> sourceFiles;
     // Whether ShowReport waits for the user; tests lay out without the modal loop.
     bool modal = true;
 

@@ -39,7 +39,11 @@ std::string Configuracao::fileName() const
 void Configuracao::Load()
 {
     CSimpleIniA ini;
-    loadIni(fileName(), ini);
+    if (loadIni(fileName(), ini) == IniLoad::Damaged) {
+        // Kept aside whole; what was read before the damage goes on into a fresh file.
+        if (const std::string aside = setDamagedIniAside(fileName()); !aside.empty())
+            reportDamagedIni(fileName(), aside);
+    }
     if (!ini.SectionExists(kWells)) {
         reportMessage(N_("Settings file not found! Starting with default values."), MsgIcon::Warning);
         Save();
@@ -68,7 +72,8 @@ void Configuracao::readFrom(const CSimpleIniA& ini)
 bool Configuracao::Save() const
 {
     CSimpleIniA ini;
-    if (loadIni(fileName(), ini) == IniLoad::Unreadable)
+    const IniLoad state = loadIni(fileName(), ini);
+    if (state == IniLoad::Unreadable || state == IniLoad::Damaged)
         return false;
     writeTo(ini);
     return saveIni(fileName(), ini);

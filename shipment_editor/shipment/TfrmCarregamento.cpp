@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragMoveEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,9 +23,11 @@
 #include <QVBoxLayout>
 
 #include "core/draw/Canvas.h"
+#include "core/files/SaveFaultText.h"
 #include "core/files/ShipmentFile.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
+#include "qtadapter/ReportText.h"
 #include "desktop/Icons.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/ShipmentHeader.h"
@@ -514,14 +517,15 @@ bool TfrmCarregamento::writeTo(const std::string& path)
 {
     const std::string previous = doc_.fileName;
     doc_.fileName = path;
-    const bool ok = writeShipment(carregamento(), doc_);
+    const spoolmar::SaveResult saved = writeShipment(carregamento(), doc_);
+    const bool ok = static_cast<bool>(saved);
     if (ok)
         document_->markSaved();
     qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << QString::fromStdString(path);
     if (!ok) {
         // The file on disk is untouched; keep the name the shipment had.
         doc_.fileName = previous;
-        reportMessage("Could not save the file!", MsgIcon::Error);
+        spoolmar::reportSaveFault(saved);
     }
     refreshHeader();
     return ok;
@@ -539,6 +543,13 @@ bool TfrmCarregamento::saveAs()
     const QString chosen = ui_->chooseFile(this, fileName());
     if (chosen.isEmpty())
         return false;
+    if (isOpenElsewhere && isOpenElsewhere(chosen)) {
+        reportText("The file %1 is open in another window.\nClose that window first, or save under another name.",
+                   qtr("The file %1 is open in another window.\nClose that window first, or save under another name.")
+                       .arg(QDir::toNativeSeparators(chosen)),
+                   MsgIcon::Error);
+        return false;
+    }
     return writeTo(chosen.toStdString());
 }
 

@@ -71,6 +71,9 @@ public:
     // The question when closing a modified shipment: Yes, No or Cancel. Replaceable.
     using SaveQuestion = std::function<QMessageBox::StandardButton(QWidget* parent)>;
     void setSaveQuestion(SaveQuestion question);
+    // Whether a file is open in another shipment window: Save As never writes there,
+    // or closing that window would later overwrite what was saved. Set by the main window.
+    std::function<bool(const QString& path)> isOpenElsewhere;
 
     // Views and parts, for the main window and for tests.
     int numContainerViews() const;

@@ -2,12 +2,15 @@
 // images, and the errors that must leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -197,8 +200,8 @@ TEST_F(ReportCli, ErrorsExitOneAndLeaveNothingBehind)
         {"image of another type", {"--image", (pictures / "logo.gif").string()}, ".bmp, .jpg or .png", out},
         {"bad paper", {"--paper", "A3"}, "--paper: must be A4 or Letter", out, 2},
         {"bad language", {"--lang", "fr"}, "--lang: must be en or pt_BR", out, 2},
-        {"unwritable output", {}, "cannot write", dir / "no-such-folder" / "out.pdf"},
-        {"page folder is a file", {"--png", (dir / "taken").string()}, "cannot create the folder", out},
+        {"unwritable output", {}, "Could not write", dir / "no-such-folder" / "out.pdf"},
+        {"page folder is a file", {"--png", (dir / "taken").string()}, "Not a directory", out},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,4 +218,99 @@ TEST_F(ReportCli, ErrorsExitOneAndLeaveNothingBehind)
     const CliRun missing = cli({"report", dir.string() + "/missing.vdf", "-o", out.string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_FALSE(fs::exists(out));
+}
+
+// The report never destroys what it is given: its own inputs, pipes, devices, links to
+// them, a full disk. Each refusal exits 1 and leaves every file as it was.
+TEST_F(ReportCli, OutputsNeverReplaceInputsPipesOrDevices)
+{
+    const fs::path shipment = dir / "in.vdf";
+    fs::copy_file(demo, shipment);
+    const std::string shipmentBytes = readFileText(shipment);
+    const fs::path logo = dir / "logo.png";
+    writeFileText(logo, "the customer's picture");  // refused before it is ever read
+    const std::string logoBytes = readFileText(logo);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "fifo", dir / "to-fifo.pdf");
+    fs::create_symlink("/dev/null", dir / "to-null.pdf");
+    fs::create_symlink(shipment, dir / "to-shipment.pdf");
+    fs::create_directory(dir / "pages");
+    ASSERT_EQ(::mkfifo((dir / "pages" / "page-002.png").c_str(), 0600), 0);
+
+    const std::string sameFile = "also a file being read";
+    const std::string notAFile = "is not a regular file";
+    struct Case {
+        const char* what;
+        std::string output;
+        std::vector<std::string> extra;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the shipment itself", shipment.string(), {}, sameFile},
+        {"the shipment by another name", (dir / "." / "in.vdf").string(), {}, sameFile},
+        {"a link to the shipment", (dir / "to-shipment.pdf").string(), {}, sameFile},
+        {"the image", logo.string(), {"--image", logo.string()}, sameFile},
+        {"a pipe", (dir / "fifo").string(), {}, notAFile},
+        {"a link to a pipe", (dir / "to-fifo.pdf").string(), {}, notAFile},
+        {"a link to a device", (dir / "to-null.pdf").string(), {}, notAFile},
+        {"a full device", "/dev/full", {}, notAFile},
+        {"a folder", dir.string(), {}, notAFile},
+        {"a page that is a pipe", (dir / "out.pdf").string(), {"--png", (dir / "pages").string()}, notAFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {"report", shipment.string(), "-o", c.output};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(readFileText(shipment), shipmentBytes);
+        EXPECT_EQ(readFileText(logo), logoBytes);
+        EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+        EXPECT_EQ(fs::status(dir / "pages" / "page-002.png").type(), fs::file_type::fifo);
+        EXPECT_FALSE(fs::exists(dir / "out.pdf"));
+        EXPECT_FALSE(fs::exists(dir / "pages" / "page-001.png"));
+    }
+}
+
+// The container drawing follows the same rule: never over the shipment it is drawn from.
+TEST_F(ReportCli, DrawingNeverReplacesItsShipment)
+{
+    const fs::path shipment = dir / "in.vdf";
+    fs::copy_file(demo, shipment);
+    const std::string before = readFileText(shipment);
+    fs::create_symlink(shipment, dir / "to-shipment.png");
+    for (const fs::path& out : {shipment, dir / "to-shipment.png"}) {
+        const CliRun r = cli({"draw", shipment.string(), "--container", "0", "-o", out.string()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("also a file being read"), std::string::npos) << r.err;
+        EXPECT_TRUE(readFileText(shipment) == before);
+    }
+}
+
+// A full disk: no report, no pages, and no empty folder made for them.
+TEST_F(ReportCli, FullDiskLeavesNothingBehind)
+{
+    const fs::path small = dir / "small";
+    fs::create_directory(small);
+    if (::geteuid() != 0 || ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    writeFileText(small / "old.pdf", "old report");
+    writeFileText(small / "filler", std::string(56 * 1024, 'f'));  // a few kilobytes stay free
+    for (const bool pagesToo : {false, true}) {
+        SCOPED_TRACE(pagesToo ? "with pages" : "the report alone");
+        std::vector<std::string> args = {"report", demo, "-o", (small / "old.pdf").string()};
+        if (pagesToo)
+            args.insert(args.end(), {"--png", (small / "made" / "pages").string()});
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("Could not write"), std::string::npos) << r.err;
+        EXPECT_TRUE(readFileText(small / "old.pdf") == "old report");
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(small))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"filler", "old.pdf"}));
+    }
+    ::umount(small.c_str());
 }

@@ -242,8 +242,12 @@ TEST_F(PathsFile, BadFilesGiveTheMessageAndNeverCrash)
         captured.messages.clear();
         cp.estruturas = "/mem";
         cp.ler();
-        ASSERT_EQ(captured.messages.size(), 1u) << c.name;
-        EXPECT_EQ(captured.messages[0].id, kInvalid) << c.name;
+        // Junk with NUL bytes is first kept aside as damaged (and said so).
+        const bool damaged = std::string(c.name) == "binary junk";
+        ASSERT_EQ(captured.messages.size(), damaged ? 2u : 1u) << c.name;
+        EXPECT_EQ(captured.messages.back().id, kInvalid) << c.name;
+        EXPECT_EQ(fs::exists(cp.arqIni + ".damaged"), damaged) << c.name;
+        fs::remove(cp.arqIni + ".damaged");
         if (c.completed) {
             EXPECT_EQ(cp.estruturas, "/mem") << c.name;  // written from memory, read back
             EXPECT_NE(readFileText(cp.arqIni).find("[PATHS]"), std::string::npos) << c.name;

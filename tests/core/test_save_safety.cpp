@@ -98,10 +98,10 @@ std::vector<Saver> savers()
              doc.fileName = path;
              return saveShip(ships[v], doc);
          }},
-        {"shipment", [](const std::string& path, int v) {
+        {"shipment", [](const std::string& path, int v) -> bool {
              XmlDocument doc;
              doc.fileName = path;
-             return writeShipment(*shipments[v], doc);
+             return static_cast<bool>(writeShipment(*shipments[v], doc));
          }},
         {"settings", [](const std::string& path, int v) { return saveIni(path, inis[v]); }},
         {"users", [](const std::string& path, int v) { return spoolmar::users::writeUsersFile(path, users[v]); }},
@@ -279,9 +279,14 @@ TEST(SaveSafety, SettingsLineEndsAndNulBytes)
         EXPECT_EQ(readFile(path).find("[NOTES"), 0u) << readFile(path);
         EXPECT_LT(readFile(path).size(), 40u) << readFile(path);
     }
-    writeFile(path, std::string("[LOCK]\nuser=a\0na\n[X]\ny=1\n", 25));
+    // Read up to the NUL, and never written over: what follows it would be lost.
+    const std::string damaged("[LOCK]\nuser=a\0na\n[X]\ny=1\n", 25);
+    writeFile(path, damaged);
     CSimpleIniA ini;
-    EXPECT_EQ(loadIni(path, ini), IniLoad::Loaded);
+    EXPECT_EQ(loadIni(path, ini), IniLoad::Damaged);
     EXPECT_STREQ(ini.GetValue("LOCK", "user", ""), "a");
     EXPECT_EQ(ini.GetValue("X", "y"), nullptr);
+    ini.SetValue("LOCK", "user", "");
+    EXPECT_FALSE(saveIni(path, ini));
+    EXPECT_TRUE(readFile(path) == damaged);
 }

@@ -252,10 +252,12 @@ TEST(ShipFile, FailedWritesKeepTheOldFileAndSayso)
     const struct {
         const char* what;
         std::string path;
+        const char* message;
     } targets[] = {
-        {"a folder", dir.path.string()},
-        {"inside a plain file", blocked + "/s.vdn"},
-        {"empty name", ""},
+        {"a folder", dir.path.string(),
+         "%1 is not a regular file (it is a folder, pipe, socket or device) and cannot be replaced.\nNothing was saved."},
+        {"inside a plain file", blocked + "/s.vdn", "Could not write %1 (%2).\nThe file on disk is as it was."},
+        {"empty name", "", "Could not save the file!"},
     };
     for (const auto& t : targets) {
         rep.messages.clear();
@@ -263,7 +265,7 @@ TEST(ShipFile, FailedWritesKeepTheOldFileAndSayso)
         d.fileName = t.path;
         EXPECT_FALSE(saveShip(n, d)) << t.what;
         ASSERT_EQ(rep.messages.size(), 1u) << t.what;
-        EXPECT_EQ(rep.messages[0].id, "Could not save the file!");
+        EXPECT_EQ(rep.messages[0].id, t.message);
     }
 
     // The lock of an unwritable file stays as it was, in the ship and on disk.

@@ -1,6 +1,8 @@
 // The shipment editor's frame on a temporary installation: login, language, New, Open,
 // closing, the editors it starts and what it writes back at the end.
 
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -437,12 +439,27 @@ private slots:
         QCOMPARE(QString::fromStdString(f.main.usuario->getUltimaPasta()), inst.dir.filePath("shipments") + "/");
         QCOMPARE(QDir::currentPath(), inst.dir.path());
 
-        f.nextShipment = inst.dir.filePath("shipments/DEMO shipment.VDF");
-        f.main.ActAbrir->trigger();
-        f.nextShipment = inst.dir.filePath("shipments/../shipments/Demo Shipment.vdf");
-        f.main.ActAbrir->trigger();
-        QCOMPARE(answers.texts(), QStringList(2, "File is already opened!"));
+        // Another spelling, a symbolic link and a hard link lead to the open file: its window.
+        const QString link = inst.dir.filePath("link.vdf");
+        QVERIFY(QFile::link(inst.shipment, link));
+        const QString hard = inst.dir.filePath("hard.vdf");
+        QVERIFY(::link(QFile::encodeName(inst.shipment).constData(), QFile::encodeName(hard).constData()) == 0);
+        for (const QString& same : {inst.dir.filePath("shipments/../shipments/") + QFileInfo(inst.shipment).fileName(),
+                                    link, hard}) {
+            f.nextShipment = same;
+            f.main.ActAbrir->trigger();
+        }
+        QCOMPARE(answers.texts(), QStringList(3, "File is already opened!"));
         QCOMPARE(answers.boxes.first().icon, QMessageBox::Warning);
+        QCOMPARE(f.main.numAbertos, 1);
+        QCOMPARE(f.main.activeShipment(), w);
+        // A name in other letters is another file on this disk.
+        const QString otherCase = inst.dir.filePath("shipments/DEMO shipment.VDF");
+        QVERIFY(QFile::copy(inst.shipment, otherCase));
+        f.nextShipment = otherCase;
+        f.main.ActAbrir->trigger();
+        QCOMPARE(f.main.numAbertos, 2);
+        f.main.mdiArea->activeSubWindow()->close();
         QCOMPARE(f.main.numAbertos, 1);
 
         answers.clear();
@@ -456,6 +473,43 @@ private slots:
         QCOMPARE(f.main.numAbertos, 1);
         QCOMPARE(QString::fromStdString(f.main.usuario->getUltimaPasta()), inst.dir.filePath("broken") + "/");
         f.main.usuario.reset();
+    }
+
+    // Save As onto a file open in another window, by its name or through a link: refused
+    // with a message, both files as they were; a free name is still taken.
+    void saveAsOntoAnOpenFileIsRefused()
+    {
+        Installation inst({kBruno});
+        Frame f(inst);
+        f.loginAs(kBruno);
+        f.main.show();
+        ModalAnswerer answers;
+        const QString other = inst.dir.filePath("other.vdf");
+        QVERIFY(QFile::copy(inst.shipment, other));
+        QVERIFY(f.main.openShipment(inst.shipment));
+        QVERIFY(f.main.openShipment(other));
+        TfrmCarregamento* w = f.main.activeShipment();
+        const QString link = inst.dir.filePath("link.vdf");
+        QVERIFY(QFile::link(inst.shipment, link));
+        QFile original(inst.shipment);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+        for (const QString& target : {inst.shipment, link}) {
+            answers.clear();
+            w->setSaveFileChooser([&](QWidget*, const QString&) { return target; });
+            QVERIFY(!w->saveAs());
+            QCOMPARE(answers.boxes.size(), qsizetype(1));
+            QVERIFY(answers.texts().first().startsWith("The file "));
+            QCOMPARE(w->fileName(), QFileInfo(other).absoluteFilePath());
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            QCOMPARE(original.readAll(), before);
+            original.close();
+        }
+        const QString fresh = inst.dir.filePath("fresh.vdf");
+        w->setSaveFileChooser([&](QWidget*, const QString&) { return fresh; });
+        QVERIFY(w->saveAs());
+        QCOMPARE(w->fileName(), fresh);
     }
 
     // Files named on the command line wait for the login, then open as under Open.

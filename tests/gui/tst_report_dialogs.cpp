@@ -1,6 +1,8 @@
 // The print dialog and the preview: the image checks and copies into the image
 // folder, the "All" boxes, the empty choice, the folder settings written back,
 // stepping through the pages and the PDF written from the preview.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -128,7 +130,7 @@ private slots:
         execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
 
         const QString copied = imageFolder_ + QStringLiteral("imagem") + ext;
-        QVERIFY2(QFile::exists(copied), "the picture is kept in the image folder as imagem + extension");
+        QCOMPARE(QFile::exists(copied), accepted);  // kept in the image folder as imagem + extension
         QVERIFY2(QFile::exists(source), "the chosen file stays where it was");
         QVERIFY(!QFile::exists(imageFolder_ + name));
         QCOMPARE(preview_->imgRep.hasCustomerImage(), loaded);
@@ -142,6 +144,59 @@ private slots:
             QCOMPARE(dialog_->imagePath(), imageFolder_);
             QCOMPARE(QString::fromStdString(settings_.imagem), imageFolder_);
         }
+    }
+
+    // A picture refused after an accepted one: the accepted image stays, byte for byte, and
+    // the next print dialog shows it without an error. A target that cannot take the copy
+    // (a pipe named imagem.png) is reported and left as it is.
+    void refusedImageKeepsTheAcceptedOne()
+    {
+        CaptureReporter reporter;
+        const QString accepted = pictures_ + QStringLiteral("/logo.png");
+        QVERIFY(writeImage(accepted, 100, 100, "PNG"));
+        dialog_->choosePicture = [&] { return accepted; };
+        execute([this] {
+            dialog_->btSelecionarClick();
+            dialog_->clbCorte->item(1)->setCheckState(Qt::Checked);
+        });
+        QVERIFY(reporter.messages.empty());
+        const QString stored = imageFolder_ + QStringLiteral("imagem.png");
+        QCOMPARE(QString::fromStdString(settings_.imagem), stored);
+        QFile f(stored);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        const QString wide = pictures_ + QStringLiteral("/wide.png");
+        QVERIFY(writeImage(wide, 300, 100, "PNG"));
+        const QString broken = pictures_ + QStringLiteral("/broken.png");
+        GuiTestSupport::writeText(broken, "not a picture");
+        for (const QString& refused : {wide, broken}) {
+            reporter.messages.clear();
+            dialog_->choosePicture = [&] { return refused; };
+            execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+            QCOMPARE(reporter.messages.size(), size_t(1));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+            f.close();
+            QCOMPARE(QString::fromStdString(settings_.imagem), stored);
+        }
+        reporter.messages.clear();
+        execute([] {}, QDialog::Rejected);
+        QVERIFY(reporter.messages.empty());
+        QVERIFY(preview_->imgRep.hasCustomerImage());
+
+        QVERIFY(QFile::remove(stored));
+        QCOMPARE(::mkfifo(QFile::encodeName(stored).constData(), 0600), 0);
+        reporter.messages.clear();
+        dialog_->choosePicture = [&] { return accepted; };
+        execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+        // The pipe is refused as the stored image on opening, then as the copy's target.
+        QCOMPARE(ids(reporter), (std::vector<std::string>{
+                                    "The image file couldn't be opened.",
+                                    "%1 is not a regular file (it is a folder, pipe, socket or device) and cannot be "
+                                    "replaced.\nNothing was saved."}));
+        QVERIFY(QFileInfo(stored).exists() && !QFileInfo(stored).isFile());
     }
 
     void undecodableImageIsRefused()
@@ -289,8 +344,26 @@ private slots:
         const QString nowhere = tmp_->path() + QStringLiteral("/missing/report.pdf");
         preview_->choosePdfFile = [&] { return nowhere; };
         QVERIFY(!preview_->SaveAsPdf());
-        QCOMPARE(ids(reporter), std::vector<std::string>{"The report could not be printed."});
+        QCOMPARE(ids(reporter), std::vector<std::string>{"Could not write %1 (%2).\nThe file on disk is as it was."});
         QVERIFY(!QFile::exists(nowhere));
+
+        // The shipment the report is made from, or a link to it: refused, the shipment whole.
+        const QString shipmentFile = tmp_->path() + QStringLiteral("/t.vdf");
+        const QString link = tmp_->path() + QStringLiteral("/link.pdf");
+        GuiTestSupport::writeText(shipmentFile, "<Carregamento/>");
+        QVERIFY(QFile::link(shipmentFile, link));
+        preview_->sourceFiles = {shipmentFile.toStdString()};
+        for (const QString& target : {shipmentFile, link}) {
+            reporter.messages.clear();
+            preview_->choosePdfFile = [&] { return target; };
+            QVERIFY(!preview_->SaveAsPdf());
+            QCOMPARE(ids(reporter), std::vector<std::string>{"%1 is also a file being read for this; it cannot be "
+                                                             "overwritten with the result.\nNothing was saved."});
+            QFile kept(shipmentFile);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("<Carregamento/>"));
+        }
+        preview_->sourceFiles.clear();
 
         // With the printer set to a PDF file, Print writes the report there.
         const QString printed = tmp_->path() + QStringLiteral("/printed.pdf");

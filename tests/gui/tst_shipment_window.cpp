@@ -218,7 +218,7 @@ private slots:
         w->setSaveFileChooser([&](QWidget*, const QString&) { return dir_.filePath("no/such/folder/x.vdf"); });
         QVERIFY(!w->saveAs());
         QCOMPARE(capture.messages.size(), size_t(1));
-        QCOMPARE(capture.messages[0].id, std::string("Could not save the file!"));
+        QCOMPARE(capture.messages[0].id, std::string("Could not write %1 (%2).\nThe file on disk is as it was."));
         QVERIFY(w->isModified());
         // The shipment keeps its own file, which is untouched.
         QCOMPARE(w->fileName(), path);

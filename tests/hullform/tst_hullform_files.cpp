@@ -469,6 +469,71 @@ private slots:
         QCOMPARE(ed.window->paths.navios, folder.toStdString());
     }
 
+    // Edits typed but not confirmed (the ship's name without Enter, the container form
+    // without Ok) are never dropped: closing asks to save them, and Save (Ctrl+S with the
+    // cursor still in the field) writes what the fields show. A value the form refuses
+    // keeps the window open.
+    void unconfirmedEditsAreNotDropped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byClosing");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("name, closing") << "txtNome" << "Typed Name" << true << true;
+        QTest::newRow("name, Ctrl+S") << "txtNome" << "Typed Name" << false << true;
+        QTest::newRow("container x, closing") << "txtContX" << "12.5" << true << true;
+        QTest::newRow("container x, Ctrl+S") << "txtContX" << "12.5" << false << true;
+        QTest::newRow("refused value, closing") << "txtContX" << "abc" << true << false;
+    }
+
+    void unconfirmedEditsAreNotDropped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, byClosing);
+        QFETCH(bool, saved);
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        const QString file = ed.path("v.vdn");
+        QVERIFY(writeShipFile(file, sampleShip()));
+        QVERIFY(ed.window->openFile(file));
+        ed.window->show();
+        QLineEdit* edit = ed.window->findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        if (field != QLatin1String("txtNome")) {
+            ed.window->pages->setCurrentWidget(ed.window->tabContainers);
+            ed.window->tabContainers->selectContainer(QStringLiteral("Reel B"));
+        }
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QVERIFY(!ed.window->document().isModified());
+        QVERIFY(ed.window->ActSalvar->isEnabled());
+        if (byClosing) {
+            answers.answerNext(QMessageBox::Yes);
+            QCOMPARE(ed.window->close(), saved);
+            QCOMPARE(answers.boxes.size(), 1);  // the question, or the refusal of the value
+            if (saved)
+                QCOMPARE(answers.boxes[0].text, QStringLiteral("The file has been modified. Do you wish to save it?"));
+        } else {
+            // As Ctrl+S does: the field keeps the focus, no editing-finished comes first.
+            ed.window->ActSalvar->trigger();
+            QVERIFY(answers.boxes.isEmpty());
+        }
+        Navio ship;
+        XmlDocument doc;
+        doc.fileName = file.toStdString();
+        QVERIFY(loadShip(ship, doc));
+        if (!saved) {
+            QVERIFY(ed.window->tabContainers->isDirty());
+            QCOMPARE(edit->text(), typed);
+        } else if (field == QLatin1String("txtNome")) {
+            QCOMPARE(QString::fromStdString(ship.nome), typed);
+        } else {
+            QCOMPARE(ship.findContainer("Reel B")->x, typed.toDouble());
+        }
+    }
+
     // What the ship editor writes, the shipment editor takes: a shipment made on the ship
     // saves and reads back, and the command-line checker reads the ship file.
     void writtenFilesReadBackInTheShipmentEditor()

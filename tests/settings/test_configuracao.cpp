@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "CaptureReporter.h"
 #include "SettingsTestSupport.h"
+#include "core/settings/ConfigPaths.h"
 #include "core/support/Translation.h"
 #include "shipment_editor/settings/Configuracao.h"
 
@@ -163,12 +165,15 @@ TEST_F(SettingsFile, BinaryJunkLoadsAsDefaults)
         junk += static_cast<char>((i * 131 + 7) & 0xFF);
     writeFileText(file, junk);
     cfg.Load();
-    EXPECT_EQ(captured.messages.size(), 1u);
+    // Junk with NUL bytes: kept aside as damaged, then a fresh file with the defaults.
+    ASSERT_EQ(captured.messages.size(), 2u);
+    EXPECT_EQ(captured.messages[1].id, kNotFound);
+    EXPECT_TRUE(readFileText(file + ".damaged") == junk);
     EXPECT_EQ(cfg.user, "");
     Configuracao back;
     back.pasta = cfg.pasta;
     back.Load();
-    EXPECT_EQ(captured.messages.size(), 1u);  // the file now has its sections
+    EXPECT_EQ(captured.messages.size(), 2u);  // the file now has its sections
 }
 
 TEST_F(SettingsFile, LockTransitions)
@@ -259,3 +264,49 @@ TEST_F(SettingsFile, TextsOfAWindowsCodePageFileAreReadAsUtf8)
 }
 
 } // namespace
+
+// A settings file with a NUL byte is read only up to it: it is never written over. It is
+// kept aside whole as NAME.damaged (then NAME.damaged-2), the user is told, and the
+// settings go on from what was read into a fresh file.
+TEST_F(SettingsFile, DamagedFilesAreKeptAsideNeverRewritten)
+{
+    const std::string spoolmarIni("[LOCK]\nuser=\n[WELLS]\np0_n=Alpha\n\0junk\n[SECTION_TYPES]\nt0_n=Riser\n", 67);
+    const std::string pathsIni("[PATHS]\nestruturas=/s.xml\n\0\nnavios=/ships/\n", 43);
+    const std::string pathsFile = tmp.path() + "/Paths.ini";
+    struct Case {
+        const char* what;
+        std::string file, bytes;
+        std::function<void()> load;
+        std::function<std::string()> readValue;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"Spoolmar.ini", file, spoolmarIni, [&] { cfg.Load(); }, [&] { return cfg.pocos[0].nome; }, "Alpha"},
+        {"Paths.ini", pathsFile, pathsIni,
+         [&] {
+             ConfigPaths cp;
+             cp.arqIni = pathsFile;
+             cp.ler();
+             cp.estruturas.swap(cfg.pocos[1].nome);
+         },
+         [&] { return cfg.pocos[1].nome; }, "/s.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* suffix : {"", ".damaged"}) {
+            captured.messages.clear();
+            writeFileText(c.file, c.bytes);
+            c.load();
+            const std::string aside = c.file + suffix + (std::string(suffix).empty() ? ".damaged" : "-2");
+            ASSERT_FALSE(captured.messages.empty());
+            EXPECT_EQ(captured.messages[0].id, "The settings file %1 is damaged and could not be read whole.\nIt was "
+                                               "kept as %2; the settings go on from what could be read.");
+            EXPECT_NE(captured.messages[0].text.find(aside), std::string::npos) << captured.messages[0].text;
+            EXPECT_TRUE(readFileText(aside) == c.bytes);
+            EXPECT_EQ(c.readValue(), c.value);
+            // Whatever is written now goes into a fresh file, without the damage.
+            EXPECT_EQ(readFileText(c.file).find('\0'), std::string::npos);
+        }
+        EXPECT_TRUE(readFileText(c.file + ".damaged") == c.bytes);
+    }
+}

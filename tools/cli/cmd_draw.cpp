@@ -6,7 +6,8 @@
 
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
-#include "core/files/AtomicFile.h"
+#include "core/files/SaveFaultText.h"
+#include "core/files/StagedFile.h"
 #include "core/files/NumberFormat.h"
 #include "core/shipment/Carregamento.h"
 #include "tools/cli/ShipmentInput.h"
@@ -68,9 +69,13 @@ int cmdDraw(const DrawOptions& o)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG") ||
-        !atomicWriteFile(o.output, std::string(png.constData(), static_cast<size_t>(png.size()))))
+    if (!image.save(&buffer, "PNG"))
         return fail(kExitRefused, "cannot write '" + o.output + "'");
+    // Never over the shipment it is drawn from, a pipe or a device.
+    if (const spoolmar::SaveResult r =
+            spoolmar::saveFile(o.output, std::string(png.constData(), static_cast<size_t>(png.size())), {o.file});
+        !r)
+        return fail(kExitRefused, spoolmar::saveFaultText(r));
     return 0;
 #endif
 }

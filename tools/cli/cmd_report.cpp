@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +11,9 @@
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
 #include "core/files/NumberFormat.h"
+#include "core/files/SaveFaultText.h"
+#include "core/files/SaveTarget.h"
+#include "core/files/StagedFile.h"
 #include "core/report/ReportSelection.h"
 #include "core/report/ShipmentReport.h"
 #include "core/shipment/Carregamento.h"
@@ -16,6 +21,7 @@
 #include "tools/cli/ShipmentInput.h"
 
 #ifdef SPOOLMAR_HAVE_QT
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 
@@ -66,77 +72,86 @@ std::string imageProblem(spoolmar::report::ReportImageHolder& holder, const std:
     return {};
 }
 
-// Writes the page images as page-001.png ... into dir as they are drawn: first under
-// temporary names, renamed only once everything else has been written.
+// Writes the page images as page-001.png ... into dir as they are drawn: each staged
+// beside its name and put in place only once everything else has been written. A
+// folder made for them is removed again when they are not written.
 class PngPages {
 public:
     ~PngPages() { discard(); }
 
-    bool open(const std::string& dir, std::string& error)
+    spoolmar::SaveResult open(const std::string& dir, const std::vector<std::string>& inputs)
     {
         dir_ = dir;
+        inputs_ = inputs;
+        // The folders this run makes, outermost first.
+        for (fs::path p = fs::absolute(dir); !p.empty() && !fs::exists(fs::symlink_status(p)); p = p.parent_path()) {
+            made_.insert(made_.begin(), p);
+            if (p == p.parent_path())
+                break;
+        }
         std::error_code ec;
         fs::create_directories(dir, ec);
-        if (!fs::is_directory(dir, ec)) {
-            error = "cannot create the folder '" + dir + "'";
-            return false;
-        }
-        return true;
+        if (!fs::is_directory(dir, ec))
+            return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, dir, std::strerror(ENOTDIR));
+        return {};
     }
 
-    bool write(int index, const QImage& page, std::string& error)
+    spoolmar::SaveResult write(int index, const QImage& page)
     {
         char name[32];
         std::snprintf(name, sizeof name, "page-%03d.png", index + 1);
-        const fs::path final = fs::path(dir_) / name;
-        const fs::path temp = fs::path(dir_) / ("." + std::string(name) + ".tmp");
-        temps_.push_back({temp, final});
-        if (!page.save(QString::fromStdString(temp.string()), "PNG")) {
-            error = "cannot write '" + final.string() + "'";
-            return false;
-        }
-        return true;
+        const std::string file = (fs::path(dir_) / name).string();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!page.save(&buffer, "PNG"))
+            return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, file);
+        staged_.push_back(std::make_unique<spoolmar::StagedFile>());
+        spoolmar::SaveResult r = staged_.back()->open(file, inputs_);
+        if (r)
+            r = staged_.back()->write(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+        return r;
     }
 
-    bool commit(std::string& error)
+    spoolmar::SaveResult commit()
     {
-        const size_t count = temps_.size();
-        for (const auto& [temp, final] : temps_) {
-            std::error_code ec;
-            fs::rename(temp, final, ec);
-            if (ec) {
-                error = "cannot write '" + final.string() + "'";
-                return false;
-            }
-        }
-        temps_.clear();
+        const size_t count = staged_.size();
+        for (auto& page : staged_)
+            if (spoolmar::SaveResult r = page->commit(); !r)
+                return r;
+        staged_.clear();
+        made_.clear();
         removeStalePages(count);
-        return true;
+        return {};
     }
 
     void discard()
     {
-        for (const auto& t : temps_) {
-            std::error_code ec;
-            fs::remove(t.first, ec);
-        }
-        temps_.clear();
+        staged_.clear();
+        std::error_code ec;
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it)
+            fs::remove(*it, ec);  // only while empty
+        made_.clear();
     }
 
 private:
     // Pages of an earlier, longer report in the same folder would read as part of this one.
+    // Only plain files are taken away: a link or pipe named so is not this program's.
     void removeStalePages(size_t count)
     {
         for (size_t n = count + 1;; ++n) {
             char name[32];
             std::snprintf(name, sizeof name, "page-%03zu.png", n);
             std::error_code ec;
-            if (!fs::remove(fs::path(dir_) / name, ec))
+            const fs::path page = fs::path(dir_) / name;
+            if (!fs::is_regular_file(fs::symlink_status(page, ec)) || !fs::remove(page, ec))
                 break;
         }
     }
 
-    std::vector<std::pair<fs::path, fs::path>> temps_;
+    std::vector<std::unique_ptr<spoolmar::StagedFile>> staged_;
+    std::vector<fs::path> made_;
+    std::vector<std::string> inputs_;
     std::string dir_;
 };
 
@@ -148,6 +163,11 @@ private:
 // shipment editor prints it.
 int cmdReport(const Options& o)
 {
+    // The report never replaces a file it is made from, nor a pipe, device or folder.
+    const std::vector<std::string> inputs = {o.file, o.image};
+    spoolmar::SaveTarget target;
+    if (const spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(o.output, inputs, target); !r)
+        return fail(spoolmar::saveFaultText(r));
 #ifndef SPOOLMAR_HAVE_QT
     (void)o;
     return ::fail(kExitUsage, "this build has no drawing support");
@@ -186,24 +206,30 @@ int cmdReport(const Options& o)
     // time, so that a report of any length holds one page in memory.
     const int pageCount = spoolmar::report::countPages(job, caps, images);
     PngPages png;
-    std::string error;
     if (!o.pngDir.empty()) {
-        if (!png.open(o.pngDir, error))
-            return fail(error);
-        if (!spoolmar::report::renderPages(job, caps, kScreenPpi, images, pageCount,
-                                           [&](int index, const QImage& page) { return png.write(index, page, error); }))
-            return fail(error);
+        spoolmar::SaveResult r = png.open(o.pngDir, inputs);
+        if (r && !spoolmar::report::renderPages(job, caps, kScreenPpi, images, pageCount,
+                                                [&](int index, const QImage& page) {
+                                                    r = png.write(index, page);
+                                                    return bool(r);
+                                                }) &&
+            r)
+            r = spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, o.pngDir);
+        if (!r)
+            return fail(spoolmar::saveFaultText(r));
     }
     // Written as the pages are made (a report of many copies never sits in memory whole),
-    // into a temporary file renamed over the output only when complete.
-    if (!spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, pageCount,
-                                          QString::fromStdString(o.output)))
-        return fail("cannot write '" + o.output + "'");
-    if (!png.commit(error)) {
-        std::error_code ec;
-        fs::remove(o.output, ec);
-        return fail(error);
-    }
+    // into a staged file that takes the output's place only when complete.
+    spoolmar::StagedFile pdf;
+    spoolmar::SaveResult r = pdf.open(o.output, inputs);
+    if (r)
+        r = spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, pageCount, pdf);
+    if (r)
+        r = pdf.commit();
+    if (r)
+        r = png.commit();
+    if (!r)
+        return fail(spoolmar::saveFaultText(r));
     std::printf("%s: %d page(s), %d cop%s\n", o.output.c_str(), pageCount, o.copies, o.copies == 1 ? "y" : "ies");
     return 0;
 #endif

@@ -37,12 +37,12 @@ int cmdResave(const ResaveOptions& o)
             pugi::xml_node root = target.doc.append_child("SpoolmarShip");
             root.append_attribute("lock").set_value(n.lock.c_str());
             writeNavio(n, root);
-            return saved(target.save(), out);
+            return saved(static_cast<bool>(target.save()), out);
         },
         .shipment = [&out](Carregamento& s) {
             XmlDocument target;
             target.fileName = out;
-            return saved(writeShipment(s, target), out);
+            return saved(static_cast<bool>(writeShipment(s, target)), out);
         },
         .structures = [&out](BDEstruturas& db) {
             XmlDocument target;

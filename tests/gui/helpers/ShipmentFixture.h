@@ -176,7 +176,7 @@ inline bool save(Carregamento& s, const QString& path)
 {
     XmlDocument doc;
     doc.fileName = path.toStdString();
-    return writeShipment(s, doc);
+    return static_cast<bool>(writeShipment(s, doc));
 }
 
 }  // namespace ShipmentFixture

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "core/files/SaveResult.h"
+
+namespace spoolmar {
+
+// The message id that says why a save did not happen ("%1" stands for the file, "%2"
+// for the system's words).
+const char* saveFaultId(SaveFault fault);
+// That message translated, with the file's name in it.
+std::string saveFaultText(const SaveResult& result);
+// Hands that message to the program's reporter as an error.
+void reportSaveFault(const SaveResult& result);
+
+}  // namespace spoolmar
