@@ -54,7 +54,7 @@ bool setLockOnDisk(const std::string& path, const std::string& expected, const s
     if (!a || expected != a.value())
         return false;
     a.set_value(value.c_str());
-    return doc.save();
+    return static_cast<bool>(doc.save());
 }
 
 }  // namespace
