@@ -6,6 +6,8 @@
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
+#include "core/validity/Validity.h"
+#include "tools/cli/InvalidFigures.h"
 #include "tools/cli/JsonText.h"
 #include "tools/cli/ShipmentInput.h"
 
@@ -18,6 +20,8 @@ int cmdCalc(const Args& args)
     }
     Carregamento shipment;
     if (!loadShipmentForCommand(args[0], shipment))
+        return 1;
+    if (refuseInvalid("calc", args[0], spoolmar::validate(shipment)))
         return 1;
     calculateShipment(shipment);
 

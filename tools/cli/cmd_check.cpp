@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
+#include "core/validity/Validity.h"
 #include "tools/cli/FileInput.h"
 
 namespace {
@@ -15,6 +17,14 @@ int sections(const Navio& n)
         if (c)
             count += c->numTramos();
     return count;
+}
+
+// One line per broken rule; exit code 1 when there is any.
+int reportBreaches(const std::vector<spoolmar::RuleBreach>& breaches)
+{
+    for (const auto& b : breaches)
+        std::printf("invalid: %s\n", b.text().c_str());
+    return breaches.empty() ? 0 : 1;
 }
 
 } // namespace
@@ -30,18 +40,18 @@ int cmdCheck(const Args& args)
         .ship = [](Navio& n) {
             std::printf("ship \"%s\": containers %d, reel types %d, groups %d, outline points %zu\n",
                         n.nome.c_str(), n.numContainers(), n.numCarretelTipos(), n.numGrupos(), n.shape.size());
-            return 0;
+            return reportBreaches(spoolmar::validate(n));
         },
         .shipment = [](Carregamento& s) {
             std::printf("shipment \"%s\" on ship \"%s\": containers %d, reel types %d, groups %d, sections %d, "
                         "structures %d\n",
                         s.nome.c_str(), s.navio.nome.c_str(), s.navio.numContainers(), s.navio.numCarretelTipos(),
                         s.navio.numGrupos(), sections(s.navio), s.estruturas.numEstruturas());
-            return 0;
+            return reportBreaches(spoolmar::validate(s));
         },
         .structures = [](BDEstruturas& db) {
             std::printf("structures database: structures %d\n", db.numEstruturas());
-            return 0;
+            return reportBreaches(spoolmar::validate(db));
         },
     });
 }
