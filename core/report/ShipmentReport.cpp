@@ -120,10 +120,13 @@ Canvas& ShipmentReport::newPage()
     if (job_.shipment) {
         const Carregamento& s = *job_.shipment;
         c.TextOut(x, y, s.navio.nome);
-        const std::string totals = tr("Total Weight: ") + figures::fixedText(s.pesoTotal() / 1000, 1) + "t" +
-                                   std::string(9, ' ') + tr("Total Volume: ") +
-                                   figures::fixedText(s.volumeTotal(), 2) + "m3" + " (" +
-                                   figures::fixedText(s.pctVolMedio(), 2) + "%" + ")";
+        const bool trusted = figures::figuresTrusted(s.navio);
+        const std::string totals =
+            tr("Total Weight: ") + (trusted ? figures::tonnes(s.pesoTotal()) : figures::invalidText()) +
+            std::string(9, ' ') + tr("Total Volume: ") +
+            (trusted ? figures::fixedText(s.volumeTotal(), 2) + "m3" + " (" +
+                           figures::fixedText(s.pctVolMedio(), 2) + "%" + ")"
+                     : figures::invalidText());
         c.TextOut(x, trunc(y + g.R), totals);
     }
 

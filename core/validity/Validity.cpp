@@ -180,6 +180,13 @@ std::vector<RuleBreach> validateContainer(const ContainerValues& c, bool drumFro
     return out;
 }
 
+void reportUnknownIds(std::vector<RuleBreach>& out, const Container& c)
+{
+    if (const auto* reel = dynamic_cast<const Carretel*>(&c))
+        for (const auto& u : reel->unknownTypeIds)
+            Checker(out, "reel", c.nome).add(u.field, BreachKind::UnknownId, u.id);
+}
+
 std::vector<RuleBreach> validateSections(const Container& c)
 {
     std::vector<RuleBreach> out;
@@ -254,6 +261,7 @@ std::vector<RuleBreach> validate(const Container& c)
     } else {
         out = validateContainer(values, false);
     }
+    reportUnknownIds(out, c);
     return out;
 }
 
@@ -282,6 +290,7 @@ std::vector<RuleBreach> validate(const Navio& n)
         if (c) {
             const auto values = ContainerValues::of(*c);
             appendAll(out, validateContainer(values, values.hasReelType));
+            reportUnknownIds(out, *c);
         }
     reportSharedNames(out, n.containers, "container", "nome",
                       [](const std::shared_ptr<Container>& c) -> std::string_view { return c ? std::string_view(c->nome) : std::string_view(); });
