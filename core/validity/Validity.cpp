@@ -300,13 +300,18 @@ std::vector<RuleBreach> validate(const Navio& n)
 
 std::vector<RuleBreach> validate(const BDEstruturas& db)
 {
+    std::vector<Estrutura> list;
+    for (int i = 0; i < db.numEstruturas(); ++i)
+        list.push_back(*db.estruturaAt(i));
+    return validate(list);
+}
+
+std::vector<RuleBreach> validate(const std::vector<Estrutura>& list)
+{
     std::vector<RuleBreach> out;
-    std::vector<const Estrutura*> list;
-    for (int i = 0; i < db.numEstruturas(); ++i) {
-        list.push_back(db.estruturaAt(i));
-        appendAll(out, validate(*list.back()));
-    }
-    reportSharedNames(out, list, "structure", "cod", [](const Estrutura* e) -> std::string_view { return e->cod; });
+    for (const Estrutura& e : list)
+        appendAll(out, validate(e));
+    reportSharedNames(out, list, "structure", "cod", [](const Estrutura& e) -> std::string_view { return e.cod; });
     return out;
 }
 

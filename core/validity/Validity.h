@@ -38,6 +38,7 @@ std::vector<RuleBreach> validate(const Navio& n);
 std::vector<RuleBreach> validate(const Carregamento& s);
 // Every structure, and codes shared by two of them.
 std::vector<RuleBreach> validate(const BDEstruturas& db);
+std::vector<RuleBreach> validate(const std::vector<Estrutura>& list);
 
 // True when nothing computed for the container can be trusted: the container, its
 // reel type or one of its sections (or their structures) breaks a rule.

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 
 #include "core/support/Reporter.h"
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "pipebook/document/StructureDocument.h"
 #include "pipebook/mainwindow/ReadOnlyBanner.h"
 #include "qtadapter/QtTranslation.h"
@@ -38,6 +40,7 @@ void DatabaseFiles::openAtStart(const QString& path)
         return;
     }
     tellReadOnly();
+    spoolmar::warnOfBreaches(spoolmar::validate(doc_.structures()));
 }
 
 void DatabaseFiles::newDatabase()
@@ -58,6 +61,7 @@ bool DatabaseFiles::openFile(const QString& path)
     if (!maySave() || !doc_.open(path))
         return false;
     tellReadOnly();
+    spoolmar::warnOfBreaches(spoolmar::validate(doc_.structures()));
     return true;
 }
 

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
+#include "qtadapter/ReportText.h"
 #include "core/files/NumberFormat.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
@@ -552,9 +555,50 @@ void TfrmTramo::btOkClick()
         return;
     }
     copyChoices(confirmed);
+    if (!refuseBreach(confirmed))
+        return;
     confirmed.mbrExcedido = false;
     work_ = confirmed;
     accept();
+}
+
+bool TfrmTramo::refuseBreach(const Tramo& section)
+{
+    if (section.est)
+        if (const auto bad = spoolmar::validate(*section.est); !bad.empty()) {
+            reportText("The structure %1 holds values that cannot be true:\n%2",
+                       qtr("The structure %1 holds values that cannot be true:\n%2")
+                           .arg(QString::fromStdString(section.est->cod), spoolmar::breachList(bad)),
+                       MsgIcon::Error);
+            return false;
+        }
+    const auto breaches = spoolmar::validate(section);
+    if (breaches.empty())
+        return true;
+    const spoolmar::RuleBreach& b = breaches.front();
+    struct Field {
+        const char* name;
+        QLabel* caption;
+        QLineEdit* edit;
+    };
+    const Field fields[] = {{"comp", labels_->comp, txtComp},
+                            {"pAc", labels_->pesoAc, txtPesoAc},
+                            {"fLaps", labels_->fundoVoltas, txtFundoVoltas},
+                            {"tLaps", labels_->topoVoltas, txtTopoVoltas}};
+    for (const Field& f : fields)
+        if (b.field == f.name) {
+            QString caption = f.caption->text();
+            if (b.field == "fLaps")
+                caption = labels_->bottom->title() + QStringLiteral(": ") + caption;
+            else if (b.field == "tLaps")
+                caption = labels_->top->title() + QStringLiteral(": ") + caption;
+            spoolmar::reportBreach(b, caption);
+            f.edit->setFocus();
+            f.edit->selectAll();
+            return false;
+        }
+    spoolmar::reportBreach(b, QString::fromStdString(b.field));
+    return false;
 }
 
 void TfrmTramo::updateFit()

@@ -101,6 +101,9 @@ private:
     bool readNumbers(Tramo& into) const;
     void copyChoices(Tramo& into) const;
     void btOkClick();
+    // False, after telling the user which field breaks which rule, when the section
+    // or its structure breaks one.
+    bool refuseBreach(const Tramo& section);
     // The fit line: longest() when what it depends on changed, the warnings for the length.
     void updateFit();
 

@@ -26,6 +26,8 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "desktop/LanguageActions.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
@@ -561,8 +563,10 @@ bool TfrmMain::openShipment(const QString& path)
     }
     bool ok = false;
     try {
-        addShipmentWindow(new TfrmCarregamento(QFileInfo(path).absoluteFilePath()));
+        auto* window = new TfrmCarregamento(QFileInfo(path).absoluteFilePath());
+        addShipmentWindow(window);
         ok = true;
+        spoolmar::warnOfBreaches(spoolmar::validate(window->carregamento()));
     } catch (const std::exception&) {
         reportMessage("Corrupted or invalid Shipment File!", MsgIcon::Error);
     }
