@@ -7,8 +7,7 @@ namespace spoolmar {
 std::string RuleBreach::text() const
 {
     std::string line = element + " \"" + name + "\"";
-    if (kind != BreachKind::Duplicate && kind != BreachKind::Blank && !other.empty() &&
-        kind != BreachKind::NotBelow && kind != BreachKind::AboveOther)
+    if (!other.empty() && kind != BreachKind::NotBelow && kind != BreachKind::AboveOther)
         line += " (" + other + ")";
     line += ": " + field + ": ";
     const std::string is = ", is " + formatReal(value);

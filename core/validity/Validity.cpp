@@ -215,6 +215,7 @@ std::vector<RuleBreach> validate(const Estrutura& e)
     std::vector<RuleBreach> out;
     Checker k(out, "structure", e.cod);
     k.notBlank("cod", e.cod);
+    bool outer = false;
     if (k.finite("diamExt", e.diamExt)) {
         if (e.diamExt <= 0)
             k.add("diamExt", BreachKind::NotPositive, e.diamExt);
@@ -222,8 +223,11 @@ std::vector<RuleBreach> validate(const Estrutura& e)
             k.add("diamExt", BreachKind::BelowMinimum, e.diamExt, kMinPipeDiameter);
         else if (e.diamExt > kMaxPipeDiameter)
             k.add("diamExt", BreachKind::AboveMaximum, e.diamExt, kMaxPipeDiameter);
+        else
+            outer = true;
     }
-    if (k.nonNegative("diamInt", e.diamInt, kMaxPipeDiameter) && std::isfinite(e.diamExt))
+    // Against an outer diameter that is itself wrong, the comparison would only repeat it.
+    if (k.nonNegative("diamInt", e.diamInt, kMaxPipeDiameter) && outer)
         k.below("diamInt", e.diamInt, e.diamExt, "diamExt");
     k.nonNegative("mbr", e.mbr, kMaxBendRadius);
     const bool full = k.nonNegative("pCheia", e.pCheia, kMaxWeightPerMetre);
