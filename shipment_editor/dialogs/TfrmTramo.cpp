@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/validity/Validity.h"
+#include "core/records/StructureChanges.h"
 #include "desktop/BreachText.h"
 #include "qtadapter/ReportText.h"
 #include "core/files/NumberFormat.h"
@@ -195,6 +196,10 @@ void TfrmTramo::buildForm()
 
     lblFit = makeLabel("lblFit");
     lblFit->setWordWrap(true);
+    lblStale = makeLabel("lblStale");
+    lblStale->setWordWrap(true);
+    lblStale->setStyleSheet(QStringLiteral("color: #a05000;"));
+    lblStale->hide();
     lblFitWarning = makeLabel("lblFitWarning");
     lblFitWarning->setWordWrap(true);
     lblFitWarning->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -202,6 +207,7 @@ void TfrmTramo::buildForm()
     middle->addLayout(fields);
     middle->addSpacing(4);
     middle->addWidget(lblFit);
+    middle->addWidget(lblStale);
     middle->addWidget(lblFitWarning);
     middle->addStretch(1);
 
@@ -431,11 +437,14 @@ const Estrutura* TfrmTramo::lookUp(const QString& code) const
     const std::string cod = code.trimmed().toStdString();
     if (cod.empty())
         return nullptr;
-    if (db_)
-        if (const Estrutura* e = db_->findEstrutura(cod))
-            return e;
+    // The shipment's own copy first: taking the database's figures would weigh every
+    // section of the structure again, which is the explicit "Take Structures from
+    // Database..." step, never a side effect of Ok.
     if (shipment_)
-        return shipment_->estruturas.findEstrutura(cod);
+        if (const Estrutura* e = shipment_->estruturas.findEstrutura(cod))
+            return e;
+    if (db_)
+        return db_->findEstrutura(cod);
     return nullptr;
 }
 
@@ -452,6 +461,12 @@ void TfrmTramo::showStructure(const Estrutura* e)
     line(lblPesoAgCheia, "Full: ", number(&Estrutura::pCheiaAg));
     line(lblMbr, "MBR (mm): ", number(&Estrutura::mbr));
     line(lblFabricante, "Manufacturer: ", e ? QString::fromStdString(e->fab) : QString());
+    const Estrutura* inDb = e && db_ ? db_->findEstrutura(e->cod) : nullptr;
+    const bool stale = inDb && inDb != e && !(*inDb == *e);
+    lblStale->setVisible(stale);
+    lblStale->setText(stale ? qtr("The shipment's copy of this structure differs from the database: %1")
+                                  .arg(QString::fromStdString(spoolmar::StructureChange{*e, *inDb}.text()))
+                            : QString());
 }
 
 void TfrmTramo::cmbEstruturaSelect()

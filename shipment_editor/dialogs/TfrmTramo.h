@@ -83,6 +83,7 @@ public:
     QLineEdit* txtFundoVoltas = nullptr;
     QLineEdit* txtTopoVoltas = nullptr;
     QLabel* lblFit = nullptr;         // "R1: fits up to 812.3 m (limit: weight)"
+    QLabel* lblStale = nullptr;  // the shipment's copy of the structure differs from the database
     QLabel* lblFitWarning = nullptr;  // longer than what fits, or bent too tight
     TramoView* preview = nullptr;
     QPushButton* btOk = nullptr;
