@@ -12,6 +12,7 @@
 #include "core/containers/Carretel.h"
 #include "core/containers/Cesta.h"
 #include "core/records/Tramo.h"
+#include "core/records/StructureChanges.h"
 #include "core/report/FigureText.h"
 #include "core/ship/Navio.h"
 #include "core/shipment/BDEstruturas.h"
@@ -307,4 +308,23 @@ TEST(ValidityRules, FigureTextsOfImpossibleValues)
     basket.pctVol = kInf;
     EXPECT_EQ(spoolmar::figures::shortVolume(basket), "invalid");
     EXPECT_EQ(spoolmar::figures::tonnes(kNaN), "invalid");
+}
+
+// What a shipment's copies of its structures would take from the database: only the
+// structures that differ, matched by code without regard to case or blanks, with each change.
+TEST(StructureChanges, ListsWhatDiffers)
+{
+    BDEstruturas mine, db;
+    mine.append(sample::structure("FL-6", 245, 152.4, 1800, 83.2, 65));
+    mine.append(sample::structure("RS-8", 370, 203.2, 2900, 182.4, 150));
+    mine.append(sample::structure("ONLY-HERE", 100, 50, 900, 20, 10));
+    Estrutura newer = sample::structure("fl-6 ", 245, 152.4, 1900, 83.2, 70);
+    newer.descr = "FL-6 flowline";
+    db.append(newer);
+    db.append(sample::structure("RS-8", 370, 203.2, 2900, 182.4, 150));
+    const auto changes = spoolmar::structureChanges(mine, db);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].text(), "FL-6: mbr 1800 -> 1900, pVazia 65 -> 70, pVaziaAg 32.5 -> 35");
+    EXPECT_EQ(changes[0].theirs.cod, "FL-6");  // the shipment's spelling of the code stays
+    EXPECT_EQ(changes[0].theirs.mbr, 1900);
 }
