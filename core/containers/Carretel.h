@@ -15,6 +15,12 @@ public:
     double rightRed = 0;
     std::shared_ptr<CarretelTipo> carr;
     std::vector<std::shared_ptr<CarretelTipo>> perm;
+    // Ids read from a file's carr or perm that name no reel type of the ship.
+    struct UnknownId {
+        const char* field;
+        int32_t id;
+    };
+    std::vector<UnknownId> unknownTypeIds;
 
     void setCarretelTipo(const std::shared_ptr<CarretelTipo>& type);
     CarretelTipo* permAt(int i) const;

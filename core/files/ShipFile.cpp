@@ -45,7 +45,8 @@ std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node
         reel->leftRed = in.real("leftRed");
         reel->rightRed = in.real("rightRed");
         // An id that names no reel type of the ship is dropped: the reel must
-        // never refer to a type the ship does not hold.
+        // never refer to a type the ship does not hold. It is kept aside so that
+        // the programs can say so instead of mounting another drum without a word.
         for (const std::string_view& word : words(in.text("perm"))) {
             auto id = parseInt(word);
             if (!id)
@@ -54,10 +55,15 @@ std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node
                 reel->perm.push_back(t);
                 if (reel->perm.size() == 1)
                     reel->setCarretelTipo(t);
+            } else {
+                reel->unknownTypeIds.push_back({"perm", *id});
             }
         }
-        if (auto t = ship.findCarretelTipo(in.integer("carr")))
+        const int32_t carr = in.integer("carr");
+        if (auto t = ship.findCarretelTipo(carr))
             reel->setCarretelTipo(t);
+        else if (carr != -1)
+            reel->unknownTypeIds.push_back({"carr", carr});
         c = reel;
     } else if (kind == kBasket || kind == kCarousel) {
         if (kind == kBasket)
@@ -166,7 +172,10 @@ void readNavio(Navio& ship, const pugi::xml_node& parent)
         t->largura = a.real("largura");
         t->pCont = a.real("pCont");
         t->cap = a.real("cap");
-        ship.addCarretelTipo(t);
+        // Two types of one name (letter case aside) are both kept: dropping one would
+        // mount another drum on the reels that use it. The validity rules report them.
+        if (!ship.addCarretelTipo(t))
+            ship.carretelTipos.push_back(std::move(t));
     }
 
     // Names are looked up through an index of the folded names, so a ship of

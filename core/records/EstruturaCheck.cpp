@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/support/Text.h"
+#include "core/validity/Validity.h"
 
 namespace spoolmar {
 
@@ -21,7 +22,7 @@ std::optional<EstruturaFault> checkEstrutura(const Estrutura& e, std::span<const
     if (blank(e.cod))
         return EstruturaFault{EstruturaProblem::EmptyCode, F::Cod};
     for (size_t i = 0; i < list.size(); ++i)
-        if (static_cast<int>(i) != self && sameText(list[i].cod, e.cod))
+        if (static_cast<int>(i) != self && sameName(list[i].cod, e.cod))
             return EstruturaFault{EstruturaProblem::CodeTaken, F::Cod};
 
     const std::pair<double, F> figures[] = {{e.diamExt, F::DiamExt}, {e.diamInt, F::DiamInt}, {e.mbr, F::Mbr},
@@ -35,6 +36,13 @@ std::optional<EstruturaFault> checkEstrutura(const Estrutura& e, std::span<const
         if (field == F::DiamInt && value >= e.diamExt)
             return EstruturaFault{EstruturaProblem::InnerNotBelowOuter, field};
     }
+    const std::pair<const char*, F> names[] = {{"diamExt", F::DiamExt}, {"diamInt", F::DiamInt}, {"mbr", F::Mbr},
+                                               {"pCheia", F::PCheia},   {"pVazia", F::PVazia},   {"pCheiaAg", F::PCheiaAg},
+                                               {"pVaziaAg", F::PVaziaAg}};
+    for (const RuleBreach& b : validate(e))
+        for (const auto& [name, field] : names)
+            if (b.field == name)
+                return EstruturaFault{EstruturaProblem::BreaksRule, field};
     return std::nullopt;
 }
 

@@ -13,6 +13,8 @@ enum class EstruturaProblem {
     Negative,           // a diameter, the MBR or a weight is below zero
     OuterNotPositive,   // the outer diameter is zero: nothing could be wound or coiled
     InnerNotBelowOuter, // the bore is not inside the pipe
+    BreaksRule,         // another validity rule (a plausibility bound, empty heavier than full):
+                        // validate() of the structure tells which
 };
 
 // The fields a problem is about, in the order in which a form shows them.
@@ -24,7 +26,7 @@ struct EstruturaFault {
     bool operator==(const EstruturaFault&) const = default;
 };
 
-// The first fault of e, in the order of the fields, as it would be stored in `list` at
+// The first fault of e (codes compared trimmed and without regard to letter case), in the order of the fields, as it would be stored in `list` at
 // position `self` (-1 for a new structure: every entry of the list is another one).
 std::optional<EstruturaFault> checkEstrutura(const Estrutura& e, std::span<const Estrutura> list, int self);
 

@@ -169,10 +169,14 @@ void ShipmentReport::drawHeaderBand(Canvas& c)
     const int y = y1 + g.inch(0.03);
     if (job_.shipment) {
         const Carregamento& s = *job_.shipment;
-        const std::string totals = tr("Total Weight: ") + figures::fixedText(s.pesoTotal() / 1000, 1) + "t" +
-                                   std::string(9, ' ') + tr("Total Volume: ") +
-                                   figures::fixedText(s.volumeTotal(), 2) + "m3" + " (" +
-                                   figures::fixedText(s.pctVolMedio(), 2) + "%" + ")";
+        // No total drawn from an impossible value.
+        const bool trusted = figures::figuresTrusted(s.navio);
+        const std::string totals =
+            tr("Total Weight: ") + (trusted ? figures::tonnes(s.pesoTotal()) : figures::invalidText()) +
+            std::string(9, ' ') + tr("Total Volume: ") +
+            (trusted ? figures::fixedText(s.volumeTotal(), 2) + "m3" + " (" + figures::fixedText(s.pctVolMedio(), 2) +
+                           "%" + ")"
+                     : figures::invalidText());
         solidBrush(c, kHeaderBand);
         c.Rectangle(g.L, y1, g.L + W, y1 + H2);
         // Written without a background, so that no line of text covers the box's border.

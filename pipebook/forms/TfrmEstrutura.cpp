@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "core/files/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "core/support/TypedNumber.h"
@@ -326,6 +328,11 @@ void TfrmEstrutura::accept()
         case EstruturaProblem::OuterNotPositive: text = qtr("The outer diameter must be greater than zero."); break;
         case EstruturaProblem::InnerNotBelowOuter:
             text = qtr("The inner diameter must be smaller than the outer diameter.");
+            break;
+        case EstruturaProblem::BreaksRule:
+            for (const RuleBreach& b : validate(e))
+                if (text.isEmpty())
+                    text = breachSentence(b, fieldName(fault->field));
             break;
         }
         refuse(fault->field, text);

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 
 #include "core/support/Reporter.h"
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "pipebook/document/StructureDocument.h"
 #include "pipebook/mainwindow/ReadOnlyBanner.h"
 #include "qtadapter/QtTranslation.h"
@@ -42,6 +44,7 @@ void DatabaseFiles::openAtStart(const QString& path)
     }
     qCInfo(logFiles).noquote() << "opened" << doc_.fileName() << (doc_.isReadOnly() ? "read-only" : "for editing");
     tellReadOnly();
+    spoolmar::warnOfBreaches(spoolmar::validate(doc_.structures()));
 }
 
 void DatabaseFiles::newDatabase()
@@ -63,6 +66,7 @@ bool DatabaseFiles::openFile(const QString& path)
         return false;
     qCInfo(logFiles).noquote() << "opened" << doc_.fileName() << (doc_.isReadOnly() ? "read-only" : "for editing");
     tellReadOnly();
+    spoolmar::warnOfBreaches(spoolmar::validate(doc_.structures()));
     return true;
 }
 

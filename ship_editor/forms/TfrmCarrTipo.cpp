@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "core/files/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
@@ -103,16 +105,36 @@ bool TfrmCarrTipo::check()
         return false;
     }
     for (const QString& taken : takenNames)
-        if (sameText(taken.toStdString(), name)) {
+        if (spoolmar::sameName(taken.toStdString(), name)) {
             reportMessage("There is a reel type with this name already!", MsgIcon::Error);
             return false;
         }
+    CarretelTipo candidate;
+    store(candidate);
+    const std::pair<const char*, QLineEdit*> fields[] = {{"largura", txtCarrLargura}, {"diamInt", txtCarrDiamInt},
+                                                         {"diamExt", txtCarrDiamExt}, {"pCont", txtCarrPeso},
+                                                         {"cap", txtCarrCapacidade}};
+    for (const spoolmar::RuleBreach& b : spoolmar::validate(candidate))
+        for (const auto& [field, e] : fields)
+            if (b.field == field) {
+                const auto* label = qobject_cast<QLabel*>(
+                    e == txtCarrLargura   ? lblLargura_
+                    : e == txtCarrDiamInt ? lblDiamInt_
+                    : e == txtCarrDiamExt ? lblDiamExt_
+                    : e == txtCarrPeso    ? lblPeso_
+                                          : lblCapacidade_);
+                spoolmar::reportBreach(b, label->text());
+                e->setFocus();
+                e->selectAll();
+                return false;
+            }
     return true;
 }
 
 void TfrmCarrTipo::store(CarretelTipo& t) const
 {
-    t.nome = txtCarrName->text().toStdString();
+    // Blanks around a name would make a second spelling of the same name.
+    t.nome = txtCarrName->text().trimmed().toStdString();
     t.largura = *number(txtCarrLargura);
     t.diamInt = *number(txtCarrDiamInt);
     t.diamExt = *number(txtCarrDiamExt);

@@ -4,6 +4,8 @@
 
 #include "core/containers/Carretel.h"
 #include "core/support/Reporter.h"
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
@@ -162,6 +164,7 @@ bool TfrmMain::openFile(const QString& path)
     tabView->RedrawView();
     tabView->PlaceMarkers();
     pages->setCurrentIndex(0);
+    spoolmar::warnOfBreaches(spoolmar::validate(doc_->ship()));
     return true;
 }
 

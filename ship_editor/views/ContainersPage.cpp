@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "core/validity/PlausibleBounds.h"
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
@@ -319,7 +322,7 @@ void ContainersPage::confirm()
         return;
     }
     const char* factorError = *fatVol < 1   ? "The minimum Volume Safety Factor is 1."
-                              : *fatVol > 3 ? "The maximum Volume Safety Factor is 3."
+                              : *fatVol > bounds::kMaxVolumeSafetyFactor ? "The maximum Volume Safety Factor is 1.9."
                               : *fatPeso < 1 ? "The minimum Weight Safety Factor is 1."
                               : *fatPeso > 3 ? "The maximum Weight Safety Factor is 3."
                                              : nullptr;
@@ -328,6 +331,66 @@ void ContainersPage::confirm()
         return;
     }
     const std::string newName = txtContName->text().toStdString();
+    if (QString::fromStdString(newName).trimmed().isEmpty()) {
+        reportMessage("The container must have a name!", MsgIcon::Error);
+        return;
+    }
+    QStringList allowedTypes;
+    for (int i = 0; i < lstCarreteis->count(); ++i)
+        if (lstCarreteis->item(i)->checkState() == Qt::Checked)
+            allowedTypes << lstCarreteis->item(i)->text();
+    {
+        ContainerValues v = ContainerValues::of(*c);
+        v.nome = newName;
+        v.x = *x;
+        v.y = *y;
+        v.diamIntRed = *redInt;
+        v.diamExtRed = *redExt;
+        v.fSegPeso = *fatPeso;
+        v.fSegVol = *fatVol;
+        if (reel) {
+            v.altSup = *altSup;
+            v.leftRed = *left;
+            v.rightRed = *right;
+            // The first allowed type is mounted on Ok: its drum is what the reductions reduce.
+            if (!allowedTypes.isEmpty())
+                if (auto t = doc_.ship().findCarretelTipoByName(allowedTypes.front().toStdString())) {
+                    v.diamExt = t->diamExt;
+                    v.diamInt = t->diamInt;
+                    v.largura = t->largura;
+                }
+        } else {
+            v.diamInt = *diamInt;
+            v.diamExt = *diamExt;
+            v.largura = *altura;
+            v.pCont = *peso;
+            v.cap = *cap;
+        }
+        const std::pair<const char*, QLineEdit*> fields[] = {
+            {"x", txtContX},           {"y", txtContY},           {"diamIntRed", txtContRedDiamInt},
+            {"diamExtRed", txtContRedDiamExt}, {"fSegPeso", txtContFatPeso}, {"fSegVol", txtContFatVol},
+            {"altSup", txtContAlturaSup}, {"leftRed", txtContRedLeft}, {"rightRed", txtContRedRight},
+            {"diamInt", txtContDiamInt}, {"diamExt", txtContDiamExt}, {"largura", txtContAltura},
+            {"pCont", txtContPeso},     {"cap", txtContCapacidade}};
+        for (const RuleBreach& b : validate(v))
+            for (const auto& [field, e] : fields)
+                if (b.field == field && e->isVisibleTo(this)) {
+                    QString caption = QString::fromStdString(b.field);
+                    for (QLabel* l : labels_)
+                        if (l && l->buddy() == e)
+                            caption = l->text();
+                    reportBreach(b, caption);
+                    e->setFocus();
+                    e->selectAll();
+                    return;
+                }
+    }
+    // Names differing only by blanks around them are one name.
+    for (const auto& other : doc_.ship().containers)
+        if (other && other.get() != c && sameName(other->nome, newName)) {
+            reportMessage("There is a container with this name already!", MsgIcon::Error);
+            return;
+        }
     if (newName != c->nome) {
         const Container* other = doc_.ship().findContainer(newName);
         // A new spelling of the same name is a rename too.

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/validity/PlausibleBounds.h"
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "core/containers/Carretel.h"
 #include "core/files/NumberFormat.h"
 #include "core/support/Reporter.h"
@@ -197,8 +200,9 @@ void TfrmContainer::Button2Click()
         reportMessage("The minimum Volume Safety Factor is 1.", MsgIcon::Error);
         return;
     }
-    if (*vol > 3) {
-        reportMessage("The maximum Volume Safety Factor is 3.", MsgIcon::Error);
+    // The calculation divides the usable volume by (2 - factor): the factor stays below 2.
+    if (*vol > bounds::kMaxVolumeSafetyFactor) {
+        reportMessage("The maximum Volume Safety Factor is 1.9.", MsgIcon::Error);
         return;
     }
     if (*wei < 1) {
@@ -235,8 +239,47 @@ void TfrmContainer::Button2Click()
             }
         }
     }
+    if (!refuseBreach(s))
+        return;
     result_ = s;
     accept();
+}
+
+bool TfrmContainer::refuseBreach(const ContainerSettings& s)
+{
+    ContainerValues v = ContainerValues::of(*container_);
+    v.diamIntRed = s.diamIntRed;
+    v.diamExtRed = s.diamExtRed;
+    v.leftRed = s.leftRed;
+    v.rightRed = s.rightRed;
+    v.fSegVol = s.fSegVol;
+    v.fSegPeso = s.fSegPeso;
+    if (s.carr) {
+        v.diamExt = s.carr->diamExt;
+        v.diamInt = s.carr->diamInt;
+        v.largura = s.carr->largura;
+        v.pCont = s.carr->pCont;
+        v.cap = s.carr->cap;
+    }
+    struct Field {
+        const char* name;
+        QLabel* caption;
+        QLineEdit* edit;
+    };
+    const Field fields[] = {{"diamIntRed", lblIntDiamRed_, intdiamred}, {"diamExtRed", lblExtDiamRed_, extdiamred},
+                            {"leftRed", lblLeftRed_, leftwred},         {"rightRed", lblRightRed_, rightwred},
+                            {"fSegVol", lblVolSafe_, volsafefactot},    {"fSegPeso", lblWeiSafe_, weisafefactot}};
+    // Only what this dialog edits is refused here: a value it does not show (a reel
+    // type's size, the deck position) is the ship editor's to mend.
+    for (const RuleBreach& b : validate(v))
+        for (const Field& f : fields)
+            if (b.field == f.name && f.edit->isVisibleTo(this)) {
+                reportBreach(b, f.caption->text());
+                f.edit->setFocus();
+                f.edit->selectAll();
+                return false;
+            }
+    return true;
 }
 
 }  // namespace spoolmar::dialogs

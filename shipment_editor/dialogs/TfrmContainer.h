@@ -56,6 +56,8 @@ private:
     QLabel* lblRightRed_ = nullptr;
     QLabel* lblVolSafe_ = nullptr;
     QLabel* lblWeiSafe_ = nullptr;
+    // False, after naming the field, when the settings would break a validity rule.
+    bool refuseBreach(const ContainerSettings& s);
     const Container* container_ = nullptr;
     ContainerSettings result_;
 };

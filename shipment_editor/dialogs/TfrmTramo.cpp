@@ -15,6 +15,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/validity/Validity.h"
+#include "core/records/StructureChanges.h"
+#include "desktop/BreachText.h"
+#include "qtadapter/ReportText.h"
 #include "core/files/NumberFormat.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
@@ -196,6 +200,10 @@ void TfrmTramo::buildForm()
 
     lblFit = makeLabel("lblFit");
     lblFit->setWordWrap(true);
+    lblStale = makeLabel("lblStale");
+    lblStale->setWordWrap(true);
+    lblStale->setStyleSheet(QStringLiteral("color: #a05000;"));
+    lblStale->hide();
     lblFitWarning = makeLabel("lblFitWarning");
     lblFitWarning->setWordWrap(true);
     lblFitWarning->setStyleSheet(QStringLiteral("color: #c00000;"));
@@ -203,6 +211,7 @@ void TfrmTramo::buildForm()
     middle->addLayout(fields);
     middle->addSpacing(4);
     middle->addWidget(lblFit);
+    middle->addWidget(lblStale);
     middle->addWidget(lblFitWarning);
     middle->addStretch(1);
 
@@ -451,11 +460,14 @@ const Estrutura* TfrmTramo::lookUp(const QString& code) const
     const std::string cod = code.trimmed().toStdString();
     if (cod.empty())
         return nullptr;
-    if (db_)
-        if (const Estrutura* e = db_->findEstrutura(cod))
-            return e;
+    // The shipment's own copy first: taking the database's figures would weigh every
+    // section of the structure again, which is the explicit "Take Structures from
+    // Database..." step, never a side effect of Ok.
     if (shipment_)
-        return shipment_->estruturas.findEstrutura(cod);
+        if (const Estrutura* e = shipment_->estruturas.findEstrutura(cod))
+            return e;
+    if (db_)
+        return db_->findEstrutura(cod);
     return nullptr;
 }
 
@@ -472,6 +484,12 @@ void TfrmTramo::showStructure(const Estrutura* e)
     line(lblPesoAgCheia, "Full: ", number(&Estrutura::pCheiaAg));
     line(lblMbr, "MBR (mm): ", number(&Estrutura::mbr));
     line(lblFabricante, "Manufacturer: ", e ? QString::fromStdString(e->fab) : QString());
+    const Estrutura* inDb = e && db_ ? db_->findEstrutura(e->cod) : nullptr;
+    const bool stale = inDb && inDb != e && !(*inDb == *e);
+    lblStale->setVisible(stale);
+    lblStale->setText(stale ? qtr("The shipment's copy of this structure differs from the database: %1")
+                                  .arg(QString::fromStdString(spoolmar::StructureChange{*e, *inDb}.text()))
+                            : QString());
 }
 
 void TfrmTramo::cmbEstruturaSelect()
@@ -581,9 +599,50 @@ void TfrmTramo::btOkClick()
         return;
     }
     copyChoices(confirmed);
+    if (!refuseBreach(confirmed))
+        return;
     confirmed.mbrExcedido = false;
     work_ = confirmed;
     accept();
+}
+
+bool TfrmTramo::refuseBreach(const Tramo& section)
+{
+    if (section.est)
+        if (const auto bad = spoolmar::validate(*section.est); !bad.empty()) {
+            reportText("The structure %1 holds values that cannot be true:\n%2",
+                       qtr("The structure %1 holds values that cannot be true:\n%2")
+                           .arg(QString::fromStdString(section.est->cod), spoolmar::breachList(bad)),
+                       MsgIcon::Error);
+            return false;
+        }
+    const auto breaches = spoolmar::validate(section);
+    if (breaches.empty())
+        return true;
+    const spoolmar::RuleBreach& b = breaches.front();
+    struct Field {
+        const char* name;
+        QLabel* caption;
+        QLineEdit* edit;
+    };
+    const Field fields[] = {{"comp", labels_->comp, txtComp},
+                            {"pAc", labels_->pesoAc, txtPesoAc},
+                            {"fLaps", labels_->fundoVoltas, txtFundoVoltas},
+                            {"tLaps", labels_->topoVoltas, txtTopoVoltas}};
+    for (const Field& f : fields)
+        if (b.field == f.name) {
+            QString caption = f.caption->text();
+            if (b.field == "fLaps")
+                caption = labels_->bottom->title() + QStringLiteral(": ") + caption;
+            else if (b.field == "tLaps")
+                caption = labels_->top->title() + QStringLiteral(": ") + caption;
+            spoolmar::reportBreach(b, caption);
+            f.edit->setFocus();
+            f.edit->selectAll();
+            return false;
+        }
+    spoolmar::reportBreach(b, QString::fromStdString(b.field));
+    return false;
 }
 
 void TfrmTramo::updateFit()

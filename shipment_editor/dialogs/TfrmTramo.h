@@ -83,6 +83,7 @@ public:
     QLineEdit* txtFundoVoltas = nullptr;
     QLineEdit* txtTopoVoltas = nullptr;
     QLabel* lblFit = nullptr;         // "R1: fits up to 812.3 m (limit: weight)"
+    QLabel* lblStale = nullptr;  // the shipment's copy of the structure differs from the database
     QLabel* lblFitWarning = nullptr;  // longer than what fits, or bent too tight
     TramoView* preview = nullptr;
     QPushButton* btOk = nullptr;
@@ -101,6 +102,9 @@ private:
     bool readNumbers(Tramo& into) const;
     void copyChoices(Tramo& into) const;
     void btOkClick();
+    // False, after telling the user which field breaks which rule, when the section
+    // or its structure breaks one.
+    bool refuseBreach(const Tramo& section);
     // The fit line: longest() when what it depends on changed, the warnings for the length.
     void updateFit();
 

@@ -27,6 +27,14 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "core/validity/Validity.h"
+#include "core/records/StructureChanges.h"
+#include "shipment_editor/commands/StructuresCommand.h"
+#include "qtadapter/ReportText.h"
+#include <QUndoStack>
+#include <QMessageBox>
+#include <QStringList>
+#include "desktop/BreachText.h"
 #include "desktop/LanguageActions.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
@@ -148,6 +156,7 @@ void TfrmMain::createActions()
     make(ActSalvarComo, "ActSalvarComo", &TfrmMain::salvarComo);
     make(ActSalvarTodos, "ActSalvarTodos", &TfrmMain::salvarTodos);
     make(ActAtualizaTipos, "ActAtualizaTipos", &TfrmMain::atualizaTipos);
+    make(ActTomaEstruturas, "ActTomaEstruturas", &TfrmMain::tomaEstruturas);
     make(ActFechar, "ActFechar", &TfrmMain::fechar);
     make(ActFecharTodos, "ActFecharTodos", &TfrmMain::fecharTodos);
     make(ActImprimir, "ActImprimir", &TfrmMain::imprimir);
@@ -223,6 +232,7 @@ void TfrmMain::createMenus()
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActAtualizaTipos);
     mnuArquivo->addAction(ActPlanLoad);
+    mnuArquivo->addAction(ActTomaEstruturas);
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActImprimir);
     mnuArquivo->addSeparator();
@@ -334,6 +344,7 @@ void TfrmMain::retranslate()
     ActSalvarComo->setText(qtr("Save &As..."));
     ActSalvarTodos->setText(qtr("Save All"));
     ActAtualizaTipos->setText(qtr("Update Structures"));
+    ActTomaEstruturas->setText(qtr("Take Structures from Database..."));
     ActFechar->setText(qtr("&Close"));
     ActFecharTodos->setText(qtr("Close All"));
     ActImprimir->setText(qtr("Print..."));
@@ -644,9 +655,11 @@ bool TfrmMain::openShipment(const QString& path)
     }
     bool ok = false;
     try {
-        addShipmentWindow(new TfrmCarregamento(QFileInfo(path).absoluteFilePath()));
+        auto* window = new TfrmCarregamento(QFileInfo(path).absoluteFilePath());
+        addShipmentWindow(window);
         ok = true;
         qCInfo(logFiles).noquote() << "opened" << QFileInfo(path).absoluteFilePath();
+        spoolmar::warnOfBreaches(spoolmar::validate(window->carregamento()));
     } catch (const std::exception&) {
         qCWarning(logFiles).noquote() << "could not open" << QFileInfo(path).absoluteFilePath();
         reportMessage("Corrupted or invalid Shipment File!", MsgIcon::Error);
@@ -713,6 +726,47 @@ void TfrmMain::atualizaTipos()
     // Template section types over the shipment's own: a change to the file like any
     // other, so one undoable step that marks the shipment modified.
     w->document().setSectionTypes(ctl_.config.tipos);
+    w->refresh();
+    // The sections keep the shipment's own copies; say when the database now differs.
+    const auto changes = spoolmar::structureChanges(w->carregamento().estruturas, ctl_.estruturas);
+    if (!changes.empty())
+        reportText("%1 structures of this shipment differ from the database; the shipment keeps its own "
+                   "figures until you take the new ones with \"Take Structures from Database...\".",
+                   qtr("%1 structures of this shipment differ from the database; the shipment keeps its own "
+                       "figures until you take the new ones with \"Take Structures from Database...\".")
+                       .arg(static_cast<int>(changes.size())),
+                   MsgIcon::Warning);
+}
+
+void TfrmMain::tomaEstruturas()
+{
+    TfrmCarregamento* w = activeShipment();
+    if (!w)
+        return;
+    const auto changes = spoolmar::structureChanges(w->carregamento().estruturas, ctl_.estruturas);
+    if (changes.empty()) {
+        reportMessage("The shipment's structures match the database.", MsgIcon::Information);
+        return;
+    }
+    QStringList lines;
+    for (const auto& c : changes)
+        lines << QString::fromStdString(c.text());
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(appTitle()),
+                    qtr("Take the database's figures for these structures? Every section of them is weighed "
+                        "again; Undo takes the step back."),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDetailedText(lines.join(QLatin1Char('\n')));
+    box.setInformativeText(lines.mid(0, 10).join(QLatin1Char('\n')) +
+                           (lines.size() > 10 ? QStringLiteral("\n...") : QString()));
+    if (box.exec() != QMessageBox::Ok)
+        return;
+    std::vector<Estrutura> before = w->document().structures();
+    std::vector<Estrutura> after = before;
+    for (Estrutura& e : after)
+        for (const auto& c : changes)
+            if (c.mine.cod == e.cod)
+                e = c.theirs;
+    w->document().undoStack()->push(new spoolmar::StructuresCommand(w->document(), std::move(before), std::move(after)));
     w->refresh();
 }
 

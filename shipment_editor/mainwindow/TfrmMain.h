@@ -100,6 +100,7 @@ public:
     QAction* ActSalvarComo = nullptr;
     QAction* ActSalvarTodos = nullptr;
     QAction* ActAtualizaTipos = nullptr;
+    QAction* ActTomaEstruturas = nullptr;
     QAction* ActFechar = nullptr;
     QAction* ActFecharTodos = nullptr;
     QAction* ActImprimir = nullptr;
@@ -162,6 +163,9 @@ private:
     void fecharTodos();
     void sair();
     void atualizaTipos();
+    // The database's figures for the active shipment's structures that differ from its
+    // own copies, after a confirmation that lists every change; one undoable step.
+    void tomaEstruturas();
     void sobre();
     void imprimir();
     void tileHorizontally();

@@ -1,5 +1,7 @@
 #include "shipment_editor/shipment/ShipmentHeader.h"
 
+#include "core/report/FigureText.h"
+
 #include <algorithm>
 
 #include <QAction>
@@ -109,7 +111,9 @@ void ShipmentHeader::showShipment(const Carregamento& shipment)
     gpbNavio_->setTitle(QStringLiteral("[  ") + QString::fromStdString(ship.nome) + QStringLiteral("  ]"));
     if (!edtNome_->isVisible())
         showName(QString::fromStdString(shipment.nome));
-    lblNavioPeso_->setText(qtr("Total Weight: ") + tonnes(shipment.pesoTotal()));
+    const bool trusted = spoolmar::figures::figuresTrusted(ship);
+    lblNavioPeso_->setText(qtr("Total Weight: ") +
+                           (trusted ? tonnes(shipment.pesoTotal()) : qtr("invalid")));
     lblNavioPeso_->adjustSize();
     labels_.push_back(lblNavioPeso_);
 
@@ -126,7 +130,12 @@ void ShipmentHeader::showShipment(const Carregamento& shipment)
         QPalette pal = l->palette();
         pal.setColor(QPalette::WindowText, bgrColor(g.cor));
         l->setPalette(pal);
-        l->setText(QStringLiteral(" - ") + QString::fromStdString(g.nome) + QStringLiteral(": ") + tonnes(kg));
+        bool groupTrusted = true;
+        for (const auto& m : g.membros)
+            if (m && !spoolmar::figures::figuresTrusted(*m))
+                groupTrusted = false;
+        l->setText(QStringLiteral(" - ") + QString::fromStdString(g.nome) + QStringLiteral(": ") +
+                   (groupTrusted ? tonnes(kg) : qtr("invalid")));
         l->adjustSize();
         l->show();
         labels_.push_back(l);

@@ -220,11 +220,15 @@ void ContainerTab::atualiza()
     }
 
     showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::weightWithSafety(c), barPeso_,
-               spoolmar::barPosition(spoolmar::weightPercent(c)));
+               figureBar(c, spoolmar::weightPercent(c)));
     showFigure(lblAlt_, qtr("Height: ") + FigureTexts::height(c), barAlt_,
-               spoolmar::barPosition(spoolmar::heightPercent(c)));
+               figureBar(c, spoolmar::heightPercent(c)));
     showFigure(lblVol_, qtr("Volume: ") + FigureTexts::volumeWithSafety(c), barVol_,
-               spoolmar::barPosition(spoolmar::volumePercent(c)));
+               figureBar(c, spoolmar::volumePercent(c)));
+
+    const QString reasons = invalidReasons(c);
+    for (QLabel* l : {lblPeso_, lblAlt_, lblVol_})
+        l->setToolTip(reasons);
 
     const bool grouped = !c.group.empty();
     lblGrupo_->setText(grouped ? QString::fromStdString(c.group) : QString());

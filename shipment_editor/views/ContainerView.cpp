@@ -317,8 +317,12 @@ void ContainerView::atualiza()
     const bool ruled = c.rule.rule_set && c.rule.rule_tag == formatReal(c.diamExt);
     if (!titleDown_)
         setTitleColor(ruled ? kTitleRule : kTitleNormal);
-    title_->setToolTip(ruled ? QString::fromStdString(c.rule.rule_text) : QString());
-    title_->text = QString::fromStdString(c.nome);
+    // A container that breaks a validity rule says so on its title, the reasons in its tooltip.
+    const QString reasons = invalidReasons(c);
+    title_->setToolTip(!reasons.isEmpty() ? reasons : ruled ? QString::fromStdString(c.rule.rule_text) : QString());
+    title_->text = QString::fromStdString(c.nome) +
+                   (reasons.isEmpty() ? QString() : QStringLiteral(" (") + qtr("invalid") + QStringLiteral(")"));
+    gb_->setToolTip(reasons);
     title_->update();
 
     scroll_->stack(views(), kSectionPitch);
@@ -328,10 +332,10 @@ void ContainerView::atualiza()
     gb_->setTitle(QStringLiteral("  ") + QString::fromStdString(c.descr) + QStringLiteral("  "));
     lblFolga_->setText(c.tipo == kReel ? qtr("Clearance: ") + FigureTexts::clearance(c) : qtr("Clearance: "));
     showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::shortWeight(c), barPeso_,
-               spoolmar::barPosition(spoolmar::weightPercent(c)));
+               figureBar(c, spoolmar::weightPercent(c)));
     showFigure(lblAlt_, qtr("Height: ") + FigureTexts::height(c), barAlt_,
-               spoolmar::barPosition(spoolmar::heightPercent(c)));
+               figureBar(c, spoolmar::heightPercent(c)));
     showFigure(lblVol_, qtr("Volume: ") + FigureTexts::shortVolume(c), barVol_,
-               spoolmar::barPosition(spoolmar::volumePercent(c)));
+               figureBar(c, spoolmar::volumePercent(c)));
     placeFigureLabels();
 }

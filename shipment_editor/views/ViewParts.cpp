@@ -10,6 +10,11 @@
 #include <QMouseEvent>
 
 #include "core/calc/FillLimits.h"
+#include "core/containers/Container.h"
+#include "core/records/Tramo.h"
+#include "core/report/FigureText.h"
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "desktop/BgrColor.h"
 
 // ---- ColorBar -------------------------------------------------------------------
@@ -42,6 +47,24 @@ void ColorBar::applyColor(const QColor& c)
     setStyleSheet(QStringLiteral("QProgressBar { background-color: %1; border: 1px solid #6d7f8c; }"
                                  "QProgressBar::chunk { background-color: %2; }")
                       .arg(bgrCss(0xF0CAA6), c.name()));
+}
+
+int figureBar(const Container& c, double percent)
+{
+    return spoolmar::figures::figuresTrusted(c) ? spoolmar::barPosition(percent) : 100;
+}
+
+QString invalidReasons(const Container& c)
+{
+    auto breaches = spoolmar::validate(c);
+    for (const auto& t : c.tramos()) {
+        for (auto& b : spoolmar::validate(*t))
+            breaches.push_back(std::move(b));
+        if (t->est)
+            for (auto& b : spoolmar::validate(*t->est))
+                breaches.push_back(std::move(b));
+    }
+    return spoolmar::breachList(breaches);
 }
 
 void showFigure(QLabel* label, const QString& text, ColorBar* bar, int position)

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+class Container;
 class QLabel;
 class QMenu;
 
@@ -30,6 +31,11 @@ private:
 // Shows one figure of a container: the text on its label, the position on its
 // bar, and the label in the bar's colour.
 void showFigure(QLabel* label, const QString& text, ColorBar* bar, int position);
+// The position of a figure's bar: full (and so red) when the container breaks a
+// validity rule, whose figures then read "invalid".
+int figureBar(const Container& c, double percent);
+// The broken rules of a container and its sections, one a line; empty when valid.
+QString invalidReasons(const Container& c);
 
 // The surface behind the section views of a container: empty-area clicks, the
 // container menu and drops on empty space are the container's.

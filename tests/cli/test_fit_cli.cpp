@@ -104,7 +104,7 @@ TEST_F(FitCli, StructureFromADatabase)
                   "\t\t<Estrutura cod=\"NEW-1\" fab=\"\" diamExt=\"100\" diamInt=\"50\" pCheia=\"20\" pVazia=\"10\" "
                   "pCheiaAg=\"0\" pVaziaAg=\"0\" mbr=\"0\" tipo=\"0\">\n\t\t\t<descr />\n\t\t\t<obs />\n"
                   "\t\t</Estrutura>\n"
-                  "\t\t<Estrutura cod=\"P100\" fab=\"\" diamExt=\"100\" diamInt=\"50\" pCheia=\"20\" pVazia=\"1000\" "
+                  "\t\t<Estrutura cod=\"P100\" fab=\"\" diamExt=\"100\" diamInt=\"50\" pCheia=\"1000\" pVazia=\"1000\" "
                   "pCheiaAg=\"0\" pVaziaAg=\"0\" mbr=\"0\" tipo=\"0\">\n\t\t\t<descr />\n\t\t\t<obs />\n"
                   "\t\t</Estrutura>\n\t</Estruturas>\n</Haulmark_Structures>\n");
     const std::string db = (dir / "structures.xml").string();

@@ -7,6 +7,7 @@
 
 #include "CaptureReporter.h"
 #include "SampleData.h"
+#include "core/validity/Validity.h"
 #include "core/files/ShipFile.h"
 
 using namespace sample;
@@ -94,7 +95,20 @@ TEST(ShipFile, LenientReading)
     EXPECT_TRUE(rep.messages.empty());
     EXPECT_EQ(n.lock, "maria");
     EXPECT_EQ(n.comp, 120);
-    ASSERT_EQ(n.numCarretelTipos(), 1);  // a second type of the same name is dropped
+    // A second type of the same name is kept, not dropped (its reels would silently
+    // get another drum), and reported by the validity rules with the unknown ids.
+    ASSERT_EQ(n.numCarretelTipos(), 2);
+    std::vector<std::string> breaches;
+    for (const auto& b : spoolmar::validate(n))
+        breaches.push_back(b.text());
+    EXPECT_EQ(breaches, (std::vector<std::string>{
+                            "reel type \"DRUM\": diamInt: must be below diamExt (1), is 1",
+                            "reel type \"DRUM\": nome: another one has this name (letter case and blanks ignored)",
+                            "reel \"R1\": perm: names reel type id 9, which the ship does not hold",
+                            "reel \"R1\": carr: names reel type id 9, which the ship does not hold",
+                            // No type mounted: the reel keeps a new container's 1 mm drum.
+                            "reel \"R2\": diamInt: must be below diamExt (1), is 1",
+                            "reel \"R2\": carr: names reel type id 9, which the ship does not hold"}));
     ASSERT_EQ(n.numContainers(), 2);     // and so is a second container
 
     auto* r1 = dynamic_cast<Carretel*>(n.containerAt(0));

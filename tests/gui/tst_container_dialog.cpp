@@ -65,11 +65,21 @@ private slots:
         QTest::newRow("factor not a number") << "0" << "1.1" << "a" << "Invalid number!";
         // The volume factor is judged before the weight factor.
         QTest::newRow("both too low") << "0" << "0.99" << "0.5" << "The minimum Volume Safety Factor is 1.";
-        QTest::newRow("volume too high") << "0" << "3.01" << "0.5" << "The maximum Volume Safety Factor is 3.";
+        // The calculation divides by (2 - factor): 2 would leave no usable volume.
+        QTest::newRow("volume too high") << "0" << "1.91" << "0.5" << "The maximum Volume Safety Factor is 1.9.";
+        QTest::newRow("volume at the divisor's zero") << "0" << "2" << "1" << "The maximum Volume Safety Factor is 1.9.";
         QTest::newRow("weight too low") << "0" << "1" << "0.99" << "The minimum Weight Safety Factor is 1.";
-        QTest::newRow("weight too high") << "0" << "3" << "3.01" << "The maximum Weight Safety Factor is 3.";
+        QTest::newRow("weight too high") << "0" << "1.9" << "3.01" << "The maximum Weight Safety Factor is 3.";
         QTest::newRow("bounds") << "0" << "1" << "3" << "";
-        QTest::newRow("other bounds") << "0" << "3" << "1" << "";
+        QTest::newRow("other bounds") << "0" << "1.9" << "1" << "";
+        // The basket is 14 m across a 6 m core: 4000 mm of radial depth.
+        QTest::newRow("reduction negative") << "-3000" << "1" << "1"
+                                            << "External Diameter Reduction(mm) must be 0 or more.";
+        QTest::newRow("reduction fills the depth") << "4000" << "1" << "1"
+                                                   << "External Diameter Reduction(mm) must be below 4000.";
+        QTest::newRow("reduction absurd") << "1e300" << "1" << "1"
+                                          << "External Diameter Reduction(mm) must be 40000 or less.";
+        QTest::newRow("reduction just below the depth") << "3999" << "1" << "1" << "";
         QTest::newRow("comma typed, Enter pressed") << "12,5" << "1,25" << "1,1" << "";
     }
     void factorChecksInOrder()

@@ -230,7 +230,9 @@ private slots:
         QCOMPARE(cards[2]->clearanceLabel()->text(), QString("Clearance: "));
     }
 
-    void emptyCapacityAndFlatContainerShowEmptyBars()
+    // No capacity and no depth: nothing computed can be true, so the card says
+    // "invalid" on full red bars and lists why in its tooltip.
+    void emptyCapacityAndFlatContainerShowInvalid()
     {
         Container* c = container(1);
         c->cap = 0;
@@ -238,8 +240,10 @@ private slots:
         c->diamInt = c->diamExt;
         c->altura = 300;
         ContainerView card(1, c, area_, nullptr, nullptr, nullptr);
-        QCOMPARE(card.weightBar()->value(), 0);
-        QCOMPARE(card.heightBar()->value(), 0);
+        QCOMPARE(card.weightBar()->value(), 100);
+        QCOMPARE(card.heightBar()->value(), 100);
+        QCOMPARE(card.weightBar()->barColor(), ColorBar::fullColor());
+        QVERIFY(card.titleBar()->toolTip().contains("cap must be greater than 0."));
     }
 
     void collapseAndExpandTwice()

@@ -29,6 +29,8 @@
 #include "helpers/GuiTestSupport.h"
 #include "helpers/MainFrame.h"
 #include "helpers/ModalAnswerer.h"
+#include "../core/HostileFiles.h"
+#include "core/report/FigureText.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
 #include "desktop/TfrmLogin.h"
@@ -510,6 +512,45 @@ private slots:
         w->setSaveFileChooser([&](QWidget*, const QString&) { return fresh; });
         QVERIFY(w->saveAs());
         QCOMPARE(w->fileName(), fresh);
+    }
+
+    // A file holding values that cannot be true opens as before, with one warning that
+    // names the element, its name and the attribute; its figures read "invalid".
+    void openHostileShipments()
+    {
+        const std::string demo = hostile::readText((kExamples + "/demo-shipment.vdf").toStdString());
+        for (const hostile::Case& c : hostile::cases()) {
+            Installation inst({kBruno});
+            Frame f(inst);
+            f.loginAs(kBruno);
+            ModalAnswerer answers;
+            const QString file = inst.dir.filePath("hostile.vdf");
+            const std::string text = hostile::shipmentText(demo, c);
+            {
+                QFile out(file);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(text.data(), static_cast<qint64>(text.size()));
+            }
+            f.nextShipment = file;
+            f.main.ActAbrir->trigger();
+            QVERIFY2(f.main.numAbertos == 1, c.what);
+            QVERIFY2(answers.boxes.size() == 1, c.what);
+            QCOMPARE(answers.boxes.first().icon, QMessageBox::Warning);
+            // `element "name": attribute ...` of the first line of the rules' report.
+            const std::string line = c.line;
+            const QString element = QString::fromStdString(line.substr(0, line.find('"')));
+            const QString head = QString::fromStdString(line.substr(0, line.find("\"", line.find('"') + 1) + 1));
+            const QString field = QString::fromStdString(
+                line.substr(line.find(": ") + 2, line.find(": ", line.find(": ") + 2) - line.find(": ") - 2));
+            QVERIFY2(answers.boxes.first().text.contains(head + ": " + field + " "),
+                     qPrintable(QString(c.what) + "\n" + answers.boxes.first().text));
+            QVERIFY2(!element.isEmpty(), c.what);
+            QVERIFY2(!spoolmar::figures::figuresTrusted(f.main.activeShipment()->carregamento().navio) ||
+                         line.rfind("structure", 0) == 0 || line.rfind("reel type \"rt", 0) == 0,
+                     c.what);
+            QCOMPARE(fileBytes(file), QByteArray::fromStdString(text));
+            f.main.usuario.reset();
+        }
     }
 
     // Files named on the command line wait for the login, then open as under Open.

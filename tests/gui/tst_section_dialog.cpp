@@ -124,9 +124,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("descr");
-        QTest::newRow("beginning") << "6i" << "6in-FL" << "6 inch flowline";
+        // 6in-FL is the shipment's own copy, without the database's newer description.
+        QTest::newRow("beginning") << "6i" << "6in-FL" << "";
         QTest::newRow("other case") << "4IN-gl" << "4in-GL" << "";
-        QTest::newRow("whole code") << "6in-FL" << "6in-FL" << "6 inch flowline";
+        QTest::newRow("whole code") << "6in-FL" << "6in-FL" << "";
         QTest::newRow("no such code") << "NOPE" << "NOPE" << "";
         QTest::newRow("empty") << "" << "" << "";
     }
@@ -157,6 +158,10 @@ private slots:
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus && focus != d.cmbEstrutura && focus != edit);
 
+        // The difference from the database is shown, with what would change.
+        QCOMPARE(d.lblStale->isVisibleTo(&d), picked == "6in-FL");
+        if (picked == "6in-FL")
+            QVERIFY2(d.lblStale->text().contains("descr \"\" -> \"6 inch flowline\""), qPrintable(d.lblStale->text()));
         if (picked == "6in-FL") {
             d.txtComp->setFocus();
             type(d.txtComp, "100");
@@ -252,7 +257,9 @@ private slots:
         QCOMPARE(t->num, before.num);
     }
 
-    void editConfirmedTakesTheDatabaseStructure()
+    // The shipment's own copy of the structure stays: the database's figures come in only
+    // through the explicit step that lists the changes, never as a side effect of Ok.
+    void editConfirmedKeepsTheShipmentsStructure()
     {
         auto s = ShipmentFixture::shipment();
         const BDEstruturas db = database();
@@ -262,8 +269,8 @@ private slots:
         type(d.txtComp, "900");
         d.btOk->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        // The database's entry (newer data), for the caller to refresh the shipment's copy.
-        QCOMPARE(d.section().est, db.findEstrutura("6in-FL"));
+        QCOMPARE(d.section().est, s->estruturas.findEstrutura("6in-FL"));
+        QVERIFY(d.lblStale->isVisibleTo(&d) == !(*s->estruturas.findEstrutura("6in-FL") == *db.findEstrutura("6in-FL")));
         QCOMPARE(d.section().comp, 900.0);
         QCOMPARE(d.section().num, t->num);
         QCOMPARE(d.section().fTer, t->fTer);

@@ -110,11 +110,20 @@ private slots:
                                             << "The maximum Weight Safety Factor is 3.";
         QTest::newRow("weight factor 0.9") << "Reel A" << "txtContFatPeso" << "0.9"
                                            << "The minimum Weight Safety Factor is 1.";
-        QTest::newRow("volume factor 3") << "Basket 1" << "txtContFatVol" << "3" << "";
-        QTest::newRow("volume factor 4") << "Basket 1" << "txtContFatVol" << "4"
-                                         << "The maximum Volume Safety Factor is 3.";
+        // The calculation divides by (2 - factor): the factor stays below 2.
+        QTest::newRow("volume factor 1.9") << "Basket 1" << "txtContFatVol" << "1.9" << "";
+        QTest::newRow("volume factor 2") << "Basket 1" << "txtContFatVol" << "2"
+                                         << "The maximum Volume Safety Factor is 1.9.";
         QTest::newRow("height 0") << "Basket 1" << "txtContAltura" << "0" << invalid;
-        QTest::newRow("equal diameters") << "Basket 1" << "txtContDiamExt" << "3000" << "";
+        // Nothing fits between equal diameters.
+        QTest::newRow("equal diameters") << "Basket 1" << "txtContDiamExt" << "3000"
+                                         << "Internal Diameter (mm) must be below 3000.";
+        QTest::newRow("X 1e300") << "Basket 1" << "txtContX" << "1e300" << "X (m) must be 1000 or less.";
+        QTest::newRow("negative hub increase") << "Reel A" << "txtContRedDiamInt" << "-3000"
+                                               << "Int Diam Incr (mm) must be 0 or more.";
+        QTest::newRow("width 1e9") << "Basket 1" << "txtContAltura" << "1e9" << "Height (mm) must be 40000 or less.";
+        QTest::newRow("name with a blank after another's") << "Basket 1" << "txtContName" << "Reel A "
+                                                            << "There is a container with this name already!";
         QTest::newRow("outer below inner") << "Carousel 1" << "txtContDiamExt" << "3999"
                                            << "External diameter must be bigger than internal diameter.";
         QTest::newRow("comma") << "Reel B" << "txtContX" << "1,5" << invalid;
@@ -232,8 +241,19 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString invalid = QStringLiteral("Invalid floating point numbers!");
         QTest::newRow("good") << QStringList{"T", "2500", "2000", "4000", "100", "1000"} << "";
-        QTest::newRow("inner 0") << QStringList{"T", "2500", "0", "4000", "0", "0"} << "";
-        QTest::newRow("equal diameters") << QStringList{"T", "2500", "4000", "4000", "1", "1"} << "";
+        // A drum needs a hub, room between hub and flange, and some capacity.
+        QTest::newRow("inner 0") << QStringList{"T", "2500", "0", "4000", "0", "0"}
+                                 << "Internal Diameter (mm) must be greater than 0.";
+        QTest::newRow("equal diameters") << QStringList{"T", "2500", "4000", "4000", "1", "1"}
+                                         << "Internal Diameter (mm) must be below 4000.";
+        QTest::newRow("capacity 0") << QStringList{"T", "2500", "2000", "4000", "0", "0"}
+                                    << "Capacity (kg) must be greater than 0.";
+        QTest::newRow("width 1e9") << QStringList{"T", "1e9", "2000", "4000", "1", "1"}
+                                   << "Width (mm) must be 40000 or less.";
+        QTest::newRow("capacity 1e300") << QStringList{"T", "2500", "2000", "4000", "1", "1e300"}
+                                        << "Capacity (kg) must be 10000000 or less.";
+        QTest::newRow("taken name with a blank") << QStringList{"other ", "2500", "1", "4000", "1", "1"}
+                                                 << "There is a reel type with this name already!";
         QTest::newRow("width 0") << QStringList{"T", "0", "2000", "4000", "1", "1"} << invalid;
         QTest::newRow("outer 0") << QStringList{"T", "2500", "0", "0", "1", "1"} << invalid;
         QTest::newRow("negative inner") << QStringList{"T", "2500", "-1", "4000", "1", "1"} << invalid;

@@ -150,9 +150,11 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("pCheiaAg=\"1E-7\"")));
         QVERIFY(text.contains(QStringLiteral("mbr=\"123456789.125\"")));
 
+        // It reads back whole; an MBR of 123 km is still no real pipe, and check says so.
         const auto [code, out] = cliCheck(path);
-        QCOMPARE(code, 0);
+        QCOMPARE(code, 1);
         QVERIFY2(out.contains(QStringLiteral("structures 3")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral(": mbr: must be 50000 or less, is 123456789.125")), qPrintable(out));
     }
 
     void changesUndoAndRedo()

@@ -215,7 +215,7 @@ private slots:
         f.write("<Haulmark_Structures><Estruturas>"
                 "<Estrutura cod=\"FL-4-PRD\" fab=\"X\" diamExt=\"200\" diamInt=\"100\" pCheia=\"1\" pVazia=\"1\" "
                 "pCheiaAg=\"1\" pVaziaAg=\"1\" mbr=\"1\" tipo=\"0\"><descr/><obs/></Estrutura>"
-                "<Estrutura cod=\"RS-8-PRD\" fab=\" Nortek \" diamExt=\"0.30000000000000004\" diamInt=\"0,1\" "
+                "<Estrutura cod=\"RS-8-PRD\" fab=\" Nortek \" diamExt=\"300.00000000000006\" diamInt=\"0,1\" "
                 "pCheia=\"61.123456789012345678\" pVazia=\"50\" pCheiaAg=\"30\" pVaziaAg=\"20\" mbr=\"1500\" "
                 "tipo=\"-2\"><descr> riser </descr><obs>two\nlines</obs></Estrutura>"
                 "</Estruturas></Haulmark_Structures>");
@@ -248,7 +248,7 @@ private slots:
         w.editar();
         QCOMPARE(w.document().at(1).cod, std::string("rs-8-prd"));
         QCOMPARE(w.document().at(1).mbr, 2900.5);
-        QCOMPARE(w.document().at(1).diamExt, 0.1 + 0.2);  // untouched
+        QCOMPARE(w.document().at(1).diamExt, 300.00000000000006);  // untouched, every digit
         QVERIFY(answerer.boxes.isEmpty());
     }
 
@@ -289,6 +289,7 @@ private slots:
         Estrutura a = structure("B-100", 1), b = structure("A-95", 2), c = structure("C-1000", 3);
         a.diamExt = 100;
         b.diamExt = 95;
+        a.diamInt = b.diamInt = 50;  // the bore inside the pipe
         c.diamExt = 1000;
         c.fab = "OceanLink Pipe";
         writeDatabase(path, {a, b, c});

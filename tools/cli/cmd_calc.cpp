@@ -10,6 +10,8 @@
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
+#include "core/validity/Validity.h"
+#include "tools/cli/InvalidFigures.h"
 #include "tools/cli/JsonOutput.h"
 #include "tools/cli/LimitCode.h"
 #include "tools/cli/ShipmentInput.h"
@@ -32,6 +34,8 @@ int cmdCalc(const CalcOptions& o)
 {
     Carregamento shipment;
     if (!loadShipmentForCommand(o.file, shipment))
+        return 1;
+    if (refuseInvalid("calc", o.file, spoolmar::validate(shipment)))
         return 1;
     calculateShipment(shipment);
 

@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
+#include "core/validity/Validity.h"
 #include "tools/cli/FileInput.h"
 
 namespace {
@@ -24,6 +26,14 @@ struct CheckOptions {
     std::string file;
 };
 
+// One line per broken rule; exit code 1 when there is any.
+int reportBreaches(const std::vector<spoolmar::RuleBreach>& breaches)
+{
+    for (const auto& b : breaches)
+        std::printf("invalid: %s\n", b.text().c_str());
+    return breaches.empty() ? 0 : 1;
+}
+
 // Reads a ship, shipment or structures file, never writes, and tells whether it is valid.
 int cmdCheck(const CheckOptions& o)
 {
@@ -31,18 +41,18 @@ int cmdCheck(const CheckOptions& o)
         .ship = [](Navio& n) {
             std::printf("ship \"%s\": containers %d, reel types %d, groups %d, outline points %zu\n",
                         n.nome.c_str(), n.numContainers(), n.numCarretelTipos(), n.numGrupos(), n.shape.size());
-            return 0;
+            return reportBreaches(spoolmar::validate(n));
         },
         .shipment = [](Carregamento& s) {
             std::printf("shipment \"%s\" on ship \"%s\": containers %d, reel types %d, groups %d, sections %d, "
                         "structures %d\n",
                         s.nome.c_str(), s.navio.nome.c_str(), s.navio.numContainers(), s.navio.numCarretelTipos(),
                         s.navio.numGrupos(), sections(s.navio), s.estruturas.numEstruturas());
-            return 0;
+            return reportBreaches(spoolmar::validate(s));
         },
         .structures = [](BDEstruturas& db) {
             std::printf("structures database: structures %d\n", db.numEstruturas());
-            return 0;
+            return reportBreaches(spoolmar::validate(db));
         },
     });
 }

@@ -11,6 +11,8 @@
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
+#include "core/validity/Validity.h"
+#include "tools/cli/InvalidFigures.h"
 #include "tools/cli/JsonOutput.h"
 #include "tools/cli/LimitCode.h"
 #include "tools/cli/ShipmentInput.h"
@@ -41,6 +43,8 @@ int cmdFit(const FitOptions& o)
     Carregamento shipment;
     if (!loadShipmentForCommand(o.file, shipment))
         return 1;
+    if (refuseInvalid("fit", o.file, spoolmar::validate(shipment)))
+        return 1;
 
     // The database's entry first: a section added now would take it from there.
     BDEstruturas db;
@@ -56,6 +60,9 @@ int cmdFit(const FitOptions& o)
     if (!est)
         return fail("no structure '" + *o.structure + "' in the shipment" +
                     (o.structures ? " or in '" + *o.structures + "'" : std::string()));
+
+    if (refuseInvalid("fit", o.structures.value_or(o.file), spoolmar::validate(*est)))
+        return 1;
 
     std::vector<const Container*> containers;
     if (o.containers.empty()) {

@@ -1,0 +1,93 @@
+#pragma once
+// Shipment files that hold values which cannot be true, made from the demo shipment by
+// changing one attribute (or a few), with the line that the validity rules must give.
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hostile {
+
+struct Edit {
+    std::string from, to;  // the first occurrence of `from` becomes `to`
+};
+
+struct Case {
+    const char* what;
+    std::vector<Edit> edits;
+    std::string line;  // a line the rules must report
+};
+
+inline const std::vector<Case>& cases()
+{
+    static const std::vector<Case> list = {
+        {"section 1e308 m long",
+         {{"comp=\"1450\" poco=\"0\" num=\"MRL23-FL-01\"", "comp=\"1E308\" poco=\"0\" num=\"MRL23-FL-01\""}},
+         "section \"MRL23-FL-01\" (on reel \"Reel 1\"): comp: must be 100000 or less, is 1E308"},
+        {"section of negative length",
+         {{"comp=\"1450\" poco=\"0\" num=\"MRL23-FL-01\"", "comp=\"-1450\" poco=\"0\" num=\"MRL23-FL-01\""}},
+         "section \"MRL23-FL-01\" (on reel \"Reel 1\"): comp: must be greater than 0, is -1450"},
+        {"a billion lost laps",
+         {{"fLaps=\"1\" tTer=\"2\" tFlan=\"1\" tEnrij=\"0\" tLaps=\"0\" />",
+           "fLaps=\"1000000000\" tTer=\"2\" tFlan=\"1\" tEnrij=\"0\" tLaps=\"0\" />"}},
+         "section \"MRL23-FL-01\" (on reel \"Reel 1\"): fLaps: must be 1000 or less, is 1000000000"},
+        {"carousel of outer diameter 0",
+         {{"diamExt=\"24000\" diamInt=\"8000\"", "diamExt=\"0\" diamInt=\"8000\""}},
+         "carousel \"Carousel\": diamExt: must be greater than 0, is 0"},
+        {"carousel core above its outer diameter",
+         {{"diamExt=\"24000\" diamInt=\"8000\"", "diamExt=\"24000\" diamInt=\"25000\""}},
+         "carousel \"Carousel\": diamInt: must be below diamExt (24000), is 25000"},
+        {"basket outer reduction beyond its depth",
+         {{"cap=\"800000\" diamExtRed=\"200\"", "cap=\"800000\" diamExtRed=\"90000\""}},
+         "basket \"Basket A\": diamExtRed: must be 40000 or less, is 90000"},
+        {"reel hub increase of -3000",
+         {{"rightRed=\"100\" diamExtRed=\"300\" diamIntRed=\"0\"", "rightRed=\"100\" diamExtRed=\"300\" diamIntRed=\"-3000\""}},
+         "reel \"Reel 1\": diamIntRed: must be 0 or more, is -3000"},
+        {"volume safety factor 2",
+         {{"fSegPeso=\"1.05\" fSegVol=\"1.1\"", "fSegPeso=\"1.05\" fSegVol=\"2\""}},
+         "reel \"Reel 1\": fSegVol: must be 1.9 or less, is 2"},
+        {"reel type of width 0",
+         {{"diamInt=\"4500\" largura=\"5000\"", "diamInt=\"4500\" largura=\"0\""}},
+         "reel type \"RT-11 400t\": largura: must be greater than 0, is 0"},
+        {"two reel types differing in letter case",
+         {{"nome=\"RT-7 250t\"", "nome=\"rt-11 400T\""}},
+         "reel type \"rt-11 400T\": nome: another one has this name (letter case and blanks ignored)"},
+        {"reel naming a missing reel type",
+         {{"carr=\"2\" perm=\"1 2 \"", "carr=\"7\" perm=\"1 2 \""}},
+         "reel \"Reel 2\": carr: names reel type id 7, which the ship does not hold"},
+        {"structure with its bore above its outer diameter",
+         {{"diamExt=\"245\" diamInt=\"152.4\"", "diamExt=\"245\" diamInt=\"300\""}},
+         "structure \"FL-6-PRD\": diamInt: must be below diamExt (245), is 300"},
+        {"structure lighter full than empty",
+         {{"pCheia=\"83.2\" pVazia=\"65\"", "pCheia=\"83.2\" pVazia=\"95\""}},
+         "structure \"FL-6-PRD\": pVazia: must not exceed pCheia (83.2), is 95"},
+        {"structure 1e300 mm across",
+         {{"diamExt=\"245\" diamInt=\"152.4\"", "diamExt=\"1e300\" diamInt=\"152.4\""}},
+         "structure \"FL-6-PRD\": diamExt: must be 2000 or less, is 1E300"},
+    };
+    return list;
+}
+
+inline std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The demo shipment with the case's edits; throws when an edit finds nothing to change.
+inline std::string shipmentText(const std::string& demo, const Case& c)
+{
+    std::string text = demo;
+    for (const Edit& e : c.edits) {
+        const auto at = text.find(e.from);
+        if (at == std::string::npos)
+            throw std::runtime_error(std::string("no '") + e.from + "' in the demo shipment");
+        text.replace(at, e.from.size(), e.to);
+    }
+    return text;
+}
+
+}  // namespace hostile
