@@ -4,11 +4,15 @@
 
 #include "core/containers/Carretel.h"
 #include "core/files/NumberFormat.h"
+#include "core/validity/Validity.h"
 
 namespace spoolmar::plan {
 
 ContainerRefusal containerRefusal(const Container& c)
 {
+    // Figures computed from impossible values would let the planner fill it beyond any truth.
+    if (!validate(c).empty())
+        return ContainerRefusal::invalid;
     // The same test as the container page's highlight.
     if (c.rule.rule_set && c.rule.rule_tag == formatReal(c.diamExt))
         return ContainerRefusal::ruleApplies;

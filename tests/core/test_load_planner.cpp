@@ -313,3 +313,30 @@ TEST(LoadPlanner, SameSeedSamePlan)
 }
 
 } // namespace
+
+// Which containers the planner may fill: one whose values break a validity rule is
+// left alone like one whose diameter rule is in force.
+TEST(ContainerRules, RefusedContainers)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Carretel&)> change;
+        ContainerRefusal expected;
+    };
+    const Case cases[] = {
+        {"plausible reel", [](Carretel&) {}, ContainerRefusal::none},
+        {"no outer diameter", [](Carretel& r) { r.diamExt = 0; }, ContainerRefusal::invalid},
+        {"hub wider than the flange", [](Carretel& r) { r.diamInt = 6000; }, ContainerRefusal::invalid},
+        {"volume factor of 2", [](Carretel& r) { r.fSegVol = 2; }, ContainerRefusal::invalid},
+        {"rule in force", [](Carretel& r) {
+             r.rule.rule_set = true;
+             r.rule.rule_tag = formatReal(r.diamExt);
+         }, ContainerRefusal::ruleApplies},
+    };
+    for (const Case& c : cases) {
+        PlanFixture f;
+        Carretel& reel = f.reel(100);
+        c.change(reel);
+        EXPECT_EQ(containerRefusal(reel), c.expected) << c.what;
+    }
+}
