@@ -16,18 +16,18 @@
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
+#include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/dialogs/TfrmPlanLoad.h"
 #include "shipment_editor/document/SectionRecord.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/mainwindow/ImportPackingListFlow.h"
 
 namespace spoolmar {
 namespace {
 
 // A packing list larger than this is no packing list.
 constexpr size_t kMaxListBytes = size_t(64) << 20;
-// Errors shown at once; the rest are counted.
-constexpr size_t kShownErrors = 15;
 
 QString title() { return QString::fromStdString(appTitle()); }
 
@@ -59,12 +59,7 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
     const plan::PackingContext context{&shipment, &db, false};
     const plan::PackingList list = plan::readPackingList(text, context);
     if (!list.errors.empty()) {
-        QString message = qtr("The packing list has errors; nothing was imported.") + QStringLiteral("\n");
-        for (size_t i = 0; i < list.errors.size() && i < kShownErrors; ++i)
-            message += QStringLiteral("\n") + QString::fromStdString(plan::describe(list.errors[i]));
-        if (list.errors.size() > kShownErrors)
-            message += QStringLiteral("\n") + qtr("... and %1 more.").arg(list.errors.size() - kShownErrors);
-        QMessageBox::critical(parent, title(), message);
+        QMessageBox::critical(parent, title(), packingErrorsMessage(list));
         return;
     }
 
@@ -128,8 +123,9 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
 
 void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, const plan::Plan& plan)
 {
-    const QString step = qtr("Plan Load");
-    doc.undoStack()->beginMacro(step);
+    // The step's text is its message id, translated where it is shown.
+    const char* step = N_("Plan Load");
+    doc.undoStack()->beginMacro(QString::fromUtf8(step));
     for (size_t c = 0; c < plan.stowed.size(); ++c) {
         std::vector<SectionRecord> records;
         for (int s : plan.stowed[c])
