@@ -1,6 +1,9 @@
 #include "shipment_editor/mainwindow/ImportPackingListFlow.h"
 
+#include <array>
 #include <deque>
+
+#include <QUndoStack>
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -51,13 +54,22 @@ QString packingErrorsMessage(const plan::PackingList& list)
 PackingImport importPackingList(ShipmentDocument& doc, const BDEstruturas& db, const std::string& text)
 {
     PackingImport result;
-    const Carregamento& shipment = doc.shipment();
-    const plan::PackingContext context{&shipment, &db, false};
+    Carregamento& shipment = doc.shipment();
+    // Wells and types the list names that the shipment lacks take its free entries.
+    const plan::PackingContext context{&shipment, &db, true};
     const plan::PackingList list = plan::readPackingList(text, context);
     if (!list.errors.empty()) {
         result.errors = packingErrorsMessage(list);
         return result;
     }
+    // The new names are put in place only to resolve the rows, then put through
+    // the document with the sections, so that undo takes them back too.
+    const std::array<Poco, 10> wellsBefore = shipment.pocos;
+    const std::array<TramoTipo, 10> typesBefore = shipment.tipos;
+    plan::takeNewNames(list.rows, shipment);
+    const std::array<Poco, 10> wellsAfter = shipment.pocos;
+    const std::array<TramoTipo, 10> typesAfter = shipment.tipos;
+
     std::deque<Estrutura> structures;
     std::vector<SectionRecord> records;
     for (const plan::PackingRow& row : list.rows) {
@@ -71,8 +83,19 @@ PackingImport importPackingList(ShipmentDocument& doc, const BDEstruturas& db, c
         structures.push_back(*est);
         records.push_back(SectionRecord::of(*plan::makeSectionApart(row, shipment, structures.back())));
     }
-    if (doc.importSections(records, N_("Import Packing List")))
-        result.imported = static_cast<int>(records.size());
+    shipment.pocos = wellsBefore;
+    shipment.tipos = typesBefore;
+    if (records.empty())
+        return result;
+
+    const char* step = N_("Import Packing List");
+    doc.undoStack()->beginMacro(QString::fromUtf8(step));
+    if (wellsAfter != wellsBefore)
+        doc.setWells(wellsAfter);
+    doc.setSectionTypes(typesAfter);  // no step when they are the same
+    doc.importSections(records, step);
+    doc.undoStack()->endMacro();
+    result.imported = static_cast<int>(records.size());
     return result;
 }
 

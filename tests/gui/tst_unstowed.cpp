@@ -26,7 +26,7 @@ namespace {
 
 const char* kList = "section,structure,length_m,well,filled\n"
                     "U1,6in-FL,300,MRL-23,no\n"
-                    "U2,8in-RS,250.5,,yes\n";
+                    "U2,8in-RS,250.5,SEP-08,yes\n";
 
 QStringList nums(TfrmCarregamento& w, int c)
 {
@@ -116,8 +116,12 @@ private slots:
         QCOMPARE(u2.comp, 250.5);
         QVERIFY(u2.cheia);
         QCOMPARE(u2.est, doc.shipment().estruturas.findEstrutura("8in-RS"));
+        // A well the shipment lacks takes its first free entry, in the same step.
+        QCOMPARE(u2.poco, &doc.shipment().pocos[4]);
+        QCOMPARE(doc.shipment().pocos[4].nome, std::string("SEP-08"));
         stack->undo();
         QCOMPARE(unstowed(*w), QStringList{});
+        QCOMPARE(doc.shipment().pocos[4].nome, std::string());
         QVERIFY(w->unstowedList()->isHidden());
         QVERIFY(!w->isModified());
         stack->redo();
