@@ -40,6 +40,8 @@ int cmdCalc(const Args& args)
     out += ", \"volumeTotal\": " + jsonNumber(shipment.volumeTotal());
     out += ", \"pctVolMedio\": " +
            (shipment.navio.containers.empty() ? std::string("null") : jsonNumber(shipment.pctVolMedio()));
+    // Sections of the shipment on no container yet.
+    out += ", \"naoEstivados\": " + std::to_string(shipment.naoEstivados.size());
     out += ", \"containers\": [";
     bool firstContainer = true;
     for (const auto& c : shipment.navio.containers) {
