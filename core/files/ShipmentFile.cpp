@@ -96,6 +96,56 @@ private:
     size_t count_ = 0;
 };
 
+// One <Tramo>, stowed or not; null when it names a structure the file lacks.
+std::unique_ptr<Tramo> readSection(const pugi::xml_node& n, Carregamento& shipment, CodeTable& codes)
+{
+    AttrReader in(n);
+    // Every member has its initializer; this only skips zeroing the block first.
+    auto t = std::make_unique_for_overwrite<Tramo>();
+    t->est = codes.find(in.text("est"));
+    if (!t->est)
+        return nullptr;
+    t->cont = in.integer("cont");
+    t->comp = in.real("comp");
+    t->poco = &shipment.pocos[static_cast<size_t>(tableIndex(in, "poco", shipment.pocos.size()))];
+    t->num = in.text("num");
+    t->obs = in.text("obs");
+    t->tipo = &shipment.tipos[static_cast<size_t>(tableIndex(in, "tipo", shipment.tipos.size()))];
+    t->cheia = isTrue(in.text("cheia"));
+    t->pAc = in.real("pAc");
+    t->fTer = in.integer("fTer");
+    t->fFlan = in.integer("fFlan");
+    t->fEnrij = in.integer("fEnrij");
+    t->fLaps = in.integer("fLaps");
+    t->tTer = in.integer("tTer");
+    t->tFlan = in.integer("tFlan");
+    t->tEnrij = in.integer("tEnrij");
+    t->tLaps = in.integer("tLaps");
+    return t;
+}
+
+void writeSection(pugi::xml_node& list, const Tramo& t, int cont)
+{
+    pugi::xml_node n = list.append_child("Tramo");
+    putText(n, "est", t.est ? t.est->cod : std::string());
+    putInt(n, "cont", cont);
+    putReal(n, "comp", t.comp);
+    putInt(n, "poco", t.poco ? t.poco->id : 0);
+    putText(n, "num", t.num);
+    putText(n, "obs", t.obs);
+    putInt(n, "tipo", t.tipo ? t.tipo->id : 0);
+    putBool(n, "cheia", t.cheia);
+    putReal(n, "pAc", t.pAc);
+    putInt(n, "fTer", t.fTer);
+    putInt(n, "fFlan", t.fFlan);
+    putInt(n, "fEnrij", t.fEnrij);
+    putInt(n, "fLaps", t.fLaps);
+    putInt(n, "tTer", t.tTer);
+    putInt(n, "tFlan", t.tFlan);
+    putInt(n, "tEnrij", t.tEnrij);
+    putInt(n, "tLaps", t.tLaps);
+}
+
 } // namespace
 
 bool readShipment(Carregamento& shipment, XmlDocument& doc)
@@ -148,34 +198,11 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
                     throw FileFormatError(std::string("unexpected element <") + n.name() + "> in <Tramos>");
                 continue;
             }
-            AttrReader in(n);
-            // Every member has its initializer; this only skips zeroing the block first.
-            auto t = std::make_unique_for_overwrite<Tramo>();
-            t->est = codes.find(in.text("est"));
-            if (!t->est) {
+            auto t = readSection(n, shipment, codes);
+            if (!t || !shipment.navio.containerAt(t->cont)) {
                 handOver();
                 return false;
             }
-            t->cont = in.integer("cont");
-            if (!shipment.navio.containerAt(t->cont)) {
-                handOver();
-                return false;
-            }
-            t->comp = in.real("comp");
-            t->poco = &shipment.pocos[static_cast<size_t>(tableIndex(in, "poco", shipment.pocos.size()))];
-            t->num = in.text("num");
-            t->obs = in.text("obs");
-            t->tipo = &shipment.tipos[static_cast<size_t>(tableIndex(in, "tipo", shipment.tipos.size()))];
-            t->cheia = isTrue(in.text("cheia"));
-            t->pAc = in.real("pAc");
-            t->fTer = in.integer("fTer");
-            t->fFlan = in.integer("fFlan");
-            t->fEnrij = in.integer("fEnrij");
-            t->fLaps = in.integer("fLaps");
-            t->tTer = in.integer("tTer");
-            t->tFlan = in.integer("tFlan");
-            t->tEnrij = in.integer("tEnrij");
-            t->tLaps = in.integer("tLaps");
             read[static_cast<size_t>(t->cont)].push_back(std::move(t));
         }
     } catch (...) {
@@ -183,6 +210,21 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
         throw;
     }
     handOver();
+
+    if (const pugi::xml_node list = root.child("NaoEstivados")) {
+        for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling()) {
+            if (!AttrReader::sameName(n.name(), "Tramo")) {
+                if (n.type() == pugi::node_element)
+                    throw FileFormatError(std::string("unexpected element <") + n.name() + "> in <NaoEstivados>");
+                continue;
+            }
+            auto t = readSection(n, shipment, codes);
+            if (!t)
+                return false;
+            t->cont = -1;
+            shipment.naoEstivados.push_back(std::move(t));
+        }
+    }
     return true;
 }
 
@@ -214,25 +256,15 @@ spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc)
         if (!cont)
             continue;
         for (const auto& t : cont->tramos()) {
-            pugi::xml_node n = sections.append_child("Tramo");
-            putText(n, "est", t->est ? t->est->cod : std::string());
-            putInt(n, "cont", c);
-            putReal(n, "comp", t->comp);
-            putInt(n, "poco", t->poco ? t->poco->id : 0);
-            putText(n, "num", t->num);
-            putText(n, "obs", t->obs);
-            putInt(n, "tipo", t->tipo ? t->tipo->id : 0);
-            putBool(n, "cheia", t->cheia);
-            putReal(n, "pAc", t->pAc);
-            putInt(n, "fTer", t->fTer);
-            putInt(n, "fFlan", t->fFlan);
-            putInt(n, "fEnrij", t->fEnrij);
-            putInt(n, "fLaps", t->fLaps);
-            putInt(n, "tTer", t->tTer);
-            putInt(n, "tFlan", t->tFlan);
-            putInt(n, "tEnrij", t->tEnrij);
-            putInt(n, "tLaps", t->tLaps);
+            writeSection(sections, *t, c);
         }
+    }
+    // Sections on no container yet, in an element of their own: a reader that
+    // does not know it passes it by.
+    if (!shipment.naoEstivados.empty()) {
+        pugi::xml_node unstowed = root.append_child("NaoEstivados");
+        for (const auto& t : shipment.naoEstivados)
+            writeSection(unstowed, *t, -1);
     }
 
     spoolmar::SaveResult saved = fresh.save();

@@ -62,6 +62,38 @@ Tramo* Carregamento::addTramo(std::unique_ptr<Tramo> t)
     return raw;
 }
 
+Tramo* Carregamento::addNaoEstivado(std::unique_ptr<Tramo> t, int index)
+{
+    if (!t || !t->est || !t->poco || !t->tipo)
+        return nullptr;
+    const int32_t well = t->poco->id;
+    const int32_t type = t->tipo->id;
+    if (well < 0 || well >= static_cast<int32_t>(pocos.size()) || type < 0
+        || type >= static_cast<int32_t>(tipos.size()))
+        return nullptr;
+    t->est = addEstrutura(*t->est);
+    t->poco = &pocos[static_cast<size_t>(well)];
+    t->tipo = &tipos[static_cast<size_t>(type)];
+    t->cont = -1;
+    Tramo* raw = t.get();
+    if (index < 0 || static_cast<size_t>(index) >= naoEstivados.size())
+        naoEstivados.push_back(std::move(t));
+    else
+        naoEstivados.insert(naoEstivados.begin() + index, std::move(t));
+    salvo = false;
+    return raw;
+}
+
+std::unique_ptr<Tramo> Carregamento::takeNaoEstivado(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= naoEstivados.size())
+        return nullptr;
+    std::unique_ptr<Tramo> t = std::move(naoEstivados[static_cast<size_t>(index)]);
+    naoEstivados.erase(naoEstivados.begin() + index);
+    salvo = false;
+    return t;
+}
+
 void Carregamento::removeTramo(Tramo* t)
 {
     if (!t)

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/records/Poco.h"
 #include "core/records/Tramo.h"
@@ -28,12 +29,21 @@ public:
     BDEstruturas estruturas;
     std::array<Poco, 10> pocos;
     std::array<TramoTipo, 10> tipos;
+    // Sections of the campaign on no container yet, in the order they came (an
+    // imported packing list). Owned here; their cont is -1.
+    std::vector<std::unique_ptr<Tramo>> naoEstivados;
 
     void setNome(const std::string& n) { nome = n; }
     Estrutura* addEstrutura(const Estrutura& s);
     // Takes a new section; its cont must name a container of the ship. Returns the section.
     Tramo* addTramo(std::unique_ptr<Tramo> t);
     void removeTramo(Tramo* t);
+    // Takes a section into the not-yet-stowed list at index (-1 or past the end:
+    // at the end); its structure becomes the shipment's entry. Null when its
+    // well or type is not one of the shipment's tables.
+    Tramo* addNaoEstivado(std::unique_ptr<Tramo> t, int index = -1);
+    // Hands back the not-yet-stowed section at index, null when there is none.
+    std::unique_ptr<Tramo> takeNaoEstivado(int index);
     void moveTramo(Tramo* t, int target, int b);
     // Takes back structures that addEstrutura appended: keeps the first n entries.
     // No section may refer to the dropped ones.

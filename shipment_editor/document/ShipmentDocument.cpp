@@ -9,6 +9,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/commands/SectionCommands.h"
 #include "shipment_editor/commands/ShipmentCommands.h"
+#include "shipment_editor/commands/UnstowedCommands.h"
 
 namespace spoolmar {
 
@@ -249,6 +250,34 @@ bool ShipmentDocument::configureContainer(int container, const ContainerState& s
     return true;
 }
 
+bool ShipmentDocument::importSections(const std::vector<SectionRecord>& records, const char* msgid)
+{
+    if (records.empty())
+        return false;
+    stack_->push(new ImportSectionsCommand(*this, records, QString::fromUtf8(msgid)));
+    return true;
+}
+
+bool ShipmentDocument::stowSection(int index, int container, int b)
+{
+    const Container* target = shipment_->navio.containerAt(container);
+    if (index < 0 || static_cast<size_t>(index) >= shipment_->naoEstivados.size() || !target)
+        return false;
+    const int n = target->numTramos();
+    const int position = b < 0 || b >= n ? -1 : b;
+    stack_->push(new StowSectionCommand(*this, index, container, position));
+    return true;
+}
+
+bool ShipmentDocument::unstowSection(SectionId id)
+{
+    const Place from = placeOf(id);
+    if (!from.valid())
+        return false;
+    stack_->push(new UnstowSectionCommand(*this, id, from));
+    return true;
+}
+
 // ---- steps -----------------------------------------------------------------------
 
 SectionId ShipmentDocument::insertRecord(const SectionRecord& record, int container, int position, SectionId id)
@@ -372,6 +401,26 @@ std::vector<Estrutura> ShipmentDocument::structures() const
     for (int i = 0; i < list.numEstruturas(); ++i)
         out.push_back(*list.estruturaAt(i));
     return out;
+}
+
+void ShipmentDocument::insertUnstowed(const SectionRecord& record, int index)
+{
+    SectionRecord r = record;
+    // Judged anew by the container it goes to.
+    r.data.mbrExcedido = false;
+    if (!shipment_->addNaoEstivado(r.make(*shipment_), index))
+        return;
+    emit unstowedChanged();
+}
+
+SectionRecord ShipmentDocument::takeUnstowed(int index)
+{
+    std::unique_ptr<Tramo> t = shipment_->takeNaoEstivado(index);
+    if (!t)
+        return {};
+    SectionRecord record = SectionRecord::of(*t);
+    emit unstowedChanged();
+    return record;
 }
 
 void ShipmentDocument::restoreStructures(const std::vector<Estrutura>& list)

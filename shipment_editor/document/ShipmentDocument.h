@@ -79,6 +79,13 @@ public:
     bool moveCard(int container, QPoint from, QPoint to);
     // The ten section types (Update Structures); no step when they are already equal.
     bool setSectionTypes(const std::array<TramoTipo, 10>& types);
+    // Appends the sections to the not-yet-stowed list (Import Packing List).
+    bool importSections(const std::vector<SectionRecord>& records, const char* msgid);
+    // Moves the not-yet-stowed section at `index` into container `container` before
+    // the section at position b there (-1: the end).
+    bool stowSection(int index, int container, int b);
+    // Takes the section off its container to the end of the not-yet-stowed list.
+    bool unstowSection(SectionId id);
 
     // ---- steps of the commands: no undo history of their own ----
     // Adds the record's section at `position` of the container (-1: the end) under
@@ -95,6 +102,10 @@ public:
     void setCardPosition(int container, QPoint topLeft);
     void setTypeValues(const std::array<TramoTipo, 10>& types);
     std::vector<Estrutura> structures() const;
+    // Puts the record's section at `index` of the not-yet-stowed list (-1: the end).
+    void insertUnstowed(const SectionRecord& record, int index);
+    // Takes the not-yet-stowed section at `index` out and hands back its values.
+    SectionRecord takeUnstowed(int index);
     // Puts the structure list back as it was (values and length).
     void restoreStructures(const std::vector<Estrutura>& list);
 
@@ -111,6 +122,8 @@ signals:
     void cardMoved(int container);
     void wellsChanged();
     void sectionTypesChanged();
+    // The not-yet-stowed list changed.
+    void unstowedChanged();
     void nameChanged();
     // The modified mark may have changed.
     void modifiedChanged();

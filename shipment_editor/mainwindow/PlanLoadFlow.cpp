@@ -21,14 +21,13 @@
 #include "shipment_editor/dialogs/TfrmPlanLoad.h"
 #include "shipment_editor/document/SectionRecord.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/mainwindow/ImportPackingListFlow.h"
 
 namespace spoolmar {
 namespace {
 
 // A packing list larger than this is no packing list.
 constexpr size_t kMaxListBytes = size_t(64) << 20;
-// Errors shown at once; the rest are counted.
-constexpr size_t kShownErrors = 15;
 
 QString title() { return QString::fromStdString(appTitle()); }
 
@@ -43,10 +42,85 @@ bool stowedAlready(const Carregamento& s, const std::string& num)
     return false;
 }
 
+// Plans the sections with progress and Cancel, and shows the plan; true when
+// the user accepts it.
+bool planAndShow(QWidget* parent, Carregamento& shipment, plan::ShipmentPlanning& planning, plan::Plan& plan)
+{
+    plan::ScratchEvaluator evaluator;
+    QProgressDialog progress(qtr("Planning the load..."), qtr("Cancel"), 0, 1000, parent);
+    progress.setWindowTitle(title());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    plan::PlanOptions options;
+    options.seconds = 120;
+    options.progress = [&progress](double done) {
+        progress.setValue(static_cast<int>(done * 1000));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    QCoreApplication::processEvents();
+    plan = planning.run(evaluator, options);
+    progress.reset();
+
+    std::vector<dialogs::TfrmPlanLoad::Bars> before, after;
+    const auto& containers = planning.containers();
+    for (size_t c = 0; c < containers.size(); ++c) {
+        if (!containers[c].container) {
+            before.emplace_back();
+            after.emplace_back();
+            continue;
+        }
+        before.push_back(bars(evaluator.evaluate(*containers[c].container, containers[c].kept)));
+        std::vector<const Tramo*> list2 = containers[c].kept;
+        for (int s : plan.stowed[c])
+            list2.push_back(planning.sections()[static_cast<size_t>(s)].tramo);
+        after.push_back(bars(evaluator.evaluate(*containers[c].container, list2)));
+    }
+    dialogs::TfrmPlanLoad preview(parent);
+    preview.show(shipment, planning.sections(), plan, before, after);
+    return preview.exec() == QDialog::Accepted;
+}
+
+// The not-yet-stowed sections planned onto the shipment; each one the plan
+// stows leaves the list, in one undoable step.
+void planUnstowed(QWidget* parent, ShipmentDocument& doc)
+{
+    Carregamento& shipment = doc.shipment();
+    std::vector<const Tramo*> originals;
+    std::vector<std::unique_ptr<Tramo>> sections;
+    for (const auto& t : shipment.naoEstivados) {
+        originals.push_back(t.get());
+        sections.push_back(std::make_unique<Tramo>(*t));
+        sections.back()->cont = 0;
+    }
+    const std::vector<int> sequences(sections.size(), 0);
+    plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, false);
+    plan::Plan plan;
+    if (!planAndShow(parent, shipment, planning, plan))
+        return;
+    const char* step = N_("Plan Load");
+    doc.undoStack()->beginMacro(QString::fromUtf8(step));
+    for (size_t c = 0; c < plan.stowed.size(); ++c)
+        for (int s : plan.stowed[c]) {
+            const auto& list = shipment.naoEstivados;
+            const Tramo* original = originals[static_cast<size_t>(s)];
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].get() == original) {
+                    doc.stowSection(static_cast<int>(i), static_cast<int>(c), -1);
+                    break;
+                }
+        }
+    doc.undoStack()->endMacro();
+}
+
 } // namespace
 
 void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
 {
+    if (!doc.shipment().naoEstivados.empty()) {
+        planUnstowed(parent, doc);
+        return;
+    }
     const QString path = QFileDialog::getOpenFileName(parent, qtr("Plan Load"), QString(),
                                                       qtr("Packing lists (*.csv);;All files (*)"));
     if (path.isEmpty())
@@ -60,12 +134,7 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
     const plan::PackingContext context{&shipment, &db, false};
     const plan::PackingList list = plan::readPackingList(text, context);
     if (!list.errors.empty()) {
-        QString message = qtr("The packing list has errors; nothing was imported.") + QStringLiteral("\n");
-        for (size_t i = 0; i < list.errors.size() && i < kShownErrors; ++i)
-            message += QStringLiteral("\n") + QString::fromStdString(plan::describe(list.errors[i]));
-        if (list.errors.size() > kShownErrors)
-            message += QStringLiteral("\n") + qtr("... and %1 more.").arg(list.errors.size() - kShownErrors);
-        QMessageBox::critical(parent, title(), message);
+        QMessageBox::critical(parent, title(), packingErrorsMessage(list));
         return;
     }
 
@@ -89,42 +158,9 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
     }
 
     plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, false);
-    plan::ScratchEvaluator evaluator;
-    QProgressDialog progress(qtr("Planning the load..."), qtr("Cancel"), 0, 1000, parent);
-    progress.setWindowTitle(title());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
-    plan::PlanOptions options;
-    options.seconds = 120;
-    options.progress = [&progress](double done) {
-        progress.setValue(static_cast<int>(done * 1000));
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    };
-    QCoreApplication::processEvents();
-    const plan::Plan plan = planning.run(evaluator, options);
-    progress.reset();
-
-    std::vector<dialogs::TfrmPlanLoad::Bars> before, after;
-    const auto& containers = planning.containers();
-    for (size_t c = 0; c < containers.size(); ++c) {
-        if (!containers[c].container) {
-            before.emplace_back();
-            after.emplace_back();
-            continue;
-        }
-        before.push_back(bars(evaluator.evaluate(*containers[c].container, containers[c].kept)));
-        std::vector<const Tramo*> list2 = containers[c].kept;
-        for (int s : plan.stowed[c])
-            list2.push_back(planning.sections()[static_cast<size_t>(s)].tramo);
-        after.push_back(bars(evaluator.evaluate(*containers[c].container, list2)));
-    }
-    dialogs::TfrmPlanLoad preview(parent);
-    preview.show(shipment, planning.sections(), plan, before, after);
-    if (preview.exec() != QDialog::Accepted)
-        return;
-
-    applyPlan(doc, planning, plan);
+    plan::Plan plan;
+    if (planAndShow(parent, shipment, planning, plan))
+        applyPlan(doc, planning, plan);
 }
 
 void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, const plan::Plan& plan)

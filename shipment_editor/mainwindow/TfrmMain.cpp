@@ -44,6 +44,7 @@
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "desktop/TfrmLogin.h"
 #include "qtadapter/ReportText.h"
+#include "shipment_editor/mainwindow/ImportPackingListFlow.h"
 #include "shipment_editor/mainwindow/PlanLoadFlow.h"
 #include "shipment_editor/mainwindow/ShipmentDialogs.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
@@ -164,6 +165,10 @@ void TfrmMain::createActions()
         if (TfrmCarregamento* w = activeShipment())
             spoolmar::runPlanLoad(this, w->document(), ctl_.estruturas);
     });
+    make(ActImportPackingList, "ActImportPackingList", [this] {
+        if (TfrmCarregamento* w = activeShipment())
+            spoolmar::runImportPackingList(this, w->document(), ctl_.estruturas);
+    });
     make(ActSair, "ActSair", &TfrmMain::sair);
     dialogs_ = new spoolmar::ShipmentDialogs(this, ctl_.estruturas);
     make(ActWellsDefault, "ActWellsDefault", [this] {
@@ -231,6 +236,7 @@ void TfrmMain::createMenus()
     mnuArquivo->addAction(ActSalvarTodos);
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActAtualizaTipos);
+    mnuArquivo->addAction(ActImportPackingList);
     mnuArquivo->addAction(ActPlanLoad);
     mnuArquivo->addAction(ActTomaEstruturas);
     mnuArquivo->addSeparator();
@@ -349,6 +355,7 @@ void TfrmMain::retranslate()
     ActFecharTodos->setText(qtr("Close All"));
     ActImprimir->setText(qtr("Print..."));
     ActPlanLoad->setText(qtr("Plan Load..."));
+    ActImportPackingList->setText(qtr("Import Packing List..."));
     ActSair->setText(qtr("E&xit"));
     languages_->retranslate();
     ActWellsDefault->setText(qtr("Default"));
@@ -472,6 +479,7 @@ void TfrmMain::updateShipmentCommands()
 {
     const bool open = !shipments_.isEmpty();
     for (QAction* a : {ActSalvar, ActSalvarComo, ActSalvarTodos, ActFechar, ActFecharTodos, ActImprimir, ActPlanLoad,
+                       ActImportPackingList,
                        ActWellsCurrent, ActEditarPocos, ActWinCascade, ActWinTileHorz, ActWinTileVert,
                        ActMinAll, ActWinArrangeAll})
         a->setEnabled(open);

@@ -105,6 +105,7 @@ public:
     QAction* ActFecharTodos = nullptr;
     QAction* ActImprimir = nullptr;
     QAction* ActPlanLoad = nullptr;
+    QAction* ActImportPackingList = nullptr;
     QAction* ActSair = nullptr;
     QAction* ActLangPT = nullptr;
     QAction* ActLangEN = nullptr;

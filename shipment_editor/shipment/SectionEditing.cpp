@@ -25,6 +25,7 @@ namespace spoolmar {
 namespace {
 
 const QString kSectionMime = QStringLiteral("application/x-spoolmar-section");
+const QString kUnstowedMime = QStringLiteral("application/x-spoolmar-unstowed");
 // A drag starts once the mouse has moved this far with the button held.
 constexpr int kDragDistance = 20;
 
@@ -208,9 +209,31 @@ SectionId SectionEditing::draggedSection(const QMimeData* data) const
     return doc_.section(id) ? id : 0;
 }
 
+QMimeData* SectionEditing::unstowedDragData(int index) const
+{
+    auto* data = new QMimeData;
+    const QString text = QStringLiteral("%1:%2").arg(reinterpret_cast<quintptr>(this)).arg(index);
+    data->setData(kUnstowedMime, text.toLatin1());
+    return data;
+}
+
+int SectionEditing::draggedUnstowed(const QMimeData* data) const
+{
+    if (!data || !data->hasFormat(kUnstowedMime))
+        return -1;
+    const QList<QByteArray> parts = data->data(kUnstowedMime).split(':');
+    if (parts.size() != 2 || parts[0].toULongLong() != reinterpret_cast<quintptr>(this))
+        return -1;
+    bool ok = false;
+    const int index = parts[1].toInt(&ok);
+    if (!ok || index < 0 || static_cast<size_t>(index) >= doc_.shipment().naoEstivados.size())
+        return -1;
+    return index;
+}
+
 void SectionEditing::dragOver(QDragMoveEvent* event)
 {
-    if (draggedSection(event->mimeData()) != 0)
+    if (draggedSection(event->mimeData()) != 0 || draggedUnstowed(event->mimeData()) >= 0)
         event->acceptProposedAction();
     else
         event->ignore();
@@ -224,6 +247,11 @@ void SectionEditing::dropAt(SectionId id, int t, int b)
 
 void SectionEditing::containerDrop(int index, QDropEvent* event)
 {
+    if (const int u = draggedUnstowed(event->mimeData()); u >= 0) {
+        event->acceptProposedAction();
+        doc_.stowSection(u, index, -1);
+        return;
+    }
     const SectionId id = draggedSection(event->mimeData());
     if (id == 0) {
         event->ignore();
@@ -236,8 +264,9 @@ void SectionEditing::containerDrop(int index, QDropEvent* event)
 void SectionEditing::sectionDrop(TramoView* view, QDropEvent* event)
 {
     const SectionId id = draggedSection(event->mimeData());
+    const int unstowed = draggedUnstowed(event->mimeData());
     const ShipmentDocument::Place target = doc_.placeOf(view ? view->sectionId() : 0);
-    if (id == 0 || !target.valid()) {
+    if ((id == 0 && unstowed < 0) || !target.valid()) {
         event->ignore();
         return;
     }
@@ -247,7 +276,10 @@ void SectionEditing::sectionDrop(TramoView* view, QDropEvent* event)
     const Container* c = doc_.shipment().navio.containerAt(target.container);
     if (!c || b >= c->numTramos())
         b = -1;
-    dropAt(id, target.container, b);
+    if (unstowed >= 0)
+        doc_.stowSection(unstowed, target.container, b);
+    else
+        dropAt(id, target.container, b);
 }
 
 // ---- commands -------------------------------------------------------------------------

@@ -73,6 +73,10 @@ public:
     QMimeData* dragData(SectionId id) const;
     // The section a drag carries, 0 when it is not a section of this window.
     SectionId draggedSection(const QMimeData* data) const;
+    // What a drag from the not-yet-stowed list carries: the section's index there.
+    QMimeData* unstowedDragData(int index) const;
+    // The not-yet-stowed section a drag carries, -1 when it carries none of this window.
+    int draggedUnstowed(const QMimeData* data) const;
 
     // The menu commands.
     void addSection();

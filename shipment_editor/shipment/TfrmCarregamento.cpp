@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/draw/Canvas.h"
@@ -31,6 +32,7 @@
 #include "desktop/Icons.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/ShipmentHeader.h"
+#include "shipment_editor/shipment/UnstowedList.h"
 #include "desktop/BgrColor.h"
 #include "shipment_editor/views/ContainerDrawing.h"
 #include <QCoreApplication>
@@ -92,6 +94,7 @@ struct TfrmCarregamento::Ui {
     QWidget* panelFundo = nullptr;
     ImageBox* shipViewImg = nullptr;
     ImageBox* imgLeg = nullptr;
+    spoolmar::UnstowedList* unstowed = nullptr;
     QMenu* PopUpContainer = nullptr;
     QMenu* PopUpTramo = nullptr;
     QAction* ActAddTramo = nullptr;
@@ -198,6 +201,7 @@ QAction* TfrmCarregamento::actCopiar() const { return ui_->ActCopiar; }
 QAction* TfrmCarregamento::actColar() const { return ui_->ActColar; }
 QAction* TfrmCarregamento::actOndeCabe() const { return ui_->ActOndeCabe; }
 QAction* TfrmCarregamento::actDrawLines() const { return ui_->ActDrawLines; }
+spoolmar::UnstowedList* TfrmCarregamento::unstowedList() const { return ui_->unstowed; }
 
 // ---- building -------------------------------------------------------------------
 
@@ -215,7 +219,14 @@ void TfrmCarregamento::createComponents()
 
     u.pages = new ContainerPages(this);
     u.pages->setDocumentMode(false);
-    layout->addWidget(u.pages, 1);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(u.pages, 1);
+    u.unstowed = new spoolmar::UnstowedList(*document_, *editing_, this);
+    body->addWidget(u.unstowed);
+    u.unstowed->refresh();
+    layout->addLayout(body, 1);
 
     u.shipView = new QWidget;
     auto* svLayout = new QVBoxLayout(u.shipView);
@@ -338,6 +349,7 @@ void TfrmCarregamento::retranslate()
     Ui& u = *ui_;
     u.header->retranslate();
     u.pages->setTabText(0, qtr("Ship View"));
+    u.unstowed->retranslate();
     u.ActAddTramo->setText(qtr("Add Section"));
     u.ActAddTramo->setToolTip(qtr("Add a new section in the container"));
     u.ActEditar->setText(qtr("Edit"));

@@ -28,6 +28,7 @@ class TramoView;
 namespace spoolmar {
 class DocumentViews;
 class SectionEditing;
+class UnstowedList;
 class ShipmentDocument;
 class ShipmentHeader;
 }
@@ -87,6 +88,8 @@ public:
     QLabel* nameLabel() const;
     QWidget* legend() const;
     QWidget* shipViewArea() const;
+    // The sections on no container yet.
+    spoolmar::UnstowedList* unstowedList() const;
     const QImage& shipViewImage() const;
     const std::vector<spoolmar::SectionId>& selection() const;
     QMenu* containerMenu() const;

@@ -158,3 +158,19 @@ TEST_F(CalcDrawCli, DrawRejectsBadArguments)
 }
 
 } // namespace
+
+// Sections on no container yet are counted apart and weigh on no container.
+TEST_F(CalcDrawCli, CalcCountsTheSectionsNotYetStowed)
+{
+    std::string text = readFileText(calcFile);
+    const auto a = text.find("<Tramo "), b = text.find('\n', a);
+    text.insert(text.find("</Carregamento>"), "\t<NaoEstivados>\n\t\t" + text.substr(a, b - a) + "\n\t</NaoEstivados>\n");
+    std::ofstream(dir / "unstowed.vdf") << text;
+    ASSERT_EQ(cli({"check", (dir / "unstowed.vdf").string()}).code, 0);
+    const CliRun r = cli({"calc", (dir / "unstowed.vdf").string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    Json j;
+    ASSERT_TRUE(JsonReader(r.out).parse(j)) << r.out;
+    EXPECT_EQ(j["naoEstivados"].n, 1);
+    EXPECT_EQ(j["pesoTotal"].n, 380 + 26000);
+}

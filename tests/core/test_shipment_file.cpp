@@ -215,3 +215,67 @@ TEST(ShipmentFile, EmptyShipmentRoundTrip)
     EXPECT_EQ(back.navio.numContainers(), 0);
     EXPECT_EQ(back.pesoTotal(), 0);
 }
+
+// Sections on no container yet keep their order and values through a save, apart
+// from the stowed ones; a file without them writes no such element.
+TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)
+{
+    TempDir dir;
+    Built b;
+    auto first = section(b.s, b.rs, 0, 12.5, 3, 9, "U1");
+    first->cheia = true;
+    first->pAc = 42;
+    first->tLaps = 2;
+    ASSERT_TRUE(b.s.addNaoEstivado(std::move(first)));
+    Estrutura fresh = structure("NEW-4", 120, 101.6, 900, 20, 10);
+    ASSERT_TRUE(b.s.addNaoEstivado(section(b.s, fresh, 0, 7, 0, 0, "U2")));
+    ASSERT_EQ(b.s.naoEstivados.size(), 2u);
+    EXPECT_EQ(b.s.naoEstivados[1]->est, b.s.estruturas.findEstrutura("NEW-4"));  // taken into the shipment
+
+    XmlDocument doc;
+    doc.fileName = dir.file("u.vdf");
+    ASSERT_TRUE(writeShipment(b.s, doc));
+    const std::string text = readFile(doc.fileName);
+    EXPECT_NE(text.find("<NaoEstivados>\n\t\t<Tramo est=\"RS-8\" cont=\"-1\" comp=\"12.5\" poco=\"3\" num=\"U1\""),
+              std::string::npos)
+        << text;
+
+    Carregamento back;
+    XmlDocument in;
+    in.fileName = doc.fileName;
+    ASSERT_TRUE(readShipment(back, in));
+    ASSERT_EQ(back.naoEstivados.size(), 2u);
+    const Tramo& u1 = *back.naoEstivados[0];
+    EXPECT_EQ(u1.num, "U1");
+    EXPECT_EQ(u1.cont, -1);
+    EXPECT_EQ(u1.est, back.estruturas.findEstrutura("RS-8"));
+    EXPECT_EQ(u1.poco, &back.pocos[3]);
+    EXPECT_EQ(u1.tipo, &back.tipos[9]);
+    EXPECT_TRUE(u1.cheia);
+    EXPECT_EQ(u1.pAc, 42);
+    EXPECT_EQ(u1.tLaps, 2);
+    EXPECT_EQ(back.naoEstivados[1]->num, "U2");
+    EXPECT_EQ(nums(*back.navio.containerAt(1)), "ABC");  // the stowed ones as they were
+
+    XmlDocument again;
+    again.fileName = dir.file("again.vdf");
+    ASSERT_TRUE(writeShipment(back, again));
+    EXPECT_EQ(readFile(again.fileName), text);
+
+    // Taken out one by one, the list is empty and leaves no trace in the file.
+    EXPECT_EQ(back.takeNaoEstivado(1)->num, "U2");
+    EXPECT_EQ(back.takeNaoEstivado(0)->num, "U1");
+    EXPECT_EQ(back.takeNaoEstivado(0), nullptr);
+    ASSERT_TRUE(writeShipment(back, again));
+    EXPECT_EQ(readFile(again.fileName).find("NaoEstivados"), std::string::npos);
+
+    // An element the list does not know is a read error, as in <Tramos>.
+    std::string bad = text;
+    bad.replace(bad.find("<NaoEstivados>") + 14, 0, "<Bogus />");
+    const std::string badFile = dir.file("bad.vdf");
+    writeFile(badFile, bad);
+    Carregamento broken;
+    XmlDocument badDoc;
+    badDoc.fileName = badFile;
+    EXPECT_THROW(readShipment(broken, badDoc), FileFormatError);
+}

@@ -43,6 +43,8 @@ int cmdCalc(const CalcOptions& o)
                 {"pesoTotal", figure(shipment.pesoTotal())},
                 {"volumeTotal", figure(shipment.volumeTotal())},
                 {"pctVolMedio", shipment.navio.containers.empty() ? Json() : figure(shipment.pctVolMedio())},
+                // Sections of the shipment on no container yet.
+                {"naoEstivados", shipment.naoEstivados.size()},
                 {"containers", Json::array()}};
     for (const auto& c : shipment.navio.containers) {
         if (!c)

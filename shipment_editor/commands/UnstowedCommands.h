@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include <QUndoCommand>
+
+#include "shipment_editor/document/ShipmentDocument.h"
+
+namespace spoolmar {
+
+// Appends sections to the not-yet-stowed list (Import Packing List). Undo takes
+// them out again and puts the structure list back as it was.
+class ImportSectionsCommand : public QUndoCommand {
+public:
+    ImportSectionsCommand(ShipmentDocument& doc, std::vector<SectionRecord> records, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    ShipmentDocument& doc_;
+    std::vector<SectionRecord> records_;
+    size_t added_ = 0;
+    std::vector<Estrutura> structuresBefore_;
+};
+
+// A not-yet-stowed section dropped onto a container.
+class StowSectionCommand : public QUndoCommand {
+public:
+    // position: where it ends in the container (-1: the end).
+    StowSectionCommand(ShipmentDocument& doc, int index, int container, int position);
+    void redo() override;
+    void undo() override;
+
+private:
+    ShipmentDocument& doc_;
+    int index_;
+    int container_;
+    int position_;
+    SectionId id_ = 0;  // settled by the first redo, kept for the next
+};
+
+// A stowed section taken back to the end of the not-yet-stowed list.
+class UnstowSectionCommand : public QUndoCommand {
+public:
+    UnstowSectionCommand(ShipmentDocument& doc, SectionId id, ShipmentDocument::Place from);
+    void redo() override;
+    void undo() override;
+
+private:
+    ShipmentDocument& doc_;
+    SectionId id_;
+    ShipmentDocument::Place from_;
+};
+
+} // namespace spoolmar

@@ -1,0 +1,124 @@
+#include "shipment_editor/mainwindow/ImportPackingListFlow.h"
+
+#include <array>
+#include <deque>
+
+#include <QUndoStack>
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "core/files/RegularFile.h"
+#include "core/plan/PackingList.h"
+#include "core/records/Tramo.h"
+#include "core/shipment/Carregamento.h"
+#include "core/support/Reporter.h"
+#include "core/support/Text.h"
+#include "core/support/Translation.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/document/SectionRecord.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+
+namespace spoolmar {
+namespace {
+
+// A packing list larger than this is no packing list.
+constexpr size_t kMaxListBytes = size_t(64) << 20;
+// Errors shown at once; the rest are counted.
+constexpr size_t kShownErrors = 15;
+
+bool inShipment(const Carregamento& s, const std::string& num)
+{
+    for (const auto& c : s.navio.containers)
+        for (int i = 0; c && i < c->numTramos(); ++i)
+            if (sameText(c->tramoAt(i)->num, num))
+                return true;
+    for (const auto& t : s.naoEstivados)
+        if (sameText(t->num, num))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString packingErrorsMessage(const plan::PackingList& list)
+{
+    QString message = qtr("The packing list has errors; nothing was imported.") + QStringLiteral("\n");
+    for (size_t i = 0; i < list.errors.size() && i < kShownErrors; ++i)
+        message += QStringLiteral("\n") + QString::fromStdString(plan::describe(list.errors[i]));
+    if (list.errors.size() > kShownErrors)
+        message += QStringLiteral("\n") + qtr("... and %1 more.").arg(list.errors.size() - kShownErrors);
+    return message;
+}
+
+PackingImport importPackingList(ShipmentDocument& doc, const BDEstruturas& db, const std::string& text)
+{
+    PackingImport result;
+    Carregamento& shipment = doc.shipment();
+    // Wells and types the list names that the shipment lacks take its free entries.
+    const plan::PackingContext context{&shipment, &db, true};
+    const plan::PackingList list = plan::readPackingList(text, context);
+    if (!list.errors.empty()) {
+        result.errors = packingErrorsMessage(list);
+        return result;
+    }
+    // The new names are put in place only to resolve the rows, then put through
+    // the document with the sections, so that undo takes them back too.
+    const std::array<Poco, 10> wellsBefore = shipment.pocos;
+    const std::array<TramoTipo, 10> typesBefore = shipment.tipos;
+    plan::takeNewNames(list.rows, shipment);
+    const std::array<Poco, 10> wellsAfter = shipment.pocos;
+    const std::array<TramoTipo, 10> typesAfter = shipment.tipos;
+
+    std::deque<Estrutura> structures;
+    std::vector<SectionRecord> records;
+    for (const plan::PackingRow& row : list.rows) {
+        const Estrutura* est = plan::findRowStructure(row, context);
+        if (!est)
+            continue;  // the read found it, so not reached
+        if (inShipment(shipment, row.section)) {
+            ++result.present;
+            continue;
+        }
+        structures.push_back(*est);
+        records.push_back(SectionRecord::of(*plan::makeSectionApart(row, shipment, structures.back())));
+    }
+    shipment.pocos = wellsBefore;
+    shipment.tipos = typesBefore;
+    if (records.empty())
+        return result;
+
+    const char* step = N_("Import Packing List");
+    doc.undoStack()->beginMacro(QString::fromUtf8(step));
+    if (wellsAfter != wellsBefore)
+        doc.setWells(wellsAfter);
+    doc.setSectionTypes(typesAfter);  // no step when they are the same
+    doc.importSections(records, step);
+    doc.undoStack()->endMacro();
+    result.imported = static_cast<int>(records.size());
+    return result;
+}
+
+void runImportPackingList(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
+{
+    const QString title = QString::fromStdString(appTitle());
+    const QString path = QFileDialog::getOpenFileName(parent, qtr("Import Packing List"), QString(),
+                                                      qtr("Packing lists (*.csv);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    std::string text;
+    if (!readRegularFile(path.toStdString(), text, kMaxListBytes)) {
+        QMessageBox::critical(parent, title, qtr("Could not read the packing list!"));
+        return;
+    }
+    const PackingImport result = importPackingList(doc, db, text);
+    if (!result.errors.isEmpty())
+        QMessageBox::critical(parent, title, result.errors);
+    else if (result.present > 0)
+        QMessageBox::information(parent, title,
+                                 qtr("%1 sections of the packing list are in the shipment already and were "
+                                     "not imported.")
+                                     .arg(result.present));
+}
+
+} // namespace spoolmar

@@ -1,0 +1,127 @@
+#include "shipment_editor/shipment/UnstowedList.h"
+
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/records/Estrutura.h"
+#include "core/records/Poco.h"
+#include "core/records/Tramo.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/SectionEditing.h"
+
+namespace spoolmar {
+namespace {
+
+// The rows carry their index in the document's list; a drag hands that over and
+// a section of this window dropped here is taken off its container.
+class Rows : public QTreeWidget {
+public:
+    Rows(ShipmentDocument& doc, SectionEditing& editing, QWidget* parent)
+        : QTreeWidget(parent), doc_(doc), editing_(editing)
+    {
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDropIndicatorShown(false);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setRootIsDecorated(false);
+        setUniformRowHeights(true);
+        setAlternatingRowColors(true);
+    }
+
+protected:
+    void startDrag(Qt::DropActions) override
+    {
+        const QTreeWidgetItem* item = currentItem();
+        if (!item)
+            return;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(editing_.unstowedDragData(indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))));
+        drag->exec(Qt::MoveAction);
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override { judge(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { judge(event); }
+    void dropEvent(QDropEvent* event) override
+    {
+        const SectionId id = editing_.draggedSection(event->mimeData());
+        if (id == 0) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        doc_.unstowSection(id);
+    }
+
+private:
+    void judge(QDragMoveEvent* event)
+    {
+        if (editing_.draggedSection(event->mimeData()) != 0)
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+
+    ShipmentDocument& doc_;
+    SectionEditing& editing_;
+};
+
+} // namespace
+
+UnstowedList::UnstowedList(ShipmentDocument& doc, SectionEditing& editing, QWidget* parent)
+    : QWidget(parent), doc_(doc), title_(new QLabel(this)), list_(new Rows(doc, editing, this))
+{
+    setObjectName(QStringLiteral("UnstowedList"));
+    list_->setObjectName(QStringLiteral("lstNaoEstivados"));
+    list_->setColumnCount(4);
+    list_->header()->setStretchLastSection(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    layout->addWidget(title_);
+    layout->addWidget(list_, 1);
+    setMinimumWidth(300);
+    setMaximumWidth(420);
+
+    connect(&doc_, &ShipmentDocument::unstowedChanged, this, &UnstowedList::refresh);
+    connect(&doc_, &ShipmentDocument::wellsChanged, this, &UnstowedList::refresh);
+    connect(&doc_, &ShipmentDocument::structuresChanged, this, &UnstowedList::refresh);
+    retranslate();
+}
+
+void UnstowedList::refresh()
+{
+    const auto& sections = doc_.shipment().naoEstivados;
+    list_->clear();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(sections.size()));
+    for (const auto& t : sections) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::fromStdString(t->num));
+        item->setText(1, t->est ? QString::fromStdString(t->est->cod) : QString());
+        item->setText(2, QString::asprintf("%.1lfm", t->comp));
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(3, t->poco ? QString::fromStdString(t->poco->nome) : QString());
+        rows.push_back(item);
+    }
+    list_->addTopLevelItems(rows);
+    for (int c = 0; c < 3; ++c)
+        list_->resizeColumnToContents(c);
+    title_->setText(qtr("Not yet stowed (%1)").arg(sections.size()));
+    setVisible(!sections.empty());
+}
+
+void UnstowedList::retranslate()
+{
+    list_->setHeaderLabels({qtr("Section"), qtr("Structure"), qtr("Length"), qtr("Well")});
+    title_->setText(qtr("Not yet stowed (%1)").arg(doc_.shipment().naoEstivados.size()));
+}
+
+} // namespace spoolmar

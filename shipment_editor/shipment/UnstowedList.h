@@ -1,0 +1,31 @@
+#pragma once
+#include <QWidget>
+
+class QLabel;
+class QTreeWidget;
+
+namespace spoolmar {
+
+class SectionEditing;
+class ShipmentDocument;
+
+// The shipment's sections on no container yet, beside the pages: dragged from
+// here onto a container card or page, and a stowed section dropped here goes
+// back. Hidden while the list is empty.
+class UnstowedList : public QWidget {
+    Q_OBJECT
+public:
+    UnstowedList(ShipmentDocument& doc, SectionEditing& editing, QWidget* parent = nullptr);
+
+    QTreeWidget* list() const { return list_; }
+    // Fills the list again from the document.
+    void refresh();
+    void retranslate();
+
+private:
+    ShipmentDocument& doc_;
+    QLabel* title_;
+    QTreeWidget* list_;
+};
+
+} // namespace spoolmar

@@ -1,0 +1,180 @@
+// The not-yet-stowed list of a shipment window: a packing list imported into it
+// (nothing from a list with errors), its sections dragged onto containers and
+// back, each an undoable step, and the list kept by the file.
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "core/shipment/BDEstruturas.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ShipmentFixture.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/mainwindow/ImportPackingListFlow.h"
+#include "shipment_editor/shipment/SectionEditing.h"
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/shipment/UnstowedList.h"
+#include "shipment_editor/views/ContainerView.h"
+#include "shipment_editor/views/TramoView.h"
+#include "shipment_editor/views/ViewParts.h"
+
+using namespace spoolmar;
+
+namespace {
+
+const char* kList = "section,structure,length_m,well,filled\n"
+                    "U1,6in-FL,300,MRL-23,no\n"
+                    "U2,8in-RS,250.5,SEP-08,yes\n";
+
+QStringList nums(TfrmCarregamento& w, int c)
+{
+    QStringList out;
+    for (const auto& t : w.carregamento().navio.containerAt(c)->tramos())
+        out << QString::fromStdString(t->num);
+    return out;
+}
+
+// The numbers in the model's list and the rows the window shows, which must agree.
+QStringList unstowed(TfrmCarregamento& w)
+{
+    QStringList out;
+    for (const auto& t : w.carregamento().naoEstivados)
+        out << QString::fromStdString(t->num);
+    QStringList shown;
+    QTreeWidget* list = w.unstowedList()->list();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        shown << list->topLevelItem(i)->text(0);
+    return out == shown ? out : QStringList{QStringLiteral("model and view differ")};
+}
+
+bool dropOn(QWidget* target, QMimeData* data)
+{
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent e(QPointF(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted())
+        QApplication::sendEvent(target, &e);
+    delete data;
+    return enter.isAccepted() && e.isAccepted();
+}
+
+} // namespace
+
+class TestUnstowed : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    BDEstruturas db_;
+
+    std::unique_ptr<TfrmCarregamento> open(const QString& path)
+    {
+        auto w = std::make_unique<TfrmCarregamento>(path);
+        w->resize(1280, 800);
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        GuiTestSupport::initGuiTests();
+        QVERIFY(dir_.isValid());
+    }
+
+    void importDragUndoAndReopen()
+    {
+        const QString path = dir_.filePath("north.vdf");
+        {
+            auto s = ShipmentFixture::shipment();
+            QVERIFY(ShipmentFixture::save(*s, path));
+        }
+        auto w = open(path);
+        ShipmentDocument& doc = w->document();
+        QUndoStack* stack = doc.undoStack();
+        QVERIFY(w->unstowedList()->isHidden());
+
+        // A list with errors: each named by line and column, nothing taken.
+        const PackingImport bad = importPackingList(
+            doc, db_, "section,structure,length_m,well,filled\nU1,6in-FL,300,MRL-23,no\nU2,NOPE,abc,,yes\n");
+        QVERIFY(bad.errors.contains(QStringLiteral("length_m")));
+        QVERIFY(bad.errors.contains(QStringLiteral("structure")));
+        QVERIFY(bad.errors.contains(QStringLiteral("3")));
+        QCOMPARE(bad.imported, 0);
+        QVERIFY(doc.shipment().naoEstivados.empty());
+        QCOMPARE(stack->count(), 0);
+        QVERIFY(!w->isModified());
+
+        const PackingImport good = importPackingList(doc, db_, kList);
+        QVERIFY(good.errors.isEmpty());
+        QCOMPARE(good.imported, 2);
+        QCOMPARE(unstowed(*w), (QStringList{"U1", "U2"}));
+        QVERIFY(!w->unstowedList()->isHidden());
+        QCOMPARE(stack->count(), 1);
+        QCOMPARE(stack->undoText(), QStringLiteral("Import Packing List"));
+        QVERIFY(w->isModified());
+        const Tramo& u2 = *doc.shipment().naoEstivados[1];
+        QCOMPARE(u2.comp, 250.5);
+        QVERIFY(u2.cheia);
+        QCOMPARE(u2.est, doc.shipment().estruturas.findEstrutura("8in-RS"));
+        // A well the shipment lacks takes its first free entry, in the same step.
+        QCOMPARE(u2.poco, &doc.shipment().pocos[4]);
+        QCOMPARE(doc.shipment().pocos[4].nome, std::string("SEP-08"));
+        stack->undo();
+        QCOMPARE(unstowed(*w), QStringList{});
+        QCOMPARE(doc.shipment().pocos[4].nome, std::string());
+        QVERIFY(w->unstowedList()->isHidden());
+        QVERIFY(!w->isModified());
+        stack->redo();
+        QCOMPARE(unstowed(*w), (QStringList{"U1", "U2"}));
+
+        // The same list again: its sections are in the shipment already.
+        const PackingImport again = importPackingList(doc, db_, kList);
+        QCOMPARE(again.imported, 0);
+        QCOMPARE(again.present, 2);
+        QCOMPARE(stack->count(), 1);
+
+        // U1 onto the basket's card, then U2 onto section "1" of the reel (right after it).
+        SectionEditing& e = w->editing();
+        QVERIFY(dropOn(w->containerView(1)->sectionList()->area(), e.unstowedDragData(0)));
+        QCOMPARE(nums(*w, 1), (QStringList{"3", "4", "U1"}));
+        QCOMPARE(w->containerView(1)->views().size(), size_t(3));
+        QCOMPARE(unstowed(*w), QStringList{"U2"});
+        QCOMPARE(stack->undoText(), QStringLiteral("Stow Section"));
+        QVERIFY(dropOn(w->containerView(0)->views()[0], e.unstowedDragData(0)));
+        QCOMPARE(nums(*w, 0), (QStringList{"1", "U2", "2"}));
+        QCOMPARE(unstowed(*w), QStringList{});
+        QVERIFY(w->unstowedList()->isHidden());
+
+        stack->undo();
+        stack->undo();
+        QCOMPARE(nums(*w, 0), (QStringList{"1", "2"}));
+        QCOMPARE(nums(*w, 1), (QStringList{"3", "4"}));
+        QCOMPARE(unstowed(*w), (QStringList{"U1", "U2"}));
+        stack->redo();
+        QCOMPARE(nums(*w, 1), (QStringList{"3", "4", "U1"}));
+        QCOMPARE(unstowed(*w), QStringList{"U2"});
+
+        // A stowed section dropped on the list goes to its end; undo puts it back in place.
+        const SectionId three = doc.idOf(doc.shipment().navio.containerAt(1)->tramoAt(0));
+        QVERIFY(dropOn(w->unstowedList()->list()->viewport(), e.dragData(three)));
+        QCOMPARE(nums(*w, 1), (QStringList{"4", "U1"}));
+        QCOMPARE(unstowed(*w), (QStringList{"U2", "3"}));
+        QCOMPARE(stack->undoText(), QStringLiteral("Unstow Section"));
+        stack->undo();
+        QCOMPARE(nums(*w, 1), (QStringList{"3", "4", "U1"}));
+        QCOMPARE(doc.idOf(doc.shipment().navio.containerAt(1)->tramoAt(0)), three);
+        QCOMPARE(unstowed(*w), QStringList{"U2"});
+        // Nothing else is taken: a drag from another window's list.
+        QVERIFY(!dropOn(w->containerView(0)->sectionList()->area(), e.unstowedDragData(5)));
+
+        // Saved and opened again, the list is there as it was.
+        QVERIFY(w->save());
+        auto back = open(path);
+        QCOMPARE(unstowed(*back), QStringList{"U2"});
+        QCOMPARE(nums(*back, 1), (QStringList{"3", "4", "U1"}));
+        QVERIFY(!back->unstowedList()->isHidden());
+    }
+};
+
+QTEST_MAIN(TestUnstowed)
+#include "tst_unstowed.moc"
