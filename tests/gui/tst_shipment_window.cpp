@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,7 +175,7 @@ private slots:
         config.pocos[0].cor = 0x0000FF;
         config.tipos[1].nome = "Riser";
         TfrmCarregamento w(ShipmentFixture::ship(), config);
-        QCOMPARE(w.windowTitle(), QString("*"));
+        QCOMPARE(w.windowTitle(), QString("New Shipment*"));
         QVERIFY(w.isModified());
         QCOMPARE(QString::fromStdString(w.carregamento().nome), QString("New Shipment"));
         QCOMPARE(w.carregamento().pocos[0].nome, std::string("MRL-23"));
@@ -189,12 +190,13 @@ private slots:
         });
         QVERIFY(!w.save());
         QCOMPARE(asked, 1);
-        QCOMPARE(w.windowTitle(), QString("*"));
+        QCOMPARE(w.windowTitle(), QString("New Shipment*"));
 
         answer = dir_.filePath("new.vdf");
         QSignalSpy captions(&w, &TfrmCarregamento::captionChanged);
         QVERIFY(w.save());
-        QCOMPARE(w.windowTitle(), answer);
+        // The caption is the file's name; the whole path is in the Window menu's tip.
+        QCOMPARE(w.windowTitle(), QString("new.vdf"));
         QVERIFY(!w.isModified());
         QVERIFY(captions.count() >= 1);
         QVERIFY(QFile::exists(answer));
@@ -202,7 +204,7 @@ private slots:
         // The saved file opens again.
         TfrmCarregamento again(answer);
         QCOMPARE(QString::fromStdString(again.carregamento().nome), QString("New Shipment"));
-        QCOMPARE(again.windowTitle(), answer);
+        QCOMPARE(again.windowTitle(), QString("new.vdf"));
     }
 
     void failedSaveKeepsTheShipmentModified()
@@ -212,7 +214,7 @@ private slots:
         const QString path = w->fileName();
         const QByteArray before = GuiTestSupport::fileBytes(path);
         QVERIFY(w->document().rename("Renamed"));
-        QCOMPARE(w->windowTitle(), path + "*");
+        QCOMPARE(w->windowTitle(), QFileInfo(path).fileName() + "*");
 
         CaptureReporter capture;
         w->setSaveFileChooser([&](QWidget*, const QString&) { return dir_.filePath("no/such/folder/x.vdf"); });
@@ -222,7 +224,7 @@ private slots:
         QVERIFY(w->isModified());
         // The shipment keeps its own file, which is untouched.
         QCOMPARE(w->fileName(), path);
-        QCOMPARE(w->windowTitle(), path + "*");
+        QCOMPARE(w->windowTitle(), QFileInfo(path).fileName() + "*");
         QCOMPARE(GuiTestSupport::fileBytes(path), before);
     }
 
@@ -607,7 +609,7 @@ private slots:
         QCOMPARE(w.pages()->count(), ship.numContainers() + 1);
         QCOMPARE(w.headerLabels().size(), size_t(ship.numGrupos() + 1));
         QVERIFY(!w.isModified());
-        QCOMPARE(w.windowTitle(), path);
+        QCOMPARE(w.windowTitle(), QFileInfo(path).fileName());
         int sections = 0;
         for (int i = 0; i < ship.numContainers(); ++i) {
             sections += int(w.containerTab(i)->views().size());
