@@ -81,15 +81,9 @@ std::string toUtf8(std::string bytes)
     refuse("encoding '" + enc + "' is not read", 0);
 }
 
-bool isNameStart(unsigned char c)
+constexpr bool isNameStart(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-}
-
-
-bool isSpace(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool isXmlChar(unsigned cp)
@@ -101,7 +95,7 @@ bool isXmlChar(unsigned cp)
 // Which bytes end a run of plain characters, by where the run is. Control
 // characters and every byte of a multibyte sequence end every run, so the
 // tight loops below see only ASCII; the rare byte outside it is checked apart.
-enum Stop : uint8_t {
+enum Stop : uint16_t {
     kStopText = 1,        // character data: '<', '&', ']'
     kStopDoubleQuote = 2, // attribute value in double quotes: '"', '<', '&'
     kStopSingleQuote = 4, // attribute value in single quotes: '\'', '<', '&'
@@ -109,15 +103,17 @@ enum Stop : uint8_t {
     kStopQuestion = 16,   // processing instruction: '?'
     kStopBracket = 32,    // CDATA section: ']'
     kStopName = 64,       // a byte that is no name character
+    kNoNameStart = 128,   // a byte that cannot begin a name
+    kSpace = 256,         // a blank between markup
 };
 
-constexpr std::array<uint8_t, 256> makeStops()
+constexpr std::array<uint16_t, 256> makeStops()
 {
-    std::array<uint8_t, 256> t{};
+    std::array<uint16_t, 256> t{};
     for (unsigned c = 0; c < 256; ++c) {
         const bool other = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x80;
-        uint8_t v = other ? uint8_t(kStopText | kStopDoubleQuote | kStopSingleQuote | kStopDash | kStopQuestion | kStopBracket)
-                          : uint8_t(0);
+        uint16_t v = other ? uint16_t(kStopText | kStopDoubleQuote | kStopSingleQuote | kStopDash | kStopQuestion | kStopBracket)
+                           : uint16_t(0);
         if (c == '<' || c == '&' || c == ']')
             v |= kStopText;
         if (c == '"' || c == '<' || c == '&')
@@ -134,12 +130,35 @@ constexpr std::array<uint8_t, 256> makeStops()
             || c == ':' || c == '-' || c == '.';
         if (!nameChar)
             v |= kStopName;
+        if (!isNameStart(static_cast<unsigned char>(c)))
+            v |= kNoNameStart;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            v |= kSpace;
         t[c] = v;
     }
     return t;
 }
 
-constexpr std::array<uint8_t, 256> kStops = makeStops();
+constexpr std::array<uint16_t, 256> kStops = makeStops();
+
+// The first byte from p on that is one of the stops. A local pointer, not the
+// checker's member: reads through a byte pointer may alias the member, which
+// would make the compiler store it back at every byte.
+template <uint16_t StopMask>
+[[gnu::always_inline]] inline const unsigned char* runTo(const unsigned char* p)
+{
+    while (!(kStops[*p] & StopMask))
+        ++p;
+    return p;
+}
+
+// The first byte from p on that is not a blank.
+[[gnu::always_inline]] inline const unsigned char* pastSpace(const unsigned char* p)
+{
+    while (kStops[*p] & kSpace)
+        ++p;
+    return p;
+}
 
 // One pass over the text that checks, together, the bytes as UTF-8, the
 // characters XML allows and the structure the parser lets through. The text
@@ -225,11 +244,7 @@ private:
         refuse("bytes that are not UTF-8", offset());
     }
 
-    void skipSpace()
-    {
-        while (isSpace(*p_))
-            ++p_;
-    }
+    void skipSpace() { p_ = pastSpace(p_); }
 
     // Blanks, comments and processing instructions around the root.
     void misc()
@@ -252,8 +267,7 @@ private:
         const size_t start = offset();
         p_ += 4;
         for (;;) {
-            while (!(kStops[*p_] & kStopDash))
-                ++p_;
+            p_ = runTo<kStopDash>(p_);
             if (*p_ == '-') {
                 if (p_[1] == '-') {
                     if (p_[2] != '>')
@@ -275,8 +289,7 @@ private:
             refuse("a malformed processing instruction", start);
         p_ += 2;
         for (;;) {
-            while (!(kStops[*p_] & kStopQuestion))
-                ++p_;
+            p_ = runTo<kStopQuestion>(p_);
             if (*p_ == '?') {
                 ++p_;
                 if (*p_ == '>') {
@@ -295,8 +308,7 @@ private:
         p_ += 9;
         const unsigned char* start = p_;
         for (;;) {
-            while (!(kStops[*p_] & kStopBracket))
-                ++p_;
+            p_ = runTo<kStopBracket>(p_);
             if (*p_ == ']') {
                 if (p_[1] == ']' && p_[2] == '>') {
                     checkLength(start, "a CDATA section");
@@ -320,11 +332,10 @@ private:
     std::string_view name()
     {
         const unsigned char* start = p_;
-        if (!isNameStart(*p_))
+        if (kStops[*p_] & kNoNameStart)
             refuse("a malformed name", offset());
         for (;;) {
-            while (!(kStops[*p_] & kStopName))
-                ++p_;
+            p_ = runTo<kStopName>(p_);
             if (*p_ < 0x80)
                 break;
             multibyte();
@@ -377,12 +388,10 @@ private:
         const unsigned char quote = *p_;
         if (quote != '"' && quote != '\'')
             refuse("a malformed attribute value", offset());
-        const uint8_t stop = quote == '"' ? kStopDoubleQuote : kStopSingleQuote;
         ++p_;
         const unsigned char* start = p_;
         for (;;) {
-            while (!(kStops[*p_] & stop))
-                ++p_;
+            p_ = quote == '"' ? runTo<kStopDoubleQuote>(p_) : runTo<kStopSingleQuote>(p_);
             const unsigned char c = *p_;
             if (c == quote)
                 break;
@@ -402,12 +411,12 @@ private:
     {
         ++p_;
         tagName = name();
-        attrs_.clear();
-        seen_ = 0;
+        count_ = 0;
+        seen_[0] = seen_[1] = 0;
         if (!manyAttrs_.empty())
             manyAttrs_.clear();
         for (;;) {
-            const unsigned char* before = p_;
+            const bool blank = kStops[*p_] & kSpace;
             skipSpace();
             if (*p_ == '>') {
                 ++p_;
@@ -417,38 +426,46 @@ private:
                 p_ += 2;
                 return true;
             }
-            if (p_ == before)
+            if (!blank)
                 refuse("a malformed start tag", offset());
-            const size_t attrAt = offset();
+            const unsigned char* attrAt = p_;
             const std::string_view attr = name();
             if (!newAttribute(attr))
-                refuse("attribute '" + std::string(attr) + "' given twice", attrAt);
-            skipSpace();
-            if (*p_ != '=')
-                refuse("a malformed attribute", offset());
+                refuse("attribute '" + std::string(attr) + "' given twice", static_cast<size_t>(attrAt - begin_));
+            if (*p_ != '=') {
+                skipSpace();
+                if (*p_ != '=')
+                    refuse("a malformed attribute", offset());
+            }
             ++p_;
             skipSpace();
-            attributeValue(attrAt);
+            attributeValue(static_cast<size_t>(attrAt - begin_));
         }
     }
 
     // Elements have a handful of attributes; a set takes over for a hostile many.
-    // A mask of 64 bits, by the name's length and its ends, spares the
-    // comparison with every earlier name for all but the rare name that shares
-    // its bit with one of them.
+    // A mask of 128 bits, by a hash of the name's length and three of its bytes,
+    // spares the comparison with every earlier name for all but the rare name
+    // that shares its bit with one of them.
     bool newAttribute(std::string_view attr)
     {
         if (!manyAttrs_.empty())
             return manyAttrs_.insert(attr).second;
-        const uint64_t bit = uint64_t{1}
-            << ((attr.size() * 7 + static_cast<unsigned char>(attr.front()) * 3
-                 + static_cast<unsigned char>(attr.back()))
-                & 63);
-        if ((seen_ & bit) && std::find(attrs_.begin(), attrs_.end(), attr) != attrs_.end())
-            return false;
-        seen_ |= bit;
-        attrs_.push_back(attr);
-        if (attrs_.size() == 32)
+        const size_t n = attr.size();
+        const auto* b = reinterpret_cast<const unsigned char*>(attr.data());
+        const uint32_t key = static_cast<uint32_t>(n) ^ (uint32_t{b[0]} << 8) ^ (uint32_t{b[n / 2]} << 16)
+            ^ (uint32_t{b[n - 1]} << 24);
+        const unsigned h = (key * 0x9E3779B1u) >> 25;  // 0..127
+        uint64_t& word = seen_[h >> 6];
+        const uint64_t bit = uint64_t{1} << (h & 63);
+        if (word & bit) [[unlikely]] {
+            for (int i = 0; i < count_; ++i)
+                if (attrs_[i] == attr)
+                    return false;
+        }
+        word |= bit;
+        attrs_[count_++] = attr;
+        if (count_ == kAttrsInLine)
             manyAttrs_.insert(attrs_.begin(), attrs_.end());
         return true;
     }
@@ -463,8 +480,7 @@ private:
         open.push_back(tag);
         const unsigned char* text = p_;  // where the present run of character data began
         while (!open.empty()) {
-            while (!(kStops[*p_] & kStopText))
-                ++p_;
+            p_ = runTo<kStopText>(p_);
             const unsigned char c = *p_;
             if (c == '&') {
                 reference();
@@ -510,8 +526,10 @@ private:
     const unsigned char* begin_;
     const unsigned char* p_;
     const unsigned char* end_;
-    std::vector<std::string_view> attrs_;
-    uint64_t seen_ = 0;
+    static constexpr int kAttrsInLine = 32;
+    std::array<std::string_view, kAttrsInLine> attrs_;
+    int count_ = 0;
+    uint64_t seen_[2] = {0, 0};
     std::unordered_set<std::string_view> manyAttrs_;
 };
 
