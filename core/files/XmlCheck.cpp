@@ -329,17 +329,29 @@ private:
                    static_cast<size_t>(start - begin_));
     }
 
+    size_t at(const unsigned char* p) const { return static_cast<size_t>(p - begin_); }
+
+    // The end of the name that begins at p. The scanning below keeps its place in
+    // a local pointer and hands it to p_ only around the rare character that
+    // needs the members.
+    [[gnu::always_inline]] const unsigned char* nameEnd(const unsigned char* p)
+    {
+        if (kStops[*p] & kNoNameStart)
+            refuse("a malformed name", at(p));
+        for (;;) {
+            p = runTo<kStopName>(p);
+            if (*p < 0x80) [[likely]]
+                return p;
+            p_ = p;
+            multibyte();
+            p = p_;
+        }
+    }
+
     std::string_view name()
     {
         const unsigned char* start = p_;
-        if (kStops[*p_] & kNoNameStart)
-            refuse("a malformed name", offset());
-        for (;;) {
-            p_ = runTo<kStopName>(p_);
-            if (*p_ < 0x80)
-                break;
-            multibyte();
-        }
+        p_ = nameEnd(p_);
         return {reinterpret_cast<const char*>(start), static_cast<size_t>(p_ - start)};
     }
 
@@ -383,63 +395,73 @@ private:
         ++p_;
     }
 
-    void attributeValue(size_t attrAt)
+    // The attribute value in quotes at p; returns the byte after its closing quote.
+    template <unsigned char Quote, uint16_t StopMask>
+    [[gnu::always_inline]] const unsigned char* valueEnd(const unsigned char* p, const unsigned char* attrAt)
     {
-        const unsigned char quote = *p_;
-        if (quote != '"' && quote != '\'')
-            refuse("a malformed attribute value", offset());
-        ++p_;
-        const unsigned char* start = p_;
+        const unsigned char* start = ++p;
         for (;;) {
-            p_ = quote == '"' ? runTo<kStopDoubleQuote>(p_) : runTo<kStopSingleQuote>(p_);
-            const unsigned char c = *p_;
-            if (c == quote)
+            p = runTo<StopMask>(p);
+            const unsigned char c = *p;
+            if (c == Quote) [[likely]]
                 break;
             if (c == '<')
-                refuse("'<' inside an attribute value", offset());
+                refuse("'<' inside an attribute value", at(p));
+            p_ = p;
             if (c == '&')
                 reference();
             else if (!otherCharacter())
-                refuse("an unterminated attribute value", attrAt);
+                refuse("an unterminated attribute value", at(attrAt));
+            p = p_;
         }
-        checkLength(start, "an attribute value");
-        ++p_;
+        if (static_cast<size_t>(p - start) > kLongestText)
+            refuse("an attribute value longer than " + std::to_string(kLongestText) + " bytes", at(start));
+        return p + 1;
     }
 
     // The start tag from '<'; true when it was an empty-element tag.
     bool startTag(std::string_view& tagName)
     {
-        ++p_;
-        tagName = name();
+        const unsigned char* p = p_ + 1;
+        {
+            const unsigned char* end = nameEnd(p);
+            tagName = {reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)};
+            p = end;
+        }
         count_ = 0;
         seen_[0] = seen_[1] = 0;
         if (!manyAttrs_.empty())
             manyAttrs_.clear();
         for (;;) {
-            const bool blank = kStops[*p_] & kSpace;
-            skipSpace();
-            if (*p_ == '>') {
-                ++p_;
+            const bool blank = kStops[*p] & kSpace;
+            p = pastSpace(p);
+            if (*p == '>') {
+                p_ = p + 1;
                 return false;
             }
-            if (*p_ == '/' && p_[1] == '>') {
-                p_ += 2;
+            if (*p == '/' && p[1] == '>') {
+                p_ = p + 2;
                 return true;
             }
             if (!blank)
-                refuse("a malformed start tag", offset());
-            const unsigned char* attrAt = p_;
-            const std::string_view attr = name();
+                refuse("a malformed start tag", at(p));
+            const unsigned char* attrAt = p;
+            p = nameEnd(p);
+            const std::string_view attr(reinterpret_cast<const char*>(attrAt), static_cast<size_t>(p - attrAt));
             if (!newAttribute(attr))
-                refuse("attribute '" + std::string(attr) + "' given twice", static_cast<size_t>(attrAt - begin_));
-            if (*p_ != '=') {
-                skipSpace();
-                if (*p_ != '=')
-                    refuse("a malformed attribute", offset());
+                refuse("attribute '" + std::string(attr) + "' given twice", at(attrAt));
+            if (*p != '=') {
+                p = pastSpace(p);
+                if (*p != '=')
+                    refuse("a malformed attribute", at(p));
             }
-            ++p_;
-            skipSpace();
-            attributeValue(static_cast<size_t>(attrAt - begin_));
+            p = pastSpace(p + 1);
+            if (*p == '"')
+                p = valueEnd<'"', kStopDoubleQuote>(p, attrAt);
+            else if (*p == '\'')
+                p = valueEnd<'\'', kStopSingleQuote>(p, attrAt);
+            else
+                refuse("a malformed attribute value", at(p));
         }
     }
 
