@@ -428,8 +428,9 @@ private:
             tagName = {reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)};
             p = end;
         }
-        count_ = 0;
-        seen_[0] = seen_[1] = 0;
+        // Locals, not members, so that they stay in registers: the bytes read
+        // through the scanning pointer could otherwise alias them.
+        AttrSeen seen;
         if (!manyAttrs_.empty())
             manyAttrs_.clear();
         for (;;) {
@@ -448,7 +449,7 @@ private:
             const unsigned char* attrAt = p;
             p = nameEnd(p);
             const std::string_view attr(reinterpret_cast<const char*>(attrAt), static_cast<size_t>(p - attrAt));
-            if (!newAttribute(attr))
+            if (!newAttribute(attr, seen))
                 refuse("attribute '" + std::string(attr) + "' given twice", at(attrAt));
             if (*p != '=') {
                 p = pastSpace(p);
@@ -469,26 +470,40 @@ private:
     // A mask of 128 bits, by a hash of the name's length and three of its bytes,
     // spares the comparison with every earlier name for all but the rare name
     // that shares its bit with one of them.
-    bool newAttribute(std::string_view attr)
+    struct AttrSeen {
+        uint64_t low = 0;
+        uint64_t high = 0;
+        int count = 0;
+    };
+
+    [[gnu::always_inline]] bool newAttribute(std::string_view attr, AttrSeen& seen)
     {
-        if (!manyAttrs_.empty())
+        if (seen.count == kAttrsInLine) [[unlikely]]
             return manyAttrs_.insert(attr).second;
         const size_t n = attr.size();
         const auto* b = reinterpret_cast<const unsigned char*>(attr.data());
         const uint32_t key = static_cast<uint32_t>(n) ^ (uint32_t{b[0]} << 8) ^ (uint32_t{b[n / 2]} << 16)
             ^ (uint32_t{b[n - 1]} << 24);
         const unsigned h = (key * 0x9E3779B1u) >> 25;  // 0..127
-        uint64_t& word = seen_[h >> 6];
         const uint64_t bit = uint64_t{1} << (h & 63);
-        if (word & bit) [[unlikely]] {
-            for (int i = 0; i < count_; ++i)
-                if (attrs_[i] == attr)
+        const uint64_t lowBit = h < 64 ? bit : 0;
+        const uint64_t highBit = h < 64 ? 0 : bit;
+        if (((seen.low & lowBit) | (seen.high & highBit)) != 0) [[unlikely]] {
+            for (int i = 0; i < seen.count; ++i)
+                if (attrs_[static_cast<size_t>(i)].view() == attr)
                     return false;
         }
-        word |= bit;
-        attrs_[count_++] = attr;
-        if (count_ == kAttrsInLine)
-            manyAttrs_.insert(attrs_.begin(), attrs_.end());
+        seen.low |= lowBit;
+        seen.high |= highBit;
+        // Pointer and length stored apart: a copy of the whole view would be
+        // read back from the stack in one wide load just after its two narrow
+        // stores, which stalls.
+        NameRef& slot = attrs_[static_cast<size_t>(seen.count++)];
+        slot.data = attr.data();
+        slot.size = n;
+        if (seen.count == kAttrsInLine) [[unlikely]]
+            for (const NameRef& a : attrs_)
+                manyAttrs_.insert(a.view());
         return true;
     }
 
@@ -549,9 +564,12 @@ private:
     const unsigned char* p_;
     const unsigned char* end_;
     static constexpr int kAttrsInLine = 32;
-    std::array<std::string_view, kAttrsInLine> attrs_;
-    int count_ = 0;
-    uint64_t seen_[2] = {0, 0};
+    struct NameRef {
+        const char* data;
+        size_t size;
+        std::string_view view() const { return {data, size}; }
+    };
+    std::array<NameRef, kAttrsInLine> attrs_;
     std::unordered_set<std::string_view> manyAttrs_;
 };
 
