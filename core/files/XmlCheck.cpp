@@ -116,9 +116,12 @@ constexpr std::array<uint16_t, 256> makeStops()
                            : uint16_t(0);
         if (c == '<' || c == '&' || c == ']')
             v |= kStopText;
-        if (c == '"' || c == '<' || c == '&')
+        // Blanks other than the space end a value's run too: the parser is told
+        // whether any value has one.
+        const bool valueBlank = c == '\t' || c == '\n' || c == '\r';
+        if (c == '"' || c == '<' || c == '&' || valueBlank)
             v |= kStopDoubleQuote;
-        if (c == '\'' || c == '<' || c == '&')
+        if (c == '\'' || c == '<' || c == '&' || valueBlank)
             v |= kStopSingleQuote;
         if (c == '-')
             v |= kStopDash;
@@ -144,12 +147,21 @@ constexpr std::array<uint16_t, 256> kStops = makeStops();
 // The first byte from p on that is one of the stops. A local pointer, not the
 // checker's member: reads through a byte pointer may alias the member, which
 // would make the compiler store it back at every byte.
+// Four bytes a round: every run stops at the text's terminating NUL, so no
+// byte past it is read.
 template <uint16_t StopMask>
 [[gnu::always_inline]] inline const unsigned char* runTo(const unsigned char* p)
 {
-    while (!(kStops[*p] & StopMask))
-        ++p;
-    return p;
+    for (;; p += 4) {
+        if (kStops[p[0]] & StopMask)
+            return p;
+        if (kStops[p[1]] & StopMask)
+            return p + 1;
+        if (kStops[p[2]] & StopMask)
+            return p + 2;
+        if (kStops[p[3]] & StopMask)
+            return p + 3;
+    }
 }
 
 // The first byte from p on that is not a blank.
@@ -166,8 +178,8 @@ template <uint16_t StopMask>
 // bounds check, and a NUL is the end only where the text ends.
 class Checker {
 public:
-    explicit Checker(const std::string& t)
-        : begin_(reinterpret_cast<const unsigned char*>(t.c_str())), p_(begin_), end_(begin_ + t.size())
+    Checker(const std::string& t, TextFeatures& features)
+        : features_(features), begin_(reinterpret_cast<const unsigned char*>(t.c_str())), p_(begin_), end_(begin_ + t.size())
     {
     }
 
@@ -358,6 +370,7 @@ private:
     // One reference after '&': the five predefined entities or a character reference.
     void reference()
     {
+        features_.references = true;
         const size_t start = offset();
         ++p_;
         if (*p_ == '#') {
@@ -407,6 +420,11 @@ private:
                 break;
             if (c == '<')
                 refuse("'<' inside an attribute value", at(p));
+            if (c == '\t' || c == '\n' || c == '\r') {
+                features_.blanksInAttributes = true;
+                ++p;
+                continue;
+            }
             p_ = p;
             if (c == '&')
                 reference();
@@ -560,6 +578,7 @@ private:
         }
     }
 
+    TextFeatures& features_;
     const unsigned char* begin_;
     const unsigned char* p_;
     const unsigned char* end_;
@@ -575,11 +594,18 @@ private:
 
 } // namespace
 
+std::string preparedXml(std::string bytes, TextFeatures& features)
+{
+    features = {};
+    std::string text = toUtf8(std::move(bytes));
+    Checker(text, features).run();
+    return text;
+}
+
 std::string preparedXml(std::string bytes)
 {
-    std::string text = toUtf8(std::move(bytes));
-    Checker(text).run();
-    return text;
+    TextFeatures features;
+    return preparedXml(std::move(bytes), features);
 }
 
 } // namespace spoolmar::xml

@@ -203,6 +203,33 @@ TEST(StrictFiles, RepeatedAttributesAreFoundAmongAnyNumber)
     }
 }
 
+// References are replaced and blanks in values become spaces, as XML has it,
+// whether or not the rest of the file has any.
+TEST(StrictFiles, ReferencesAndBlanksInValuesReadAsXmlHasThem)
+{
+    const struct {
+        const char* xml;
+        const char* value;
+        const char* text;
+    } cases[] = {
+        {"<e a=\"plain\">t</e>", "plain", "t"},
+        {"<e a=\"p&amp;q\">t</e>", "p&q", "t"},
+        {"<e a=\"plain\">x &lt; y</e>", "plain", "x < y"},
+        {"<e a=\"tab\there\">t</e>", "tab here", "t"},
+        {"<e a=\"two\nlines\">t</e>", "two lines", "t"},
+        {"<e a=\"cr\r\nlf\">t</e>", "cr lf", "t"},
+        {"<e a=\"kept&#9;tab\">t</e>", "kept\ttab", "t"},
+        {"<e a='x&#10;y'>line\r\nend</e>", "x\ny", "line\nend"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        XmlDocument doc;
+        doc.loadText(c.xml);
+        EXPECT_STREQ(doc.doc.child("e").attribute("a").value(), c.value);
+        EXPECT_STREQ(doc.doc.child("e").text().get(), c.text);
+    }
+}
+
 // Values and texts up to the bound read; one byte more is refused before the
 // parse, whatever the text is made of.
 TEST(StrictFiles, LongValuesAndTextsStopAtTheBound)
