@@ -97,8 +97,8 @@ bool isXmlChar(unsigned cp)
 // tight loops below see only ASCII; the rare byte outside it is checked apart.
 enum Stop : uint16_t {
     kStopText = 1,        // character data: '<', '&', ']'
-    kStopDoubleQuote = 2, // attribute value in double quotes: '"', '<', '&'
-    kStopSingleQuote = 4, // attribute value in single quotes: '\'', '<', '&'
+    kStopDoubleQuote = 2, // attribute value in double quotes: '"', '<', '&', tab, line feed, carriage return
+    kStopSingleQuote = 4, // attribute value in single quotes: '\'', '<', '&', tab, line feed, carriage return
     kStopDash = 8,        // comment: '-'
     kStopQuestion = 16,   // processing instruction: '?'
     kStopBracket = 32,    // CDATA section: ']'
@@ -144,11 +144,10 @@ constexpr std::array<uint16_t, 256> makeStops()
 
 constexpr std::array<uint16_t, 256> kStops = makeStops();
 
-// The first byte from p on that is one of the stops. A local pointer, not the
-// checker's member: reads through a byte pointer may alias the member, which
-// would make the compiler store it back at every byte.
-// Four bytes a round: every run stops at the text's terminating NUL, so no
-// byte past it is read.
+// The first byte from p on that is one of the stops, four bytes a round: every
+// run stops at the text's terminating NUL, so no byte past it is read. A local
+// pointer, not the checker's member: reads through a byte pointer may alias the
+// member, which would make the compiler store it back at every byte.
 template <uint16_t StopMask>
 [[gnu::always_inline]] inline const unsigned char* runTo(const unsigned char* p)
 {
