@@ -96,12 +96,12 @@ bool isXmlChar(unsigned cp)
 // characters and every byte of a multibyte sequence end every run, so the
 // tight loops below see only ASCII; the rare byte outside it is checked apart.
 enum Stop : uint16_t {
-    kStopText = 1,        // character data: '<', '&', ']'
+    kStopText = 1,        // character data: '<', '&', ']', carriage return
     kStopDoubleQuote = 2, // attribute value in double quotes: '"', '<', '&', tab, line feed, carriage return
     kStopSingleQuote = 4, // attribute value in single quotes: '\'', '<', '&', tab, line feed, carriage return
-    kStopDash = 8,        // comment: '-'
-    kStopQuestion = 16,   // processing instruction: '?'
-    kStopBracket = 32,    // CDATA section: ']'
+    kStopDash = 8,        // comment: '-', carriage return
+    kStopQuestion = 16,   // processing instruction: '?', carriage return
+    kStopBracket = 32,    // CDATA section: ']', carriage return
     kStopName = 64,       // a byte that is no name character
     kNoNameStart = 128,   // a byte that cannot begin a name
     kSpace = 256,         // a blank between markup
@@ -114,7 +114,9 @@ constexpr std::array<uint16_t, 256> makeStops()
         const bool other = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x80;
         uint16_t v = other ? uint16_t(kStopText | kStopDoubleQuote | kStopSingleQuote | kStopDash | kStopQuestion | kStopBracket)
                            : uint16_t(0);
-        if (c == '<' || c == '&' || c == ']')
+        // A carriage return ends every run of content too: the parser is told
+        // whether the text has one.
+        if (c == '<' || c == '&' || c == ']' || c == '\r')
             v |= kStopText;
         // Blanks other than the space end a value's run too: the parser is told
         // whether any value has one.
@@ -123,11 +125,11 @@ constexpr std::array<uint16_t, 256> makeStops()
             v |= kStopDoubleQuote;
         if (c == '\'' || c == '<' || c == '&' || valueBlank)
             v |= kStopSingleQuote;
-        if (c == '-')
+        if (c == '-' || c == '\r')
             v |= kStopDash;
-        if (c == '?')
+        if (c == '?' || c == '\r')
             v |= kStopQuestion;
-        if (c == ']')
+        if (c == ']' || c == '\r')
             v |= kStopBracket;
         const bool nameChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
             || c == ':' || c == '-' || c == '.';
@@ -287,6 +289,9 @@ private:
                     return;
                 }
                 ++p_;
+            } else if (*p_ == '\r') {
+                features_.carriageReturns = true;
+                ++p_;
             } else if (!otherCharacter()) {
                 refuse("a malformed comment", start);
             }
@@ -307,6 +312,9 @@ private:
                     ++p_;
                     return;
                 }
+            } else if (*p_ == '\r') {
+                features_.carriageReturns = true;
+                ++p_;
             } else if (!otherCharacter()) {
                 refuse("a malformed processing instruction", start);
             }
@@ -326,6 +334,9 @@ private:
                     p_ += 3;
                     return;
                 }
+                ++p_;
+            } else if (*p_ == '\r') {
+                features_.carriageReturns = true;
                 ++p_;
             } else if (!otherCharacter()) {
                 refuse("an unterminated CDATA section", at);
@@ -421,6 +432,7 @@ private:
                 refuse("'<' inside an attribute value", at(p));
             if (c == '\t' || c == '\n' || c == '\r') {
                 features_.blanksInAttributes = true;
+                features_.carriageReturns |= c == '\r';
                 ++p;
                 continue;
             }
@@ -543,6 +555,11 @@ private:
             if (c == ']') {
                 if (p_[1] == ']' && p_[2] == '>')
                     refuse("']]>' in text", offset());
+                ++p_;
+                continue;
+            }
+            if (c == '\r') {
+                features_.carriageReturns = true;
                 ++p_;
                 continue;
             }

@@ -25,6 +25,7 @@ std::string preparedXml(std::string bytes);
 struct TextFeatures {
     bool references = false;        // an entity or character reference in a value or a text
     bool blanksInAttributes = false; // a tab, line feed or carriage return in an attribute value
+    bool carriageReturns = false;   // a carriage return in a value, text, comment, instruction or CDATA section
 };
 
 // preparedXml, telling also what it saw.

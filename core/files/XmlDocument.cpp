@@ -53,12 +53,15 @@ void XmlDocument::loadText(std::string bytes)
     // A text child of blanks only is kept when it is an element's only child, so a
     // description of blanks reads back as written.
     unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    // Replacing references and turning blanks in values into spaces change nothing
-    // where the check saw none: the parser is spared looking for them.
+    // Replacing references, turning blanks in values into spaces and carriage
+    // returns into line feeds change nothing where the check saw none of them:
+    // the parser is spared looking for them.
     if (!features.references)
         options &= ~pugi::parse_escapes;
     if (!features.blanksInAttributes)
         options &= ~pugi::parse_wconv_attribute;
+    if (!features.carriageReturns)
+        options &= ~pugi::parse_eol;
     pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!res) {
         doc.reset();

@@ -203,8 +203,8 @@ TEST(StrictFiles, RepeatedAttributesAreFoundAmongAnyNumber)
     }
 }
 
-// References are replaced and blanks in values become spaces, as XML has it,
-// whether or not the rest of the file has any.
+// References are replaced, blanks in values become spaces and line ends line
+// feeds, as XML has it, whether or not the rest of the file has any.
 TEST(StrictFiles, ReferencesAndBlanksInValuesReadAsXmlHasThem)
 {
     const struct {
@@ -220,6 +220,9 @@ TEST(StrictFiles, ReferencesAndBlanksInValuesReadAsXmlHasThem)
         {"<e a=\"cr\r\nlf\">t</e>", "cr lf", "t"},
         {"<e a=\"kept&#9;tab\">t</e>", "kept\ttab", "t"},
         {"<e a='x&#10;y'>line\r\nend</e>", "x\ny", "line\nend"},
+        {"<e a=\"plain\">line\r\nend</e>", "plain", "line\nend"},
+        {"<e a=\"plain\"><![CDATA[line\r\nend]]></e>", "plain", "line\nend"},
+        {"<e a=\"plain\"><!-- a\r\ncomment --><?pi a\r\nb?>t</e>", "plain", "t"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
