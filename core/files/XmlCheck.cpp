@@ -81,15 +81,9 @@ std::string toUtf8(std::string bytes)
     refuse("encoding '" + enc + "' is not read", 0);
 }
 
-bool isNameStart(unsigned char c)
+constexpr bool isNameStart(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-}
-
-
-bool isSpace(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 bool isXmlChar(unsigned cp)
@@ -101,45 +95,83 @@ bool isXmlChar(unsigned cp)
 // Which bytes end a run of plain characters, by where the run is. Control
 // characters and every byte of a multibyte sequence end every run, so the
 // tight loops below see only ASCII; the rare byte outside it is checked apart.
-enum Stop : uint8_t {
-    kStopText = 1,        // character data: '<', '&', ']'
-    kStopDoubleQuote = 2, // attribute value in double quotes: '"', '<', '&'
-    kStopSingleQuote = 4, // attribute value in single quotes: '\'', '<', '&'
-    kStopDash = 8,        // comment: '-'
-    kStopQuestion = 16,   // processing instruction: '?'
-    kStopBracket = 32,    // CDATA section: ']'
+enum Stop : uint16_t {
+    kStopText = 1,        // character data: '<', '&', ']', carriage return
+    kStopDoubleQuote = 2, // attribute value in double quotes: '"', '<', '&', tab, line feed, carriage return
+    kStopSingleQuote = 4, // attribute value in single quotes: '\'', '<', '&', tab, line feed, carriage return
+    kStopDash = 8,        // comment: '-', carriage return
+    kStopQuestion = 16,   // processing instruction: '?', carriage return
+    kStopBracket = 32,    // CDATA section: ']', carriage return
     kStopName = 64,       // a byte that is no name character
+    kNoNameStart = 128,   // a byte that cannot begin a name
+    kSpace = 256,         // a blank between markup
 };
 
-constexpr std::array<uint8_t, 256> makeStops()
+constexpr std::array<uint16_t, 256> makeStops()
 {
-    std::array<uint8_t, 256> t{};
+    std::array<uint16_t, 256> t{};
     for (unsigned c = 0; c < 256; ++c) {
         const bool other = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c >= 0x80;
-        uint8_t v = other ? uint8_t(kStopText | kStopDoubleQuote | kStopSingleQuote | kStopDash | kStopQuestion | kStopBracket)
-                          : uint8_t(0);
-        if (c == '<' || c == '&' || c == ']')
+        uint16_t v = other ? uint16_t(kStopText | kStopDoubleQuote | kStopSingleQuote | kStopDash | kStopQuestion | kStopBracket)
+                           : uint16_t(0);
+        // A carriage return ends every run of content too: the parser is told
+        // whether the text has one.
+        if (c == '<' || c == '&' || c == ']' || c == '\r')
             v |= kStopText;
-        if (c == '"' || c == '<' || c == '&')
+        // Blanks other than the space end a value's run too: the parser is told
+        // whether any value has one.
+        const bool valueBlank = c == '\t' || c == '\n' || c == '\r';
+        if (c == '"' || c == '<' || c == '&' || valueBlank)
             v |= kStopDoubleQuote;
-        if (c == '\'' || c == '<' || c == '&')
+        if (c == '\'' || c == '<' || c == '&' || valueBlank)
             v |= kStopSingleQuote;
-        if (c == '-')
+        if (c == '-' || c == '\r')
             v |= kStopDash;
-        if (c == '?')
+        if (c == '?' || c == '\r')
             v |= kStopQuestion;
-        if (c == ']')
+        if (c == ']' || c == '\r')
             v |= kStopBracket;
         const bool nameChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
             || c == ':' || c == '-' || c == '.';
         if (!nameChar)
             v |= kStopName;
+        if (!isNameStart(static_cast<unsigned char>(c)))
+            v |= kNoNameStart;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            v |= kSpace;
         t[c] = v;
     }
     return t;
 }
 
-constexpr std::array<uint8_t, 256> kStops = makeStops();
+constexpr std::array<uint16_t, 256> kStops = makeStops();
+
+// The first byte from p on that is one of the stops, four bytes a round: every
+// run stops at the text's terminating NUL, so no byte past it is read. A local
+// pointer, not the checker's member: reads through a byte pointer may alias the
+// member, which would make the compiler store it back at every byte.
+template <uint16_t StopMask>
+[[gnu::always_inline]] inline const unsigned char* runTo(const unsigned char* p)
+{
+    for (;; p += 4) {
+        if (kStops[p[0]] & StopMask)
+            return p;
+        if (kStops[p[1]] & StopMask)
+            return p + 1;
+        if (kStops[p[2]] & StopMask)
+            return p + 2;
+        if (kStops[p[3]] & StopMask)
+            return p + 3;
+    }
+}
+
+// The first byte from p on that is not a blank.
+[[gnu::always_inline]] inline const unsigned char* pastSpace(const unsigned char* p)
+{
+    while (kStops[*p] & kSpace)
+        ++p;
+    return p;
+}
 
 // One pass over the text that checks, together, the bytes as UTF-8, the
 // characters XML allows and the structure the parser lets through. The text
@@ -147,8 +179,8 @@ constexpr std::array<uint8_t, 256> kStops = makeStops();
 // bounds check, and a NUL is the end only where the text ends.
 class Checker {
 public:
-    explicit Checker(const std::string& t)
-        : begin_(reinterpret_cast<const unsigned char*>(t.c_str())), p_(begin_), end_(begin_ + t.size())
+    Checker(const std::string& t, TextFeatures& features)
+        : features_(features), begin_(reinterpret_cast<const unsigned char*>(t.c_str())), p_(begin_), end_(begin_ + t.size())
     {
     }
 
@@ -225,11 +257,7 @@ private:
         refuse("bytes that are not UTF-8", offset());
     }
 
-    void skipSpace()
-    {
-        while (isSpace(*p_))
-            ++p_;
-    }
+    void skipSpace() { p_ = pastSpace(p_); }
 
     // Blanks, comments and processing instructions around the root.
     void misc()
@@ -252,8 +280,7 @@ private:
         const size_t start = offset();
         p_ += 4;
         for (;;) {
-            while (!(kStops[*p_] & kStopDash))
-                ++p_;
+            p_ = runTo<kStopDash>(p_);
             if (*p_ == '-') {
                 if (p_[1] == '-') {
                     if (p_[2] != '>')
@@ -261,6 +288,9 @@ private:
                     p_ += 3;
                     return;
                 }
+                ++p_;
+            } else if (*p_ == '\r') {
+                features_.carriageReturns = true;
                 ++p_;
             } else if (!otherCharacter()) {
                 refuse("a malformed comment", start);
@@ -275,14 +305,16 @@ private:
             refuse("a malformed processing instruction", start);
         p_ += 2;
         for (;;) {
-            while (!(kStops[*p_] & kStopQuestion))
-                ++p_;
+            p_ = runTo<kStopQuestion>(p_);
             if (*p_ == '?') {
                 ++p_;
                 if (*p_ == '>') {
                     ++p_;
                     return;
                 }
+            } else if (*p_ == '\r') {
+                features_.carriageReturns = true;
+                ++p_;
             } else if (!otherCharacter()) {
                 refuse("a malformed processing instruction", start);
             }
@@ -295,14 +327,16 @@ private:
         p_ += 9;
         const unsigned char* start = p_;
         for (;;) {
-            while (!(kStops[*p_] & kStopBracket))
-                ++p_;
+            p_ = runTo<kStopBracket>(p_);
             if (*p_ == ']') {
                 if (p_[1] == ']' && p_[2] == '>') {
                     checkLength(start, "a CDATA section");
                     p_ += 3;
                     return;
                 }
+                ++p_;
+            } else if (*p_ == '\r') {
+                features_.carriageReturns = true;
                 ++p_;
             } else if (!otherCharacter()) {
                 refuse("an unterminated CDATA section", at);
@@ -317,24 +351,36 @@ private:
                    static_cast<size_t>(start - begin_));
     }
 
+    size_t at(const unsigned char* p) const { return static_cast<size_t>(p - begin_); }
+
+    // The end of the name that begins at p. The scanning below keeps its place in
+    // a local pointer and hands it to p_ only around the rare character that
+    // needs the members.
+    [[gnu::always_inline]] const unsigned char* nameEnd(const unsigned char* p)
+    {
+        if (kStops[*p] & kNoNameStart)
+            refuse("a malformed name", at(p));
+        for (;;) {
+            p = runTo<kStopName>(p);
+            if (*p < 0x80) [[likely]]
+                return p;
+            p_ = p;
+            multibyte();
+            p = p_;
+        }
+    }
+
     std::string_view name()
     {
         const unsigned char* start = p_;
-        if (!isNameStart(*p_))
-            refuse("a malformed name", offset());
-        for (;;) {
-            while (!(kStops[*p_] & kStopName))
-                ++p_;
-            if (*p_ < 0x80)
-                break;
-            multibyte();
-        }
+        p_ = nameEnd(p_);
         return {reinterpret_cast<const char*>(start), static_cast<size_t>(p_ - start)};
     }
 
     // One reference after '&': the five predefined entities or a character reference.
     void reference()
     {
+        features_.references = true;
         const size_t start = offset();
         ++p_;
         if (*p_ == '#') {
@@ -372,84 +418,121 @@ private:
         ++p_;
     }
 
-    void attributeValue(size_t attrAt)
+    // The attribute value in quotes at p; returns the byte after its closing quote.
+    template <unsigned char Quote, uint16_t StopMask>
+    [[gnu::always_inline]] const unsigned char* valueEnd(const unsigned char* p, const unsigned char* attrAt)
     {
-        const unsigned char quote = *p_;
-        if (quote != '"' && quote != '\'')
-            refuse("a malformed attribute value", offset());
-        const uint8_t stop = quote == '"' ? kStopDoubleQuote : kStopSingleQuote;
-        ++p_;
-        const unsigned char* start = p_;
+        const unsigned char* start = ++p;
         for (;;) {
-            while (!(kStops[*p_] & stop))
-                ++p_;
-            const unsigned char c = *p_;
-            if (c == quote)
+            p = runTo<StopMask>(p);
+            const unsigned char c = *p;
+            if (c == Quote) [[likely]]
                 break;
             if (c == '<')
-                refuse("'<' inside an attribute value", offset());
+                refuse("'<' inside an attribute value", at(p));
+            if (c == '\t' || c == '\n' || c == '\r') {
+                features_.blanksInAttributes = true;
+                features_.carriageReturns |= c == '\r';
+                ++p;
+                continue;
+            }
+            p_ = p;
             if (c == '&')
                 reference();
             else if (!otherCharacter())
-                refuse("an unterminated attribute value", attrAt);
+                refuse("an unterminated attribute value", at(attrAt));
+            p = p_;
         }
-        checkLength(start, "an attribute value");
-        ++p_;
+        if (static_cast<size_t>(p - start) > kLongestText)
+            refuse("an attribute value longer than " + std::to_string(kLongestText) + " bytes", at(start));
+        return p + 1;
     }
 
     // The start tag from '<'; true when it was an empty-element tag.
     bool startTag(std::string_view& tagName)
     {
-        ++p_;
-        tagName = name();
-        attrs_.clear();
-        seen_ = 0;
+        const unsigned char* p = p_ + 1;
+        {
+            const unsigned char* end = nameEnd(p);
+            tagName = {reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)};
+            p = end;
+        }
+        // Locals, not members, so that they stay in registers: the bytes read
+        // through the scanning pointer could otherwise alias them.
+        AttrSeen seen;
         if (!manyAttrs_.empty())
             manyAttrs_.clear();
         for (;;) {
-            const unsigned char* before = p_;
-            skipSpace();
-            if (*p_ == '>') {
-                ++p_;
+            const bool blank = kStops[*p] & kSpace;
+            p = pastSpace(p);
+            if (*p == '>') {
+                p_ = p + 1;
                 return false;
             }
-            if (*p_ == '/' && p_[1] == '>') {
-                p_ += 2;
+            if (*p == '/' && p[1] == '>') {
+                p_ = p + 2;
                 return true;
             }
-            if (p_ == before)
-                refuse("a malformed start tag", offset());
-            const size_t attrAt = offset();
-            const std::string_view attr = name();
-            if (!newAttribute(attr))
-                refuse("attribute '" + std::string(attr) + "' given twice", attrAt);
-            skipSpace();
-            if (*p_ != '=')
-                refuse("a malformed attribute", offset());
-            ++p_;
-            skipSpace();
-            attributeValue(attrAt);
+            if (!blank)
+                refuse("a malformed start tag", at(p));
+            const unsigned char* attrAt = p;
+            p = nameEnd(p);
+            const std::string_view attr(reinterpret_cast<const char*>(attrAt), static_cast<size_t>(p - attrAt));
+            if (!newAttribute(attr, seen))
+                refuse("attribute '" + std::string(attr) + "' given twice", at(attrAt));
+            if (*p != '=') {
+                p = pastSpace(p);
+                if (*p != '=')
+                    refuse("a malformed attribute", at(p));
+            }
+            p = pastSpace(p + 1);
+            if (*p == '"')
+                p = valueEnd<'"', kStopDoubleQuote>(p, attrAt);
+            else if (*p == '\'')
+                p = valueEnd<'\'', kStopSingleQuote>(p, attrAt);
+            else
+                refuse("a malformed attribute value", at(p));
         }
     }
 
     // Elements have a handful of attributes; a set takes over for a hostile many.
-    // A mask of 64 bits, by the name's length and its ends, spares the
-    // comparison with every earlier name for all but the rare name that shares
-    // its bit with one of them.
-    bool newAttribute(std::string_view attr)
+    // A mask of 128 bits, by a hash of the name's length and three of its bytes,
+    // spares the comparison with every earlier name for all but the rare name
+    // that shares its bit with one of them.
+    struct AttrSeen {
+        uint64_t low = 0;
+        uint64_t high = 0;
+        int count = 0;
+    };
+
+    [[gnu::always_inline]] bool newAttribute(std::string_view attr, AttrSeen& seen)
     {
-        if (!manyAttrs_.empty())
+        if (seen.count == kAttrsInLine) [[unlikely]]
             return manyAttrs_.insert(attr).second;
-        const uint64_t bit = uint64_t{1}
-            << ((attr.size() * 7 + static_cast<unsigned char>(attr.front()) * 3
-                 + static_cast<unsigned char>(attr.back()))
-                & 63);
-        if ((seen_ & bit) && std::find(attrs_.begin(), attrs_.end(), attr) != attrs_.end())
-            return false;
-        seen_ |= bit;
-        attrs_.push_back(attr);
-        if (attrs_.size() == 32)
-            manyAttrs_.insert(attrs_.begin(), attrs_.end());
+        const size_t n = attr.size();
+        const auto* b = reinterpret_cast<const unsigned char*>(attr.data());
+        const uint32_t key = static_cast<uint32_t>(n) ^ (uint32_t{b[0]} << 8) ^ (uint32_t{b[n / 2]} << 16)
+            ^ (uint32_t{b[n - 1]} << 24);
+        const unsigned h = (key * 0x9E3779B1u) >> 25;  // 0..127
+        const uint64_t bit = uint64_t{1} << (h & 63);
+        const uint64_t lowBit = h < 64 ? bit : 0;
+        const uint64_t highBit = h < 64 ? 0 : bit;
+        if (((seen.low & lowBit) | (seen.high & highBit)) != 0) [[unlikely]] {
+            for (int i = 0; i < seen.count; ++i)
+                if (attrs_[static_cast<size_t>(i)].view() == attr)
+                    return false;
+        }
+        seen.low |= lowBit;
+        seen.high |= highBit;
+        // Pointer and length stored apart: a copy of the whole view would be
+        // read back from the stack in one wide load just after its two narrow
+        // stores, which stalls.
+        NameRef& slot = attrs_[static_cast<size_t>(seen.count++)];
+        slot.data = attr.data();
+        slot.size = n;
+        if (seen.count == kAttrsInLine) [[unlikely]]
+            for (const NameRef& a : attrs_)
+                manyAttrs_.insert(a.view());
         return true;
     }
 
@@ -463,8 +546,7 @@ private:
         open.push_back(tag);
         const unsigned char* text = p_;  // where the present run of character data began
         while (!open.empty()) {
-            while (!(kStops[*p_] & kStopText))
-                ++p_;
+            p_ = runTo<kStopText>(p_);
             const unsigned char c = *p_;
             if (c == '&') {
                 reference();
@@ -473,6 +555,11 @@ private:
             if (c == ']') {
                 if (p_[1] == ']' && p_[2] == '>')
                     refuse("']]>' in text", offset());
+                ++p_;
+                continue;
+            }
+            if (c == '\r') {
+                features_.carriageReturns = true;
                 ++p_;
                 continue;
             }
@@ -507,21 +594,34 @@ private:
         }
     }
 
+    TextFeatures& features_;
     const unsigned char* begin_;
     const unsigned char* p_;
     const unsigned char* end_;
-    std::vector<std::string_view> attrs_;
-    uint64_t seen_ = 0;
+    static constexpr int kAttrsInLine = 32;
+    struct NameRef {
+        const char* data;
+        size_t size;
+        std::string_view view() const { return {data, size}; }
+    };
+    std::array<NameRef, kAttrsInLine> attrs_;
     std::unordered_set<std::string_view> manyAttrs_;
 };
 
 } // namespace
 
+std::string preparedXml(std::string bytes, TextFeatures& features)
+{
+    features = {};
+    std::string text = toUtf8(std::move(bytes));
+    Checker(text, features).run();
+    return text;
+}
+
 std::string preparedXml(std::string bytes)
 {
-    std::string text = toUtf8(std::move(bytes));
-    Checker(text).run();
-    return text;
+    TextFeatures features;
+    return preparedXml(std::move(bytes), features);
 }
 
 } // namespace spoolmar::xml

@@ -20,4 +20,15 @@ inline constexpr size_t kLongestText = size_t{1} << 20;
 // longer than kLongestText. One pass over the text checks all of it.
 std::string preparedXml(std::string bytes);
 
+// What the check saw of the text, so that the parser is spared work that could
+// change nothing.
+struct TextFeatures {
+    bool references = false;        // an entity or character reference in a value or a text
+    bool blanksInAttributes = false; // a tab, line feed or carriage return in an attribute value
+    bool carriageReturns = false;   // a carriage return in a value, text, comment, instruction or CDATA section
+};
+
+// preparedXml, telling also what it saw.
+std::string preparedXml(std::string bytes, TextFeatures& features);
+
 } // namespace spoolmar::xml

@@ -48,12 +48,21 @@ void XmlDocument::load()
 
 void XmlDocument::loadText(std::string bytes)
 {
-    const std::string text = spoolmar::xml::preparedXml(std::move(bytes));
+    spoolmar::xml::TextFeatures features;
+    const std::string text = spoolmar::xml::preparedXml(std::move(bytes), features);
     // A text child of blanks only is kept when it is an element's only child, so a
     // description of blanks reads back as written.
-    pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size(),
-                                                 pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                                 pugi::encoding_utf8);
+    unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    // Replacing references, turning blanks in values into spaces and carriage
+    // returns into line feeds change nothing where the check saw none of them:
+    // the parser is spared looking for them.
+    if (!features.references)
+        options &= ~pugi::parse_escapes;
+    if (!features.blanksInAttributes)
+        options &= ~pugi::parse_wconv_attribute;
+    if (!features.carriageReturns)
+        options &= ~pugi::parse_eol;
+    pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!res) {
         doc.reset();
         throw FileFormatError(std::string(res.description()) + " (offset " + std::to_string(res.offset) + ")");

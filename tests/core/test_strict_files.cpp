@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "CaptureReporter.h"
 #include "SampleData.h"
 #include "core/files/ShipFile.h"
@@ -163,6 +166,70 @@ TEST(StrictFiles, NotQuiteXmlIsRefusedAndTheFileKept)
         writeFile(dir.file("good.xml"), base(k));
         CaptureReporter rep;
         EXPECT_TRUE(readsAs(k, dir.file("good.xml"), rep));
+    }
+}
+
+// A name given twice is found wherever it stands, among few attributes or
+// very many; names alike in length and letters are not taken for repeats.
+TEST(StrictFiles, RepeatedAttributesAreFoundAmongAnyNumber)
+{
+    const auto names = [](size_t count) {
+        std::vector<std::string> out;
+        const char* const alike[] = {"fTer", "tTer", "fFlan", "tFlan", "ab", "ba", "a.b", "b.a", "x:y", "y:x"};
+        for (const char* n : alike)
+            out.emplace_back(n);
+        for (size_t i = 0; out.size() < count; ++i)
+            out.push_back("a" + std::to_string(i));
+        out.resize(count);
+        return out;
+    };
+    const auto element = [](const std::vector<std::string>& attrs) {
+        std::string xml = "<e";
+        for (const std::string& a : attrs)
+            xml += " " + a + "=\"v\"";
+        return xml + "/>";
+    };
+    for (size_t count : {2, 10, 31, 32, 33, 100}) {
+        const std::vector<std::string> distinct = names(count);
+        SCOPED_TRACE(std::to_string(count) + " attributes");
+        EXPECT_NO_THROW(spoolmar::xml::preparedXml(element(distinct)));
+        for (size_t repeated : {size_t{0}, count / 2, count - 1}) {
+            std::vector<std::string> attrs = distinct;
+            attrs.push_back(distinct[repeated]);
+            EXPECT_THROW(spoolmar::xml::preparedXml(element(attrs)), FileFormatError) << distinct[repeated];
+            attrs.insert(attrs.begin() + 1, distinct[repeated] + "x");  // the repeat stays the last
+            EXPECT_THROW(spoolmar::xml::preparedXml(element(attrs)), FileFormatError) << distinct[repeated];
+        }
+    }
+}
+
+// References are replaced, blanks in values become spaces and line ends line
+// feeds, as XML has it, whether or not the rest of the file has any.
+TEST(StrictFiles, ReferencesAndBlanksInValuesReadAsXmlHasThem)
+{
+    const struct {
+        const char* xml;
+        const char* value;
+        const char* text;
+    } cases[] = {
+        {"<e a=\"plain\">t</e>", "plain", "t"},
+        {"<e a=\"p&amp;q\">t</e>", "p&q", "t"},
+        {"<e a=\"plain\">x &lt; y</e>", "plain", "x < y"},
+        {"<e a=\"tab\there\">t</e>", "tab here", "t"},
+        {"<e a=\"two\nlines\">t</e>", "two lines", "t"},
+        {"<e a=\"cr\r\nlf\">t</e>", "cr lf", "t"},
+        {"<e a=\"kept&#9;tab\">t</e>", "kept\ttab", "t"},
+        {"<e a='x&#10;y'>line\r\nend</e>", "x\ny", "line\nend"},
+        {"<e a=\"plain\">line\r\nend</e>", "plain", "line\nend"},
+        {"<e a=\"plain\"><![CDATA[line\r\nend]]></e>", "plain", "line\nend"},
+        {"<e a=\"plain\"><!-- a\r\ncomment --><?pi a\r\nb?>t</e>", "plain", "t"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        XmlDocument doc;
+        doc.loadText(c.xml);
+        EXPECT_STREQ(doc.doc.child("e").attribute("a").value(), c.value);
+        EXPECT_STREQ(doc.doc.child("e").text().get(), c.text);
     }
 }
 
