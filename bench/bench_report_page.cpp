@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/calc/ShipmentCalc.h"
+#include "core/files/StagedFile.h"
 #include "core/report/ShipmentReport.h"
 #include "core/shipment/Carregamento.h"
 #include "desktop/report/ReportImageHolder.h"
@@ -158,7 +159,9 @@ PeakMemory makeReport(const spoolmar::report::ReportJob& job, const QPageLayout&
     spoolmar::report::renderPages(job, caps, 96, images, m.pages, [&dir](int index, const QImage& page) {
         return page.save(dir.filePath(QStringLiteral("page-%1.png").arg(index + 1)), "PNG");
     });
-    spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, m.pages, dir.filePath("report.pdf"));
+    spoolmar::StagedFile pdf;
+    if (pdf.open(dir.filePath("report.pdf").toStdString()))
+        spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, m.pages, pdf);
     std::vector<QImage> kept;
     for (int index : {0, m.pages / 2, m.pages - 1})
         kept.push_back(spoolmar::report::renderPage(job, caps, 96, images, index, m.pages));
