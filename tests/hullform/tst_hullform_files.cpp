@@ -188,7 +188,7 @@ private slots:
             QVERIFY(same.window->lblReadOnly->text().startsWith(
                 QStringLiteral("Read-only: this file is being edited by shipeditor (on ")));
             QCOMPARE(answers.texts(),
-                     QStringList{QStringLiteral("This file is already being edited!\nOpenning the file for read only.")});
+                     QStringList{QStringLiteral("This file is already being edited!\nOpening the file for read only.")});
         }
         answers.clear();
         {
