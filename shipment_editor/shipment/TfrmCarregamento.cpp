@@ -87,7 +87,7 @@ void fillWith(QWidget* w, const QColor& c)
 
 struct TfrmCarregamento::Ui {
     spoolmar::ShipmentHeader* header = nullptr;
-    QTabWidget* pages = nullptr;
+    ContainerPages* pages = nullptr;
     QWidget* shipView = nullptr;
     QScrollArea* ScrollView = nullptr;
     QWidget* panelFundo = nullptr;
@@ -325,6 +325,7 @@ void TfrmCarregamento::buildWindow()
     u.panelFundo->resize(kPanelWidth, kPanelHeight);
 
     Navio& ship = carregamento().navio;
+    u.pages->beginAdding();
     for (int i = 0; i < ship.numContainers(); ++i) {
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
@@ -346,14 +347,16 @@ void TfrmCarregamento::buildWindow()
 
         for (spoolmar::SectionId id : document_->sectionsOf(i))
             sync_->addSectionViews(i, -1, id, false);
-        // New widgets post events (a scroll area asks for its layout), and Qt
+        // Every new widget posts a polish request, and each card's section list
+        // (a scroll area) posts layout requests for its scroll bar holders; Qt
         // looks through every pending event for one to merge with before
-        // posting another: with thousands of containers the pending list grows
-        // with each and opening took minutes. Handing the events over as we go
-        // keeps the list short.
+        // posting such a request to a widget that has one waiting. With
+        // thousands of cards the pending list grows with each and the look
+        // costs n * n: handing the events over as we go keeps the list short.
         if (i % 32 == 31)
             QCoreApplication::sendPostedEvents();
     }
+    u.pages->endAdding();
     retranslate();
     for (ContainerView* card : u.containerViews)
         card->atualiza();

@@ -1,13 +1,8 @@
 #include "shipment_editor/views/PageSlot.h"
 
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
-PageSlot::PageSlot(Builder build, QWidget* parent) : QWidget(parent), build_(std::move(build))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-}
+PageSlot::PageSlot(Builder build, QWidget* parent) : QWidget(parent), build_(std::move(build)) {}
 
 QWidget* PageSlot::page()
 {
@@ -20,7 +15,6 @@ QWidget* PageSlot::page()
     if (!page_)
         return nullptr;
     page_->setParent(this);
-    layout()->addWidget(page_);
     // Sized to the slot before it shows, so it draws once at its real size.
     page_->setGeometry(rect());
     if (isVisible())
@@ -32,4 +26,12 @@ void PageSlot::showEvent(QShowEvent* e)
 {
     page();
     QWidget::showEvent(e);
+}
+
+void PageSlot::resizeEvent(QResizeEvent* e)
+{
+    // No layout: one on each of thousands of slots would post a layout request each.
+    QWidget::resizeEvent(e);
+    if (page_)
+        page_->setGeometry(rect());
 }
