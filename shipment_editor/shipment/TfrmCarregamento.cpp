@@ -357,10 +357,8 @@ void TfrmCarregamento::buildWindow()
             QCoreApplication::sendPostedEvents();
     }
     u.pages->endAdding();
+    // Sets the texts and refreshes every card (and any page already made).
     retranslate();
-    for (ContainerView* card : u.containerViews)
-        card->atualiza();
-    refreshHeader();
     drawShipView();
     editing_->updateActions();
     drawLegend();
