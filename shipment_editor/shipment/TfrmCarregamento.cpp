@@ -325,7 +325,6 @@ void TfrmCarregamento::buildWindow()
     u.panelFundo->resize(kPanelWidth, kPanelHeight);
 
     Navio& ship = carregamento().navio;
-    u.pages->beginAdding();
     for (int i = 0; i < ship.numContainers(); ++i) {
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
@@ -356,7 +355,6 @@ void TfrmCarregamento::buildWindow()
         if (i % 32 == 31)
             QCoreApplication::sendPostedEvents();
     }
-    u.pages->endAdding();
     // Sets the texts and refreshes every card (and any page already made).
     retranslate();
     drawShipView();

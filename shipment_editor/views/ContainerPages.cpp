@@ -6,15 +6,3 @@ ContainerPages::ContainerPages(QWidget* parent) : QTabWidget(parent)
 {
     setTabBar(new PageTabBar(this));
 }
-
-void ContainerPages::beginAdding()
-{
-    barWasHidden_ = tabBar()->isHidden();
-    tabBar()->hide();
-}
-
-void ContainerPages::endAdding()
-{
-    if (!barWasHidden_)
-        tabBar()->show();
-}
