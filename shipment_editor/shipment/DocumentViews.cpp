@@ -1,5 +1,7 @@
 #include "shipment_editor/shipment/DocumentViews.h"
 
+#include <algorithm>
+
 #include "core/containers/Container.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
@@ -38,13 +40,13 @@ void DocumentViews::addSectionViews(int container, int position, SectionId id, b
     auto source = [doc, id] { return doc->section(id); };
     if (ContainerView* v = window_.containerView(container))
         v->insertSection(position, id, source, refresh);
-    if (ContainerTab* tab = window_.containerTab(container))
+    if (ContainerTab* tab = window_.builtContainerTab(container))
         tab->insertSection(position, id, source, refresh);
 }
 
 void DocumentViews::figuresChanged(int container)
 {
-    if (ContainerTab* tab = window_.containerTab(container))
+    if (ContainerTab* tab = window_.builtContainerTab(container))
         tab->atualiza();
     if (ContainerView* card = window_.containerView(container))
         card->atualiza();
@@ -61,16 +63,27 @@ void DocumentViews::sectionRemoved(int container, int, SectionId id)
     editing_.forget(id);
     if (ContainerView* v = window_.containerView(container))
         v->removeSection(id, false);
-    if (ContainerTab* tab = window_.containerTab(container))
+    if (ContainerTab* tab = window_.builtContainerTab(container))
         tab->removeSection(id, false);
 }
 
-void DocumentViews::sectionMoved(SectionId, int fromContainer, int fromPosition, int toContainer, int toPosition)
+void DocumentViews::sectionMoved(SectionId id, int fromContainer, int fromPosition, int toContainer, int toPosition)
 {
     if (ContainerView* toCard = window_.containerView(toContainer))
         toCard->moveView(window_.containerView(fromContainer), fromPosition, toPosition);
-    if (ContainerTab* toTab = window_.containerTab(toContainer))
-        toTab->moveView(window_.containerTab(fromContainer), fromPosition, toPosition);
+    // Pages not yet built have no views to move: the other end takes or drops its own.
+    ContainerTab* fromTab = window_.builtContainerTab(fromContainer);
+    ContainerTab* toTab = window_.builtContainerTab(toContainer);
+    if (fromTab && toTab) {
+        toTab->moveView(fromTab, fromPosition, toPosition);
+    } else if (fromTab) {
+        fromTab->removeSection(id, false);
+    } else if (toTab) {
+        ShipmentDocument* doc = &doc_;
+        TramoView* view = toTab->insertSection(toPosition, id, [doc, id] { return doc->section(id); }, false);
+        const std::vector<SectionId>& selected = editing_.selection();
+        view->marked = std::find(selected.begin(), selected.end(), id) != selected.end();
+    }
 }
 
 void DocumentViews::containerChanged(int)

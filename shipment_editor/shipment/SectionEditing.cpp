@@ -45,7 +45,8 @@ void SectionEditing::setMarked(SectionId id, bool marked)
             v->marked = marked;
             v->atualiza();
         }
-        if (TramoView* v = window_.containerTab(i)->viewOfId(id)) {
+        ContainerTab* tab = window_.builtContainerTab(i);
+        if (TramoView* v = tab ? tab->viewOfId(id) : nullptr) {
             v->marked = marked;
             v->atualiza();
         }

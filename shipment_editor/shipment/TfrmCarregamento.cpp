@@ -40,6 +40,7 @@
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/FigureTexts.h"
+#include "shipment_editor/views/PageSlot.h"
 #include "shipment_editor/views/TramoView.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/DocumentViews.h"
@@ -88,7 +89,7 @@ void fillWith(QWidget* w, const QColor& c)
 
 struct TfrmCarregamento::Ui {
     spoolmar::ShipmentHeader* header = nullptr;
-    QTabWidget* pages = nullptr;
+    ContainerPages* pages = nullptr;
     QWidget* shipView = nullptr;
     QScrollArea* ScrollView = nullptr;
     QWidget* panelFundo = nullptr;
@@ -107,7 +108,8 @@ struct TfrmCarregamento::Ui {
     QAction* ActDrawLines = nullptr;
 
     std::vector<ContainerView*> containerViews;
-    std::vector<ContainerTab*> containerTabs;
+    // One slot per container page; the page itself is built when first shown or asked for.
+    std::vector<PageSlot*> pageSlots;
     bool scrolledOnce = false;
 
     FileChooser chooseFile = defaultChooseFile;
@@ -178,8 +180,49 @@ ContainerView* TfrmCarregamento::containerView(int i) const
 
 ContainerTab* TfrmCarregamento::containerTab(int i) const
 {
-    return i >= 0 && i < static_cast<int>(ui_->containerTabs.size()) ? ui_->containerTabs[static_cast<size_t>(i)]
-                                                                     : nullptr;
+    PageSlot* slot = i >= 0 && i < static_cast<int>(ui_->pageSlots.size()) ? ui_->pageSlots[static_cast<size_t>(i)]
+                                                                          : nullptr;
+    return slot ? static_cast<ContainerTab*>(slot->page()) : nullptr;
+}
+
+ContainerTab* TfrmCarregamento::builtContainerTab(int i) const
+{
+    PageSlot* slot = i >= 0 && i < static_cast<int>(ui_->pageSlots.size()) ? ui_->pageSlots[static_cast<size_t>(i)]
+                                                                          : nullptr;
+    return slot ? static_cast<ContainerTab*>(slot->builtPage()) : nullptr;
+}
+
+std::vector<ContainerTab*> TfrmCarregamento::builtContainerTabs() const
+{
+    std::vector<ContainerTab*> tabs;
+    for (PageSlot* slot : ui_->pageSlots)
+        if (QWidget* page = slot->builtPage())
+            tabs.push_back(static_cast<ContainerTab*>(page));
+    return tabs;
+}
+
+ContainerTab* TfrmCarregamento::buildContainerTab(int i)
+{
+    Ui& u = *ui_;
+    Container* c = carregamento().navio.containerAt(i);
+    auto* tab = new ContainerTab(
+        i, c, [this, i]() -> const spoolmar::FillResult& { return document_->figures(i); }, u.PopUpContainer,
+        u.PopUpTramo);
+    connect(tab, &ContainerTab::containerMouseDown, this, &TfrmCarregamento::containerMouseDown);
+    connect(tab, &ContainerTab::containerDragOver, this, &TfrmCarregamento::containerDragOver);
+    connect(tab, &ContainerTab::containerDrop, this, &TfrmCarregamento::containerDrop);
+    connect(tab, &ContainerTab::sectionMouseDown, this, &TfrmCarregamento::sectionMouseDown);
+    connect(tab, &ContainerTab::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
+    connect(tab, &ContainerTab::sectionDrop, this, &TfrmCarregamento::sectionDrop);
+    connect(tab, &ContainerTab::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
+    // The page shows the document as it is now, selection included.
+    const std::vector<spoolmar::SectionId>& selected = editing_->selection();
+    for (spoolmar::SectionId id : document_->sectionsOf(i)) {
+        TramoView* view = tab->insertSection(-1, id, [doc = document_, id] { return doc->section(id); }, false);
+        view->marked = std::find(selected.begin(), selected.end(), id) != selected.end();
+    }
+    tab->atualiza();
+    return tab;
 }
 
 QTabWidget* TfrmCarregamento::pages() const { return ui_->pages; }
@@ -297,12 +340,10 @@ void TfrmCarregamento::buildWindow()
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
         u.containerViews.push_back(card);
-        auto* tab = new ContainerTab(
-            i, c, [this, i]() -> const spoolmar::FillResult& { return document_->figures(i); }, u.PopUpContainer,
-            u.PopUpTramo);
-        u.pages->addTab(tab, Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
+        auto* slot = new PageSlot([this, i] { return buildContainerTab(i); });
+        u.pages->addTab(slot, Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
                         c ? QString::fromStdString(c->nome) : QString());
-        u.containerTabs.push_back(tab);
+        u.pageSlots.push_back(slot);
 
         connect(card, &ContainerView::containerMouseDown, this, &TfrmCarregamento::containerMouseDown);
         connect(card, &ContainerView::containerDragOver, this, &TfrmCarregamento::containerDragOver);
@@ -310,33 +351,23 @@ void TfrmCarregamento::buildWindow()
         connect(card, &ContainerView::sectionMouseDown, this, &TfrmCarregamento::sectionMouseDown);
         connect(card, &ContainerView::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
         connect(card, &ContainerView::sectionDrop, this, &TfrmCarregamento::sectionDrop);
-        connect(tab, &ContainerTab::containerMouseDown, this, &TfrmCarregamento::containerMouseDown);
-        connect(tab, &ContainerTab::containerDragOver, this, &TfrmCarregamento::containerDragOver);
-        connect(tab, &ContainerTab::containerDrop, this, &TfrmCarregamento::containerDrop);
-        connect(tab, &ContainerTab::sectionMouseDown, this, &TfrmCarregamento::sectionMouseDown);
-        connect(tab, &ContainerTab::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
-        connect(tab, &ContainerTab::sectionDrop, this, &TfrmCarregamento::sectionDrop);
         connect(card, &ContainerView::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
-        connect(tab, &ContainerTab::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
         connect(card, &ContainerView::settingsRequested, editing_, &spoolmar::SectionEditing::containerSettings);
         connect(card, &ContainerView::cardDragged, document_, &spoolmar::ShipmentDocument::moveCard);
 
         for (spoolmar::SectionId id : document_->sectionsOf(i))
             sync_->addSectionViews(i, -1, id, false);
-        // New widgets post events (a scroll area asks for its layout), and Qt
+        // Every new widget posts a polish request, and each card's section list
+        // (a scroll area) posts layout requests for its scroll bar holders; Qt
         // looks through every pending event for one to merge with before
-        // posting another: with thousands of containers the pending list grows
-        // with each and opening took minutes. Handing the events over as we go
-        // keeps the list short.
+        // posting such a request to a widget that has one waiting. With
+        // thousands of cards the pending list grows with each and the look
+        // costs n * n: handing the events over as we go keeps the list short.
         if (i % 32 == 31)
             QCoreApplication::sendPostedEvents();
     }
+    // Sets the texts and refreshes every card (and any page already made).
     retranslate();
-    for (ContainerTab* tab : u.containerTabs)
-        tab->atualiza();
-    for (ContainerView* card : u.containerViews)
-        card->atualiza();
-    refreshHeader();
     drawShipView();
     editing_->updateActions();
     drawLegend();
@@ -363,7 +394,7 @@ void TfrmCarregamento::retranslate()
         card->retranslate();
         card->settingsButton()->setToolTip(qtr("Container settings"));
     }
-    for (ContainerTab* tab : u.containerTabs)
+    for (ContainerTab* tab : builtContainerTabs())
         tab->retranslate();
     refreshHeader();
     // The legend carries the translated "Groups".
@@ -385,7 +416,7 @@ void TfrmCarregamento::refreshHeader()
 void TfrmCarregamento::refresh()
 {
     Ui& u = *ui_;
-    for (ContainerTab* tab : u.containerTabs)
+    for (ContainerTab* tab : builtContainerTabs())
         tab->atualiza();
     for (ContainerView* card : u.containerViews)
         card->atualiza();

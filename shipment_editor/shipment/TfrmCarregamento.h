@@ -79,7 +79,13 @@ public:
     // Views and parts, for the main window and for tests.
     int numContainerViews() const;
     ContainerView* containerView(int i) const;
+    // The page of container i, built now if it was not yet (pages are built when
+    // first shown); null past the last container.
     ContainerTab* containerTab(int i) const;
+    // The page of container i if it was built, else null: what keeping views in
+    // step touches, since a page built later shows the document as it is then.
+    ContainerTab* builtContainerTab(int i) const;
+    std::vector<ContainerTab*> builtContainerTabs() const;
     QTabWidget* pages() const;
     // The total-weight label, then one label per container group.
     spoolmar::ShipmentHeader* header() const;
@@ -128,6 +134,7 @@ protected:
 
 private:
     void buildWindow();
+    ContainerTab* buildContainerTab(int i);
     void createComponents();
     void drawLegend();
     // Applies the name of an in-place rename of the header.

@@ -1,5 +1,7 @@
 #include "shipment_editor/views/ContainerView.h"
 
+#include <QPixmapCache>
+
 #include <algorithm>
 
 #include <QAction>
@@ -107,6 +109,23 @@ private:
     ContainerView* owner_;
 };
 
+namespace {
+
+// One picture per kind shared by every card: drawing it for each of thousands
+// of cards cost time, and each copy memory.
+QPixmap cardKindIcon(int tipo)
+{
+    const QString key = QStringLiteral("spoolmar-card-kind-%1").arg(tipo);
+    QPixmap icon;
+    if (!QPixmapCache::find(key, &icon)) {
+        icon = Icons::kindIcon(tipo, 50);
+        QPixmapCache::insert(key, icon);
+    }
+    return icon;
+}
+
+}  // namespace
+
 ContainerView::ContainerView(int index, Container* container, QWidget* area, QMenu* containerMenu,
                              QMenu* sectionMenu, QAction* drawLines)
     : QObject(area), SectionViews(sectionMenu), index_(index), container_(container), area_(area),
@@ -167,7 +186,7 @@ ContainerView::ContainerView(int index, Container* container, QWidget* area, QMe
     kind_->setGeometry(barPeso_->x() + barPeso_->width() - 30, kCollapsedHeight - 65, 25, 25);
     kind_->setScaledContents(true);
     if (container_)
-        kind_->setPixmap(Icons::kindIcon(container_->tipo, 50));
+        kind_->setPixmap(cardKindIcon(container_->tipo));
 
     scroll_ = new SectionList(card_, containerMenu);
     scroll_->setGeometry(5, gb_->y() + gb_->height() + 7, 160, 195);

@@ -7,8 +7,10 @@ PageTabBar::PageTabBar(QWidget* parent) : QTabBar(parent) {}
 const PageTabBar::Measure& PageTabBar::measure(int index) const
 {
     const auto i = static_cast<size_t>(index);
+    // Qt lays the tabs out while it inserts one, before tabInserted: the entry
+    // of the new tab is added at the end here and put in its place there.
     if (measures_.size() != static_cast<size_t>(count()))
-        measures_.assign(static_cast<size_t>(count()), Measure{});
+        measures_.resize(static_cast<size_t>(count()));
     Measure& m = measures_[i];
     const QString text = tabText(index);
     if (!m.size.isValid() || m.text != text) {
@@ -35,11 +37,18 @@ QSize PageTabBar::minimumTabSizeHint(int index) const
 
 void PageTabBar::tabInserted(int index)
 {
-    if (measures_.size() + 1 == static_cast<size_t>(count()) && index >= 0
-        && static_cast<size_t>(index) <= measures_.size())
+    const auto n = static_cast<size_t>(count());
+    const bool valid = index >= 0 && static_cast<size_t>(index) < n;
+    if (valid && measures_.size() + 1 == n) {
         measures_.insert(measures_.begin() + index, Measure{});
-    else
+    } else if (valid && measures_.size() == n) {
+        // Measured during the insert, with an entry added at the end: entries
+        // from the new tab on move one along, the new tab is measured when next asked.
+        measures_.pop_back();
+        measures_.insert(measures_.begin() + index, Measure{});
+    } else {
         measures_.clear();
+    }
     QTabBar::tabInserted(index);
 }
 

@@ -176,6 +176,45 @@ private slots:
         QCOMPARE(w->carregamento().navio.containerAt(1)->peso, kg);
     }
 
+    // A container's page is made when first shown or asked for: a section moved,
+    // undone and redone while either end's page is made or not, then every page
+    // shows the shipment's order, with the selected section marked.
+    void pagesMadeLaterFollowTheEdits_data()
+    {
+        QTest::addColumn<QList<int>>("madeBefore");
+        QTest::newRow("no page") << QList<int>{};
+        QTest::newRow("the source's page") << QList<int>{0};
+        QTest::newRow("the target's page") << QList<int>{1};
+        QTest::newRow("both pages") << QList<int>{0, 1};
+    }
+
+    void pagesMadeLaterFollowTheEdits()
+    {
+        QFETCH(QList<int>, madeBefore);
+        auto w = open();
+        QVERIFY(w);
+        w->show();
+        QApplication::processEvents();
+        for (int c = 0; c < w->numContainerViews(); ++c)
+            QVERIFY(!w->builtContainerTab(c));
+        for (int c : madeBefore)
+            QVERIFY(w->containerTab(c));
+        const SectionId moving = idAt(*w, 0, 0);
+        press(*w, w->containerView(0)->views()[0], Qt::LeftButton, Qt::ControlModifier);
+        QVERIFY(w->document().moveSection(moving, 1, -1));
+        QUndoStack* stack = w->document().undoStack();
+        stack->undo();
+        stack->redo();
+        for (int c = 0; c < w->numContainerViews(); ++c)
+            QCOMPARE(w->builtContainerTab(c) != nullptr, madeBefore.contains(c));
+        QCOMPARE(nums(*w, 1), (QStringList{"3", "4", "1"}));
+        for (int c = 0; c < w->numContainerViews(); ++c) {
+            QCOMPARE(shownNums(*w, c, true), nums(*w, c));
+            for (TramoView* v : w->containerTab(c)->views())
+                QCOMPARE(v->marked, v->sectionId() == moving);
+        }
+    }
+
     // A drag from another window, or of something that is no section, changes nothing.
     void foreignDropsAreRefused()
     {
