@@ -107,7 +107,8 @@ void addLargeShipContainers(Navio& ship, const LargeShipmentOptions& options)
         c->nome = "C" + std::to_string(i + 1);
         // Two rows along the deck, port and starboard in turn.
         c->x = i % 2 == 0 ? -6.0 : 6.0;
-        c->y = -60.0 + 3.0 * i;
+        // Along a deck of at most 600 m, so that thousands of containers stay plausible.
+        c->y = -60.0 + 3.0 * (i % 200);
         if (options.safetyFactors)
             c->fSegVol = i % 3 == 0 ? 1.1 : 1.0;
         // Names are unique by construction: pushed without the search for a
