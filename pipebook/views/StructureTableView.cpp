@@ -33,21 +33,30 @@ StructureTableView::StructureTableView(StructureDocument& doc, QWidget* parent) 
     connect(&doc_, &StructureDocument::rowTouched, this, &StructureTableView::selectRow);
     // A removed row hands the selection to its neighbour among the rows shown; the
     // filter stays as the user set it.
-    connect(&doc_, &StructureDocument::aboutToRemove, this, [this](int row) {
-        const QModelIndex at = proxy_->mapFromSource(model_->index(row, 0));
-        if (at.isValid())
-            removedViewRow_ = at.row();
-    });
+    // The filter model says which of its rows goes (its own mapping is gone by the
+    // time the document tells of the removal).
+    connect(proxy_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int) { removedViewRow_ = first; });
     connect(&doc_, &StructureDocument::removed, this, [this](int) {
         const int shown = proxy_->rowCount();
         if (removedViewRow_ < 0 || shown == 0) {
             removedViewRow_ = -1;
             return;
         }
-        const QModelIndex at = proxy_->index(std::min(removedViewRow_, shown - 1), 0);
+        const int row = std::min(removedViewRow_, shown - 1);
         removedViewRow_ = -1;
-        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        scrollTo(at);
+        // Once the models and the selection have settled after the removal: chosen
+        // now, the view's own handling of the removed rows would move it again.
+        QMetaObject::invokeMethod(
+            this,
+            [this, row] {
+                if (row >= proxy_->rowCount())
+                    return;
+                const QModelIndex at = proxy_->index(row, 0);
+                selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                scrollTo(at);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -66,7 +75,11 @@ void StructureTableView::fitColumns()
     }
 }
 
-void StructureTableView::setFilterText(const QString& text) { proxy_->setFilterText(text); }
+void StructureTableView::setFilterText(const QString& text)
+{
+    proxy_->setFilterText(text);
+    removedViewRow_ = -1;  // rows the filter hid are no removal
+}
 
 QList<int> StructureTableView::selectedRows() const
 {
@@ -94,6 +107,7 @@ void StructureTableView::selectRow(int row)
     if (!at.isValid()) {
         // The filter hides the structure just changed: show everything rather than hide it.
         proxy_->setFilterText(QString());
+        removedViewRow_ = -1;
         emit filterDropped();
         at = proxy_->mapFromSource(model_->index(row, 0));
     }

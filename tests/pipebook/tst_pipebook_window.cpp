@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(w.txtFiltro->text(), QStringLiteral("fl-"));
         QCOMPARE(w.grdEstruturas->shownCount(), 2);
         // FL-3 took FL-2's place among the rows shown (document row 3 now).
-        QCOMPARE(w.grdEstruturas->selectedRows(), QList<int>{3});
+        QTRY_COMPARE(w.grdEstruturas->selectedRows(), QList<int>{3});
         QCOMPARE(w.document().at(3).cod, std::string("FL-3"));
     }
 
