@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -274,10 +275,13 @@ void TfrmEstruturas::setUser(const Usuario& user)
     doc_->setEditingAllowed(user.permissoes[0] != 0);
     setLanguage(user.getIdioma());
     updateStatus();
+    // Said once the database the user arrives for is on screen, not over an empty table.
     if (!doc_->editingAllowed())
-        reportText("You don't have permission to change the structures database; it is opened read-only.",
-                   qtr("You don't have permission to change the structures database; it is opened read-only."),
-                   MsgIcon::Warning);
+        QTimer::singleShot(0, this, [] {
+            reportText("You don't have permission to change the structures database; it is opened read-only.",
+                       qtr("You don't have permission to change the structures database; it is opened read-only."),
+                       MsgIcon::Warning);
+        });
 }
 
 void TfrmEstruturas::setLocalUser(const QString& name, bool mayEdit)

@@ -579,8 +579,9 @@ private slots:
             FileEditLock probe(path);
             QCOMPARE(probe.holder()->name, QStringLiteral("Ana Maria (ana)"));
         } else {
-            QCOMPARE(answerer.texts(), QStringList{"Você não tem permissão para alterar o banco de estruturas; ele "
-                                                   "será aberto somente para leitura."});
+            // Once the database is on screen.
+            QTRY_COMPARE(answerer.texts(), QStringList{"Você não tem permissão para alterar o banco de estruturas; "
+                                                       "ele será aberto somente para leitura."});
             QCOMPARE(w.document().readOnly(), StructureDocument::ReadOnly::NoRights);
             QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
             QVERIFY(!w.ActNovo->isEnabled());
@@ -647,6 +648,13 @@ private slots:
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(w.document().count(), 3);
         QCOMPARE(w.document().isReadOnly(), rights != 1);
+        if (rights == 0) {
+            // The notice comes over the loaded table, not over an empty window before it.
+            QVERIFY(answerer.boxes.isEmpty());
+            QTRY_COMPARE(answerer.texts(),
+                         QStringList{QStringLiteral("You don't have permission to change the structures database; it "
+                                                    "is opened read-only.")});
+        }
         if (rights == 1) {
             FileEditLock probe(path);
             QCOMPARE(probe.holder()->name, QStringLiteral("Paula (paula)"));
