@@ -270,8 +270,11 @@ TEST_F(SettingsFile, TextsOfAWindowsCodePageFileAreReadAsUtf8)
 // settings go on from what was read into a fresh file.
 TEST_F(SettingsFile, DamagedFilesAreKeptAsideNeverRewritten)
 {
-    const std::string spoolmarIni("[LOCK]\nuser=\n[WELLS]\np0_n=Alpha\n\0junk\n[SECTION_TYPES]\nt0_n=Riser\n", 67);
-    const std::string pathsIni("[PATHS]\nestruturas=/s.xml\n\0\nnavios=/ships/\n", 43);
+    // Sized from the literals themselves: each holds a NUL byte, so its length cannot be taken as a C string's.
+    static const char spoolmarBytes[] = "[LOCK]\nuser=\n[WELLS]\np0_n=Alpha\n\0junk\n[SECTION_TYPES]\nt0_n=Riser\n";
+    static const char pathsBytes[] = "[PATHS]\nestruturas=/s.xml\n\0\nnavios=/ships/\n";
+    const std::string spoolmarIni(spoolmarBytes, sizeof spoolmarBytes - 1);
+    const std::string pathsIni(pathsBytes, sizeof pathsBytes - 1);
     const std::string pathsFile = tmp.path() + "/Paths.ini";
     struct Case {
         const char* what;
