@@ -6,12 +6,14 @@
 //
 // The window is opened by this program itself in a child mode
 // (`--open FILE`): an application off screen, the shipment's window shown at
-// 1400 x 900 and every pending event handled.
+// 1400 x 900 and every pending event handled. `--write N FILE` writes the
+// shipment of N containers, so that one open can be profiled on its own.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,6 +72,11 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--open") == 0)
         return openInWindow(argc, argv, argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+        const int n = std::max(1, std::atoi(argv[2]));
+        writeLargeShipment(argv[3], {.containers = n, .sections = 2 * n});
+        return 0;
+    }
     startSpawner();
     benchmark::Initialize(&argc, argv);
     const std::string self = selfPath();

@@ -11,6 +11,35 @@
 
 namespace spoolmar {
 
+namespace {
+
+// Cards and pages whose views are not made yet have nothing to keep in step:
+// they show the document as it is when they are made.
+ContainerView* builtCard(const TfrmCarregamento& window, int container)
+{
+    ContainerView* card = window.containerView(container);
+    return card && card->hasParts() ? card : nullptr;
+}
+
+// Moves a section's view between two hosts of views (cards or pages), either
+// of which may not be made yet: the other end then takes or drops its own.
+template <class Host>
+void moveSectionView(Host* from, Host* to, SectionId id, int fromPosition, int toPosition, ShipmentDocument& doc,
+                     const std::vector<SectionId>& selected)
+{
+    if (from && to) {
+        to->moveView(from, fromPosition, toPosition);
+    } else if (from) {
+        from->removeSection(id, false);
+    } else if (to) {
+        ShipmentDocument* d = &doc;
+        TramoView* view = to->insertSection(toPosition, id, [d, id] { return d->section(id); }, false);
+        view->marked = std::find(selected.begin(), selected.end(), id) != selected.end();
+    }
+}
+
+}  // namespace
+
 DocumentViews::DocumentViews(TfrmCarregamento& window, ShipmentDocument& doc, SectionEditing& editing)
     : QObject(&window), window_(window), doc_(doc), editing_(editing)
 {
@@ -38,7 +67,7 @@ void DocumentViews::addSectionViews(int container, int position, SectionId id, b
 {
     ShipmentDocument* doc = &doc_;
     auto source = [doc, id] { return doc->section(id); };
-    if (ContainerView* v = window_.containerView(container))
+    if (ContainerView* v = builtCard(window_, container))
         v->insertSection(position, id, source, refresh);
     if (ContainerTab* tab = window_.builtContainerTab(container))
         tab->insertSection(position, id, source, refresh);
@@ -61,7 +90,7 @@ void DocumentViews::sectionInserted(int container, int position, SectionId id)
 void DocumentViews::sectionRemoved(int container, int, SectionId id)
 {
     editing_.forget(id);
-    if (ContainerView* v = window_.containerView(container))
+    if (ContainerView* v = builtCard(window_, container))
         v->removeSection(id, false);
     if (ContainerTab* tab = window_.builtContainerTab(container))
         tab->removeSection(id, false);
@@ -69,21 +98,10 @@ void DocumentViews::sectionRemoved(int container, int, SectionId id)
 
 void DocumentViews::sectionMoved(SectionId id, int fromContainer, int fromPosition, int toContainer, int toPosition)
 {
-    if (ContainerView* toCard = window_.containerView(toContainer))
-        toCard->moveView(window_.containerView(fromContainer), fromPosition, toPosition);
-    // Pages not yet built have no views to move: the other end takes or drops its own.
-    ContainerTab* fromTab = window_.builtContainerTab(fromContainer);
-    ContainerTab* toTab = window_.builtContainerTab(toContainer);
-    if (fromTab && toTab) {
-        toTab->moveView(fromTab, fromPosition, toPosition);
-    } else if (fromTab) {
-        fromTab->removeSection(id, false);
-    } else if (toTab) {
-        ShipmentDocument* doc = &doc_;
-        TramoView* view = toTab->insertSection(toPosition, id, [doc, id] { return doc->section(id); }, false);
-        const std::vector<SectionId>& selected = editing_.selection();
-        view->marked = std::find(selected.begin(), selected.end(), id) != selected.end();
-    }
+    moveSectionView(builtCard(window_, fromContainer), builtCard(window_, toContainer), id, fromPosition, toPosition,
+                    doc_, editing_.selection());
+    moveSectionView(window_.builtContainerTab(fromContainer), window_.builtContainerTab(toContainer), id,
+                    fromPosition, toPosition, doc_, editing_.selection());
 }
 
 void DocumentViews::containerChanged(int)

@@ -201,6 +201,17 @@ std::vector<ContainerTab*> TfrmCarregamento::builtContainerTabs() const
     return tabs;
 }
 
+template <class Host>
+void TfrmCarregamento::addDocumentSections(Host& host, int container)
+{
+    // The views show the document as it is now, selection included.
+    const std::vector<spoolmar::SectionId>& selected = editing_->selection();
+    for (spoolmar::SectionId id : document_->sectionsOf(container)) {
+        TramoView* view = host.insertSection(-1, id, [doc = document_, id] { return doc->section(id); }, false);
+        view->marked = std::find(selected.begin(), selected.end(), id) != selected.end();
+    }
+}
+
 ContainerTab* TfrmCarregamento::buildContainerTab(int i)
 {
     Ui& u = *ui_;
@@ -215,12 +226,7 @@ ContainerTab* TfrmCarregamento::buildContainerTab(int i)
     connect(tab, &ContainerTab::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
     connect(tab, &ContainerTab::sectionDrop, this, &TfrmCarregamento::sectionDrop);
     connect(tab, &ContainerTab::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
-    // The page shows the document as it is now, selection included.
-    const std::vector<spoolmar::SectionId>& selected = editing_->selection();
-    for (spoolmar::SectionId id : document_->sectionsOf(i)) {
-        TramoView* view = tab->insertSection(-1, id, [doc = document_, id] { return doc->section(id); }, false);
-        view->marked = std::find(selected.begin(), selected.end(), id) != selected.end();
-    }
+    addDocumentSections(*tab, i);
     tab->atualiza();
     return tab;
 }
@@ -336,10 +342,13 @@ void TfrmCarregamento::buildWindow()
     u.panelFundo->resize(kPanelWidth, kPanelHeight);
 
     Navio& ship = carregamento().navio;
+    u.pages->beginBatch();
     for (int i = 0; i < ship.numContainers(); ++i) {
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
         u.containerViews.push_back(card);
+        // The card's section views are made with its parts, from the document as it is then.
+        card->setPopulate([this, i](ContainerView& v) { addDocumentSections(v, i); });
         auto* slot = new PageSlot([this, i] { return buildContainerTab(i); });
         u.pages->addTab(slot, Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
                         c ? QString::fromStdString(c->nome) : QString());
@@ -354,18 +363,8 @@ void TfrmCarregamento::buildWindow()
         connect(card, &ContainerView::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
         connect(card, &ContainerView::settingsRequested, editing_, &spoolmar::SectionEditing::containerSettings);
         connect(card, &ContainerView::cardDragged, document_, &spoolmar::ShipmentDocument::moveCard);
-
-        for (spoolmar::SectionId id : document_->sectionsOf(i))
-            sync_->addSectionViews(i, -1, id, false);
-        // Every new widget posts a polish request, and each card's section list
-        // (a scroll area) posts layout requests for its scroll bar holders; Qt
-        // looks through every pending event for one to merge with before
-        // posting such a request to a widget that has one waiting. With
-        // thousands of cards the pending list grows with each and the look
-        // costs n * n: handing the events over as we go keeps the list short.
-        if (i % 32 == 31)
-            QCoreApplication::sendPostedEvents();
     }
+    u.pages->endBatch();
     // Sets the texts and refreshes every card (and any page already made).
     retranslate();
     drawShipView();
@@ -390,10 +389,8 @@ void TfrmCarregamento::retranslate()
     u.ActColar->setText(qtr("&Paste"));
     u.ActOndeCabe->setText(qtr("Where does it fit?"));
     u.ActDrawLines->setText(qtr("Redraw Ship View"));
-    for (ContainerView* card : u.containerViews) {
+    for (ContainerView* card : u.containerViews)
         card->retranslate();
-        card->settingsButton()->setToolTip(qtr("Container settings"));
-    }
     for (ContainerTab* tab : builtContainerTabs())
         tab->retranslate();
     refreshHeader();

@@ -135,6 +135,9 @@ protected:
 private:
     void buildWindow();
     ContainerTab* buildContainerTab(int i);
+    // Adds to a card or page the views of its container's sections.
+    template <class Host>
+    void addDocumentSections(Host& host, int container);
     void createComponents();
     void drawLegend();
     // Applies the name of an in-place rename of the header.

@@ -6,3 +6,6 @@ ContainerPages::ContainerPages(QWidget* parent) : QTabWidget(parent)
 {
     setTabBar(new PageTabBar(this));
 }
+
+void ContainerPages::beginBatch() { static_cast<PageTabBar*>(tabBar())->beginBatch(); }
+void ContainerPages::endBatch() { static_cast<PageTabBar*>(tabBar())->endBatch(); }

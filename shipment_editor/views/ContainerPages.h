@@ -7,4 +7,8 @@ class ContainerPages : public QTabWidget {
     Q_OBJECT
 public:
     explicit ContainerPages(QWidget* parent = nullptr);
+
+    // Pages added between these calls have their tabs laid out once, at the end.
+    void beginBatch();
+    void endBatch();
 };

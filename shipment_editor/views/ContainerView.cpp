@@ -1,10 +1,11 @@
 #include "shipment_editor/views/ContainerView.h"
 
-#include <QPixmapCache>
-
 #include <algorithm>
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QEnterEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,9 +25,6 @@
 namespace {
 
 const QColor kCardColor = bgrColor(0x99CAA9);
-const QColor kTitleNormal = bgrColor(0x6B482C);
-const QColor kTitlePressed = bgrColor(0xCCA482);
-const QColor kTitleRule = bgrColor(0x0000B1);
 const QColor kGripColor = bgrColor(0x366746);
 
 void fillWith(QWidget* w, const QColor& c)
@@ -109,29 +107,53 @@ private:
     ContainerView* owner_;
 };
 
-namespace {
+// The card itself: while its parts are not made it paints the collapsed card;
+// the mouse coming to it, a press or a drag makes them.
+class CardFrame : public QFrame {
+public:
+    CardFrame(ContainerView* owner, QWidget* parent) : QFrame(parent), owner_(owner) { setAcceptDrops(true); }
 
-// One picture per kind shared by every card: drawing it for each of thousands
-// of cards cost time, and each copy memory.
-QPixmap cardKindIcon(int tipo)
-{
-    const QString key = QStringLiteral("spoolmar-card-kind-%1").arg(tipo);
-    QPixmap icon;
-    if (!QPixmapCache::find(key, &icon)) {
-        icon = Icons::kindIcon(tipo, 50);
-        QPixmapCache::insert(key, icon);
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QFrame::paintEvent(e);
+        if (!owner_->hasParts()) {
+            QPainter p(this);
+            owner_->paintPicture(p);
+        }
     }
-    return icon;
-}
+    void enterEvent(QEnterEvent* e) override
+    {
+        owner_->ensureParts();
+        QFrame::enterEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        owner_->ensureParts();
+        QFrame::mousePressEvent(e);
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        owner_->ensureParts();
+        QFrame::contextMenuEvent(e);
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        // The parts take the drag from the next move on.
+        owner_->ensureParts();
+        e->ignore();
+    }
 
-}  // namespace
+private:
+    ContainerView* owner_;
+};
 
 ContainerView::ContainerView(int index, Container* container, QWidget* area, QMenu* containerMenu,
                              QMenu* sectionMenu, QAction* drawLines)
     : QObject(area), SectionViews(sectionMenu), index_(index), container_(container), area_(area),
-      drawLines_(drawLines)
+      drawLines_(drawLines), containerMenu_(containerMenu)
 {
-    card_ = new QFrame(area);
+    card_ = new CardFrame(this, area);
     card_->resize(kWidth, kCollapsedHeight);
     fillWith(card_, kCardColor);
     card_->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -144,52 +166,71 @@ ContainerView::ContainerView(int index, Container* container, QWidget* area, QMe
     cardFont.setPointSize(7);
     card_->setFont(cardFont);
 
+    // Place the card where the container says, kept inside the area, and write
+    // the corrected position back so the next save stores it.
+    const QPoint pos = container_ ? clamped(container_->vx, container_->vy) : QPoint(0, 0);
+    moveTo(pos.x(), pos.y());
+    card_->show();
+}
+
+void ContainerView::ensureParts() const
+{
+    if (!partsBuilt_ && card_)
+        const_cast<ContainerView*>(this)->buildParts();
+}
+
+void ContainerView::buildParts()
+{
+    namespace g = spoolmar::cardGeometry;
+    partsBuilt_ = true;
+    const QFont cardFont = card_->font();
+
     title_ = new CardTitle(this, card_);
-    title_->setGeometry(0, 0, kWidth, 19);
-    title_->color = kTitleNormal;
+    title_->setGeometry(g::kTitle);
+    title_->color = spoolmar::cardTitleNormal();
     QFont titleFont = cardFont;
     titleFont.setPointSize(8);
     title_->setFont(titleFont);
 
     collapse_ = new QToolButton(card_);
-    collapse_->setGeometry(kWidth - 17, 3, 15, 15);
+    collapse_->setGeometry(g::kCollapse);
     collapse_->setAutoRaise(true);
     collapse_->setIconSize(QSize(15, 15));
-    collapse_->setIcon(Icons::cardIcon(Icons::CardExpand));
+    collapse_->setIcon(Icons::cardIcon(expanded_ ? Icons::CardCollapse : Icons::CardExpand));
     connect(collapse_, &QToolButton::clicked, this, &ContainerView::toggleExpanded);
 
     settings_ = new QToolButton(card_);
-    settings_->setGeometry(kWidth - 34, 3, 15, 15);
+    settings_->setGeometry(g::kSettings);
     settings_->setAutoRaise(true);
     settings_->setIconSize(QSize(15, 15));
     settings_->setIcon(Icons::cardIcon(Icons::CardSettings));
     connect(settings_, &QToolButton::clicked, this, [this] { emit settingsRequested(index_); });
 
     gb_ = new QGroupBox(card_);
-    gb_->setGeometry(5, 22, 156, 126);
+    gb_->setGeometry(g::kGroupBox);
     gb_->setFlat(true);
 
     barPeso_ = new ColorBar(Qt::Horizontal, gb_);
-    barPeso_->setGeometry(33, 36, 112, 10);
+    barPeso_->setGeometry(g::kWeightBar);
     barVol_ = new ColorBar(Qt::Horizontal, gb_);
-    barVol_->setGeometry(33, 68, 112, 10);
+    barVol_->setGeometry(g::kVolumeBar);
     barAlt_ = new ColorBar(Qt::Vertical, gb_);
-    barAlt_->setGeometry(9, 21, 10, 80);
+    barAlt_->setGeometry(g::kHeightBar);
     lblPeso_ = new QLabel(gb_);
     lblVol_ = new QLabel(gb_);
     lblAlt_ = new QLabel(gb_);
     lblFolga_ = new QLabel(gb_);
     underline_ = new QWidget(gb_);
-    underline_->setGeometry(barAlt_->x(), barAlt_->y() + barAlt_->height(), 65, 1);
+    underline_->setGeometry(g::kUnderline);
     fillWith(underline_, Qt::black);
     kind_ = new QLabel(gb_);
-    kind_->setGeometry(barPeso_->x() + barPeso_->width() - 30, kCollapsedHeight - 65, 25, 25);
+    kind_->setGeometry(g::kKind);
     kind_->setScaledContents(true);
     if (container_)
-        kind_->setPixmap(cardKindIcon(container_->tipo));
+        kind_->setPixmap(spoolmar::cardKindIcon(container_->tipo));
 
-    scroll_ = new SectionList(card_, containerMenu);
-    scroll_->setGeometry(5, gb_->y() + gb_->height() + 7, 160, 195);
+    scroll_ = new SectionList(card_, containerMenu_);
+    scroll_->setGeometry(g::kSections);
     connect(scroll_->area(), &SectionArea::mouseDown, this,
             [this](QMouseEvent* e) { emit containerMouseDown(index_, e); });
     connect(scroll_->area(), &SectionArea::dragOver, this,
@@ -198,14 +239,14 @@ ContainerView::ContainerView(int index, Container* container, QWidget* area, QMe
             [this](QDropEvent* e) { emit containerDrop(index_, e); });
 
     grip_ = new CardGrip(this, card_);
-    grip_->setGeometry(2, scroll_->y() + scroll_->height(), kWidth - 4, 8);
+    grip_->setGeometry(g::kGrip);
 
-    // Place the card where the container says, kept inside the area, and write
-    // the corrected position back so the next save stores it.
-    const QPoint pos = container_ ? clamped(container_->vx, container_->vy) : QPoint(0, 0);
-    moveTo(pos.x(), pos.y());
-    card_->show();
+    for (QWidget* part : card_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        part->show();
+    if (populate_)
+        populate_(*this);
     retranslate();
+    card_->update();
 }
 
 ContainerView::~ContainerView()
@@ -214,10 +255,28 @@ ContainerView::~ContainerView()
     delete card_.data();
 }
 
-QWidget* ContainerView::titleBar() const { return title_; }
-QColor ContainerView::titleColor() const { return title_->color; }
-QString ContainerView::titleHint() const { return title_->toolTip(); }
-QWidget* ContainerView::grip() const { return grip_; }
+QFrame* ContainerView::card() const { return card_; }
+QWidget* ContainerView::titleBar() const { return ensureParts(), title_; }
+QColor ContainerView::titleColor() const { return ensureParts(), title_->color; }
+QString ContainerView::titleHint() const { return ensureParts(), title_->toolTip(); }
+QWidget* ContainerView::grip() const { return ensureParts(), grip_; }
+QToolButton* ContainerView::collapseButton() const { return ensureParts(), collapse_; }
+QToolButton* ContainerView::settingsButton() const { return ensureParts(), settings_; }
+QGroupBox* ContainerView::groupBox() const { return ensureParts(), gb_; }
+ColorBar* ContainerView::weightBar() const { return ensureParts(), barPeso_; }
+ColorBar* ContainerView::volumeBar() const { return ensureParts(), barVol_; }
+ColorBar* ContainerView::heightBar() const { return ensureParts(), barAlt_; }
+QLabel* ContainerView::weightLabel() const { return ensureParts(), lblPeso_; }
+QLabel* ContainerView::volumeLabel() const { return ensureParts(), lblVol_; }
+QLabel* ContainerView::heightLabel() const { return ensureParts(), lblAlt_; }
+QLabel* ContainerView::clearanceLabel() const { return ensureParts(), lblFolga_; }
+SectionList* ContainerView::sectionList() const { return ensureParts(), scroll_; }
+
+void ContainerView::paintPicture(QPainter& p) const
+{
+    if (container_)
+        spoolmar::paintCardPicture(p, *card_, spoolmar::cardContent(*container_));
+}
 
 QPoint ContainerView::clamped(int left, int top) const
 {
@@ -252,7 +311,7 @@ void ContainerView::titlePressed(QPoint pos)
     titleDown_ = true;
     pressPoint_ = pos;
     dragStart_ = QPoint(left_, top_);
-    setTitleColor(kTitlePressed);
+    setTitleColor(spoolmar::cardTitlePressed());
     card_->raise();
 }
 
@@ -296,6 +355,7 @@ void ContainerView::gripMoved(QPoint pos)
 
 void ContainerView::toggleExpanded()
 {
+    ensureParts();
     expanded_ = !expanded_;
     if (expanded_) {
         card_->resize(kWidth, grip_->y() + grip_->height() + 2);
@@ -311,6 +371,10 @@ void ContainerView::toggleExpanded()
 
 void ContainerView::retranslate()
 {
+    if (!partsBuilt_) {
+        card_->update();
+        return;
+    }
     settings_->setToolTip(qtr("Container settings"));
     collapse_->setToolTip(qtr("Show or hide the sections"));
     atualiza();
@@ -331,30 +395,28 @@ void ContainerView::atualiza()
 {
     if (!container_)
         return;
-    const Container& c = *container_;
-
-    const bool ruled = c.rule.rule_set && c.rule.rule_tag == formatReal(c.diamExt);
+    if (!partsBuilt_) {
+        // The picture is worked out when painted.
+        card_->update();
+        return;
+    }
+    const spoolmar::CardContent k = spoolmar::cardContent(*container_);
     if (!titleDown_)
-        setTitleColor(ruled ? kTitleRule : kTitleNormal);
+        setTitleColor(k.titleColor);
     // A container that breaks a validity rule says so on its title, the reasons in its tooltip.
-    const QString reasons = invalidReasons(c);
-    title_->setToolTip(!reasons.isEmpty() ? reasons : ruled ? QString::fromStdString(c.rule.rule_text) : QString());
-    title_->text = QString::fromStdString(c.nome) +
-                   (reasons.isEmpty() ? QString() : QStringLiteral(" (") + qtr("invalid") + QStringLiteral(")"));
-    gb_->setToolTip(reasons);
+    title_->setToolTip(k.titleHint);
+    title_->text = k.title;
+    gb_->setToolTip(k.boxHint);
     title_->update();
 
     scroll_->stack(views(), kSectionPitch);
     for (TramoView* v : views())
         v->atualiza();
 
-    gb_->setTitle(QStringLiteral("  ") + QString::fromStdString(c.descr) + QStringLiteral("  "));
-    lblFolga_->setText(c.tipo == kReel ? qtr("Clearance: ") + FigureTexts::clearance(c) : qtr("Clearance: "));
-    showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::shortWeight(c), barPeso_,
-               figureBar(c, spoolmar::weightPercent(c)));
-    showFigure(lblAlt_, qtr("Height: ") + FigureTexts::height(c), barAlt_,
-               figureBar(c, spoolmar::heightPercent(c)));
-    showFigure(lblVol_, qtr("Volume: ") + FigureTexts::shortVolume(c), barVol_,
-               figureBar(c, spoolmar::volumePercent(c)));
+    gb_->setTitle(k.boxTitle);
+    lblFolga_->setText(k.clearance);
+    showFigure(lblPeso_, k.weight, barPeso_, k.weightBar);
+    showFigure(lblAlt_, k.height, barAlt_, k.heightBar);
+    showFigure(lblVol_, k.volume, barVol_, k.volumeBar);
     placeFigureLabels();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <QColor>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <QFrame>
 
+#include "shipment_editor/views/CardPicture.h"
 #include "shipment_editor/views/SectionViews.h"
 #include "shipment_editor/views/TramoView.h"
 
@@ -16,21 +18,27 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPainter;
 class QToolButton;
 class SectionList;
 class CardTitle;
 class CardGrip;
+class CardFrame;
 struct Tramo;
 
 // The movable card of one container on the ship view: title bar with the name,
 // collapse and settings buttons, the figures with their bars, the kind icon and
 // a compact list of the sections. The card does not run the calculation: it
 // shows the results the container's page computed last.
+//
+// A shipment may hold thousands of cards: until the mouse comes to a card (or
+// a caller asks for one of its parts) the card is a single widget that paints
+// the collapsed card itself. Its parts and section views are made then, once.
 class ContainerView : public QObject, public SectionViews<ContainerView, TramoView> {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 170;
-    static constexpr int kCollapsedHeight = 154;
+    static constexpr int kWidth = spoolmar::cardGeometry::kWidth;
+    static constexpr int kCollapsedHeight = spoolmar::cardGeometry::kCollapsedHeight;
     static constexpr int kSectionPitch = 65;
 
     // The card is placed on `area` at the container's vx, vy, kept inside the area
@@ -42,8 +50,17 @@ public:
 
     int index() const { return index_; }
     Container* container() const { return container_; }
-    QFrame* card() const { return card_; }
+    QFrame* card() const;
     bool expanded() const { return expanded_; }
+
+    // Whether the card's parts and section views have been made.
+    bool hasParts() const { return partsBuilt_; }
+    // Makes the parts now if they are not yet.
+    void ensureParts() const;
+    // Called when the parts are made, to add the views of the container's
+    // sections as they are then (nothing is kept in step before).
+    using Populate = std::function<void(ContainerView&)>;
+    void setPopulate(Populate populate) { populate_ = std::move(populate); }
 
     void atualiza();
     void retranslate();
@@ -53,22 +70,27 @@ public:
     // Moves the card as a title drag does: kept inside the area, vx and vy follow.
     void moveTo(int left, int top);
 
-    // Parts of the card, for the window and for tests.
+    // Parts of the card, for the window and for tests; asking makes them.
     QWidget* titleBar() const;
     QColor titleColor() const;
     QString titleHint() const;
-    QToolButton* collapseButton() const { return collapse_; }
-    QToolButton* settingsButton() const { return settings_; }
-    QGroupBox* groupBox() const { return gb_; }
-    ColorBar* weightBar() const { return barPeso_; }
-    ColorBar* volumeBar() const { return barVol_; }
-    ColorBar* heightBar() const { return barAlt_; }
-    QLabel* weightLabel() const { return lblPeso_; }
-    QLabel* volumeLabel() const { return lblVol_; }
-    QLabel* heightLabel() const { return lblAlt_; }
-    QLabel* clearanceLabel() const { return lblFolga_; }
+    QToolButton* collapseButton() const;
+    QToolButton* settingsButton() const;
+    QGroupBox* groupBox() const;
+    ColorBar* weightBar() const;
+    ColorBar* volumeBar() const;
+    ColorBar* heightBar() const;
+    QLabel* weightLabel() const;
+    QLabel* volumeLabel() const;
+    QLabel* heightLabel() const;
+    QLabel* clearanceLabel() const;
     QWidget* grip() const;
-    SectionList* sectionList() const { return scroll_; }
+    SectionList* sectionList() const;
+    const std::vector<TramoView*>& views() const
+    {
+        ensureParts();
+        return SectionViews::views();
+    }
 
 signals:
     void containerMouseDown(int index, QMouseEvent* event);
@@ -86,6 +108,9 @@ signals:
 private:
     friend class CardTitle;
     friend class CardGrip;
+    friend class CardFrame;
+    void buildParts();
+    void paintPicture(QPainter& p) const;
     void titlePressed(QPoint pos);
     void titleMoved(QPoint pos);
     void titleReleased();
@@ -105,21 +130,24 @@ private:
     QPoint pressPoint_;
     int left_ = 0;
     int top_ = 0;
+    QMenu* containerMenu_;
+    bool partsBuilt_ = false;
+    Populate populate_;
 
-    QPointer<QFrame> card_;
-    CardTitle* title_;
-    QToolButton* collapse_;
-    QToolButton* settings_;
-    QGroupBox* gb_;
-    ColorBar* barPeso_;
-    ColorBar* barVol_;
-    ColorBar* barAlt_;
-    QLabel* lblPeso_;
-    QLabel* lblVol_;
-    QLabel* lblAlt_;
-    QLabel* lblFolga_;
-    QWidget* underline_;
-    QLabel* kind_;
-    SectionList* scroll_;
-    CardGrip* grip_;
+    QPointer<CardFrame> card_;
+    CardTitle* title_ = nullptr;
+    QToolButton* collapse_ = nullptr;
+    QToolButton* settings_ = nullptr;
+    QGroupBox* gb_ = nullptr;
+    ColorBar* barPeso_ = nullptr;
+    ColorBar* barVol_ = nullptr;
+    ColorBar* barAlt_ = nullptr;
+    QLabel* lblPeso_ = nullptr;
+    QLabel* lblVol_ = nullptr;
+    QLabel* lblAlt_ = nullptr;
+    QLabel* lblFolga_ = nullptr;
+    QWidget* underline_ = nullptr;
+    QLabel* kind_ = nullptr;
+    SectionList* scroll_ = nullptr;
+    CardGrip* grip_ = nullptr;
 };

@@ -50,6 +50,26 @@ void PageTabBar::tabInserted(int index)
         measures_.clear();
     }
     QTabBar::tabInserted(index);
+    if (batching_ && index >= batchFrom_)
+        setTabVisible(index, false);
+}
+
+void PageTabBar::beginBatch()
+{
+    if (batching_)
+        return;
+    batching_ = true;
+    batchFrom_ = count();
+}
+
+void PageTabBar::endBatch()
+{
+    if (!batching_)
+        return;
+    batching_ = false;
+    // Showing a tab only marks the layout out of date: one layout follows.
+    for (int i = batchFrom_; i < count(); ++i)
+        setTabVisible(i, true);
 }
 
 void PageTabBar::tabRemoved(int index)

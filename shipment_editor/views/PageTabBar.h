@@ -13,6 +13,13 @@ class PageTabBar : public QTabBar {
 public:
     explicit PageTabBar(QWidget* parent = nullptr);
 
+    // Tabs added between these two calls are laid out once, at the end: Qt
+    // lays out every tab on each insert (to find the one under the mouse),
+    // which costs n * n over thousands of tabs. Tabs added meanwhile stay
+    // hidden, and a hidden tab costs nothing to lay out.
+    void beginBatch();
+    void endBatch();
+
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
@@ -29,4 +36,6 @@ private:
     const Measure& measure(int index) const;
 
     mutable std::vector<Measure> measures_;
+    bool batching_ = false;
+    int batchFrom_ = 0;  // the first tab added in the batch
 };

@@ -1,0 +1,177 @@
+#include "shipment_editor/views/CardPicture.h"
+
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionToolButton>
+#include <QWidget>
+
+#include "core/calc/FillLimits.h"
+#include "core/containers/Container.h"
+#include "core/files/NumberFormat.h"
+#include "desktop/BgrColor.h"
+#include "desktop/Icons.h"
+#include "qtadapter/QtTranslation.h"
+#include "shipment_editor/views/FigureTexts.h"
+#include "shipment_editor/views/ViewParts.h"
+
+namespace spoolmar {
+
+QColor cardTitleNormal() { return bgrColor(0x6B482C); }
+QColor cardTitlePressed() { return bgrColor(0xCCA482); }
+QColor cardTitleRule() { return bgrColor(0x0000B1); }
+
+QPixmap cardKindIcon(int kind)
+{
+    const QString key = QStringLiteral("spoolmar-card-kind-%1").arg(kind);
+    QPixmap icon;
+    if (!QPixmapCache::find(key, &icon)) {
+        icon = Icons::kindIcon(kind, 50);
+        QPixmapCache::insert(key, icon);
+    }
+    return icon;
+}
+
+CardContent cardContent(const Container& c)
+{
+    CardContent k;
+    const bool ruled = c.rule.rule_set && c.rule.rule_tag == formatReal(c.diamExt);
+    k.titleColor = ruled ? cardTitleRule() : cardTitleNormal();
+    const QString reasons = invalidReasons(c);
+    k.titleHint = !reasons.isEmpty() ? reasons : ruled ? QString::fromStdString(c.rule.rule_text) : QString();
+    k.boxHint = reasons;
+    k.title = QString::fromStdString(c.nome) +
+              (reasons.isEmpty() ? QString() : QStringLiteral(" (") + qtr("invalid") + QStringLiteral(")"));
+    k.boxTitle = QStringLiteral("  ") + QString::fromStdString(c.descr) + QStringLiteral("  ");
+    k.clearance = c.tipo == kReel ? qtr("Clearance: ") + FigureTexts::clearance(c) : qtr("Clearance: ");
+    k.weight = qtr("Weight: ") + FigureTexts::shortWeight(c);
+    k.height = qtr("Height: ") + FigureTexts::height(c);
+    k.volume = qtr("Volume: ") + FigureTexts::shortVolume(c);
+    k.weightBar = std::clamp(figureBar(c, spoolmar::weightPercent(c)), 0, 100);
+    k.heightBar = std::clamp(figureBar(c, spoolmar::heightPercent(c)), 0, 100);
+    k.volumeBar = std::clamp(figureBar(c, spoolmar::volumePercent(c)), 0, 100);
+    k.kind = c.tipo;
+    return k;
+}
+
+namespace {
+
+// A figure's bar as its style sheet draws it: the light background inside a
+// one-pixel border, the chunk filling the inside from the left or the bottom.
+void paintBar(QPainter& p, const QRect& r, Qt::Orientation orientation, int position)
+{
+    p.fillRect(r, bgrColor(0xF0CAA6));
+    p.setPen(QColor(0x6d, 0x7f, 0x8c));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    const QRect inside = r.adjusted(1, 1, -1, -1);
+    const QColor chunk = spoolmar::barIsRed(position) ? ColorBar::fullColor() : ColorBar::normalColor();
+    if (orientation == Qt::Horizontal) {
+        const int w = static_cast<int>(inside.width() * (position / 100.0));
+        p.fillRect(QRect(inside.x(), inside.y(), w, inside.height()), chunk);
+    } else {
+        const int h = static_cast<int>(inside.height() * (position / 100.0));
+        p.fillRect(QRect(inside.x(), inside.bottom() + 1 - h, inside.width(), h), chunk);
+    }
+}
+
+// A label as a plain label sized to its text draws it; a figure's label in its
+// bar's colour (position >= 0), else in the card's. `at` gives the label's
+// top-left from its size.
+template <class Place>
+void paintLabel(QPainter& p, const QWidget& card, const QString& text, int position, Place at)
+{
+    const QFontMetrics fm(card.font());
+    const QSize size = fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::AlignVCenter, text).size();
+    const QRect r(at(size), size);
+    QPalette pal = card.palette();
+    if (position >= 0)
+        pal.setColor(QPalette::WindowText,
+                     spoolmar::barIsRed(position) ? ColorBar::fullColor() : ColorBar::normalColor());
+    card.style()->drawItemText(&p, r, Qt::AlignLeft | Qt::AlignVCenter, pal, card.isEnabled(), text,
+                               QPalette::WindowText);
+}
+
+void paintToolButton(QPainter& p, const QWidget& card, const QRect& r, const QIcon& icon)
+{
+    QStyleOptionToolButton opt;
+    opt.initFrom(&card);
+    opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    opt.rect = QRect(QPoint(0, 0), r.size());
+    opt.iconSize = QSize(15, 15);
+    opt.icon = icon;
+    opt.arrowType = Qt::NoArrow;
+    opt.state |= QStyle::State_AutoRaise | QStyle::State_Raised;
+    opt.subControls = QStyle::SC_ToolButton;
+    opt.activeSubControls = QStyle::SC_None;
+    opt.features = QStyleOptionToolButton::None;
+    opt.toolButtonStyle = Qt::ToolButtonIconOnly;
+    opt.pos = r.topLeft();
+    opt.font = card.font();
+    p.save();
+    p.translate(r.topLeft());
+    card.style()->drawComplexControl(QStyle::CC_ToolButton, &opt, &p, &card);
+    p.restore();
+}
+
+}  // namespace
+
+void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& k)
+{
+    namespace g = cardGeometry;
+
+    // Title bar: the name in white bold, room left for the two buttons.
+    p.fillRect(g::kTitle, k.titleColor);
+    QFont titleFont = card.font();
+    titleFont.setPointSize(8);
+    titleFont.setBold(true);
+    p.setFont(titleFont);
+    p.setPen(Qt::white);
+    const int room = g::kTitle.width() - 5 - 36;
+    p.drawText(QRect(5, 3, room, g::kTitle.height() - 3), Qt::AlignLeft | Qt::AlignTop,
+               QFontMetrics(titleFont).elidedText(k.title, Qt::ElideRight, room));
+    p.setFont(card.font());
+    paintToolButton(p, card, g::kCollapse, Icons::cardIcon(Icons::CardExpand));
+    paintToolButton(p, card, g::kSettings, Icons::cardIcon(Icons::CardSettings));
+
+    p.save();
+    p.translate(g::kGroupBox.topLeft());
+    {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(&card);
+        opt.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+        opt.rect = QRect(QPoint(0, 0), g::kGroupBox.size());
+        opt.text = k.boxTitle;
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.textAlignment = Qt::AlignLeft;
+        opt.subControls = QStyle::SC_GroupBoxFrame;
+        opt.features |= QStyleOptionFrame::Flat;
+        if (!opt.text.isEmpty())
+            opt.subControls |= QStyle::SC_GroupBoxLabel;
+        opt.textColor = QColor(card.style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, &opt, &card));
+        card.style()->drawComplexControl(QStyle::CC_GroupBox, &opt, &p, &card);
+    }
+    paintBar(p, g::kWeightBar, Qt::Horizontal, k.weightBar);
+    paintBar(p, g::kVolumeBar, Qt::Horizontal, k.volumeBar);
+    paintBar(p, g::kHeightBar, Qt::Vertical, k.heightBar);
+    p.fillRect(g::kUnderline, Qt::black);
+    const int barBottom = g::kHeightBar.y() + g::kHeightBar.height();
+    paintLabel(p, card, k.weight, k.weightBar,
+               [](QSize s) { return QPoint(g::kWeightBar.x(), g::kWeightBar.y() - 2 - s.height()); });
+    paintLabel(p, card, k.volume, k.volumeBar,
+               [](QSize s) { return QPoint(g::kVolumeBar.x(), g::kVolumeBar.y() - 2 - s.height()); });
+    paintLabel(p, card, k.height, k.heightBar, [barBottom](QSize s) {
+        return QPoint(g::kHeightBar.x() + g::kHeightBar.width() + 2, barBottom - s.height());
+    });
+    paintLabel(p, card, k.clearance, -1, [barBottom](QSize) { return QPoint(g::kHeightBar.x(), barBottom + 6); });
+    const QPixmap icon = cardKindIcon(k.kind);
+    if (!icon.isNull())
+        p.drawPixmap(g::kKind, icon.scaled(g::kKind.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.restore();
+}
+
+}  // namespace spoolmar
