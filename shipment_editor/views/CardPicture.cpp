@@ -85,7 +85,8 @@ template <class Place>
 void paintLabel(QPainter& p, const QWidget& card, const QString& text, int position, Place at)
 {
     const QFontMetrics fm(card.font());
-    const QSize size = fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::AlignVCenter, text).size();
+    // Measured as a label measures itself: without vertical centring, which rounds.
+    const QSize size = fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).size();
     const QRect r(at(size), size);
     QPalette pal = card.palette();
     if (position >= 0)
@@ -137,8 +138,6 @@ void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& k)
     paintToolButton(p, card, g::kCollapse, Icons::cardIcon(Icons::CardExpand));
     paintToolButton(p, card, g::kSettings, Icons::cardIcon(Icons::CardSettings));
 
-    p.save();
-    p.translate(g::kGroupBox.topLeft());
     {
         QStyleOptionGroupBox opt;
         opt.initFrom(&card);
@@ -153,8 +152,15 @@ void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& k)
         if (!opt.text.isEmpty())
             opt.subControls |= QStyle::SC_GroupBoxLabel;
         opt.textColor = QColor(card.style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, &opt, &card));
+        // A long description is cut at the box's edge, as the box's own widget cuts it.
+        p.save();
+        p.translate(g::kGroupBox.topLeft());
+        p.setClipRect(opt.rect);
         card.style()->drawComplexControl(QStyle::CC_GroupBox, &opt, &p, &card);
+        p.restore();
     }
+    p.save();
+    p.translate(g::kGroupBox.topLeft());
     paintBar(p, g::kWeightBar, Qt::Horizontal, k.weightBar);
     paintBar(p, g::kVolumeBar, Qt::Horizontal, k.volumeBar);
     paintBar(p, g::kHeightBar, Qt::Vertical, k.heightBar);

@@ -246,6 +246,72 @@ private slots:
         QVERIFY(card.titleBar()->toolTip().contains("cap must be greater than 0."));
     }
 
+    // Until the mouse comes to it a card paints itself; the moment its parts
+    // are made it must not change, whatever it shows. (The style's group box
+    // frame is a picture blended over the card, whose rounding may differ by a
+    // level between two painters: a shade of 2 is the same pixel to the eye.)
+    void pictureMatchesTheLiveCard_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("reel") << 0 << "";
+        QTest::newRow("carousel") << 1 << "";
+        QTest::newRow("basket") << 2 << "";
+        QTest::newRow("rule") << 0 << "rule";
+        QTest::newRow("invalid") << 1 << "invalid";
+        QTest::newRow("overfull volume, red") << 1 << "overfull";
+        QTest::newRow("long name and description") << 0 << "long";
+    }
+    void pictureMatchesTheLiveCard()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, change);
+        Container* c = container(index);
+        c->peso = c->cap / 3;
+        c->pctVol = 42.5;
+        if (change == "rule") {
+            c->setRule("9000", "Flange 9 m: check the crane");
+        } else if (change == "invalid") {
+            c->cap = 0;
+            c->diamInt = c->diamExt;
+        } else if (change == "overfull") {
+            c->pctVol = 123.4;
+        } else if (change == "long") {
+            c->nome = std::string(80, 'W');
+            c->descr = std::string(80, 'D');
+        }
+        ContainerView card(index, c, area_, nullptr, nullptr, nullptr);
+        area_->show();
+        QVERIFY(!card.hasParts());
+        const QImage picture = card.card()->grab().toImage();
+        card.ensureParts();
+        QVERIFY(card.hasParts());
+        const QImage live = card.card()->grab().toImage();
+        QCOMPARE(picture.size(), live.size());
+        int differing = 0;
+        for (int y = 0; y < live.height(); ++y)
+            for (int x = 0; x < live.width(); ++x) {
+                const QRgb a = picture.pixel(x, y), b = live.pixel(x, y);
+                differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2
+                             || std::abs(qBlue(a) - qBlue(b)) > 2;
+            }
+        QCOMPARE(differing, 0);
+    }
+
+    // The mouse coming to a card makes its parts, so that its buttons, tips
+    // and title drag answer as they always did.
+    void mouseOverMakesTheParts()
+    {
+        ContainerView card(0, container(0), area_, nullptr, nullptr, nullptr);
+        area_->show();
+        QVERIFY(!card.hasParts());
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card.card()->mapToGlobal(QPointF(10, 10)));
+        QApplication::sendEvent(card.card(), &enter);
+        QVERIFY(card.hasParts());
+        QVERIFY(card.titleBar()->isVisible());
+        QVERIFY(card.settingsButton()->isVisible());
+    }
+
     void collapseAndExpandTwice()
     {
         ContainerView card(0, container(0), area_, nullptr, nullptr, nullptr);
