@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QEnterEvent>
@@ -127,10 +129,42 @@ protected:
         owner_->ensureParts();
         QFrame::enterEvent(e);
     }
+    // A press on a card whose parts are not made yet (a card that came under a
+    // still mouse, by scrolling or an undo) makes them and goes to the part under
+    // the mouse, with the moves and the release that follow: the first press
+    // drags the title or clicks a button as on any other card.
     void mousePressEvent(QMouseEvent* e) override
     {
+        const bool fresh = !owner_->hasParts();
         owner_->ensureParts();
-        QFrame::mousePressEvent(e);
+        QWidget* part = fresh ? childAt(e->position().toPoint()) : nullptr;
+        // Only the parts that answer a press: the title and the buttons (the rest
+        // hand their events back to the card).
+        if (part != owner_->title_ && part != owner_->collapse_ && part != owner_->settings_)
+            part = nullptr;
+        if (!part) {
+            QFrame::mousePressEvent(e);
+            return;
+        }
+        pressedPart_ = part;
+        forward(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (pressedPart_ && !forwarding_)
+            forward(e);
+        else
+            QFrame::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (!pressedPart_ || forwarding_) {
+            QFrame::mouseReleaseEvent(e);
+            return;
+        }
+        forward(e);
+        if (e->buttons() == Qt::NoButton)
+            pressedPart_ = nullptr;
     }
     void contextMenuEvent(QContextMenuEvent* e) override
     {
@@ -145,7 +179,20 @@ protected:
     }
 
 private:
+    void forward(QMouseEvent* e)
+    {
+        QMouseEvent copy(e->type(), pressedPart_->mapFrom(this, e->position()), e->scenePosition(),
+                         e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+        // A part that lets the event go hands it back here: not forwarded again.
+        forwarding_ = true;
+        QCoreApplication::sendEvent(pressedPart_, &copy);
+        forwarding_ = false;
+        e->setAccepted(copy.isAccepted());
+    }
+
     ContainerView* owner_;
+    QPointer<QWidget> pressedPart_;
+    bool forwarding_ = false;
 };
 
 ContainerView::ContainerView(int index, Container* container, QWidget* area, QMenu* containerMenu,

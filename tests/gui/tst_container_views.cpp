@@ -312,6 +312,47 @@ private slots:
         QVERIFY(card.settingsButton()->isVisible());
     }
 
+    // A card that came under a still mouse gets a press before any mouse-over:
+    // that first press still reaches the part under it.
+    void firstPressReachesThePart_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<QPoint>("cardMovedTo");
+        QTest::addColumn<int>("settingsClicks");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("title dragged") << QPoint(20, 8) << QPoint(120, 48) << QPoint(200, 140) << 0 << false;
+        QTest::newRow("settings button") << QPoint(143, 10) << QPoint(143, 10) << QPoint(100, 100) << 1 << false;
+        QTest::newRow("collapse button") << QPoint(161, 10) << QPoint(161, 10) << QPoint(100, 100) << 0 << true;
+        QTest::newRow("figures: nothing") << QPoint(60, 80) << QPoint(90, 100) << QPoint(100, 100) << 0 << false;
+    }
+    void firstPressReachesThePart()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, release);
+        QFETCH(QPoint, cardMovedTo);
+        QFETCH(int, settingsClicks);
+        QFETCH(bool, expanded);
+        Container* c = container(0);
+        c->vx = 100;
+        c->vy = 100;
+        ContainerView card(0, c, area_, nullptr, nullptr, nullptr);
+        QSignalSpy settings(&card, &ContainerView::settingsRequested);
+        area_->show();
+        QVERIFY(!card.hasParts());
+        QWidget* frame = card.card();
+        sendMouse(frame, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(card.hasParts());
+        // Positions on the card as it stood at the press: the card moves under the mouse.
+        const QPoint start = frame->pos();
+        sendMouse(frame, QEvent::MouseMove, release + start - frame->pos(), Qt::NoButton, Qt::LeftButton);
+        sendMouse(frame, QEvent::MouseButtonRelease, release + start - frame->pos(), Qt::LeftButton,
+                  Qt::NoButton);
+        QCOMPARE(frame->pos(), cardMovedTo);
+        QCOMPARE(settings.count(), settingsClicks);
+        QCOMPARE(card.expanded(), expanded);
+    }
+
     void collapseAndExpandTwice()
     {
         ContainerView card(0, container(0), area_, nullptr, nullptr, nullptr);
