@@ -21,6 +21,7 @@ QString elementName(const std::string& element)
     if (element == "carousel") return qtr("carousel");
     if (element == "section") return qtr("section");
     if (element == "group") return qtr("group");
+    if (element == "well") return qtr("well");
     return qtr("container");
 }
 

@@ -19,7 +19,7 @@ enum class BreachKind {
 
 // One broken rule: which element (its kind and name), which attribute, and why.
 struct RuleBreach {
-    std::string element;  // "structure", "reel type", "reel", "basket", "carousel", "section", "ship"
+    std::string element;  // "structure", "reel type", "reel", "basket", "carousel", "section", "well", "ship"
     std::string name;     // the element's name (a section: its number)
     std::string field;    // the attribute, as the files name it: "diamExt", "comp", ...
     BreachKind kind = BreachKind::NotFinite;

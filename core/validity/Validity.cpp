@@ -6,6 +6,7 @@
 #include "core/containers/CarretelTipo.h"
 #include "core/containers/Container.h"
 #include "core/records/Estrutura.h"
+#include "core/records/Poco.h"
 #include "core/records/Tramo.h"
 #include "core/ship/Navio.h"
 #include "core/shipment/BDEstruturas.h"
@@ -299,6 +300,28 @@ std::vector<RuleBreach> validate(const Navio& n)
     reportSharedNames(out, n.containers, "container", "nome",
                       [](const std::shared_ptr<Container>& c) -> std::string_view { return c ? std::string_view(c->nome) : std::string_view(); });
     reportSharedNames(out, n.grupos, "group", "nome", [](const ContainerGroup& g) -> std::string_view { return g.nome; });
+    return out;
+}
+
+std::vector<RuleBreach> validate(const std::array<Poco, 10>& wells)
+{
+    std::vector<RuleBreach> out;
+    for (size_t i = 0; i < wells.size(); ++i) {
+        const std::string& name = wells[i].nome;
+        if (name.empty())
+            continue;  // a well not in use
+        Checker k(out, "well", name);
+        const double row = static_cast<double>(i);
+        if (trimmed(name).empty()) {
+            k.add("nome", BreachKind::Blank, row);
+            continue;
+        }
+        for (size_t j = 0; j < i; ++j)
+            if (sameName(name, wells[j].nome)) {
+                k.add("nome", BreachKind::Duplicate, row);
+                break;
+            }
+    }
     return out;
 }
 

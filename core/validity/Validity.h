@@ -1,12 +1,15 @@
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/records/Poco.h"
 #include "core/validity/ContainerValues.h"
 #include "core/validity/RuleBreach.h"
 
 struct Estrutura;
+
 struct CarretelTipo;
 struct Tramo;
 class Container;
@@ -36,6 +39,11 @@ std::vector<RuleBreach> validate(const Tramo& t, std::string_view where = {});
 std::vector<RuleBreach> validate(const Navio& n);
 // The ship, the shipment's structures and every section.
 std::vector<RuleBreach> validate(const Carregamento& s);
+// Ten wells, a shipment's or the templates'. An empty name leaves a well unused; a
+// name of blanks only, or one that another well has, is refused. Each breach's
+// `value` is the index (0 to 9) of the well that breaks the rule: of two wells of one
+// name, the later one.
+std::vector<RuleBreach> validate(const std::array<Poco, 10>& wells);
 // Every structure, and codes shared by two of them.
 std::vector<RuleBreach> validate(const BDEstruturas& db);
 std::vector<RuleBreach> validate(const std::vector<Estrutura>& list);

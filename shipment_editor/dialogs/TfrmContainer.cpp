@@ -1,9 +1,12 @@
 #include "shipment_editor/dialogs/TfrmContainer.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QSpacerItem>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +100,8 @@ TfrmContainer::TfrmContainer(QWidget* parent) : QDialog(parent)
     all->addLayout(form);
     all->addSpacing(8);
     all->addLayout(buttons);
+    captionRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    all->addItem(captionRoom_);
     all->setSizeConstraint(QLayout::SetFixedSize);
     // The size is settled now, so the first showing is not at a default size.
     all->activate();
@@ -120,7 +125,19 @@ void TfrmContainer::retranslate()
     Button2->setText(qtr("Ok"));
     Button1->setText(qtr("Cancel"));
     if (container_)
-        setWindowTitle(qtr("Setup Container ") + QString::fromStdString(container_->nome));
+        setCaption();
+}
+
+void TfrmContainer::setCaption()
+{
+    setWindowTitle(qtr("Setup Container ") + QString::fromStdString(container_->nome));
+    // Title bars use a bold font; the rest is the icon and the three buttons.
+    QFont bold = font();
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(windowTitle()) + 120;
+    captionRoom_->changeSize(std::min(wanted, 900), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    layout()->invalidate();
+    layout()->activate();
 }
 
 void TfrmContainer::setShown(QLineEdit* edit, bool shown)
@@ -148,7 +165,7 @@ void TfrmContainer::prepare(const Container& c)
         const QString mounted = reel->carr ? QString::fromStdString(reel->carr->nome) : QString();
         carretel->setCurrentIndex(reel->carr ? carretel->findText(mounted, Qt::MatchFixedString) : -1);
     }
-    setWindowTitle(qtr("Setup Container ") + QString::fromStdString(c.nome));
+    setCaption();
     carretel->setVisible(reel);
     Label1->setVisible(reel);
     setShown(leftwred, reel);

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
 
 namespace spoolmar::dialogs {
 
@@ -49,6 +50,9 @@ private:
     // Leaving a safety factor: its first comma becomes a point.
     static void switchCommaDot(QLineEdit* edit);
     void setShown(QLineEdit* edit, bool shown);
+    // "Setup Container " and the container's name as the caption, the dialog wide
+    // enough for the window manager to show it whole (the Portuguese one is long).
+    void setCaption();
 
     QLabel* lblIntDiamRed_ = nullptr;
     QLabel* lblExtDiamRed_ = nullptr;
@@ -60,6 +64,7 @@ private:
     bool refuseBreach(const ContainerSettings& s);
     const Container* container_ = nullptr;
     ContainerSettings result_;
+    QSpacerItem* captionRoom_ = nullptr;
 };
 
 }  // namespace spoolmar::dialogs

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/dialogs/ColorBox.h"
 
@@ -112,8 +114,24 @@ std::array<Poco, 10> TfrmWell::wells(const std::array<Poco, 10>& base) const
     return out;
 }
 
+bool TfrmWell::refuseBreach()
+{
+    const auto breaches = validate(wells({}));
+    if (breaches.empty())
+        return false;
+    const RuleBreach& b = breaches.front();
+    const auto row = static_cast<size_t>(b.value);
+    reportBreach(b, qtr("Name of well %1").arg(row + 1));
+    edits[row]->setFocus();
+    edits[row]->selectAll();
+    return true;
+}
+
 void TfrmWell::okClicked()
 {
+    // Checked before anything else: the template wells are saved by the Ok check.
+    if (refuseBreach())
+        return;
     if (okCheck_ && !okCheck_())
         return;
     accept();

@@ -27,7 +27,7 @@ public:
     void setWells(const std::array<Poco, 10>& wells);
     // base with every row's name and colour (ids and anything else kept).
     std::array<Poco, 10> wells(const std::array<Poco, 10>& base) const;
-    // Asked when Ok is pressed; false keeps the dialog open with what the user typed.
+    // Asked when Ok is pressed and every name is valid; false keeps the dialog open with what the user typed.
     void setOkCheck(std::function<bool()> check) { okCheck_ = std::move(check); }
 
     void retranslate();
@@ -39,6 +39,9 @@ public:
 
 private:
     void okClicked();
+    // True, after naming the well, when a name breaks the rules for wells (blanks
+    // only, or the name of another well).
+    bool refuseBreach();
 
     QLabel* lblName_ = nullptr;
     QLabel* lblColor_ = nullptr;

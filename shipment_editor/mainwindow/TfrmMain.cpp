@@ -627,6 +627,8 @@ bool TfrmMain::newShipment(const QString& shipPath)
         if (loadShip(ship, doc)) {
             addShipmentWindow(new TfrmCarregamento(ship, ctl_.config));
             ok = true;
+            // As Open does: the shipment is made, and the user learns what cannot be true.
+            spoolmar::warnOfBreaches(spoolmar::validate(ship));
         }
     } catch (const std::exception&) {
         reportMessage("Corrupted or invalid ship file!", MsgIcon::Error);

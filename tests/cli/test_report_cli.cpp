@@ -169,7 +169,7 @@ TEST_F(ReportCli, PortugueseReportAndPageImages)
     EXPECT_EQ((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23], 1056);
     if (havePdfToText()) {
         const std::string text = pdfText(pdf);
-        EXPECT_NE(text.find("INFORMAÇÕES DO CONTAINER"), std::string::npos);
+        EXPECT_NE(text.find("INFORMAÇÕES DO CONTÊINER"), std::string::npos);
         EXPECT_NE(text.find("Peso Total: "), std::string::npos);
     }
 }

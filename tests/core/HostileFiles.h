@@ -77,17 +77,78 @@ inline std::string readText(const std::string& path)
     return s.str();
 }
 
-// The demo shipment with the case's edits; throws when an edit finds nothing to change.
-inline std::string shipmentText(const std::string& demo, const Case& c)
+// `original` with the edits; throws when an edit finds nothing to change.
+inline std::string editedText(const std::string& original, const std::vector<Edit>& edits)
 {
-    std::string text = demo;
-    for (const Edit& e : c.edits) {
+    std::string text = original;
+    for (const Edit& e : edits) {
         const auto at = text.find(e.from);
         if (at == std::string::npos)
-            throw std::runtime_error(std::string("no '") + e.from + "' in the demo shipment");
+            throw std::runtime_error(std::string("no '") + e.from + "' in the file");
         text.replace(at, e.from.size(), e.to);
     }
     return text;
+}
+
+// The demo shipment with the case's edits; throws when an edit finds nothing to change.
+inline std::string shipmentText(const std::string& demo, const Case& c) { return editedText(demo, c.edits); }
+
+// Ship files (the demo vessel, edited) and structure databases (the demo structures,
+// edited) for the editors' open paths. `line` is the head of the report's line:
+// `element "name": attribute`; empty when the editor refuses the file (a value that is
+// no number), and then `refusal` is a part of the message it gives.
+struct EditorCase {
+    const char* what;
+    std::vector<Edit> edits;
+    std::string line;
+    std::string refusal = {};
+};
+
+inline const std::vector<EditorCase>& shipCases()
+{
+    static const std::vector<EditorCase> list = {
+        {"carousel of outer diameter 0", {{"diamExt=\"24000\" diamInt=\"8000\"", "diamExt=\"0\" diamInt=\"8000\""}},
+         "carousel \"Carousel\": diamExt"},
+        {"carousel core above its outer diameter",
+         {{"diamExt=\"24000\" diamInt=\"8000\"", "diamExt=\"24000\" diamInt=\"25000\""}},
+         "carousel \"Carousel\": diamInt"},
+        {"reel type of width 0", {{"diamInt=\"4500\" largura=\"5000\"", "diamInt=\"4500\" largura=\"0\""}},
+         "reel type \"RT-11 400t\": largura"},
+        {"reel type of capacity 1e308", {{"cap=\"400000\"", "cap=\"1e308\""}}, "reel type \"RT-11 400t\": cap"},
+        {"reel 1e300 m along the deck", {{"x=\"-7\" y=\"-25\"", "x=\"1e300\" y=\"-25\""}}, "reel \"Reel 1\": x"},
+        {"basket core increase of -1",
+         {{"diamExtRed=\"200\" diamIntRed=\"100\"", "diamExtRed=\"200\" diamIntRed=\"-1\""}},
+         "basket \"Basket A\": diamIntRed"},
+        {"reel types differing in letter case", {{"nome=\"RT-7 250t\"", "nome=\"rt-11 400T\""}},
+         "reel type \"rt-11 400T\": nome"},
+        {"reel types differing in trailing blanks", {{"nome=\"RT-9 300t\"", "nome=\"RT-11 400t  \""}},
+         "reel type \"RT-11 400t  \": nome"},
+        {"containers differing in letter case and blanks",
+         {{"Container nome=\"Reel 3\"", "Container nome=\" REEL 1\""}}, "container \" REEL 1\": nome"},
+        {"reel naming a missing reel type", {{"carr=\"0\" perm=\"0 1 \"", "carr=\"9\" perm=\"0 1 \""}},
+         "reel \"Reel 1\": carr"},
+        {"reel type weight of NaN text", {{"pCont=\"95000\"", "pCont=\"NaN\""}}, "", "Corrupted or invalid ship file!"},
+        {"reel type weight beyond a double", {{"pCont=\"95000\"", "pCont=\"1e309\""}}, "", "Corrupted or invalid ship file!"},
+    };
+    return list;
+}
+
+inline const std::vector<EditorCase>& structureCases()
+{
+    static const std::vector<EditorCase> list = {
+        {"bore above the outer diameter", {{"diamExt=\"245\" diamInt=\"152.4\"", "diamExt=\"245\" diamInt=\"300\""}},
+         "structure \"FL-6-PRD\": diamInt"},
+        {"codes differing in letter case", {{"cod=\"JP-4-GL\"", "cod=\"fl-4-prd\""}}, "structure \"fl-4-prd\": cod"},
+        {"codes differing in trailing blanks", {{"cod=\"FL-6-INJ\"", "cod=\"FL-6-PRD \""}},
+         "structure \"FL-6-PRD \": cod"},
+        {"empty heavier than full", {{"pCheia=\"83.2\" pVazia=\"65\"", "pCheia=\"83.2\" pVazia=\"95\""}},
+         "structure \"FL-6-PRD\": pVazia"},
+        {"outer diameter 1e308", {{"diamExt=\"245\" diamInt=\"152.4\"", "diamExt=\"1e308\" diamInt=\"152.4\""}},
+         "structure \"FL-6-PRD\": diamExt"},
+        {"bend radius -1", {{"mbr=\"1250\"", "mbr=\"-1\""}}, "structure \"FL-4-PRD\": mbr"},
+        {"full weight of NaN text", {{"pCheia=\"48.1\"", "pCheia=\"NaN\""}}, "", "Corrupted or invalid structures file!"},
+    };
+    return list;
 }
 
 }  // namespace hostile

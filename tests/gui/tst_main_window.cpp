@@ -553,6 +553,40 @@ private slots:
         }
     }
 
+    // A new shipment on a ship file that holds values which cannot be true is made with
+    // the same warning as Open gives; a value that is no number refuses the ship file.
+    void newShipmentOnHostileShips()
+    {
+        const std::string demo = hostile::readText((kExamples + "/demo-vessel.vdn").toStdString());
+        Installation inst({kBruno});
+        Frame f(inst);
+        f.loginAs(kBruno);
+        for (const hostile::EditorCase& c : hostile::shipCases()) {
+            ModalAnswerer answers;
+            const QString file = inst.dir.filePath("hostile.vdn");
+            const std::string text = hostile::editedText(demo, c.edits);
+            {
+                QFile out(file);
+                QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                out.write(text.data(), static_cast<qint64>(text.size()));
+            }
+            const int before = f.main.numAbertos;
+            const bool made = f.main.newShipment(file);
+            QVERIFY2(answers.boxes.size() == 1, c.what);
+            const QString said = answers.boxes.first().text;
+            if (c.line.empty()) {
+                QVERIFY2(!made && f.main.numAbertos == before, c.what);
+                QVERIFY2(said.contains(QString::fromStdString(c.refusal)), qPrintable(c.what + (": " + said)));
+            } else {
+                QVERIFY2(made && f.main.numAbertos == before + 1, c.what);
+                QCOMPARE(answers.boxes.first().icon, QMessageBox::Warning);
+                QVERIFY2(said.contains(QString::fromStdString(c.line) + " "), qPrintable(c.what + ("\n" + said)));
+            }
+            QCOMPARE(fileBytes(file), QByteArray::fromStdString(text));
+        }
+        f.main.usuario.reset();
+    }
+
     // Files named on the command line wait for the login, then open as under Open.
     void filesFromTheCommandLineOpenAfterLogin()
     {

@@ -89,6 +89,91 @@ private slots:
         QVERIFY(!spoolmar::dialogs::editShipmentWells(d, nullptr));
     }
 
+    // Names that would make two wells one, or a well without a visible name, are
+    // refused by Ok with the well named; the dialog stays open with what was typed.
+    void impossibleNamesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("names");  // rows from the first; the rest empty
+        QTest::addColumn<QString>("message");    // empty: accepted
+        QTest::addColumn<int>("focusRow");
+        QTest::newRow("letter case") << QStringList{"MRL-23", "BUZ-41", "mrl-23"}
+                                     << "Name of well 3 is already used by another one (letter case and blanks ignored)."
+                                     << 2;
+        QTest::newRow("trailing blanks") << QStringList{"MRL-23", "MRL-23  "}
+                                         << "Name of well 2 is already used by another one (letter case and blanks ignored)."
+                                         << 1;
+        QTest::newRow("leading blank and case, after unused rows")
+            << QStringList{"ATP-12", "", "", "", "", "", "", "", "", " atp-12"}
+            << "Name of well 10 is already used by another one (letter case and blanks ignored)." << 9;
+        QTest::newRow("blanks only") << QStringList{"MRL-23", "   "} << "Name of well 2 must not be blank." << 1;
+        QTest::newRow("first breach wins") << QStringList{"A", "\t", "a"} << "Name of well 2 must not be blank." << 1;
+        QTest::newRow("similar but different") << QStringList{"MRL-23", "MRL-23A", "", "MRL 23", "MRL-2 3"}
+                                               << QString() << -1;
+        QTest::newRow("all unused") << QStringList{} << QString() << -1;
+    }
+    void impossibleNamesAreRefused()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        QFETCH(int, focusRow);
+        auto s = ShipmentFixture::shipment();
+        const auto before = s->pocos;
+        TfrmWell d;
+        ModalAnswerer answerer;
+        bool stayedOpen = false;
+        bool focused = false;
+        answerer.handleNext([&](QWidget* w) {
+            TfrmWell* dlg = wellsDialog(w);
+            for (int i = 0; i < 10; ++i)
+                rename(dlg, i, i < names.size() ? names[i] : QString());
+            dlg->btOk->click();
+            if (message.isEmpty())
+                return;
+            stayedOpen = dlg->isVisible() && dlg->edits[9]->text() == (names.size() == 10 ? names[9] : QString());
+            focused = dlg->focusWidget() == dlg->edits[static_cast<size_t>(focusRow)];
+            dlg->btCancel->click();
+        });
+        const auto wells = spoolmar::dialogs::editShipmentWells(d, s.get());
+        if (message.isEmpty()) {
+            QVERIFY(wells);
+            QCOMPARE(answerer.boxes.size(), 0);
+            for (int i = 0; i < 10; ++i)
+                QCOMPARE(QString::fromStdString((*wells)[static_cast<size_t>(i)].nome),
+                         i < names.size() ? names[i] : QString());
+            return;
+        }
+        QVERIFY(!wells);
+        QVERIFY(stayedOpen);
+        QVERIFY(focused);
+        QCOMPARE(answerer.texts(), QStringList{message});
+        QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+        QVERIFY(s->pocos == before);
+    }
+
+    // A refused name saves nothing and keeps the lock; mended, Ok saves and frees it.
+    void templateWellsRefuseADuplicate()
+    {
+        TfrmWell d;
+        ModalAnswerer answerer;
+        bool lockKept = false;
+        answerer.handleNext([&](QWidget* w) {
+            TfrmWell* dlg = wellsDialog(w);
+            rename(dlg, 4, "buz-41 ");
+            dlg->btOk->click();
+            bob.Load();
+            lockKept = bob.user == "ann" && bob.pocos[4].nome.empty();
+            rename(dlg, 4, "BUZ-42");
+            dlg->btOk->click();
+        });
+        QCOMPARE(spoolmar::dialogs::editTemplateWells(d, ann, kAnn), TemplateWellsOutcome::Saved);
+        QVERIFY(lockKept);
+        QCOMPARE(answerer.texts(),
+                 QStringList{"Name of well 5 is already used by another one (letter case and blanks ignored)."});
+        bob.Load();
+        QVERIFY(bob.lockFree());
+        QCOMPARE(bob.pocos[4].nome, std::string("BUZ-42"));
+    }
+
     void templateWellsOkAndCancel()
     {
         TfrmWell d;

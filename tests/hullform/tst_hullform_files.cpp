@@ -15,6 +15,7 @@
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
 #include "core/shipment/Carregamento.h"
+#include "../core/HostileFiles.h"
 #include "helpers/HullformTestSupport.h"
 #include "helpers/ModalAnswerer.h"
 #include "ship_editor/document/ShipDocument.h"
@@ -533,6 +534,49 @@ private slots:
             QCOMPARE(QString::fromStdString(ship.nome), typed);
         } else {
             QCOMPARE(ship.findContainer("Reel B")->x, typed.toDouble());
+        }
+    }
+
+    // Ship files holding values that cannot be true: each opens with one warning that
+    // names the element and the attribute, keeps every reel type and container as the
+    // file has them, and leaves the file as it was once closed; a value that is no
+    // number at all is refused with a message that names the attribute.
+    void hostileFilesOpenWithAWarningOrAreRefused()
+    {
+        const std::string demo = hostile::readText(SPOOLMAR_EXAMPLES "/demo-vessel.vdn");
+        QTemporaryDir dir;
+        const QString file = dir.filePath("hostile.vdn");
+        for (const hostile::EditorCase& c : hostile::shipCases()) {
+            const std::string text = hostile::editedText(demo, c.edits);
+            const QByteArray bytes = QByteArray::fromStdString(text);
+            ModalAnswerer answers;
+            {
+                Editor ed(user("ana", "111"));
+                {
+                    QFile out(file);
+                    QVERIFY(out.open(QIODevice::WriteOnly));
+                    out.write(bytes);
+                }
+                const bool opened = ed.window->openFile(file);
+                QVERIFY2(answers.boxes.size() == 1, c.what);
+                const QString said = answers.boxes[0].text;
+                if (c.line.empty()) {
+                    QVERIFY2(!opened && !ed.window->document().hasShip(), c.what);
+                    QVERIFY2(said.contains(QString::fromStdString(c.refusal)), qPrintable(c.what + (": " + said)));
+                } else {
+                    QVERIFY2(opened, c.what);
+                    QCOMPARE(answers.boxes[0].icon, QMessageBox::Warning);
+                    QVERIFY2(said.contains(QString::fromStdString(c.line) + " "), qPrintable(c.what + ("\n" + said)));
+                    const Navio& ship = ed.window->document().ship();
+                    QVERIFY2(ship.carretelTipos.size() == 3 && ship.containers.size() == 5, c.what);
+                    // Reel 2 keeps the reel type the file names, whatever the others are called.
+                    const auto* reel2 = dynamic_cast<const Carretel*>(ship.findContainer("Reel 2"));
+                    QVERIFY2(reel2 && reel2->carr && reel2->carr->id == 2, c.what);
+                }
+            }
+            QFile back(file);
+            QVERIFY(back.open(QIODevice::ReadOnly));
+            QVERIFY2(back.readAll() == bytes, c.what);
         }
     }
 

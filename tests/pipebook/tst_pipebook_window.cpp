@@ -20,6 +20,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "../core/HostileFiles.h"
 #include "../core/UserTestSupport.h"
 #include "core/settings/UserMessage.h"
 #include "helpers/ModalAnswerer.h"
@@ -660,6 +661,44 @@ private slots:
             QCOMPARE(probe.holder()->name, QStringLiteral("Paula (paula)"));
         } else {
             QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+        }
+    }
+
+    // Databases holding values that cannot be true: each opens with one warning that
+    // names the structure and the attribute, shows every row of the file (two codes
+    // that differ only in letter case included) and leaves the file as it was; a value
+    // that is no number is refused with a message that names the attribute.
+    void hostileDatabasesOpenWithAWarningOrAreRefused()
+    {
+        const std::string demo = hostile::readText(SPOOLMAR_EXAMPLES "/structures.xml");
+        size_t rows = 0;
+        for (size_t at = demo.find("<Estrutura "); at != std::string::npos; at = demo.find("<Estrutura ", at + 1))
+            ++rows;
+        for (const hostile::EditorCase& c : hostile::structureCases()) {
+            const QByteArray bytes = QByteArray::fromStdString(hostile::editedText(demo, c.edits));
+            const QString path = dir.filePath(QStringLiteral("hostile%1.xml").arg(++counter));
+            {
+                QFile out(path);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(bytes);
+            }
+            {
+                TfrmEstruturas w;
+                ModalAnswerer answers;
+                openIn(w, path);
+                QVERIFY2(answers.boxes.size() == 1, c.what);
+                const QString said = answers.boxes[0].text;
+                if (c.line.empty()) {
+                    QVERIFY2(w.document().structures().empty() && w.document().fileName().isEmpty(), c.what);
+                    QVERIFY2(said.contains(QString::fromStdString(c.refusal)), qPrintable(c.what + (": " + said)));
+                } else {
+                    QCOMPARE(answers.boxes[0].icon, QMessageBox::Warning);
+                    QVERIFY2(said.contains(QString::fromStdString(c.line) + " "), qPrintable(c.what + ("\n" + said)));
+                    QCOMPARE(w.document().structures().size(), rows);
+                    QCOMPARE(static_cast<size_t>(w.findChild<QTableView*>()->model()->rowCount()), rows);
+                }
+            }
+            QVERIFY2(fileBytes(path) == bytes, c.what);
         }
     }
 
