@@ -179,8 +179,9 @@ template <uint16_t StopMask>
 // bounds check, and a NUL is the end only where the text ends.
 class Checker {
 public:
-    Checker(const std::string& t, TextFeatures& features)
-        : features_(features), begin_(reinterpret_cast<const unsigned char*>(t.c_str())), p_(begin_), end_(begin_ + t.size())
+    // text[size] is NUL.
+    Checker(const char* text, size_t size, TextFeatures& features)
+        : features_(features), begin_(reinterpret_cast<const unsigned char*>(text)), p_(begin_), end_(begin_ + size)
     {
     }
 
@@ -614,8 +615,24 @@ std::string preparedXml(std::string bytes, TextFeatures& features)
 {
     features = {};
     std::string text = toUtf8(std::move(bytes));
-    Checker(text, features).run();
+    Checker(text.c_str(), text.size(), features).run();
     return text;
+}
+
+bool checkedInPlace(const char* text, size_t size, TextFeatures& features)
+{
+    features = {};
+    // Byte order marks, UTF-16 and UTF-32 among them, are for preparedXml.
+    if (size > 0) {
+        const unsigned char first = static_cast<unsigned char>(text[0]);
+        if (first == 0xEF || first == 0xFE || first == 0xFF)
+            return false;
+    }
+    const std::string enc = declaredEncoding(std::string_view(text, size));
+    if (!enc.empty() && enc != "utf-8" && enc != "utf8")
+        return false;
+    Checker(text, size, features).run();
+    return true;
 }
 
 std::string preparedXml(std::string bytes)

@@ -204,7 +204,8 @@ TEST(StrictFiles, RepeatedAttributesAreFoundAmongAnyNumber)
 }
 
 // References are replaced, blanks in values become spaces and line ends line
-// feeds, as XML has it, whether or not the rest of the file has any.
+// feeds, as XML has it, whether or not the rest of the file has any; read from
+// a file (parsed where it is read) and from bytes in memory alike.
 TEST(StrictFiles, ReferencesAndBlanksInValuesReadAsXmlHasThem)
 {
     const struct {
@@ -224,12 +225,19 @@ TEST(StrictFiles, ReferencesAndBlanksInValuesReadAsXmlHasThem)
         {"<e a=\"plain\"><![CDATA[line\r\nend]]></e>", "plain", "line\nend"},
         {"<e a=\"plain\"><!-- a\r\ncomment --><?pi a\r\nb?>t</e>", "plain", "t"},
     };
+    TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
-        XmlDocument doc;
-        doc.loadText(c.xml);
-        EXPECT_STREQ(doc.doc.child("e").attribute("a").value(), c.value);
-        EXPECT_STREQ(doc.doc.child("e").text().get(), c.text);
+        XmlDocument fromText;
+        fromText.loadText(c.xml);
+        XmlDocument fromFile;
+        fromFile.fileName = dir.file("e.xml");
+        writeFile(fromFile.fileName, c.xml);
+        fromFile.load();
+        for (const XmlDocument* doc : {&fromText, &fromFile}) {
+            EXPECT_STREQ(doc->doc.child("e").attribute("a").value(), c.value);
+            EXPECT_STREQ(doc->doc.child("e").text().get(), c.text);
+        }
     }
 }
 
