@@ -464,9 +464,13 @@ private:
         if (!manyAttrs_.empty())
             manyAttrs_.clear();
         TagShape& shape = shapes_[shapeSlot(tagName)];
-        const int expected = shape.tag == tagName ? shape.count : 0;
+        // How many names are still to be compared with the shape: none once an
+        // attribute has been read the long way, and the shape is then learnt anew.
+        int expected = shape.tag == tagName ? shape.count : 0;
         int matched = 0;
-        bool general = false;  // an attribute was read the long way: the shape is learnt anew
+        bool general = false;
+        // Where fewer than eight bytes are left, names are read the long way.
+        const unsigned char* const wordLimit = end_ - std::min<size_t>(8, static_cast<size_t>(end_ - begin_));
         for (;;) {
             const bool blank = kStops[*p] & kSpace;
             p = pastSpace(p);
@@ -482,12 +486,13 @@ private:
             const unsigned char* attrAt = p;
             // The name that the last tag of this name had here, and '=' after it:
             // a name already found good, and none of those before it in this tag.
-            if (!general && matched < expected && end_ - p >= 8 && shape.names[matched].sameAt(p)) {
+            if (matched < expected && p <= wordLimit && shape.names[matched].sameAt(p)) {
                 p += shape.names[matched].size + 1;
                 ++matched;
             } else {
                 if (!general) {
                     general = true;
+                    expected = 0;
                     for (int i = 0; i < matched; ++i)
                         newAttribute(shape.names[i].view(), seen);
                 }
