@@ -96,6 +96,14 @@ private:
     size_t count_ = 0;
 };
 
+// A text value into a string just made: most observations are empty, and an
+// empty string needs no assignment.
+inline void setText(std::string& to, const char* v)
+{
+    if (*v)
+        to.assign(v);
+}
+
 // One <Tramo>, stowed or not; null when it names a structure the file lacks.
 std::unique_ptr<Tramo> readSection(const pugi::xml_node& n, Carregamento& shipment, CodeTable& codes)
 {
@@ -108,8 +116,8 @@ std::unique_ptr<Tramo> readSection(const pugi::xml_node& n, Carregamento& shipme
     t->cont = in.integer("cont");
     t->comp = in.real("comp");
     t->poco = &shipment.pocos[static_cast<size_t>(tableIndex(in, "poco", shipment.pocos.size()))];
-    t->num = in.text("num");
-    t->obs = in.text("obs");
+    setText(t->num, in.text("num"));
+    setText(t->obs, in.text("obs"));
     t->tipo = &shipment.tipos[static_cast<size_t>(tableIndex(in, "tipo", shipment.tipos.size()))];
     t->cheia = isTrue(in.text("cheia"));
     t->pAc = in.real("pAc");

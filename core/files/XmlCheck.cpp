@@ -179,8 +179,9 @@ template <uint16_t StopMask>
 // bounds check, and a NUL is the end only where the text ends.
 class Checker {
 public:
-    Checker(const std::string& t, TextFeatures& features)
-        : features_(features), begin_(reinterpret_cast<const unsigned char*>(t.c_str())), p_(begin_), end_(begin_ + t.size())
+    // text[size] is NUL.
+    Checker(const char* text, size_t size, TextFeatures& features)
+        : features_(features), begin_(reinterpret_cast<const unsigned char*>(text)), p_(begin_), end_(begin_ + size)
     {
     }
 
@@ -462,36 +463,113 @@ private:
         AttrSeen seen;
         if (!manyAttrs_.empty())
             manyAttrs_.clear();
+        TagShape& shape = shapes_[shapeSlot(tagName)];
+        // How many names are still to be compared with the shape: none once an
+        // attribute has been read the long way, and the shape is then learnt anew.
+        int expected = shape.tag == tagName ? shape.count : 0;
+        int matched = 0;
+        bool general = false;
+        // Where fewer than eight bytes are left, names are read the long way.
+        const unsigned char* const wordLimit = end_ - std::min<size_t>(8, static_cast<size_t>(end_ - begin_));
         for (;;) {
             const bool blank = kStops[*p] & kSpace;
             p = pastSpace(p);
-            if (*p == '>') {
-                p_ = p + 1;
-                return false;
-            }
-            if (*p == '/' && p[1] == '>') {
-                p_ = p + 2;
-                return true;
+            if (*p == '>' || (*p == '/' && p[1] == '>')) {
+                if (general)
+                    learnShape(shape, tagName, seen.count);
+                const bool empty = *p == '/';
+                p_ = p + (empty ? 2 : 1);
+                return empty;
             }
             if (!blank)
                 refuse("a malformed start tag", at(p));
             const unsigned char* attrAt = p;
-            p = nameEnd(p);
-            const std::string_view attr(reinterpret_cast<const char*>(attrAt), static_cast<size_t>(p - attrAt));
-            if (!newAttribute(attr, seen))
-                refuse("attribute '" + std::string(attr) + "' given twice", at(attrAt));
-            if (*p != '=') {
-                p = pastSpace(p);
-                if (*p != '=')
-                    refuse("a malformed attribute", at(p));
+            // The name that the last tag of this name had here, and '=' after it:
+            // a name already found good, and none of those before it in this tag.
+            if (matched < expected && p <= wordLimit && shape.names[matched].sameAt(p)) {
+                p += shape.names[matched].size + 1;
+                ++matched;
+            } else {
+                if (!general) {
+                    general = true;
+                    expected = 0;
+                    for (int i = 0; i < matched; ++i)
+                        newAttribute(shape.names[i].view(), seen);
+                }
+                p = nameEnd(p);
+                const std::string_view attr(reinterpret_cast<const char*>(attrAt), static_cast<size_t>(p - attrAt));
+                if (!newAttribute(attr, seen))
+                    refuse("attribute '" + std::string(attr) + "' given twice", at(attrAt));
+                if (*p != '=') {
+                    p = pastSpace(p);
+                    if (*p != '=')
+                        refuse("a malformed attribute", at(p));
+                }
+                ++p;
             }
-            p = pastSpace(p + 1);
+            p = pastSpace(p);
             if (*p == '"')
                 p = valueEnd<'"', kStopDoubleQuote>(p, attrAt);
             else if (*p == '\'')
                 p = valueEnd<'\'', kStopSingleQuote>(p, attrAt);
             else
                 refuse("a malformed attribute value", at(p));
+        }
+    }
+
+    // The attribute names of the last start tag of a name, in order, as far as
+    // each is short enough to be compared with '=' after it in one word. A file
+    // gives the elements of one name the same attributes in the same order, so
+    // a tag's names are mostly recognised whole: neither scanned as names nor
+    // compared with one another again.
+    struct ShapeName {
+        const char* data = nullptr;
+        size_t size = 0;
+        uint64_t word = 0;  // the name and '='
+        uint64_t mask = 0;  // the bytes of word that count
+        std::string_view view() const { return {data, size}; }
+        // Whether the name and '=' stand at p, of which eight bytes can be read.
+        [[gnu::always_inline]] bool sameAt(const unsigned char* p) const
+        {
+            uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return ((w ^ word) & mask) == 0;
+        }
+    };
+    static constexpr int kShapeNames = 24;
+    struct TagShape {
+        std::string_view tag;
+        int count = 0;
+        std::array<ShapeName, kShapeNames> names;
+    };
+
+    static size_t shapeSlot(std::string_view tag)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(tag.data());
+        return (tag.size() * 7 + b[0] + b[tag.size() - 1] * 3) % kShapes;
+    }
+
+    // The names of the tag just read (the first ones, as many as were kept).
+    void learnShape(TagShape& shape, std::string_view tag, int count)
+    {
+        shape.tag = tag;
+        shape.count = 0;
+        const int kept = std::min({count, kAttrsInLine, kShapeNames});
+        for (int i = 0; i < kept; ++i) {
+            const NameRef& n = attrs_[static_cast<size_t>(i)];
+            if (n.size + 1 > sizeof(uint64_t))
+                break;
+            unsigned char word[sizeof(uint64_t)] = {};
+            unsigned char mask[sizeof(uint64_t)] = {};
+            std::memcpy(word, n.data, n.size);
+            word[n.size] = '=';
+            std::memset(mask, 0xFF, n.size + 1);
+            ShapeName& s = shape.names[static_cast<size_t>(i)];
+            s.data = n.data;
+            s.size = n.size;
+            std::memcpy(&s.word, word, sizeof word);
+            std::memcpy(&s.mask, mask, sizeof mask);
+            ++shape.count;
         }
     }
 
@@ -606,6 +684,8 @@ private:
     };
     std::array<NameRef, kAttrsInLine> attrs_;
     std::unordered_set<std::string_view> manyAttrs_;
+    static constexpr size_t kShapes = 16;
+    std::array<TagShape, kShapes> shapes_;
 };
 
 } // namespace
@@ -614,8 +694,24 @@ std::string preparedXml(std::string bytes, TextFeatures& features)
 {
     features = {};
     std::string text = toUtf8(std::move(bytes));
-    Checker(text, features).run();
+    Checker(text.c_str(), text.size(), features).run();
     return text;
+}
+
+bool checkedInPlace(const char* text, size_t size, TextFeatures& features)
+{
+    features = {};
+    // Byte order marks, UTF-16 and UTF-32 among them, are for preparedXml.
+    if (size > 0) {
+        const unsigned char first = static_cast<unsigned char>(text[0]);
+        if (first == 0xEF || first == 0xFE || first == 0xFF)
+            return false;
+    }
+    const std::string enc = declaredEncoding(std::string_view(text, size));
+    if (!enc.empty() && enc != "utf-8" && enc != "utf8")
+        return false;
+    Checker(text, size, features).run();
+    return true;
 }
 
 std::string preparedXml(std::string bytes)

@@ -31,4 +31,9 @@ struct TextFeatures {
 // preparedXml, telling also what it saw.
 std::string preparedXml(std::string bytes, TextFeatures& features);
 
+// The same check on bytes that are already UTF-8, in place: text[size] must be NUL.
+// False, with nothing checked, when the bytes need preparedXml instead (a byte order
+// mark, or a declared encoding other than UTF-8).
+bool checkedInPlace(const char* text, size_t size, TextFeatures& features);
+
 } // namespace spoolmar::xml

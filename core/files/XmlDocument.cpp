@@ -5,6 +5,9 @@
 #include "core/files/XmlCheck.h"
 
 #include <cstring>
+#include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,25 +34,16 @@ private:
 
 } // namespace
 
-void XmlDocument::load()
-{
-    std::string bytes;
-    if (!readRegularFile(fileName, bytes)) {
-        doc.reset();
-        throw FileFormatError("cannot read '" + fileName + "'");
-    }
-    try {
-        loadText(std::move(bytes));
-    } catch (...) {
-        doc.reset();
-        throw;
-    }
-}
+namespace {
 
-void XmlDocument::loadText(std::string bytes)
+// Memory of the parser's own allocator, so that the document can take it over.
+struct ParserMemory {
+    void operator()(char* p) const { pugi::get_memory_deallocation_function()(p); }
+};
+using ParserBuffer = std::unique_ptr<char, ParserMemory>;
+
+unsigned parseOptions(const spoolmar::xml::TextFeatures& features)
 {
-    spoolmar::xml::TextFeatures features;
-    const std::string text = spoolmar::xml::preparedXml(std::move(bytes), features);
     // A text child of blanks only is kept when it is an element's only child, so a
     // description of blanks reads back as written.
     unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
@@ -62,11 +56,65 @@ void XmlDocument::loadText(std::string bytes)
         options &= ~pugi::parse_wconv_attribute;
     if (!features.carriageReturns)
         options &= ~pugi::parse_eol;
-    pugi::xml_parse_result res = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    return options;
+}
+
+void throwIfFailed(pugi::xml_document& doc, const pugi::xml_parse_result& res)
+{
     if (!res) {
         doc.reset();
         throw FileFormatError(std::string(res.description()) + " (offset " + std::to_string(res.offset) + ")");
     }
+}
+
+} // namespace
+
+void XmlDocument::load()
+{
+    // The bytes are read straight into memory the document then owns, checked
+    // and parsed where they lie: a file in UTF-8 is never copied.
+    size_t size = 0;
+    const int fd = openRegularFile(fileName, size);
+    if (fd < 0) {
+        doc.reset();
+        throw FileFormatError("cannot read '" + fileName + "'");
+    }
+    // One byte more than the size: the check wants a NUL after the text, and a
+    // file that grew since it was opened is seen to have grown.
+    ParserBuffer buffer(static_cast<char*>(pugi::get_memory_allocation_function()(size + 1)));
+    size_t got = 0;
+    const bool read = buffer && readInto(fd, buffer.get(), size + 1, got);
+    ::close(fd);
+    try {
+        if (!read || got > size) {
+            // Changing under the reader, or no memory for it: the plain way.
+            buffer.reset();
+            std::string bytes;
+            if (!readRegularFile(fileName, bytes))
+                throw FileFormatError("cannot read '" + fileName + "'");
+            loadText(std::move(bytes));
+            return;
+        }
+        buffer.get()[got] = '\0';
+        spoolmar::xml::TextFeatures features;
+        if (!spoolmar::xml::checkedInPlace(buffer.get(), got, features)) {
+            loadText(std::string(buffer.get(), got));
+            return;
+        }
+        const pugi::xml_parse_result res
+            = doc.load_buffer_inplace_own(buffer.release(), got, parseOptions(features), pugi::encoding_utf8);
+        throwIfFailed(doc, res);
+    } catch (...) {
+        doc.reset();
+        throw;
+    }
+}
+
+void XmlDocument::loadText(std::string bytes)
+{
+    spoolmar::xml::TextFeatures features;
+    const std::string text = spoolmar::xml::preparedXml(std::move(bytes), features);
+    throwIfFailed(doc, doc.load_buffer(text.data(), text.size(), parseOptions(features), pugi::encoding_utf8));
 }
 
 spoolmar::SaveResult XmlDocument::save() const

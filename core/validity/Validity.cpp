@@ -1,6 +1,8 @@
 #include "core/validity/Validity.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "core/containers/Carretel.h"
 #include "core/containers/CarretelTipo.h"
@@ -120,12 +122,13 @@ template <typename T, typename NameOf>
 void reportSharedNames(std::vector<RuleBreach>& out, const std::vector<T>& list, const char* element,
                        const char* field, NameOf nameOf)
 {
-    for (size_t i = 0; i < list.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (sameName(nameOf(list[i]), nameOf(list[j]))) {
-                Checker(out, element, std::string(nameOf(list[i]))).add(field, BreachKind::Duplicate);
-                break;
-            }
+    // Each name against those before it through a set of the folded names, so
+    // that a ship of thousands of containers is checked in linear time.
+    std::unordered_set<std::string> seen;
+    seen.reserve(list.size());
+    for (const T& item : list)
+        if (!seen.insert(foldCase(trimmed(nameOf(item)))).second)
+            Checker(out, element, std::string(nameOf(item))).add(field, BreachKind::Duplicate);
 }
 
 void appendAll(std::vector<RuleBreach>& to, std::vector<RuleBreach> from)

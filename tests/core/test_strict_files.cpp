@@ -203,8 +203,43 @@ TEST(StrictFiles, RepeatedAttributesAreFoundAmongAnyNumber)
     }
 }
 
+// Tags of one name mostly repeat the names of the tag before; a repeat or a
+// bad name is found all the same wherever such a tag departs from the one
+// before it, and names alike in their first letters are told apart.
+TEST(StrictFiles, RepeatedAttributesAreFoundInTagsLikeTheOneBefore)
+{
+    const struct {
+        const char* xml;
+        bool good;
+    } cases[] = {
+        {"<r><e a='1' b='2'/><e a='1' b='2'/><e b='2' a='1'/><e a='1'/><e/></r>", true},
+        {"<r><e a='1' b='2'/><e a='1' b='2' a='3'/></r>", false},
+        {"<r><e a='1' b='2'/><e a='1' a='3'/></r>", false},
+        {"<r><e a='1' b='2'/><e b='1' b='3'/></r>", false},
+        {"<r><e a='1' b='2'/><e a='1' c='2' b='3' c='4'/></r>", false},
+        {"<r><e a='1' b='2'/><e a='1' c='2' b='3' a='4'/></r>", false},
+        {"<r><e ab='1' b='2'/><e a='1' ab='2' b='3'/><e ab='1' a='2' b='3'/></r>", true},
+        {"<r><e a='1'/><e a ='1' a='2'/></r>", false},
+        {"<r><e a='1'/><e a\x01='1'/></r>", false},
+        {"<r><e a='1'/><e a:b='1' a='2'/></r>", true},
+        {"<r><e longattribute='1' x='1'/><e longattribute='1' x='2' x='3'/></r>", false},
+        {"<r><e longattribute='1' x='1'/><e longattribute='1' x='2' longattribute='3'/></r>", false},
+        {"<r><e a='1' b='2'/><e a='1' b='2' c='3'/><e a='1' b='2' c='3' b='4'/></r>", false},
+        {"<r><e a='1'/><f a='1' a='2'/></r>", false},
+        {"<r><e a='1' b='2'/><e a='1'\tb='2'\nc='3'/><e a='1' b='2' c='3'>t</e></r>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        if (c.good)
+            EXPECT_NO_THROW(spoolmar::xml::preparedXml(c.xml));
+        else
+            EXPECT_THROW(spoolmar::xml::preparedXml(c.xml), FileFormatError);
+    }
+}
+
 // References are replaced, blanks in values become spaces and line ends line
-// feeds, as XML has it, whether or not the rest of the file has any.
+// feeds, as XML has it, whether or not the rest of the file has any; read from
+// a file (parsed where it is read) and from bytes in memory alike.
 TEST(StrictFiles, ReferencesAndBlanksInValuesReadAsXmlHasThem)
 {
     const struct {
@@ -224,12 +259,19 @@ TEST(StrictFiles, ReferencesAndBlanksInValuesReadAsXmlHasThem)
         {"<e a=\"plain\"><![CDATA[line\r\nend]]></e>", "plain", "line\nend"},
         {"<e a=\"plain\"><!-- a\r\ncomment --><?pi a\r\nb?>t</e>", "plain", "t"},
     };
+    TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
-        XmlDocument doc;
-        doc.loadText(c.xml);
-        EXPECT_STREQ(doc.doc.child("e").attribute("a").value(), c.value);
-        EXPECT_STREQ(doc.doc.child("e").text().get(), c.text);
+        XmlDocument fromText;
+        fromText.loadText(c.xml);
+        XmlDocument fromFile;
+        fromFile.fileName = dir.file("e.xml");
+        writeFile(fromFile.fileName, c.xml);
+        fromFile.load();
+        for (const XmlDocument* doc : {&fromText, &fromFile}) {
+            EXPECT_STREQ(doc->doc.child("e").attribute("a").value(), c.value);
+            EXPECT_STREQ(doc->doc.child("e").text().get(), c.text);
+        }
     }
 }
 
