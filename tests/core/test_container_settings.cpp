@@ -41,14 +41,7 @@ std::shared_ptr<Container> make(int kind)
 
 std::shared_ptr<CarretelTipo> drum(const std::string& name, double diamExt)
 {
-    auto t = std::make_shared<CarretelTipo>();
-    t->nome = name;
-    t->diamExt = diamExt;
-    t->diamInt = 3100;
-    t->largura = 4300;
-    t->pCont = 61000;
-    t->cap = 410000;
-    return t;
+    return sample::reelType(1, name, diamExt, 3100, 4300, 61000, 410000);
 }
 
 struct Field {
