@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,21 +31,6 @@ const std::vector<int> kSizes{50, 500, 5000};
 std::string shipmentPath(int containers)
 {
     return benchFilePath("open-" + std::to_string(containers));
-}
-
-void runProcess(benchmark::State& state, const std::vector<std::string>& argv)
-{
-    long peak = 0;
-    for (auto _ : state) {
-        const ChildRun run = runChild(argv);
-        if (!run.ok) {
-            state.SkipWithError((argv[0] + " failed").c_str());
-            return;
-        }
-        state.SetIterationTime(run.cpuSeconds);
-        peak = std::max(peak, run.peakKilobytes);
-    }
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
 int openInWindow(int argc, char** argv, const char* path)

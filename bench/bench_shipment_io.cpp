@@ -9,7 +9,6 @@
 // The ratios are printed at the end of the run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -146,23 +145,6 @@ void BM_PugixmlSave(benchmark::State& state)
         if (!doc.save_file(out.c_str(), "\t", pugi::format_indent | pugi::format_no_declaration))
             state.SkipWithError("save failed");
     std::remove(out.c_str());
-}
-
-// Whole processes, timed by their own CPU time (user and system), which a busy
-// machine disturbs less than the time on the clock.
-void runProcess(benchmark::State& state, const std::vector<std::string>& argv)
-{
-    long peak = 0;
-    for (auto _ : state) {
-        const ChildRun run = runChild(argv);
-        if (!run.ok) {
-            state.SkipWithError((argv[0] + " failed").c_str());
-            return;
-        }
-        state.SetIterationTime(run.cpuSeconds);
-        peak = std::max(peak, run.peakKilobytes);
-    }
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
 const std::string kCli = SPOOLMAR_CLI;

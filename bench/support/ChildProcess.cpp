@@ -1,5 +1,8 @@
 #include "ChildProcess.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -137,6 +140,21 @@ ChildRun runChild(const std::vector<std::string>& argv)
     if (!sent || !readAll(fromSpawner, &run, sizeof run))
         return ChildRun{};
     return run;
+}
+
+void runProcess(benchmark::State& state, const std::vector<std::string>& argv)
+{
+    long peak = 0;
+    for (auto _ : state) {
+        const ChildRun run = runChild(argv);
+        if (!run.ok) {
+            state.SkipWithError((argv[0] + " failed").c_str());
+            return;
+        }
+        state.SetIterationTime(run.cpuSeconds);
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 
 std::string findOnPath(const std::string& program)

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 namespace spoolmar::bench {
 
 struct ChildRun {
@@ -23,6 +27,12 @@ void startSpawner();
 
 // Runs `argv` (argv[0] a path) with its output thrown away and waits for it.
 ChildRun runChild(const std::vector<std::string>& argv);
+
+// The benchmark's loop over runChild(argv): each iteration timed by the child's
+// own CPU time (user and system), which a busy machine disturbs less than the
+// time on the clock, for a benchmark with manual time; the largest peak memory
+// in the counter peak_MB. A child that fails skips the benchmark with an error.
+void runProcess(benchmark::State& state, const std::vector<std::string>& argv);
 
 // The full path of `program` on PATH, "" when it is not installed.
 std::string findOnPath(const std::string& program);

@@ -39,6 +39,8 @@ struct ContainerInputs {
     double altSup = 0;          // reel: support height under the flanges
     double leftRed = 0;         // reel: reductions at the left and right flanges
     double rightRed = 0;
+
+    bool operator==(const ContainerInputs&) const = default;
 };
 
 // What the calculation reads of a section.

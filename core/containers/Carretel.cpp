@@ -1,19 +1,14 @@
 #include "core/containers/Carretel.h"
 
+#include "core/containers/ContainerSettings.h"
+
 Carretel::Carretel() : Container(kReel) {}
 
 void Carretel::setCarretelTipo(const std::shared_ptr<CarretelTipo>& type)
 {
-    carr = type;
-    if (type) {
-        descr = type->nome;
-        diamExt = type->diamExt;
-        diamInt = type->diamInt;
-        largura = type->largura;
-        pCont = type->pCont;
-        cap = type->cap;
-    }
-    recalcPeso();
+    spoolmar::ContainerSettings s = spoolmar::settingsOf(*this);
+    s.setCarretelTipo(type);
+    spoolmar::applySettings(*this, s);
 }
 
 CarretelTipo* Carretel::permAt(int i) const

@@ -15,62 +15,24 @@
 #include "core/records/TramoTipo.h"
 #include "core/report/FigureText.h"
 #include "core/report/LabelSeparatingCanvas.h"
+#include "core/report/ReportDrawing.h"
+#include "core/report/SideViewLabels.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Translation.h"
 
 namespace spoolmar::report {
 namespace {
 
-constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kHeaderBand = 0xF7F8F9;
 constexpr Color kContainerTitle = 0x677881;
 constexpr Color kSummaryBar = 0xB3BEC4;
 constexpr Color kColumnHeader = 0x728792;
 constexpr Color kShadedRow = 0xC4CCD0;
 
-int trunc(double v) { return static_cast<int>(v); }
-
-void setFont(Canvas& c, int size, bool bold)
-{
-    c.font.size = size;
-    c.font.bold = bold;
-    c.font.color = 0x000000;
-    c.font.turned = false;
-    c.font.italic = false;
-}
-
-void solidPen(Canvas& c) { c.pen = Pen{}; }
-
-void solidBrush(Canvas& c, Color colour) { c.brush = Brush{colour, BrushStyle::bsSolid}; }
-
-// Code points of UTF-8 text, each as its own string.
-std::vector<std::string> characters(const std::string& text)
-{
-    std::vector<std::string> out;
-    for (size_t i = 0; i < text.size();) {
-        size_t n = 1;
-        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
-            ++n;
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
-std::string join(const std::vector<std::string>& chars, size_t from, size_t to)
-{
-    std::string s;
-    for (size_t i = from; i < to; ++i)
-        s += chars[i];
-    return s;
-}
-
 std::string metres(double mm) { return formatReal(mm / 1000) + "m"; }
 
 // Thrown out of newPage once the surface has every page it wants.
 struct LayoutDone {};
-
-bool breaksAfter(const std::string& ch) { return ch == "-" || ch == "/"; }
 
 }  // namespace
 
@@ -428,30 +390,6 @@ void ShipmentReport::drawRow(const Container& c, const Tramo& t, int index, int 
     y_ = yb - g_.inch(0.05);
 }
 
-void ShipmentReport::drawFitted(Canvas& canvas, const Fit& fit, int left, int top, int right, int bottom,
-                                CellMode mode, int inset)
-{
-    canvas.font.size = fit.size;
-    canvas.Rectangle(left, top, right, bottom);
-    const int h = canvas.TextHeight("Ag");
-    const int n = static_cast<int>(fit.lines.size());
-    const int blockTop = top + (bottom - top - h * n) / 2;
-    for (int i = 0; i < n; ++i) {
-        const std::string& line = fit.lines[static_cast<size_t>(i)];
-        if (line.empty())
-            continue;
-        const int w = canvas.TextWidth(line);
-        int x = left + inset;
-        switch (mode) {
-        case CellMode::Left: x = left + inset; break;
-        case CellMode::Centred: x = left + (right - left - w) / 2; break;
-        case CellMode::Right: x = right - w - inset; break;
-        case CellMode::Wrapped: x = trunc(left + 1.5 * inset); break;
-        }
-        canvas.TextOut(x, blockTop + h * i, line);
-    }
-}
-
 void ShipmentReport::drawAccessories(const Tramo& t, Color rowColour, int x9, int top, int bottom)
 {
     Canvas& cv = *canvas_;
@@ -569,96 +507,11 @@ void ShipmentReport::drawSideViewFigure(Container& c)
     const spoolmar::FillResult fill = spoolmar::calculateFill(spoolmar::inputsOf(c), spoolmar::sectionInputsOf(c));
     spoolmar::drawFill(c, fill, figure, {trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth});
     figure.flush();
-    std::vector<LabelSeparatingCanvas::Label> labels = figure.labels;
-    if (labels.empty())
-        return;
-    // Top to bottom by the point each label names, so that leaders of one column do not cross.
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const auto& a, const auto& b) { return a.anchor.y < b.anchor.y; });
-
-    Canvas& cv = *canvas_;
-    const int gap = g_.inch(0.08);
-    int bodyRight = trunc(g_.L + 1.6 * ppi);
-    for (const Box& b : figure.shapes)
-        bodyRight = std::max(bodyRight, b.right);
-    const int bandTop = trunc(3.45 * ppi);
-    const int bandBottom = g_.B - gap;
-
-    // Free places beside the figure, column by column, at the largest type that gives
-    // every label a place.
-    struct Slot {
-        int x, y;
-    };
-    auto slotsAt = [&](int size, const std::vector<Box>& taken, int left, int top, int bottom, int& width, int& h) {
-        Canvas& m = *canvas_;
-        setFont(m, size, false);
-        h = m.TextHeight("Ag");
-        width = 0;
-        for (const auto& l : labels)
-            width = std::max(width, m.TextWidth(l.text));
-        std::vector<Slot> slots;
-        for (int x = left; x + width <= g_.Rt; x += width + 2 * gap) {
-            for (int y = top; y + h <= bottom; y += h) {
-                const Box box{x - gap / 2, y, x + width, y + h};
-                bool free = true;
-                for (const Box& t : taken)
-                    if (box.intersects(t)) {
-                        free = false;
-                        break;
-                    }
-                if (free)
-                    slots.push_back({x, y});
-            }
-        }
-        return slots;
-    };
-    int size = 8, width = 0, h = 0;
-    std::vector<Slot> slots;
-    for (; size >= kMinTextSize; --size) {
-        slots = slotsAt(size, figure.occupied, bodyRight + 2 * gap, bandTop, bandBottom, width, h);
-        if (slots.size() >= labels.size())
-            break;
-    }
-    size = std::max(size, kMinTextSize);
-    if (slots.size() < labels.size()) {
-        // Not all fit: the labels in stowing order, the first stowed lowest as in the
-        // container, the last ones continued on a page of their own.
-        labels = figure.labels;
-        std::stable_sort(slots.begin(), slots.end(),
-                         [](const Slot& a, const Slot& b) { return a.x != b.x ? a.x < b.x : a.y > b.y; });
-    }
-    setFont(cv, size, false);
-    solidPen(cv);
-    solidBrush(cv, kWhite);
-    const size_t n = labels.size();
-    const size_t placed = std::min(n, slots.size());
-    // Each label at the first free place at or below the height of its point, leaving
-    // enough places for the labels after it.
-    std::vector<size_t> at(placed);
-    size_t from = 0;
-    for (size_t k = 0; k < placed; ++k) {
-        size_t j = from;
-        const size_t last = slots.size() - (placed - k);
-        while (slots.size() >= n && j < last && slots[j].y + h / 2 < labels[k].anchor.y &&
-               slots[j + 1].x == slots[j].x)
-            ++j;
-        from = j + 1;
-        at[k] = j;
-    }
-    if (drawing_) {
-        // Every leader first, then the labels on their white ground over them: a leader
-        // to a further column passes under the labels of a nearer one.
-        for (size_t k = 0; k < placed; ++k) {
-            cv.MoveTo(labels[k].anchor.x, labels[k].anchor.y);
-            cv.LineTo(slots[at[k]].x - gap / 2, slots[at[k]].y + h / 2);
-        }
-        for (size_t k = 0; k < placed; ++k)
-            cv.TextOut(slots[at[k]].x, slots[at[k]].y, labels[k].text);
-    }
+    SideViewLabels labels(g_);
+    labels.placeBeside(*canvas_, drawing_, figure);
 
     // The rest on pages of their own, in columns over the text block.
-    size_t next = placed;
-    while (next < n) {
+    while (!labels.allPlaced()) {
         Canvas& page = newPage();
         setFont(page, 10, true);
         solidBrush(page, kWhite);
@@ -668,158 +521,9 @@ void ShipmentReport::drawSideViewFigure(Container& c)
         if (drawing_)
             page.TextOut(g_.L, g_.T, fit.lines.front());
         const int top = g_.T + 2 * page.TextHeight("Ag");
-        int w = 0, lh = 0;
-        const std::vector<Slot> more = slotsAt(size, {}, g_.L, top, bandBottom, w, lh);
-        if (more.empty())
+        if (!labels.placeMore(page, drawing_, top))
             break;  // a sheet too small for one label: nothing more can be placed
-        setFont(page, size, false);
-        for (size_t k = 0; k < more.size() && next < n; ++k, ++next)
-            if (drawing_)
-                page.TextOut(more[k].x, more[k].y, labels[next].text);
     }
-}
-
-std::vector<std::string> ShipmentReport::wrapLines(Canvas& canvas, const std::string& text, int available)
-{
-    const std::vector<std::string> chars = characters(text);
-
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        int sum = 0;
-        long lastSpace = -1;
-        bool broke = false;
-        long lastHyphen = -1;  // a hyphen or slash ends its line
-        for (size_t j = start; j < chars.size(); ++j) {
-            if (chars[j] == " ")
-                lastSpace = static_cast<long>(j);
-            // The line as it will be written: kerning and rounding make it differ from
-            // the sum of its characters drawn alone.
-            sum = canvas.TextWidth(join(chars, start, j + 1));
-            if (sum < available) {
-                if (breaksAfter(chars[j]))
-                    lastHyphen = static_cast<long>(j);
-                continue;
-            }
-            size_t end, next;
-            if (lastSpace >= static_cast<long>(start) && lastSpace >= lastHyphen) {
-                end = static_cast<size_t>(lastSpace);
-                next = end + 1;
-            } else if (lastHyphen >= static_cast<long>(start)) {
-                end = static_cast<size_t>(lastHyphen) + 1;
-                next = end;
-            } else {
-                // A word longer than the line: break it before the character that
-                // overflows (at least one character per line, so the scan moves on).
-                end = std::max(j, start + 1);
-                next = end;
-            }
-            lines.push_back(join(chars, start, end));
-            start = next;
-            broke = true;
-            break;
-        }
-        if (!broke) {
-            lines.push_back(join(chars, start, chars.size()));
-            return lines;
-        }
-    }
-}
-
-ShipmentReport::Fit ShipmentReport::fitText(Canvas& canvas, const std::string& text, int width, int size,
-                                            int minSize, int maxLines)
-{
-    Fit fit;
-    width = std::max(1, width);
-    minSize = std::min(minSize, size);
-    for (fit.size = size; fit.size >= minSize; --fit.size) {
-        canvas.font.size = fit.size;
-        if (canvas.TextWidth(text) <= width) {
-            fit.lines = {text};
-            return fit;
-        }
-    }
-    fit.size = minSize;
-    canvas.font.size = minSize;
-    std::vector<std::string> lines = maxLines > 1 ? wrapLines(canvas, text, width) : std::vector<std::string>{text};
-    if (static_cast<int>(lines.size()) > std::max(1, maxLines)) {
-        // The rest of the text in the last line allowed, shortened.
-        std::string rest;
-        for (size_t i = static_cast<size_t>(std::max(1, maxLines)) - 1; i < lines.size(); ++i)
-            rest += (rest.empty() || rest.back() == '-' || rest.back() == '/' ? "" : " ") + lines[i];
-        lines.resize(static_cast<size_t>(std::max(1, maxLines)));
-        lines.back() = rest;
-    }
-    if (canvas.TextWidth(lines.back()) > width) {
-        lines.back() = elide(canvas, lines.back(), width);
-        fit.elided = true;
-    }
-    fit.lines = std::move(lines);
-    return fit;
-}
-
-std::string ShipmentReport::elide(Canvas& canvas, const std::string& text, int width)
-{
-    static const std::string kEllipsis = "\u2026";
-    std::vector<std::string> chars = characters(text);
-    // Longest prefix that fits with the ellipsis, by halving.
-    size_t lo = 0, hi = chars.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi + 1) / 2;
-        if (canvas.TextWidth(join(chars, 0, mid) + kEllipsis) <= width)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo == 0 && canvas.TextWidth(kEllipsis) > width ? std::string() : join(chars, 0, lo) + kEllipsis;
-}
-
-void ShipmentReport::drawCell(Canvas& canvas, const std::string& text, int left, int top, int right, int bottom,
-                              CellMode mode, int inset)
-{
-    const int h = canvas.TextHeight(text);
-    const int w = canvas.TextWidth(text);
-    const int textTop = top + (bottom - top - h) / 2;
-    switch (mode) {
-    case CellMode::Left:
-        canvas.Rectangle(left, top, right, bottom);
-        canvas.TextOut(left + inset, textTop, text);
-        return;
-    case CellMode::Centred:
-        canvas.Rectangle(left, top, right, bottom);
-        canvas.TextOut(left + (right - left - w) / 2, textTop, text);
-        return;
-    case CellMode::Right:
-        canvas.Rectangle(left, top, right, bottom);
-        canvas.TextOut(right - w - inset, textTop, text);
-        return;
-    case CellMode::Wrapped:
-        break;
-    }
-
-    const int available = right - left - 3 * inset;
-    const int x = trunc(left + 1.5 * inset);
-    if (w <= available) {
-        if (!measureOnly) {
-            canvas.Rectangle(left, top, right, bottom);
-            canvas.TextOut(x, textTop, text);
-        }
-        lastLines = {text};
-        fullLines = 0;
-        extraHeight = 0;
-    } else {
-        lastLines = wrapLines(canvas, text, available);
-        const int n = static_cast<int>(lastLines.size()) - 1;
-        if (!measureOnly) {
-            canvas.Rectangle(left, top, right, bottom);
-            const int blockTop = top + (bottom - top - h * n) / 2;
-            for (int i = 0; i <= n; ++i)
-                canvas.TextOut(x, blockTop - h / 2 + h * i, lastLines[static_cast<size_t>(i)]);
-        }
-        fullLines = n;
-        extraHeight = n * h;
-    }
-    measureOnly = false;
 }
 
 }  // namespace spoolmar::report

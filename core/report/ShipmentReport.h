@@ -4,6 +4,7 @@
 
 #include "core/report/ReportGeometry.h"
 #include "core/report/ReportSurface.h"
+#include "core/report/TextFit.h"
 
 class Canvas;
 class Carregamento;
@@ -22,8 +23,6 @@ struct ReportJob {
     bool drawImage = false;  // the customer's image in the page header
 };
 
-enum class CellMode { Left = 0, Centred = 1, Right = 2, Wrapped = 3 };
-
 // The paged layout of the shipment report, the one place that decides what goes
 // where; the preview, the printer, PDF files and the command line all draw it.
 class ShipmentReport {
@@ -36,38 +35,6 @@ public:
     // writes them afterwards with drawPageNumber.
     int layout(ReportSurface& surface, const ReportGeometry& geometry, int totalPages);
     static void drawPageNumber(Canvas& canvas, const ReportGeometry& geometry, int page, int totalPages);
-
-    // A framed cell with its text. In wrapped mode the text breaks into lines; with
-    // measureOnly set nothing is drawn and only the measurement is taken.
-    void drawCell(Canvas& canvas, const std::string& text, int left, int top, int right, int bottom,
-                  CellMode mode, int inset);
-    bool measureOnly = false;
-    // Results of the last wrapped cell: full lines (the last, partial, line not
-    // counted) and their height.
-    int fullLines = 0;
-    int extraHeight = 0;
-    // The lines of the last wrapped cell, for the row above to know what was written.
-    std::vector<std::string> lastLines;
-
-    // Each line of a text that does not fit the available width; every character is in
-    // exactly one line. Lines break at spaces, or after a hyphen or slash (where long
-    // section numbers and codes break best). Widths are measured on the canvas,
-    // character by character.
-    static std::vector<std::string> wrapLines(Canvas& canvas, const std::string& text, int available);
-
-    // A text fitted into a width: the largest font size from size down to minSize at
-    // which it fits on one line; at minSize broken into lines, at most maxLines, the
-    // last one shortened with an ellipsis when even those are not enough.
-    struct Fit {
-        int size = 8;
-        std::vector<std::string> lines;
-        bool elided = false;
-    };
-    static Fit fitText(Canvas& canvas, const std::string& text, int width, int size, int minSize, int maxLines);
-    // The text shortened with an ellipsis to the width in the canvas's font.
-    static std::string elide(Canvas& canvas, const std::string& text, int width);
-    // The smallest type the report writes: still readable on paper.
-    static constexpr int kMinTextSize = 6;
 
 private:
     Canvas& newPage();
@@ -83,9 +50,6 @@ private:
     // The container's figure with its section labels placed clear of it and of each
     // other; labels that find no room go on pages of their own after it.
     void drawSideViewFigure(Container& c);
-    // Framed cell with the lines of a fit, centred as a block, each line placed by mode.
-    void drawFitted(Canvas& canvas, const Fit& fit, int left, int top, int right, int bottom, CellMode mode,
-                    int inset);
 
     ReportJob job_;
     ReportImages images_;

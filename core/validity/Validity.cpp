@@ -136,7 +136,7 @@ void appendAll(std::vector<RuleBreach>& to, std::vector<RuleBreach> from)
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
-std::vector<RuleBreach> validateContainer(const ContainerValues& c, bool drumFromType)
+std::vector<RuleBreach> validateContainer(const ContainerSettings& c, bool drumFromType)
 {
     std::vector<RuleBreach> out;
     Checker k(out, elementOfKind(c.tipo), c.nome);
@@ -257,14 +257,14 @@ std::vector<RuleBreach> validate(const CarretelTipo& t)
     return out;
 }
 
-std::vector<RuleBreach> validate(const ContainerValues& c) { return validateContainer(c, false); }
+std::vector<RuleBreach> validate(const ContainerSettings& c) { return validateContainer(c, false); }
 
 std::vector<RuleBreach> validate(const Container& c)
 {
-    const auto values = ContainerValues::of(c);
+    const auto values = settingsOf(c);
     std::vector<RuleBreach> out;
-    if (values.hasReelType) {
-        appendAll(out, validate(*static_cast<const Carretel&>(c).carr));
+    if (values.carr) {
+        appendAll(out, validate(*values.carr));
         appendAll(out, validateContainer(values, true));
     } else {
         out = validateContainer(values, false);
@@ -296,8 +296,8 @@ std::vector<RuleBreach> validate(const Navio& n)
                       [](const std::shared_ptr<CarretelTipo>& t) -> std::string_view { return t ? std::string_view(t->nome) : std::string_view(); });
     for (const auto& c : n.containers)
         if (c) {
-            const auto values = ContainerValues::of(*c);
-            appendAll(out, validateContainer(values, values.hasReelType));
+            const auto values = settingsOf(*c);
+            appendAll(out, validateContainer(values, values.carr != nullptr));
             reportUnknownIds(out, *c);
         }
     reportSharedNames(out, n.containers, "container", "nome",

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/containers/ContainerSettings.h"
 #include "core/records/Poco.h"
-#include "core/validity/ContainerValues.h"
 #include "core/validity/RuleBreach.h"
 
 struct Estrutura;
@@ -30,7 +30,7 @@ std::vector<RuleBreach> validate(const Estrutura& e);
 std::vector<RuleBreach> validate(const CarretelTipo& t);
 // A container with its settings; a reel's drum sizes are checked on the container's
 // own copies (the reel type's values once mounted).
-std::vector<RuleBreach> validate(const ContainerValues& c);
+std::vector<RuleBreach> validate(const ContainerSettings& c);
 // As above, plus the mounted reel type of a reel.
 std::vector<RuleBreach> validate(const Container& c);
 // A section stowed on the container named `where` ("" when not known).

@@ -340,7 +340,7 @@ void ContainersPage::confirm()
         if (lstCarreteis->item(i)->checkState() == Qt::Checked)
             allowedTypes << lstCarreteis->item(i)->text();
     {
-        ContainerValues v = ContainerValues::of(*c);
+        ContainerSettings v = settingsOf(*c);
         v.nome = newName;
         v.x = *x;
         v.y = *y;
@@ -354,11 +354,8 @@ void ContainersPage::confirm()
             v.rightRed = *right;
             // The first allowed type is mounted on Ok: its drum is what the reductions reduce.
             if (!allowedTypes.isEmpty())
-                if (auto t = doc_.ship().findCarretelTipoByName(allowedTypes.front().toStdString())) {
-                    v.diamExt = t->diamExt;
-                    v.diamInt = t->diamInt;
-                    v.largura = t->largura;
-                }
+                if (auto t = doc_.ship().findCarretelTipoByName(allowedTypes.front().toStdString()))
+                    v.setCarretelTipo(t);
         } else {
             v.diamInt = *diamInt;
             v.diamExt = *diamExt;

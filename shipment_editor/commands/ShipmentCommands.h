@@ -48,15 +48,15 @@ private:
 // The settings of one container.
 class ContainerStateCommand : public QUndoCommand {
 public:
-    ContainerStateCommand(ShipmentDocument& doc, int container, ContainerState before,
-                             ContainerState after);
+    ContainerStateCommand(ShipmentDocument& doc, int container, ContainerSettings before,
+                          ContainerSettings after);
     void redo() override { doc_.applySettings(container_, after_); }
     void undo() override { doc_.applySettings(container_, before_); }
 
 private:
     ShipmentDocument& doc_;
     int container_;
-    ContainerState before_, after_;
+    ContainerSettings before_, after_;
 };
 
 // The place of a container's card on the ship view (a title drag).

@@ -242,9 +242,9 @@ void TfrmContainer::Button2Click()
         s.rightRed = *right;
         const int i = carretel->currentIndex();
         if (i >= 0 && i < static_cast<int>(reel->perm.size()) && reel->perm[static_cast<size_t>(i)]) {
-            s.carr = reel->perm[static_cast<size_t>(i)];
+            std::shared_ptr<CarretelTipo> chosen = reel->perm[static_cast<size_t>(i)];
             const Rule& rule = reel->rule;
-            if (rule.rule_set && rule.rule_tag == formatReal(s.carr->diamExt)) {
+            if (rule.rule_set && rule.rule_tag == formatReal(chosen->diamExt)) {
                 // The rule's own words, as the ship editor stored them: not translated.
                 const QString text = QStringLiteral("A rule was set for this specific condition: \"") +
                                      QString::fromStdString(rule.rule_text) +
@@ -252,8 +252,11 @@ void TfrmContainer::Button2Click()
                 const auto answer = QMessageBox::warning(this, QStringLiteral("Warning"), text,
                                                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
                 if (answer != QMessageBox::Ok)
-                    s.carr = reel->perm.front();
+                    chosen = reel->perm.front();
             }
+            // An empty first allowed type leaves the mounted one.
+            if (chosen)
+                s.setCarretelTipo(chosen);
         }
     }
     if (!refuseBreach(s))
@@ -264,20 +267,6 @@ void TfrmContainer::Button2Click()
 
 bool TfrmContainer::refuseBreach(const ContainerSettings& s)
 {
-    ContainerValues v = ContainerValues::of(*container_);
-    v.diamIntRed = s.diamIntRed;
-    v.diamExtRed = s.diamExtRed;
-    v.leftRed = s.leftRed;
-    v.rightRed = s.rightRed;
-    v.fSegVol = s.fSegVol;
-    v.fSegPeso = s.fSegPeso;
-    if (s.carr) {
-        v.diamExt = s.carr->diamExt;
-        v.diamInt = s.carr->diamInt;
-        v.largura = s.carr->largura;
-        v.pCont = s.carr->pCont;
-        v.cap = s.carr->cap;
-    }
     struct Field {
         const char* name;
         QLabel* caption;
@@ -288,7 +277,7 @@ bool TfrmContainer::refuseBreach(const ContainerSettings& s)
                             {"fSegVol", lblVolSafe_, volsafefactot},    {"fSegPeso", lblWeiSafe_, weisafefactot}};
     // Only what this dialog edits is refused here: a value it does not show (a reel
     // type's size, the deck position) is the ship editor's to mend.
-    for (const RuleBreach& b : validate(v))
+    for (const RuleBreach& b : validate(s))
         for (const Field& f : fields)
             if (b.field == f.name && f.edit->isVisibleTo(this)) {
                 reportBreach(b, f.caption->text());

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "shipment_editor/dialogs/ContainerSettings.h"
+#include "core/containers/ContainerSettings.h"
 
 class Container;
 class QComboBox;
@@ -16,8 +16,9 @@ namespace spoolmar::dialogs {
 
 // The container settings dialog: reductions, safety factors and, for a reel, the
 // mounted reel type, with the warning of a diameter rule set for the container.
-// Value in, value out: the caller applies the result (applySettings) and keeps
-// settingsOf() of the container from before for an undo.
+// Value in, value out: the result is the container's whole settings with the
+// user's changes (a chosen reel type mounted); the caller applies it
+// (applySettings) and keeps settingsOf() of the container from before for an undo.
 class TfrmContainer : public QDialog {
     Q_OBJECT
 public:

@@ -241,12 +241,12 @@ bool ShipmentDocument::setSectionTypes(const std::array<TramoTipo, 10>& types)
     return true;
 }
 
-bool ShipmentDocument::configureContainer(int container, const ContainerState& settings)
+bool ShipmentDocument::configureContainer(int container, const ContainerSettings& settings)
 {
     const Container* c = shipment_->navio.containerAt(container);
     if (!c)
         return false;
-    stack_->push(new ContainerStateCommand(*this, container, ContainerState::of(*c), settings));
+    stack_->push(new ContainerStateCommand(*this, container, settingsOf(*c), settings));
     return true;
 }
 
@@ -383,12 +383,12 @@ void ShipmentDocument::setTypeValues(const std::array<TramoTipo, 10>& types)
     emit sectionTypesChanged();
 }
 
-void ShipmentDocument::applySettings(int container, const ContainerState& settings)
+void ShipmentDocument::applySettings(int container, const ContainerSettings& settings)
 {
     Container* c = shipment_->navio.containerAt(container);
     if (!c)
         return;
-    settings.applyTo(*c);
+    spoolmar::applySettings(*c, settings);
     refigure(container);
     emit containerChanged(container);
     announceFigures(container);

@@ -10,10 +10,10 @@
 #include <QString>
 
 #include "core/calc/FillCalculation.h"
+#include "core/containers/ContainerSettings.h"
 #include "core/records/Poco.h"
 #include "core/records/TramoTipo.h"
 #include "core/shipment/Carregamento.h"
-#include "shipment_editor/document/ContainerState.h"
 #include "shipment_editor/document/SectionRecord.h"
 
 class QUndoStack;
@@ -73,7 +73,7 @@ public:
     // Names and colours of the ten wells; a change even when they are equal (OK in
     // the wells dialog marks the shipment modified).
     bool setWells(const std::array<Poco, 10>& wells);
-    bool configureContainer(int container, const ContainerState& settings);
+    bool configureContainer(int container, const ContainerSettings& settings);
     // A container card dragged on the ship view from `from` to `to` (its top-left);
     // the card already stands at `to`.
     bool moveCard(int container, QPoint from, QPoint to);
@@ -98,7 +98,7 @@ public:
     void replaceSection(SectionId id, const SectionRecord& value);
     void setName(const std::string& name);
     void setWellValues(const std::array<Poco, 10>& wells);
-    void applySettings(int container, const ContainerState& settings);
+    void applySettings(int container, const ContainerSettings& settings);
     void setCardPosition(int container, QPoint topLeft);
     void setTypeValues(const std::array<TramoTipo, 10>& types);
     std::vector<Estrutura> structures() const;

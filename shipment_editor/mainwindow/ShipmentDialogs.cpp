@@ -32,14 +32,11 @@ void ShipmentDialogs::attach(TfrmCarregamento& window)
             return std::nullopt;
         return SectionRecord::of(*t);
     };
-    e.runContainerDialog = [this, &doc](int container) -> std::optional<ContainerState> {
+    e.runContainerDialog = [this, &doc](int container) -> std::optional<ContainerSettings> {
         const Container* c = doc.shipment().navio.containerAt(container);
         if (!c)
             return std::nullopt;
-        const std::optional<dialogs::ContainerSettings> s = frmContainer_->configura(*c);
-        if (!s)
-            return std::nullopt;
-        return ContainerState::after(*c, *s);
+        return frmContainer_->configura(*c);
     };
     e.runFitDialog = [this, &doc](SectionId id) -> std::optional<int> {
         const Tramo* t = doc.section(id);

@@ -368,7 +368,7 @@ void SectionEditing::containerSettings(int index)
 {
     if (!runContainerDialog || !doc_.shipment().navio.containerAt(index))
         return;
-    std::optional<ContainerState> s = runContainerDialog(index);
+    std::optional<ContainerSettings> s = runContainerDialog(index);
     if (s)
         doc_.configureContainer(index, *s);
 }

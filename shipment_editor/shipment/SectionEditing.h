@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QPointer>
 
-#include "shipment_editor/document/ContainerState.h"
+#include "core/containers/ContainerSettings.h"
 #include "shipment_editor/document/SectionRecord.h"
 
 class QDragMoveEvent;
@@ -38,7 +38,7 @@ public:
     // Section dialog: existing is null for a new section; nothing for Cancel.
     std::function<std::optional<SectionRecord>(const Tramo* existing, int container)> runSectionDialog;
     // Container settings dialog for container i; nothing for Cancel.
-    std::function<std::optional<ContainerState>(int container)> runContainerDialog;
+    std::function<std::optional<ContainerSettings>(int container)> runContainerDialog;
     // "Where does it fit?" for a section: the container chosen to move it to, or nothing.
     std::function<std::optional<int>(SectionId id)> runFitDialog;
 

@@ -14,6 +14,7 @@
 #include "core/draw/RecordingCanvas.h"
 #include "core/records/Estrutura.h"
 #include "core/report/LabelSeparatingCanvas.h"
+#include "core/report/ReportCell.h"
 #include "core/report/ReportGeometry.h"
 #include "core/report/ShipmentReport.h"
 #include "core/shipment/Carregamento.h"
@@ -269,19 +270,19 @@ TEST_F(ReportLayout, WrappedTextWritesEveryCharacterOnceInsideItsCell)
         SCOPED_TRACE(c.what);
         RecordingCanvas canvas;
         canvas.font.size = 8;
-        ShipmentReport report(ReportJob{}, ReportImages{});
+        ReportCell cell;
         const int inset = 5, left = 400, right = 505, top = 300;
-        report.measureOnly = true;
-        report.drawCell(canvas, c.text, 0, 0, right - left, 22, CellMode::Wrapped, inset);
+        cell.measureOnly = true;
+        cell.drawCell(canvas, c.text, 0, 0, right - left, 22, CellMode::Wrapped, inset);
         EXPECT_TRUE(canvas.calls.empty()) << "measuring draws nothing";
-        EXPECT_FALSE(report.measureOnly) << "the flag clears itself";
-        const int bottom = top + 22 + report.extraHeight;
-        report.drawCell(canvas, c.text, left, top, right, bottom, CellMode::Wrapped, inset);
+        EXPECT_FALSE(cell.measureOnly) << "the flag clears itself";
+        const int bottom = top + 22 + cell.extraHeight;
+        cell.drawCell(canvas, c.text, left, top, right, bottom, CellMode::Wrapped, inset);
 
         const auto written = canvas.of(Op::Text);
         ASSERT_EQ(static_cast<int>(written.size()), c.lines);
-        EXPECT_EQ(report.fullLines, c.lines - 1);
-        EXPECT_EQ(report.extraHeight, (c.lines - 1) * 16);
+        EXPECT_EQ(cell.fullLines, c.lines - 1);
+        EXPECT_EQ(cell.extraHeight, (c.lines - 1) * 16);
         std::string joined, original;
         for (const auto& w : written) {
             EXPECT_GE(w.x1, left);

@@ -19,7 +19,7 @@
 #include "core/validity/Validity.h"
 
 using spoolmar::BreachKind;
-using spoolmar::ContainerValues;
+using spoolmar::ContainerSettings;
 using spoolmar::RuleBreach;
 using spoolmar::validate;
 
@@ -120,7 +120,7 @@ TEST(ValidityRules, ContainerWithSettings)
     using K = BreachKind;
     // A basket 14 m across a 6 m core (4000 mm of radial depth), and a reel 4200 mm wide.
     auto basket = [] {
-        ContainerValues v;
+        ContainerSettings v;
         v.tipo = 1;
         v.nome = "B1";
         v.diamExt = 14000;
@@ -130,7 +130,7 @@ TEST(ValidityRules, ContainerWithSettings)
         return v;
     };
     auto reel = [] {
-        ContainerValues v;
+        ContainerSettings v;
         v.tipo = 0;
         v.nome = "R1";
         v.diamExt = 8500;
@@ -141,45 +141,45 @@ TEST(ValidityRules, ContainerWithSettings)
     };
     struct Case {
         const char* what;
-        std::function<ContainerValues()> make;
-        std::function<void(ContainerValues&)> change;
+        std::function<ContainerSettings()> make;
+        std::function<void(ContainerSettings&)> change;
         Expect expect;
     };
     const Case cases[] = {
-        {"basket", basket, [](ContainerValues&) {}, {nullptr}},
-        {"reel", reel, [](ContainerValues&) {}, {nullptr}},
-        {"blank name", basket, [](ContainerValues& v) { v.nome = ""; }, {"nome", K::Blank}},
-        {"outer 0", basket, [](ContainerValues& v) { v.diamExt = 0; }, {"diamExt", K::NotPositive}},
-        {"core above outer", basket, [](ContainerValues& v) { v.diamInt = 15000; }, {"diamInt", K::NotBelow}},
-        {"carousel without a core", basket, [](ContainerValues& v) { v.tipo = 2; v.diamInt = 0; }, {nullptr}},
-        {"reel without a hub", reel, [](ContainerValues& v) { v.diamInt = 0; }, {"diamInt", K::NotPositive}},
-        {"inner increase -3000", reel, [](ContainerValues& v) { v.diamIntRed = -3000; }, {"diamIntRed", K::Negative}},
-        {"inner increase fills the flange", reel, [](ContainerValues& v) { v.diamIntRed = 2750; },
+        {"basket", basket, [](ContainerSettings&) {}, {nullptr}},
+        {"reel", reel, [](ContainerSettings&) {}, {nullptr}},
+        {"blank name", basket, [](ContainerSettings& v) { v.nome = ""; }, {"nome", K::Blank}},
+        {"outer 0", basket, [](ContainerSettings& v) { v.diamExt = 0; }, {"diamExt", K::NotPositive}},
+        {"core above outer", basket, [](ContainerSettings& v) { v.diamInt = 15000; }, {"diamInt", K::NotBelow}},
+        {"carousel without a core", basket, [](ContainerSettings& v) { v.tipo = 2; v.diamInt = 0; }, {nullptr}},
+        {"reel without a hub", reel, [](ContainerSettings& v) { v.diamInt = 0; }, {"diamInt", K::NotPositive}},
+        {"inner increase -3000", reel, [](ContainerSettings& v) { v.diamIntRed = -3000; }, {"diamIntRed", K::Negative}},
+        {"inner increase fills the flange", reel, [](ContainerSettings& v) { v.diamIntRed = 2750; },
          {"diamIntRed", K::NotBelow}},
-        {"outer reduction larger than the depth", basket, [](ContainerValues& v) { v.diamExtRed = 20000; },
+        {"outer reduction larger than the depth", basket, [](ContainerSettings& v) { v.diamExtRed = 20000; },
          {"diamExtRed", K::NotBelow}},
-        {"both reductions fill the depth", basket, [](ContainerValues& v) { v.diamIntRed = 2000; v.diamExtRed = 2000; },
+        {"both reductions fill the depth", basket, [](ContainerSettings& v) { v.diamIntRed = 2000; v.diamExtRed = 2000; },
          {"diamExtRed", K::NotBelow}},
         {"both reductions leave a millimetre", basket,
-         [](ContainerValues& v) { v.diamIntRed = 2000; v.diamExtRed = 1999; }, {nullptr}},
-        {"outer reduction ignored on a reel", reel, [](ContainerValues& v) { v.diamExtRed = 20000; }, {nullptr}},
-        {"left reduction the whole width", reel, [](ContainerValues& v) { v.leftRed = 4200; }, {"leftRed", K::NotBelow}},
-        {"left and right fill the width", reel, [](ContainerValues& v) { v.leftRed = 2100; v.rightRed = 2100; },
+         [](ContainerSettings& v) { v.diamIntRed = 2000; v.diamExtRed = 1999; }, {nullptr}},
+        {"outer reduction ignored on a reel", reel, [](ContainerSettings& v) { v.diamExtRed = 20000; }, {nullptr}},
+        {"left reduction the whole width", reel, [](ContainerSettings& v) { v.leftRed = 4200; }, {"leftRed", K::NotBelow}},
+        {"left and right fill the width", reel, [](ContainerSettings& v) { v.leftRed = 2100; v.rightRed = 2100; },
          {"rightRed", K::NotBelow}},
-        {"right reduction negative", reel, [](ContainerValues& v) { v.rightRed = -1; }, {"rightRed", K::Negative}},
-        {"supports 1e9", reel, [](ContainerValues& v) { v.altSup = 1e9; }, {"altSup", K::AboveMaximum}},
-        {"volume factor 1.9, the most", basket, [](ContainerValues& v) { v.fSegVol = 1.9; }, {nullptr}},
-        {"volume factor 2", basket, [](ContainerValues& v) { v.fSegVol = 2; }, {"fSegVol", K::AboveMaximum}},
-        {"volume factor 3", basket, [](ContainerValues& v) { v.fSegVol = 3; }, {"fSegVol", K::AboveMaximum}},
-        {"volume factor 0.5", basket, [](ContainerValues& v) { v.fSegVol = 0.5; }, {"fSegVol", K::BelowMinimum}},
-        {"weight factor 3, the most", basket, [](ContainerValues& v) { v.fSegPeso = 3; }, {nullptr}},
-        {"weight factor 0.9", basket, [](ContainerValues& v) { v.fSegPeso = 0.9; }, {"fSegPeso", K::BelowMinimum}},
-        {"x 1e300", basket, [](ContainerValues& v) { v.x = 1e300; }, {"x", K::AboveMaximum}},
-        {"y -1e300", basket, [](ContainerValues& v) { v.y = -1e300; }, {"y", K::BelowMinimum}},
-        {"capacity NaN", basket, [](ContainerValues& v) { v.cap = kNaN; }, {"cap", K::NotFinite}},
+        {"right reduction negative", reel, [](ContainerSettings& v) { v.rightRed = -1; }, {"rightRed", K::Negative}},
+        {"supports 1e9", reel, [](ContainerSettings& v) { v.altSup = 1e9; }, {"altSup", K::AboveMaximum}},
+        {"volume factor 1.9, the most", basket, [](ContainerSettings& v) { v.fSegVol = 1.9; }, {nullptr}},
+        {"volume factor 2", basket, [](ContainerSettings& v) { v.fSegVol = 2; }, {"fSegVol", K::AboveMaximum}},
+        {"volume factor 3", basket, [](ContainerSettings& v) { v.fSegVol = 3; }, {"fSegVol", K::AboveMaximum}},
+        {"volume factor 0.5", basket, [](ContainerSettings& v) { v.fSegVol = 0.5; }, {"fSegVol", K::BelowMinimum}},
+        {"weight factor 3, the most", basket, [](ContainerSettings& v) { v.fSegPeso = 3; }, {nullptr}},
+        {"weight factor 0.9", basket, [](ContainerSettings& v) { v.fSegPeso = 0.9; }, {"fSegPeso", K::BelowMinimum}},
+        {"x 1e300", basket, [](ContainerSettings& v) { v.x = 1e300; }, {"x", K::AboveMaximum}},
+        {"y -1e300", basket, [](ContainerSettings& v) { v.y = -1e300; }, {"y", K::BelowMinimum}},
+        {"capacity NaN", basket, [](ContainerSettings& v) { v.cap = kNaN; }, {"cap", K::NotFinite}},
     };
     for (const Case& c : cases) {
-        ContainerValues v = c.make();
+        ContainerSettings v = c.make();
         c.change(v);
         const auto got = validate(v);
         expectOnly(got, c.expect, c.what);

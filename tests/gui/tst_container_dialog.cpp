@@ -14,7 +14,7 @@
 #include "helpers/ShipmentFixture.h"
 #include "shipment_editor/dialogs/TfrmContainer.h"
 
-using spoolmar::dialogs::ContainerSettings;
+using spoolmar::ContainerSettings;
 using spoolmar::dialogs::TfrmContainer;
 
 namespace {
@@ -192,19 +192,19 @@ private slots:
         t->est = &e;
         t->comp = 100;
         reel->addTramo(std::move(t));
-        const ContainerSettings before = spoolmar::dialogs::settingsOf(*reel);
+        const ContainerSettings before = spoolmar::settingsOf(*reel);
         ContainerSettings after = before;
-        after.carr = reel->perm[0];
+        after.setCarretelTipo(reel->perm[0]);
         after.fSegPeso = 1.5;
         after.rightRed = 30;
-        spoolmar::dialogs::applySettings(*reel, after);
+        spoolmar::applySettings(*reel, after);
         QCOMPARE(reel->descr, std::string("RT-7"));
         QCOMPARE(reel->diamExt, 7000.0);
         QCOMPARE(reel->cap, 250000.0);
         QCOMPARE(reel->rightRed, 30.0);
         const double heavier = reel->peso;
-        spoolmar::dialogs::applySettings(*reel, before);
-        QCOMPARE(spoolmar::dialogs::settingsOf(*reel), before);
+        spoolmar::applySettings(*reel, before);
+        QCOMPARE(spoolmar::settingsOf(*reel), before);
         QCOMPARE(reel->diamExt, 11000.0);
         QVERIFY(reel->peso != heavier);  // the weight follows the mounted type and factor
     }

@@ -354,8 +354,8 @@ private slots:
             QVERIFY(doc.rename("South Field"));
         } else if (change == "container" || change == "reel type") {
             const int c = change == "container" ? 1 : 0;
-            e.runContainerDialog = [&](int i) -> std::optional<spoolmar::ContainerState> {
-                auto s = spoolmar::ContainerState::of(*doc.shipment().navio.containerAt(i));
+            e.runContainerDialog = [&](int i) -> std::optional<spoolmar::ContainerSettings> {
+                auto s = spoolmar::settingsOf(*doc.shipment().navio.containerAt(i));
                 s.fSegVol = 1.25;
                 s.diamIntRed = 120;
                 if (change == "reel type") {
@@ -403,7 +403,7 @@ private slots:
         auto w = open();
         QVERIFY(w);
         w->editing().runSectionDialog = [](const Tramo*, int) { return std::optional<SectionRecord>(); };
-        w->editing().runContainerDialog = [](int) { return std::optional<spoolmar::ContainerState>(); };
+        w->editing().runContainerDialog = [](int) { return std::optional<spoolmar::ContainerSettings>(); };
         press(*w, w->containerView(0)->views()[0], Qt::RightButton);
         w->actEditar()->trigger();
         w->actAddTramo()->trigger();
