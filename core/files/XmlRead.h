@@ -7,7 +7,6 @@
 
 #include <pugixml.hpp>
 
-#include "core/files/AttributeWalk.h"
 #include "core/files/NumberFormat.h"
 #include "core/files/XmlDocument.h"
 #include "core/support/Utf8.h"
@@ -26,7 +25,7 @@
 // comparison of a name is a few byte compares with no loop.
 class AttrReader {
 public:
-    explicit AttrReader(const pugi::xml_node& node) : node_(node), next_(node) {}
+    explicit AttrReader(const pugi::xml_node& node) : node_(node), next_(node.first_attribute()) {}
 
     // The value, or nullptr when the element has no attribute of that name.
     template <size_t N>
@@ -37,7 +36,7 @@ public:
         // and its name() is "", which no name matches.
         if (sameName(next_.name(), name)) [[likely]] {
             const char* v = next_.value();
-            next_.advance();
+            next_ = next_.next_attribute();
             return v;
         }
         return lookUp(name);
@@ -188,7 +187,7 @@ private:
     // Leaves the walk: a table of the element's attributes, in order.
     [[gnu::noinline]] void buildTable()
     {
-        next_ = spoolmar::xml::AttributeWalk();
+        next_ = pugi::xml_attribute();
         count_ = 0;
         for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
             if (count_ == kTableSize) {
@@ -223,7 +222,7 @@ private:
     static constexpr int kTooMany = -2;  // more attributes than the table holds: ask the document
 
     pugi::xml_node node_;
-    spoolmar::xml::AttributeWalk next_;
+    pugi::xml_attribute next_;
     int count_ = kWalking;
     Entry table_[kTableSize];
 };

@@ -211,30 +211,3 @@ TEST(AttributeOrder, StructureCodesOfManySectionsInAnyLetterCase)
         }
     EXPECT_EQ(checked, 2 * kCodes);
 }
-
-// The attributes walked directly in the parser's records are those its own
-// calls give, in order, whatever the element holds; including attributes a
-// program added or emptied after the parse.
-TEST(AttributeOrder, WalkSeesWhatTheParserCallsSee)
-{
-    // This build's parser is the one the direct walk knows: the walk below
-    // is the fast one, not the fallback.
-    EXPECT_TRUE(spoolmar::xml::kAttributeRecordsMatch);
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string("<r><e/><e a='1'/><e a='' b=\"x&amp;y\" c='3'/>"
-                                "<e long.name:x='v' b='' /></r>"));
-    pugi::xml_node added = doc.first_child().append_child("e");
-    added.append_attribute("set").set_value("v");
-    added.append_attribute("unset");
-    doc.first_child().first_child().next_sibling().first_attribute().set_value("");
-    for (pugi::xml_node e : doc.first_child().children()) {
-        std::vector<std::pair<std::string, std::string>> expected, walked;
-        for (pugi::xml_attribute a : e.attributes())
-            expected.emplace_back(a.name(), a.value());
-        spoolmar::xml::AttributeWalk walk(e);
-        for (; *walk.name(); walk.advance())
-            walked.emplace_back(walk.name(), walk.value());
-        EXPECT_EQ(walked, expected);
-        EXPECT_STREQ(walk.value(), "");
-    }
-}
