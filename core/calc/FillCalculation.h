@@ -39,6 +39,8 @@ struct ContainerInputs {
     double altSup = 0;          // reel: support height under the flanges
     double leftRed = 0;         // reel: reductions at the left and right flanges
     double rightRed = 0;
+
+    bool operator==(const ContainerInputs&) const = default;
 };
 
 // What the calculation reads of a section.
@@ -50,6 +52,8 @@ struct SectionInput {
     int32_t fLaps = 0;          // lost laps at the bottom end
     int32_t tLaps = 0;          // lost laps at the top end
     double peso = 0;            // weight, without the container's safety factor
+
+    bool operator==(const SectionInput&) const = default;
 };
 
 struct FillFigures {
