@@ -81,6 +81,8 @@ public:
             load_[c] = base_[c];
         }
         bentAlone_.assign(sections.size(), std::vector<bool>(containers.size(), false));
+        for (const PlanSection& s : sections)
+            wells_ = std::max(wells_, s.well + 1);
         for (size_t s = 0; s < sections.size(); ++s)
             classify(static_cast<int>(s));
     }
@@ -601,16 +603,30 @@ public:
     void gatherWells()
     {
         const double limit = globalFullest() + kEps;
+        std::map<int, std::vector<int>> byWell;  // a's sections by well
+        std::vector<int> wellsOfB;
         for (size_t a = 0; a < containers_.size() && !timeUp(); ++a) {
+            bool changed = true;
             for (size_t b = 0; b < containers_.size(); ++b) {
                 if (a == b || members_[a].empty() || members_[b].empty())
                     continue;
-                std::map<int, std::vector<int>> byWell;
-                for (int s : members_[a])
-                    if (sections_[static_cast<size_t>(s)].well >= 0)
-                        byWell[sections_[static_cast<size_t>(s)].well].push_back(s);
+                if (changed) {
+                    byWell.clear();
+                    for (int s : members_[a])
+                        if (sections_[static_cast<size_t>(s)].well >= 0)
+                            byWell[sections_[static_cast<size_t>(s)].well].push_back(s);
+                    changed = false;
+                }
+                wellsOfB.clear();
+                for (int s : members_[b])
+                    wellsOfB.push_back(sections_[static_cast<size_t>(s)].well);
                 for (const auto& [w, group] : byWell) {
-                    if (!wellIn(static_cast<int>(b), group.front()))
+                    if (std::find(wellsOfB.begin(), wellsOfB.end(), w) == wellsOfB.end())
+                        continue;
+                    double kg = 0;
+                    for (int s : group)
+                        kg += sectionWeight(s);
+                    if (ruledOut(static_cast<int>(b), weightOf(static_cast<int>(b)) + kg, limit + kEps))
                         continue;
                     bool allowed = true;
                     for (int s : group) {
@@ -632,6 +648,7 @@ public:
                         continue;
                     setContainer(static_cast<int>(a), newA, newA.empty() ? base_[a] : ja.fullest);
                     setContainer(static_cast<int>(b), newB, jb.fullest);
+                    changed = true;
                     break;  // a's members changed: look again from the next pair
                 }
             }
@@ -639,24 +656,29 @@ public:
         swapWells(limit);
     }
 
+    // Per container, how many of its sections belong to each well.
+    std::vector<std::vector<int>> wellCounts() const
+    {
+        std::vector<std::vector<int>> counts(containers_.size(), std::vector<int>(static_cast<size_t>(wells_), 0));
+        for (size_t c = 0; c < containers_.size(); ++c)
+            for (int s : members_[c])
+                if (const int w = sections_[static_cast<size_t>(s)].well; w >= 0)
+                    ++counts[c][static_cast<size_t>(w)];
+        return counts;
+    }
+
     // How many more wells are split once x (in a) and y (in b) change places;
     // x and y belong to different wells.
-    int splitChange(int a, int x, int b, int y) const
+    int splitChange(const std::vector<std::vector<int>>& counts, int a, int x, int b, int y) const
     {
-        auto count = [&](int c, int well) {
-            int n = 0;
-            for (int s : members_[static_cast<size_t>(c)])
-                n += sections_[static_cast<size_t>(s)].well == well;
-            return n;
-        };
         int change = 0;
         // One section of a well leaves `from` for `to`.
         auto leave = [&](int well, int from, int to) {
             if (well < 0)
                 return;
-            if (count(from, well) == 1)
+            if (counts[static_cast<size_t>(from)][static_cast<size_t>(well)] == 1)
                 --change;  // `from` holds the well no more
-            if (count(to, well) == 0)
+            if (counts[static_cast<size_t>(to)][static_cast<size_t>(well)] == 0)
                 ++change;  // `to` holds it now
         };
         leave(sections_[static_cast<size_t>(x)].well, a, b);
@@ -668,38 +690,40 @@ public:
     // that splits fewer wells and keeps every bar at or below the limit.
     void swapWells(double limit)
     {
-        int current = splits();
-        for (bool again = true; again && current > 0 && !timeUp();) {
+        if (splits() == 0)
+            return;
+        for (bool again = true; again && !timeUp();) {
             again = false;
+            // Counted once a sweep: most exchanges split no fewer wells and
+            // are passed by before any calculation.
+            const auto counts = wellCounts();
             for (size_t a = 0; a < containers_.size() && !again; ++a)
                 for (size_t b = a + 1; b < containers_.size() && !again; ++b)
                     for (const int x : std::vector<int>(members_[a])) {
                         for (const int y : std::vector<int>(members_[b])) {
                             if (sections_[static_cast<size_t>(x)].well == sections_[static_cast<size_t>(y)].well)
                                 continue;
-                            // Counted before any calculation: most exchanges split no fewer wells.
-                            if (splitChange(static_cast<int>(a), x, static_cast<int>(b), y) >= 0)
+                            if (splitChange(counts, static_cast<int>(a), x, static_cast<int>(b), y) >= 0)
                                 continue;
                             const auto& cx = candidates_[static_cast<size_t>(x)];
                             const auto& cy = candidates_[static_cast<size_t>(y)];
                             if (std::find(cx.begin(), cx.end(), static_cast<int>(b)) == cx.end() ||
                                 std::find(cy.begin(), cy.end(), static_cast<int>(a)) == cy.end())
                                 continue;
-                            const std::vector<int> newA = with(without(members_[a], x), y);
-                            const std::vector<int> newB = with(without(members_[b], y), x);
                             const double change = sectionWeight(y) - sectionWeight(x);
                             if (ruledOut(static_cast<int>(a), weightOf(static_cast<int>(a)) + change, limit + kEps) ||
                                 ruledOut(static_cast<int>(b), weightOf(static_cast<int>(b)) - change, limit + kEps))
                                 continue;
+                            const std::vector<int> newA = with(without(members_[a], x), y);
                             const Judged ja = judge(static_cast<int>(a), newA);
                             if (!ja.ok || ja.fullest > limit)
                                 continue;
+                            const std::vector<int> newB = with(without(members_[b], y), x);
                             const Judged jb = judge(static_cast<int>(b), newB);
                             if (!jb.ok || jb.fullest > limit)
                                 continue;
                             setContainer(static_cast<int>(a), newA, ja.fullest);
                             setContainer(static_cast<int>(b), newB, jb.fullest);
-                            current = splits();
                             again = true;
                             break;
                         }
@@ -810,6 +834,7 @@ private:
     std::vector<std::vector<int>> candidates_;
     std::vector<double> size_;
     std::vector<Unstowable> reason_;
+    int wells_ = 0;  // one more than the highest well id
     // Per section and container: bent when it is the first new section there.
     std::vector<std::vector<bool>> bentAlone_;
     std::vector<double> weight_;      // per section, kg without safety factor

@@ -68,13 +68,6 @@ Verdict ScratchEvaluator::judge(const Container& settings, const std::vector<con
         return {};  // a kind the calculation does not know takes nothing
     ++calculations_;
     const ContainerInputs in = inputsOf(settings);
-    Wound& w = wound_[&settings];
-    if (!(w.container == in) || w.states.empty()) {
-        w.container = in;
-        w.sections.clear();
-        w.bent.clear();
-        w.states.clear();
-    }
     inputs_.clear();
     // The height never falls as the winding goes on unless a pipe has a
     // negative diameter: only then is a height over its limit final.
@@ -84,13 +77,35 @@ Verdict ScratchEvaluator::judge(const Container& settings, const std::vector<con
         heightFinal = heightFinal && !(inputs_.back().hasStructure && inputs_.back().diamExt < 0);
     }
 
+    // The remembered list that shares the longest beginning with this one;
+    // when none shares any, the one used longest ago makes room for it.
+    Remembered& r = wound_[&settings];
+    Wound* chosen = nullptr;
+    size_t from = 0;
+    for (Wound& candidate : r.lists) {
+        if (!(candidate.container == in) || candidate.states.empty())
+            continue;
+        size_t k = 0;
+        while (k < inputs_.size() && k < candidate.sections.size() && inputs_[k] == candidate.sections[k])
+            ++k;
+        if (!chosen || k > from) {
+            chosen = &candidate;
+            from = k;
+        }
+    }
+    if (!chosen || from == 0) {
+        chosen = &r.lists[r.next];
+        r.next = (r.next + 1) % r.lists.size();
+        if (!(chosen->container == in)) {
+            chosen->container = in;
+            chosen->states.clear();
+        }
+        from = 0;
+    }
+    Wound& w = *chosen;
     Winding winding(in, FillDetail::figures, result_);
     if (w.states.empty())
         w.states.push_back(winding.state());
-    // Where this list parts from the one wound last.
-    size_t from = 0;
-    while (from < inputs_.size() && from < w.sections.size() && inputs_[from] == w.sections[from])
-        ++from;
     w.sections.resize(from);
     w.bent.resize(from);
     w.states.resize(from + 1);

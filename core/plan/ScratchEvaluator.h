@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -12,10 +13,10 @@ namespace spoolmar::plan {
 // inputs: the shipment and its figures are never touched, and nothing is
 // copied but the few values the calculation reads.
 //
-// judge() remembers, per container, the last list it wound and the winding's
-// state after each of its sections: a list that begins like the last one
-// (a section added after some of them, one taken out near the top) is wound
-// from where the two part. Lists are compared by the values the calculation
+// judge() remembers, per container, the last few lists it wound and the
+// winding's state after each of their sections: a list that begins like one of
+// them (a section added after some of them, one taken out near the top) is
+// wound from where the two part. Lists are compared by the values the calculation
 // reads, so a remembered state is never taken for other inputs.
 class ScratchEvaluator final : public ContainerEvaluator {
 public:
@@ -33,10 +34,17 @@ private:
         std::vector<WindingState> states;  // states[k]: after the first k sections
     };
 
+    // The last few lists judged on a container: trial loads of a search
+    // alternate between a few beginnings.
+    struct Remembered {
+        std::array<Wound, 4> lists;
+        size_t next = 0;  // the slot to reuse next
+    };
+
     // Kept between calls so that their storage is reused.
     std::vector<SectionInput> inputs_;
     FillResult result_;
-    std::unordered_map<const Container*, Wound> wound_;
+    std::unordered_map<const Container*, Remembered> wound_;
     long long calculations_ = 0;
 };
 
