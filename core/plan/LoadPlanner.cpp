@@ -83,6 +83,13 @@ public:
         bentAlone_.assign(sections.size(), std::vector<bool>(containers.size(), false));
         for (const PlanSection& s : sections)
             wells_ = std::max(wells_, s.well + 1);
+        std::vector<int> all(sections.size());
+        for (size_t s = 0; s < all.size(); ++s)
+            all[s] = static_cast<int>(s);
+        all = stowingOrder(sections, std::move(all));
+        rank_.resize(sections.size());
+        for (size_t r = 0; r < all.size(); ++r)
+            rank_[static_cast<size_t>(all[r])] = static_cast<int>(r);
         for (size_t s = 0; s < sections.size(); ++s)
             classify(static_cast<int>(s));
     }
@@ -160,15 +167,25 @@ public:
             cache_.emplace(key, j);
             return j;
         }
-        const std::vector<int> ordered = stowingOrder(sections_, members);
+        // In stowing order, by the rank each section has in it.
+        ordered_.assign(members.begin(), members.end());
+        std::sort(ordered_.begin(), ordered_.end(), [&](int a, int b) {
+            return rank_[static_cast<size_t>(a)] < rank_[static_cast<size_t>(b)];
+        });
         // The first new section lies where it lay when tried alone: bent
         // there, it is bent in any load it begins.
-        if (!ordered.empty() && bentAlone_[static_cast<size_t>(ordered.front())][static_cast<size_t>(c)]) {
+        if (!ordered_.empty() && bentAlone_[static_cast<size_t>(ordered_.front())][static_cast<size_t>(c)]) {
             cache_.emplace(key, j);
             return j;
         }
         ++calculations_;
-        j.ok = holds(containers_[static_cast<size_t>(c)], sections_, ordered, evaluator_, &j.fullest);
+        const PlanContainer& pc = containers_[static_cast<size_t>(c)];
+        list_.assign(pc.kept.begin(), pc.kept.end());
+        for (int s : ordered_)
+            list_.push_back(sections_[static_cast<size_t>(s)].tramo);
+        const Verdict v = evaluator_.judge(*pc.container, list_, pc.kept.size());
+        j.ok = v.holds;
+        j.fullest = v.fullest;
         cache_.emplace(key, j);
         return j;
     }
@@ -305,7 +322,8 @@ public:
         }
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (const auto& [key, s] : order)
-            place(s, rng, randomness);
+            if (!place(s, rng, randomness))
+                makeRoomFor(s, -1);
     }
 
     // Tries to take every new section out of container c into the other used
@@ -355,8 +373,9 @@ public:
     }
 
     // Puts s into a used container (not `away`) by moving one of that
-    // container's sections on to a third used one.
-    bool makeRoomFor(int s, int away)
+    // container's sections on to a third used one, or to an empty one when
+    // opening one is allowed.
+    bool makeRoomFor(int s, int away, bool open = false)
     {
         for (int t : candidates_[static_cast<size_t>(s)]) {
             if (t == away || !used(t))
@@ -366,17 +385,19 @@ public:
                 const Judged jt = judge(t, newT);
                 if (!jt.ok)
                     continue;
-                for (int w : candidates_[static_cast<size_t>(u)]) {
-                    if (w == away || w == t || !used(w))
-                        continue;
-                    const std::vector<int> newW = with(members_[static_cast<size_t>(w)], u);
-                    const Judged jw = judge(w, newW);
-                    if (!jw.ok)
-                        continue;
-                    setContainer(w, newW, jw.fullest);
-                    setContainer(t, newT, jt.fullest);
-                    return true;
-                }
+                // A used container first: a new one only when none takes it.
+                for (int pass = 0; pass < (open ? 2 : 1); ++pass)
+                    for (int w : candidates_[static_cast<size_t>(u)]) {
+                        if (w == away || w == t || used(w) != (pass == 0))
+                            continue;
+                        const std::vector<int> newW = with(members_[static_cast<size_t>(w)], u);
+                        const Judged jw = judge(w, newW);
+                        if (!jw.ok)
+                            continue;
+                        setContainer(w, newW, jw.fullest);
+                        setContainer(t, newT, jt.fullest);
+                        return true;
+                    }
             }
         }
         return false;
@@ -400,12 +421,13 @@ public:
         }
     }
 
-    // A section left out: any container with room, used ones first.
+    // A section left out: any container with room, used ones first; else
+    // room made for it by moving one section on, to a new container if need be.
     void placeLeftOut(std::mt19937& rng)
     {
         for (size_t s = 0; s < sections_.size(); ++s)
-            if (containerOf_[s] < 0 && !candidates_[s].empty())
-                place(static_cast<int>(s), rng, 0);
+            if (containerOf_[s] < 0 && !candidates_[s].empty() && !place(static_cast<int>(s), rng, 0))
+                makeRoomFor(static_cast<int>(s), -1, true);
     }
 
     // A section left out takes the place of one already stowed, which finds
@@ -835,6 +857,10 @@ private:
     std::vector<double> size_;
     std::vector<Unstowable> reason_;
     int wells_ = 0;  // one more than the highest well id
+    std::vector<int> rank_;  // per section, its place in stowing order among all
+    // Kept between judgements so that their storage is reused.
+    std::vector<int> ordered_;
+    std::vector<const Tramo*> list_;
     // Per section and container: bent when it is the first new section there.
     std::vector<std::vector<bool>> bentAlone_;
     std::vector<double> weight_;      // per section, kg without safety factor
