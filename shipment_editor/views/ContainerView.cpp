@@ -1,5 +1,8 @@
 #include "shipment_editor/views/ContainerView.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
+
 #include <QPixmapCache>
 
 #include <algorithm>
@@ -197,6 +200,11 @@ ContainerView::ContainerView(int index, Container* container, QWidget* area, QMe
     connect(scroll_->area(), &SectionArea::dragDrop, this,
             [this](QDropEvent* e) { emit containerDrop(index_, e); });
 
+    // A drop anywhere on the card outside its section list (all of a collapsed
+    // card) goes to the container, as one on the list's empty space does.
+    card_->setAcceptDrops(true);
+    card_->installEventFilter(this);
+
     grip_ = new CardGrip(this, card_);
     grip_->setGeometry(2, scroll_->y() + scroll_->height(), kWidth - 4, 8);
 
@@ -212,6 +220,24 @@ ContainerView::~ContainerView()
 {
     // The card's widgets go with the card.
     delete card_.data();
+}
+
+bool ContainerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == card_) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            emit containerDragOver(index_, static_cast<QDragMoveEvent*>(event));
+            return true;
+        case QEvent::Drop:
+            emit containerDrop(index_, static_cast<QDropEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget* ContainerView::titleBar() const { return title_; }
