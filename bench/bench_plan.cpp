@@ -186,13 +186,23 @@ int main(int argc, char** argv)
     // result, with the default budget and with one of 20 calculations a section.
     for (const long long budget : {0LL, 20LL * 150}) {
         Instance in = instance(20, 150, 0.4, 150);
-        ScratchEvaluator evaluator;
-        auto t0 = Clock::now();
-        const Plan plan = in.planning->run(
-            evaluator, {.seed = 1, .seconds = 60, .iterations = 64, .calculations = budget, .progress = {}});
-        const double planTime = seconds(t0);
+        // The plan is the same each time: the quickest of three runs is the
+        // planning's own time, as the quickest of fifteen is the calculation's,
+        // whatever else the machine was doing.
+        long long calculations = 0;
+        Plan plan;
+        double planTime = HUGE_VAL;
+        for (int i = 0; i < 3; ++i) {
+            ScratchEvaluator evaluator;
+            const auto t0 = Clock::now();
+            plan = in.planning->run(
+                evaluator, {.seed = 1, .seconds = 60, .iterations = 64, .calculations = budget, .progress = {}});
+            planTime = std::min(planTime, seconds(t0));
+            calculations = evaluator.calculations();
+        }
         in.planning->apply(plan);
         double calcTime = HUGE_VAL;
+        auto t0 = Clock::now();
         for (int i = 0; i < 15; ++i) {
             t0 = Clock::now();
             calculateShipment(*in.shipment);
@@ -202,7 +212,7 @@ int main(int argc, char** argv)
                     "%.3f s (%lld container calculations), one calculation of the finished shipment %.6f s: "
                     "ratio %.0f (target at most 2000)\n",
                     budget ? "20 calculations a section" : "default budget", plan.containersUsed, plan.fullest,
-                    plan.unstowed.size(), planTime, evaluator.calculations(), calcTime, planTime / calcTime);
+                    plan.unstowed.size(), planTime, calculations, calcTime, planTime / calcTime);
     }
     return 0;
 }

@@ -230,6 +230,36 @@ void Winding::storeFigures()
     e.H = H_;
 }
 
+WindingState Winding::state() const
+{
+    return {pos_, count_, dir_, usable_, rows_, R0_, layer_, rem_, placed_, R_, E_, H_, peso_};
+}
+
+void Winding::resume(const WindingState& s)
+{
+    pos_ = s.pos;
+    count_ = s.count;
+    dir_ = s.dir;
+    usable_ = s.usable;
+    rows_ = s.rows;
+    R0_ = s.R0;
+    layer_ = s.layer;
+    rem_ = s.rem;
+    placed_ = s.placed;
+    R_ = s.R;
+    E_ = s.E;
+    H_ = s.H;
+    peso_ = s.peso;
+}
+
+double Winding::height() const
+{
+    if (!reel_)
+        return rows_;
+    const double altura = R_ - dInt_ / 2;
+    return std::isfinite(altura) ? altura : 0;
+}
+
 void calculateFill(const ContainerInputs& c, std::span<const SectionInput> sections, FillDetail detail,
                    FillResult& out)
 {

@@ -52,6 +52,8 @@ struct SectionInput {
     int32_t fLaps = 0;          // lost laps at the bottom end
     int32_t tLaps = 0;          // lost laps at the top end
     double peso = 0;            // weight, without the container's safety factor
+
+    bool operator==(const SectionInput&) const = default;
 };
 
 struct FillFigures {

@@ -17,6 +17,14 @@ protected:
     ~PlacementObserver() = default;
 };
 
+// Where a winding stands between two sections: with the same container
+// inputs, a winding resumed from it goes on exactly as the one it was taken
+// from (the search over many loads winds a shared beginning once).
+struct WindingState {
+    int pos = 0, count = 0, dir = 1, usable = 0, rows = 0, R0 = 0, layer = 0, rem = 0, placed = 0;
+    double R = 0, E = 0, H = 0, peso = 0;
+};
+
 class Winding {
 public:
     // out is cleared and filled; it must outlive the winding.
@@ -28,6 +36,15 @@ public:
     void placeNext(bool turn);
     // Stores the figures of the winding as it stands (also the end of a calculation).
     void storeFigures();
+
+    // The state after the sections added so far, and a winding of the same
+    // inputs taken back to one. A resumed winding lists in its result only the
+    // sections added after it; its figures are those of the whole winding.
+    WindingState state() const;
+    void resume(const WindingState& s);
+    // The height storeFigures would give as the winding stands. It never falls
+    // as more is wound while no pipe has a negative diameter.
+    double height() const;
 
     // Millimetres of the current section still to wind; may be set to 0 to end it.
     int& remaining() { return rem_; }

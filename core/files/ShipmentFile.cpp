@@ -132,7 +132,7 @@ std::unique_ptr<Tramo> readSection(const pugi::xml_node& n, Carregamento& shipme
     return t;
 }
 
-void writeSection(pugi::xml_node& list, const Tramo& t, int cont)
+pugi::xml_node writeSection(pugi::xml_node& list, const Tramo& t, int cont)
 {
     pugi::xml_node n = list.append_child("Tramo");
     putText(n, "est", t.est ? t.est->cod : std::string());
@@ -152,7 +152,11 @@ void writeSection(pugi::xml_node& list, const Tramo& t, int cont)
     putInt(n, "tFlan", t.tFlan);
     putInt(n, "tEnrij", t.tEnrij);
     putInt(n, "tLaps", t.tLaps);
+    return n;
 }
+
+// Laying orders a packing list takes.
+constexpr int32_t kMaxSequence = 1'000'000;
 
 } // namespace
 
@@ -230,6 +234,10 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
             if (!t)
                 return false;
             t->cont = -1;
+            AttrReader in(n);
+            t->sequence = in.optionalInteger("seq").value_or(0);
+            if (t->sequence < 0 || t->sequence > kMaxSequence)
+                throw FileFormatError("laying order out of range in <NaoEstivados>");
             shipment.naoEstivados.push_back(std::move(t));
         }
     }
@@ -271,8 +279,11 @@ spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc)
     // does not know it passes it by.
     if (!shipment.naoEstivados.empty()) {
         pugi::xml_node unstowed = root.append_child("NaoEstivados");
-        for (const auto& t : shipment.naoEstivados)
-            writeSection(unstowed, *t, -1);
+        for (const auto& t : shipment.naoEstivados) {
+            pugi::xml_node n = writeSection(unstowed, *t, -1);
+            if (t->sequence > 0)
+                putInt(n, "seq", t->sequence);
+        }
     }
 
     spoolmar::SaveResult saved = fresh.save();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <vector>
 
 #include "core/calc/FillLimits.h"
@@ -23,6 +24,14 @@ struct Evaluation {
     bool withinLimits() const;
 };
 
+// Whether a load may stand, as the planner asks it: no red bar, every figure
+// a number, and none of the sections from a given one on bent below its
+// minimum bend radius.
+struct Verdict {
+    bool holds = false;
+    double fullest = HUGE_VAL;  // the fullest bar, when it holds
+};
+
 // The one question the planner asks of the calculation. The planner knows
 // nothing else of how containers wind their sections, so a faster or pure
 // calculation replaces only the implementation.
@@ -32,6 +41,11 @@ public:
     // settings: the container whose geometry, capacity and safety factors count
     // (its own sections are not read); sections: the stowing order to judge.
     virtual Evaluation evaluate(const Container& settings, const std::vector<const Tramo*>& sections) = 0;
+    // The verdict on the list, the sections from firstNew on being the ones
+    // that must not be bent. An implementation may stop as soon as the answer
+    // is known and reuse what it wound before; the answer stays exactly the
+    // one evaluate gives.
+    virtual Verdict judge(const Container& settings, const std::vector<const Tramo*>& sections, size_t firstNew);
 };
 
 } // namespace spoolmar::plan

@@ -24,6 +24,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kEps = 1e-9;
+// Percent: far above the rounding of a sum of weights, far below a bar's step.
+constexpr double kWeightMargin = 1e-6;
 
 struct Judged {
     bool ok = false;
@@ -63,6 +65,13 @@ public:
             sectionKey_.push_back(words());
         usable_.assign(containers.size(), false);
         base_.assign(containers.size(), 0.0);
+        for (const PlanSection& s : sections)
+            weight_.push_back(s.tramo ? s.tramo->peso() : 0.0);
+        keptWeight_.assign(containers.size(), 0.0);
+        weightSum_.assign(containers.size(), 0.0);
+        for (size_t c = 0; c < containers.size(); ++c)
+            for (const Tramo* t : containers[c].kept)
+                keptWeight_[c] += t ? t->peso() : 0.0;
         for (size_t c = 0; c < containers.size(); ++c) {
             if (!containers[c].container || containers[c].refusal != ContainerRefusal::none)
                 continue;
@@ -71,6 +80,16 @@ public:
             base_[c] = j.ok ? j.fullest : 0;
             load_[c] = base_[c];
         }
+        bentAlone_.assign(sections.size(), std::vector<bool>(containers.size(), false));
+        for (const PlanSection& s : sections)
+            wells_ = std::max(wells_, s.well + 1);
+        std::vector<int> all(sections.size());
+        for (size_t s = 0; s < all.size(); ++s)
+            all[s] = static_cast<int>(s);
+        all = stowingOrder(sections, std::move(all));
+        rank_.resize(sections.size());
+        for (size_t r = 0; r < all.size(); ++r)
+            rank_[static_cast<size_t>(all[r])] = static_cast<int>(r);
         for (size_t s = 0; s < sections.size(); ++s)
             classify(static_cast<int>(s));
     }
@@ -84,6 +103,7 @@ public:
         std::fill(containerOf_.begin(), containerOf_.end(), -1);
         for (size_t c = 0; c < containers_.size(); ++c)
             load_[c] = base_[c];
+        sumWeights();
     }
 
     bool used(int c) const
@@ -138,26 +158,59 @@ public:
         if (const auto it = cache_.find(key); it != cache_.end())
             return it->second;
         Judged j;
-        // The weight adds up without a calculation: a load clearly over the
-        // capacity needs none.
-        const PlanContainer& pc = containers_[static_cast<size_t>(c)];
-        if (pc.container && pc.container->cap > 0) {
-            double kg = 0;
-            for (const Tramo* t : pc.kept)
-                kg += t ? t->peso() : 0;
-            for (int m : members)
-                kg += sections_[static_cast<size_t>(m)].tramo->peso();
-            if (kg * pc.container->fSegPeso * 100 / pc.container->cap > 100.5) {
-                cache_.emplace(key, j);
-                return j;
-            }
+        // The weight adds up without a calculation: a load over the capacity
+        // needs none.
+        double kg = 0;
+        for (int m : members)
+            kg += weight_[static_cast<size_t>(m)];
+        if (overWeight(c, kg)) {
+            cache_.emplace(key, j);
+            return j;
+        }
+        // In stowing order, by the rank each section has in it.
+        ordered_.assign(members.begin(), members.end());
+        std::sort(ordered_.begin(), ordered_.end(), [&](int a, int b) {
+            return rank_[static_cast<size_t>(a)] < rank_[static_cast<size_t>(b)];
+        });
+        // The first new section lies where it lay when tried alone: bent
+        // there, it is bent in any load it begins.
+        if (!ordered_.empty() && bentAlone_[static_cast<size_t>(ordered_.front())][static_cast<size_t>(c)]) {
+            cache_.emplace(key, j);
+            return j;
         }
         ++calculations_;
-        j.ok = holds(containers_[static_cast<size_t>(c)], sections_, stowingOrder(sections_, members), evaluator_,
-                     &j.fullest);
+        const PlanContainer& pc = containers_[static_cast<size_t>(c)];
+        list_.assign(pc.kept.begin(), pc.kept.end());
+        for (int s : ordered_)
+            list_.push_back(sections_[static_cast<size_t>(s)].tramo);
+        const Verdict v = evaluator_.judge(*pc.container, list_, pc.kept.size());
+        j.ok = v.holds;
+        j.fullest = v.fullest;
         cache_.emplace(key, j);
         return j;
     }
+
+    // The weight bar of container c holding its kept sections and new ones of
+    // kg, in percent: a lower bound of its fullest bar known without a
+    // calculation. The calculation adds the same weights in another order, so
+    // the comparisons below leave a margin far above the rounding.
+    double weightShare(int c, double kg) const
+    {
+        const Container* k = containers_[static_cast<size_t>(c)].container;
+        if (!k || !(k->cap > 0))
+            return 0;
+        return (keptWeight_[static_cast<size_t>(c)] + kg) * k->fSegPeso * 100 / k->cap;
+    }
+    bool overWeight(int c, double kg) const { return weightShare(c, kg) > 100 + kWeightMargin; }
+    // Whether the load of kg in container c is surely over the weight limit or
+    // at least as full as `bound`: no calculation can make it a better choice.
+    bool ruledOut(int c, double kg, double bound) const
+    {
+        const double w = weightShare(c, kg);
+        return w > 100 + kWeightMargin || w - kWeightMargin >= bound;
+    }
+    double weightOf(int c) const { return weightSum_[static_cast<size_t>(c)]; }
+    double sectionWeight(int s) const { return weight_[static_cast<size_t>(s)]; }
 
     static std::vector<int> with(std::vector<int> v, int s)
     {
@@ -179,6 +232,7 @@ public:
     void put(int s, int c, const std::vector<int>& members, double load)
     {
         members_[static_cast<size_t>(c)] = members;
+        sumWeight(c);
         load_[static_cast<size_t>(c)] = load;
         containerOf_[static_cast<size_t>(s)] = c;
     }
@@ -189,6 +243,20 @@ public:
             containerOf_[static_cast<size_t>(s)] = c;
         members_[static_cast<size_t>(c)] = std::move(members);
         load_[static_cast<size_t>(c)] = load;
+        sumWeight(c);
+    }
+
+    void sumWeight(int c)
+    {
+        double kg = 0;
+        for (int s : members_[static_cast<size_t>(c)])
+            kg += weight_[static_cast<size_t>(s)];
+        weightSum_[static_cast<size_t>(c)] = kg;
+    }
+    void sumWeights()
+    {
+        for (size_t c = 0; c < containers_.size(); ++c)
+            sumWeight(static_cast<int>(c));
     }
 
     bool wellIn(int c, int s) const
@@ -254,7 +322,8 @@ public:
         }
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (const auto& [key, s] : order)
-            place(s, rng, randomness);
+            if (!place(s, rng, randomness))
+                makeRoomFor(s, -1);
     }
 
     // Tries to take every new section out of container c into the other used
@@ -271,6 +340,7 @@ public:
                   [&](int a, int b) { return size_[static_cast<size_t>(a)] > size_[static_cast<size_t>(b)]; });
         members_[static_cast<size_t>(c)].clear();
         load_[static_cast<size_t>(c)] = base_[static_cast<size_t>(c)];
+        sumWeight(c);
         bool all = true;
         for (int s : moving) {
             int best = -1;
@@ -297,13 +367,15 @@ public:
             members_ = savedMembers;
             load_ = savedLoad;
             containerOf_ = savedOf;
+            sumWeights();
         }
         return all;
     }
 
     // Puts s into a used container (not `away`) by moving one of that
-    // container's sections on to a third used one.
-    bool makeRoomFor(int s, int away)
+    // container's sections on to a third used one, or to an empty one when
+    // opening one is allowed.
+    bool makeRoomFor(int s, int away, bool open = false)
     {
         for (int t : candidates_[static_cast<size_t>(s)]) {
             if (t == away || !used(t))
@@ -313,17 +385,19 @@ public:
                 const Judged jt = judge(t, newT);
                 if (!jt.ok)
                     continue;
-                for (int w : candidates_[static_cast<size_t>(u)]) {
-                    if (w == away || w == t || !used(w))
-                        continue;
-                    const std::vector<int> newW = with(members_[static_cast<size_t>(w)], u);
-                    const Judged jw = judge(w, newW);
-                    if (!jw.ok)
-                        continue;
-                    setContainer(w, newW, jw.fullest);
-                    setContainer(t, newT, jt.fullest);
-                    return true;
-                }
+                // A used container first: a new one only when none takes it.
+                for (int pass = 0; pass < (open ? 2 : 1); ++pass)
+                    for (int w : candidates_[static_cast<size_t>(u)]) {
+                        if (w == away || w == t || used(w) != (pass == 0))
+                            continue;
+                        const std::vector<int> newW = with(members_[static_cast<size_t>(w)], u);
+                        const Judged jw = judge(w, newW);
+                        if (!jw.ok)
+                            continue;
+                        setContainer(w, newW, jw.fullest);
+                        setContainer(t, newT, jt.fullest);
+                        return true;
+                    }
             }
         }
         return false;
@@ -347,12 +421,13 @@ public:
         }
     }
 
-    // A section left out: any container with room, used ones first.
+    // A section left out: any container with room, used ones first; else
+    // room made for it by moving one section on, to a new container if need be.
     void placeLeftOut(std::mt19937& rng)
     {
         for (size_t s = 0; s < sections_.size(); ++s)
-            if (containerOf_[s] < 0 && !candidates_[s].empty())
-                place(static_cast<int>(s), rng, 0);
+            if (containerOf_[s] < 0 && !candidates_[s].empty() && !place(static_cast<int>(s), rng, 0))
+                makeRoomFor(static_cast<int>(s), -1, true);
     }
 
     // A section left out takes the place of one already stowed, which finds
@@ -481,8 +556,10 @@ public:
             double loadM = 0, loadT = 0;
             for (int s : mm) {
                 const std::vector<int> restM = without(mm, s);
+                if (ruledOut(m, weightOf(m) - sectionWeight(s), best))
+                    continue;
                 for (int t : candidates_[static_cast<size_t>(s)]) {
-                    if (t == m || !used(t))
+                    if (t == m || !used(t) || ruledOut(t, weightOf(t) + sectionWeight(s), best))
                         continue;
                     const Judged jt = judge(t, with(members_[static_cast<size_t>(t)], s));
                     if (!jt.ok || jt.fullest >= best)
@@ -508,6 +585,9 @@ public:
                                 continue;  // only a smaller one makes room
                             const auto& cu = candidates_[static_cast<size_t>(u)];
                             if (std::find(cu.begin(), cu.end(), m) == cu.end())
+                                continue;
+                            const double change = sectionWeight(s) - sectionWeight(u);
+                            if (ruledOut(t, weightOf(t) + change, best) || ruledOut(m, weightOf(m) - change, best))
                                 continue;
                             const std::vector<int> newT = with(without(members_[static_cast<size_t>(t)], u), s);
                             const Judged jt = judge(t, newT);
@@ -545,16 +625,30 @@ public:
     void gatherWells()
     {
         const double limit = globalFullest() + kEps;
+        std::map<int, std::vector<int>> byWell;  // a's sections by well
+        std::vector<int> wellsOfB;
         for (size_t a = 0; a < containers_.size() && !timeUp(); ++a) {
+            bool changed = true;
             for (size_t b = 0; b < containers_.size(); ++b) {
                 if (a == b || members_[a].empty() || members_[b].empty())
                     continue;
-                std::map<int, std::vector<int>> byWell;
-                for (int s : members_[a])
-                    if (sections_[static_cast<size_t>(s)].well >= 0)
-                        byWell[sections_[static_cast<size_t>(s)].well].push_back(s);
+                if (changed) {
+                    byWell.clear();
+                    for (int s : members_[a])
+                        if (sections_[static_cast<size_t>(s)].well >= 0)
+                            byWell[sections_[static_cast<size_t>(s)].well].push_back(s);
+                    changed = false;
+                }
+                wellsOfB.clear();
+                for (int s : members_[b])
+                    wellsOfB.push_back(sections_[static_cast<size_t>(s)].well);
                 for (const auto& [w, group] : byWell) {
-                    if (!wellIn(static_cast<int>(b), group.front()))
+                    if (std::find(wellsOfB.begin(), wellsOfB.end(), w) == wellsOfB.end())
+                        continue;
+                    double kg = 0;
+                    for (int s : group)
+                        kg += sectionWeight(s);
+                    if (ruledOut(static_cast<int>(b), weightOf(static_cast<int>(b)) + kg, limit + kEps))
                         continue;
                     bool allowed = true;
                     for (int s : group) {
@@ -576,6 +670,7 @@ public:
                         continue;
                     setContainer(static_cast<int>(a), newA, newA.empty() ? base_[a] : ja.fullest);
                     setContainer(static_cast<int>(b), newB, jb.fullest);
+                    changed = true;
                     break;  // a's members changed: look again from the next pair
                 }
             }
@@ -583,42 +678,76 @@ public:
         swapWells(limit);
     }
 
+    // Per container, how many of its sections belong to each well.
+    std::vector<std::vector<int>> wellCounts() const
+    {
+        std::vector<std::vector<int>> counts(containers_.size(), std::vector<int>(static_cast<size_t>(wells_), 0));
+        for (size_t c = 0; c < containers_.size(); ++c)
+            for (int s : members_[c])
+                if (const int w = sections_[static_cast<size_t>(s)].well; w >= 0)
+                    ++counts[c][static_cast<size_t>(w)];
+        return counts;
+    }
+
+    // How many more wells are split once x (in a) and y (in b) change places;
+    // x and y belong to different wells.
+    int splitChange(const std::vector<std::vector<int>>& counts, int a, int x, int b, int y) const
+    {
+        int change = 0;
+        // One section of a well leaves `from` for `to`.
+        auto leave = [&](int well, int from, int to) {
+            if (well < 0)
+                return;
+            if (counts[static_cast<size_t>(from)][static_cast<size_t>(well)] == 1)
+                --change;  // `from` holds the well no more
+            if (counts[static_cast<size_t>(to)][static_cast<size_t>(well)] == 0)
+                ++change;  // `to` holds it now
+        };
+        leave(sections_[static_cast<size_t>(x)].well, a, b);
+        leave(sections_[static_cast<size_t>(y)].well, b, a);
+        return change;
+    }
+
     // Exchanges two sections of different wells between two containers when
     // that splits fewer wells and keeps every bar at or below the limit.
     void swapWells(double limit)
     {
-        int current = splits();
-        for (bool again = true; again && current > 0 && !timeUp();) {
+        if (splits() == 0)
+            return;
+        for (bool again = true; again && !timeUp();) {
             again = false;
+            // Counted once a sweep: most exchanges split no fewer wells and
+            // are passed by before any calculation.
+            const auto counts = wellCounts();
             for (size_t a = 0; a < containers_.size() && !again; ++a)
                 for (size_t b = a + 1; b < containers_.size() && !again; ++b)
                     for (const int x : std::vector<int>(members_[a])) {
                         for (const int y : std::vector<int>(members_[b])) {
                             if (sections_[static_cast<size_t>(x)].well == sections_[static_cast<size_t>(y)].well)
                                 continue;
+                            if (splitChange(counts, static_cast<int>(a), x, static_cast<int>(b), y) >= 0)
+                                continue;
                             const auto& cx = candidates_[static_cast<size_t>(x)];
                             const auto& cy = candidates_[static_cast<size_t>(y)];
                             if (std::find(cx.begin(), cx.end(), static_cast<int>(b)) == cx.end() ||
                                 std::find(cy.begin(), cy.end(), static_cast<int>(a)) == cy.end())
                                 continue;
-                            const std::vector<int> newA = with(without(members_[a], x), y);
-                            const std::vector<int> newB = with(without(members_[b], y), x);
-                            const Judged ja = judge(static_cast<int>(a), newA);
-                            const Judged jb = judge(static_cast<int>(b), newB);
-                            if (!ja.ok || !jb.ok || ja.fullest > limit || jb.fullest > limit)
+                            const double change = sectionWeight(y) - sectionWeight(x);
+                            if (ruledOut(static_cast<int>(a), weightOf(static_cast<int>(a)) + change, limit + kEps) ||
+                                ruledOut(static_cast<int>(b), weightOf(static_cast<int>(b)) - change, limit + kEps))
                                 continue;
-                            const auto oldA = members_[a], oldB = members_[b];
-                            const double loadA = load_[a], loadB = load_[b];
+                            const std::vector<int> newA = with(without(members_[a], x), y);
+                            const Judged ja = judge(static_cast<int>(a), newA);
+                            if (!ja.ok || ja.fullest > limit)
+                                continue;
+                            const std::vector<int> newB = with(without(members_[b], y), x);
+                            const Judged jb = judge(static_cast<int>(b), newB);
+                            if (!jb.ok || jb.fullest > limit)
+                                continue;
                             setContainer(static_cast<int>(a), newA, ja.fullest);
                             setContainer(static_cast<int>(b), newB, jb.fullest);
-                            const int now = splits();
-                            if (now < current) {
-                                current = now;
-                                again = true;
-                                break;
-                            }
-                            setContainer(static_cast<int>(a), oldA, loadA);
-                            setContainer(static_cast<int>(b), oldB, loadB);
+                            again = true;
+                            break;
                         }
                         if (again)
                             break;
@@ -657,6 +786,7 @@ public:
         members_ = s.members;
         load_ = s.load;
         containerOf_ = s.containerOf;
+        sumWeights();
     }
 
     const std::vector<double>& sizes() const { return size_; }
@@ -700,6 +830,8 @@ private:
             anyWithin = true;
             anyUnbent = anyUnbent || e.mbrExcedido.empty() || !e.mbrExcedido.back();
             candidates_[static_cast<size_t>(s)].push_back(static_cast<int>(c));
+            if (!e.mbrExcedido.empty() && e.mbrExcedido.back())
+                bentAlone_[static_cast<size_t>(s)][c] = true;
             smallest = std::min(smallest, e.fullest() - base_[c]);
         }
         reason_[static_cast<size_t>(s)] = !anyAllowed  ? Unstowable::noContainerAllowed
@@ -724,6 +856,16 @@ private:
     std::vector<std::vector<int>> candidates_;
     std::vector<double> size_;
     std::vector<Unstowable> reason_;
+    int wells_ = 0;  // one more than the highest well id
+    std::vector<int> rank_;  // per section, its place in stowing order among all
+    // Kept between judgements so that their storage is reused.
+    std::vector<int> ordered_;
+    std::vector<const Tramo*> list_;
+    // Per section and container: bent when it is the first new section there.
+    std::vector<std::vector<bool>> bentAlone_;
+    std::vector<double> weight_;      // per section, kg without safety factor
+    std::vector<double> keptWeight_;  // per container, of its kept sections
+    std::vector<double> weightSum_;   // per container, of its new sections
     std::unordered_map<std::uint64_t, Judged> cache_;
     std::vector<std::uint64_t> containerKey_, sectionKey_;
 };
@@ -754,15 +896,10 @@ bool holds(const PlanContainer& c, const std::vector<PlanSection>& sections, con
     std::vector<const Tramo*> list = c.kept;
     for (int s : ordered)
         list.push_back(sections[static_cast<size_t>(s)].tramo);
-    const Evaluation e = evaluator.evaluate(*c.container, list);
+    const Verdict v = evaluator.judge(*c.container, list, c.kept.size());
     if (fullest)
-        *fullest = e.fullest();
-    if (!e.withinLimits())
-        return false;
-    for (size_t i = c.kept.size(); i < e.mbrExcedido.size(); ++i)
-        if (e.mbrExcedido[i])
-            return false;
-    return true;
+        *fullest = v.fullest;
+    return v.holds;
 }
 
 Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
@@ -785,8 +922,8 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
     int done = 0;
     for (int it = 0; it < iterations; ++it) {
         // The first construction is the plain greedy one, always completed.
-        if (it > 0 && haveBest && bestScore.unstowed > search.unplaceable())
-            search.limitCalculations(extended);
+        if (it > 0 && haveBest)
+            search.limitCalculations(bestScore.unstowed > search.unplaceable() ? extended : budget);
         if (it > 0 && search.timeUp())
             break;
         search.construct(rng, it == 0 ? 0.0 : 0.35);
@@ -794,8 +931,12 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
         search.placeLeftOut(rng);
         search.ejectForLeftOut();
         search.reduceContainers();
-        search.balance();
-        search.gatherWells();
+        // Evening out the bars and gathering wells stow nothing more: a plan
+        // that leaves out more than the best cannot become the best.
+        if (!haveBest || search.score().unstowed <= bestScore.unstowed) {
+            search.balance();
+            search.gatherWells();
+        }
         ++done;
         const Score s = search.score();
         if (!haveBest || s.betterThan(bestScore)) {

@@ -68,6 +68,7 @@ std::vector<int> stowingOrder(const std::vector<PlanSection>& sections, std::vec
 
 // Whether a container may hold the kept sections and these new ones in stowing
 // order: no red bar and none of the new ones bent below its minimum bend radius.
+// fullest: the fullest bar when it holds.
 bool holds(const PlanContainer& c, const std::vector<PlanSection>& sections, const std::vector<int>& ordered,
            ContainerEvaluator& evaluator, double* fullest = nullptr);
 

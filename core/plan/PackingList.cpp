@@ -21,6 +21,8 @@ namespace {
 
 // More lost laps than this at one end is no real section.
 constexpr int kMaxLaps = 1000;
+// Laying orders beyond this are a typing error.
+constexpr int kMaxSequence = 1'000'000;
 // Heavier accessories than this (kg) are a typing error.
 constexpr double kMaxAccessories = 1e9;
 
@@ -337,7 +339,7 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
         };
         count(cLapsBottom, 0, kMaxLaps, row.lostLapsBottom);
         count(cLapsTop, 0, kMaxLaps, row.lostLapsTop);
-        count(cSequence, 1, 1'000'000, row.sequence);
+        count(cSequence, 1, kMaxSequence, row.sequence);
         row.obs = value(cObs);
         out.rows.push_back(std::move(row));
     }
@@ -387,6 +389,7 @@ std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregament
     t->tFlan = row.tFlan;
     t->tEnrij = row.tEnrij;
     t->tLaps = row.lostLapsTop;
+    t->sequence = row.sequence;
     // A section without a named well or type takes the first entry, as a new
     // section in the dialog does.
     auto& wells = const_cast<Carregamento&>(shipment).pocos;
@@ -427,6 +430,23 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
         out += "\r\n";
     };
     put(kNames);
+    // The list's own columns of a section.
+    auto fields = [](const Tramo& t) {
+        std::vector<std::string> f(kColumns);
+        f[cSection] = t.num;
+        f[cStructure] = t.est ? t.est->cod : "";
+        f[cLength] = formatReal(t.comp);
+        f[cWell] = t.poco ? t.poco->nome : "";
+        f[cFilled] = t.cheia ? "yes" : "no";
+        f[cType] = t.tipo ? t.tipo->nome : "";
+        f[cAccessories] = formatReal(t.pAc);
+        f[cBottomEnd] = writeEnd(t.fTer, t.fFlan, t.fEnrij);
+        f[cTopEnd] = writeEnd(t.tTer, t.tFlan, t.tEnrij);
+        f[cLapsBottom] = std::to_string(t.fLaps);
+        f[cLapsTop] = std::to_string(t.tLaps);
+        f[cObs] = t.obs;
+        return f;
+    };
     // Laying order: container by container, each from its last stowed section down.
     int sequence = 0;
     for (const auto& c : shipment.navio.containers) {
@@ -435,25 +455,22 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
         for (int i = c->numTramos() - 1; i >= 0; --i) {
             const Tramo& t = *c->tramoAt(i);
             ++sequence;
-            std::vector<std::string> f(kColumns);
-            f[cSection] = t.num;
-            f[cStructure] = t.est ? t.est->cod : "";
-            f[cLength] = formatReal(t.comp);
-            f[cWell] = t.poco ? t.poco->nome : "";
-            f[cFilled] = t.cheia ? "yes" : "no";
-            f[cType] = t.tipo ? t.tipo->nome : "";
-            f[cAccessories] = formatReal(t.pAc);
-            f[cBottomEnd] = writeEnd(t.fTer, t.fFlan, t.fEnrij);
-            f[cTopEnd] = writeEnd(t.tTer, t.tFlan, t.tEnrij);
-            f[cLapsBottom] = std::to_string(t.fLaps);
-            f[cLapsTop] = std::to_string(t.tLaps);
-            f[cObs] = t.obs;
+            std::vector<std::string> f = fields(t);
             f[cSequence] = std::to_string(sequence);
             f[cContainer] = c->nome;
             f[cWeight] = formatReal(t.peso() * c->fSegPeso);
             f[cMbr] = t.mbrExcedido ? "yes" : "no";
             put(f);
         }
+    }
+    // Then the sections not yet stowed, with no container and no figures,
+    // their own laying order after the stowed ones: a list of nothing but
+    // them reads back with the same numbers.
+    for (const auto& t : shipment.naoEstivados) {
+        std::vector<std::string> f = fields(*t);
+        if (t->sequence > 0)
+            f[cSequence] = std::to_string(std::min(sequence + t->sequence, kMaxSequence));
+        put(f);
     }
     return out;
 }

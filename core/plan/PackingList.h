@@ -85,8 +85,10 @@ const std::vector<std::string>& packingColumns();
 
 // The shipment's loading list: every stowed section in container order, with
 // its container and figures after the list's own columns, so that it reads
-// back as a packing list. Sections of sequence are written in laying order per
-// container when sequences are given, else from the top of each container down.
+// back as a packing list; then the sections not yet stowed, without container
+// or figures. Stowed sections are numbered in laying order from the top of
+// each container down; those not yet stowed keep their own laying order,
+// counted on from the stowed ones.
 // The shipment's containers must have been calculated (for mbrExcedido).
 std::string writeLoadingList(const Carregamento& shipment, char separator = ',');
 

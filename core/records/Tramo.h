@@ -21,6 +21,10 @@ struct Tramo {
     double pAc = 0;
     int32_t fTer = 0, fFlan = 0, fEnrij = 0, fLaps = 0;
     int32_t tTer = 0, tFlan = 0, tEnrij = 0, tLaps = 0;
+    // Laying order from the packing list while the section waits to be
+    // stowed (1 is laid first); 0 when not given. Once stowed, its place in
+    // the container says when it is laid.
+    int32_t sequence = 0;
 
     // comp x weight per metre (full or empty) + accessories, in kg; 0 without a structure.
     double peso() const;

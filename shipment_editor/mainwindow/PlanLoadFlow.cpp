@@ -88,12 +88,13 @@ void planUnstowed(QWidget* parent, ShipmentDocument& doc)
     Carregamento& shipment = doc.shipment();
     std::vector<const Tramo*> originals;
     std::vector<std::unique_ptr<Tramo>> sections;
+    std::vector<int> sequences;
     for (const auto& t : shipment.naoEstivados) {
         originals.push_back(t.get());
         sections.push_back(std::make_unique<Tramo>(*t));
         sections.back()->cont = 0;
+        sequences.push_back(t->sequence);
     }
-    const std::vector<int> sequences(sections.size(), 0);
     plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, false);
     plan::Plan plan;
     if (!planAndShow(parent, shipment, planning, plan))

@@ -1,5 +1,8 @@
 #include "shipment_editor/views/ContainerView.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
+
 #include <algorithm>
 
 #include <QAction>
@@ -285,6 +288,11 @@ void ContainerView::buildParts()
     connect(scroll_->area(), &SectionArea::dragDrop, this,
             [this](QDropEvent* e) { emit containerDrop(index_, e); });
 
+    // A drop anywhere on the card outside its section list (all of a collapsed
+    // card) goes to the container, as one on the list's empty space does.
+    card_->setAcceptDrops(true);
+    card_->installEventFilter(this);
+
     grip_ = new CardGrip(this, card_);
     grip_->setGeometry(g::kGrip);
 
@@ -323,6 +331,24 @@ void ContainerView::paintPicture(QPainter& p) const
 {
     if (container_)
         spoolmar::paintCardPicture(p, *card_, spoolmar::cardContent(*container_));
+}
+
+bool ContainerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == card_) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            emit containerDragOver(index_, static_cast<QDragMoveEvent*>(event));
+            return true;
+        case QEvent::Drop:
+            emit containerDrop(index_, static_cast<QDropEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QPoint ContainerView::clamped(int left, int top) const

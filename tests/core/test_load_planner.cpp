@@ -298,6 +298,103 @@ TEST(LoadPlanner, SmallListsUseAsFewContainersAsAnExhaustiveSearch)
     }
 }
 
+// The planner's judgement winds from where a list parts from the last one
+// judged on the container and stops once the answer is known: along a walk of
+// lists that add, drop and swap sections (stiff ones bent on the hub, long ones
+// over the height, one of an impossible diameter), on each kind of container,
+// with a kept section and with its geometry changed half way, it answers as a
+// full calculation of each list would.
+TEST(ScratchEvaluator, JudgementEqualsAFullCalculation)
+{
+    std::deque<Estrutura> structures;
+    auto structure = [&](double diam, double mbr) {
+        Estrutura e;
+        e.cod = "J" + std::to_string(structures.size());
+        e.diamExt = diam;
+        e.diamInt = diam / 2;
+        e.mbr = mbr;
+        e.pVazia = 50;
+        e.pCheia = 80;
+        structures.push_back(e);
+        return &structures.back();
+    };
+    const std::vector<Estrutura*> kinds{structure(200, 0), structure(300, 2600), structure(150, 1000),
+                                        structure(400, 3500), structure(-50, 0)};
+    std::deque<Tramo> pool;
+    std::mt19937 rng(99);
+    for (int i = 0; i < 40; ++i) {
+        Tramo t;
+        t.est = kinds[rng() % kinds.size()];
+        t.comp = 20 + static_cast<double>(rng() % (i % 7 == 0 ? 4000 : 250));
+        t.fLaps = static_cast<int32_t>(rng() % 3);
+        t.tLaps = static_cast<int32_t>(rng() % 2);
+        pool.push_back(t);
+    }
+    Tramo kept;
+    kept.est = kinds[0];
+    kept.comp = 150;
+
+    auto reel = std::make_shared<Carretel>();
+    reel->diamExt = 9000;
+    reel->diamInt = 4400;
+    reel->largura = 3000;
+    auto basket = std::make_shared<Cesta>();
+    auto carousel = std::make_shared<Carrossel>();
+    for (Container* c : {static_cast<Container*>(basket.get()), static_cast<Container*>(carousel.get())}) {
+        c->diamExt = 12000;
+        c->diamInt = 6000;
+        c->largura = 2500;
+    }
+    for (Container* c : {static_cast<Container*>(reel.get()), static_cast<Container*>(basket.get()),
+                         static_cast<Container*>(carousel.get())}) {
+        c->cap = 400000;
+        c->fSegVol = 1.05;
+        c->fSegPeso = 1.05;
+        for (const bool withKept : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "kind " << c->tipo << (withKept ? ", kept section" : ""));
+            ScratchEvaluator judging, full;
+            std::vector<const Tramo*> list;
+            if (withKept)
+                list.push_back(&kept);
+            const size_t firstNew = list.size();
+            int holding = 0, refused = 0;
+            for (int step = 0; step < 400; ++step) {
+                if (step == 200)
+                    c->diamExt *= 0.9;  // the same container, other inputs: nothing wound before counts
+                const size_t n = list.size() - firstNew;
+                const unsigned move = rng() % 4;
+                const Tramo* pick = &pool[rng() % pool.size()];
+                if (move == 0 || n == 0) {
+                    list.push_back(pick);
+                }
+                else if (move == 1) {
+                    list.insert(list.begin() + static_cast<long>(firstNew + rng() % n), pick);
+                } else if (move == 2 && n > 1) {
+                    list.erase(list.begin() + static_cast<long>(firstNew + rng() % n));
+                } else {
+                    list[firstNew + rng() % n] = pick;
+                }
+                if (list.size() - firstNew > 8)
+                    list.resize(firstNew + 3);
+
+                const Evaluation e = full.evaluate(*c, list);
+                bool expected = e.withinLimits();
+                for (size_t i = firstNew; i < e.mbrExcedido.size(); ++i)
+                    expected = expected && !e.mbrExcedido[i];
+                const Verdict v = judging.judge(*c, list, firstNew);
+                ASSERT_EQ(v.holds, expected) << "step " << step;
+                if (expected) {
+                    EXPECT_EQ(v.fullest, e.fullest()) << "step " << step;
+                }
+                ++(expected ? holding : refused);
+            }
+            // The walk met both answers often enough to mean something.
+            EXPECT_GT(holding, 25);
+            EXPECT_GT(refused, 25);
+        }
+    }
+}
+
 TEST(LoadPlanner, SameSeedSamePlan)
 {
     auto make = [](PlanFixture& f) {

@@ -203,4 +203,63 @@ TEST(PackingList, LoadingListReadsBackAsTheSameSections)
     }
 }
 
+// The list of sections not yet stowed goes out and comes back with its laying
+// order: alone, with the same numbers; after stowed sections, counted on from them.
+TEST(PackingList, NotYetStowedKeepTheirLayingOrderThroughExportAndImport)
+{
+    struct Case {
+        const char* name;
+        bool stowedFirst;
+        std::vector<int> sequences;  // per section not yet stowed, in list order
+        std::vector<int> expected;   // read back, per section not yet stowed
+    };
+    const Case cases[] = {
+        {"alone", false, {3, 1, 2}, {3, 1, 2}},
+        {"some not given", false, {0, 5, 0}, {0, 5, 0}},
+        {"after one stowed", true, {2, 1}, {3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture f;
+        auto reel = std::make_unique<Carretel>();
+        reel->nome = "R1";
+        reel->diamExt = 5000;
+        reel->diamInt = 2000;
+        reel->largura = 3000;
+        reel->cap = 1e6;
+        f.shipment.navio.addContainer(std::move(reel));
+        std::string text = kHeader + ",sequence\n";
+        if (c.stowedFirst)
+            text += "S0,F6-A,10,,no,\n";
+        for (size_t i = 0; i < c.sequences.size(); ++i)
+            text += "U" + std::to_string(i) + ",F6-A,20,Mero 2,no," +
+                    (c.sequences[i] ? std::to_string(c.sequences[i]) : "") + "\n";
+        const auto in = f.read(text);
+        ASSERT_TRUE(in.errors.empty()) << describe(in.errors.front());
+        for (const PackingRow& row : in.rows) {
+            auto t = makeSection(row, f.shipment, &f.db);
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->sequence, row.sequence);
+            if (row.section == "S0") {
+                t->cont = 0;
+                ASSERT_TRUE(f.shipment.addTramo(std::move(t)));
+            } else {
+                ASSERT_TRUE(f.shipment.addNaoEstivado(std::move(t)));
+            }
+        }
+        calculateShipment(f.shipment);
+        const auto back = f.read(writeLoadingList(f.shipment));
+        ASSERT_TRUE(back.errors.empty()) << describe(back.errors.front());
+        std::vector<int> got;
+        for (const PackingRow& row : back.rows)
+            if (row.section[0] == 'U')
+                got.push_back(row.sequence);
+        EXPECT_EQ(got, c.expected);
+        if (c.stowedFirst) {
+            EXPECT_EQ(back.rows.front().section, "S0");
+            EXPECT_EQ(back.rows.front().sequence, 1);
+        }
+    }
+}
+
 } // namespace

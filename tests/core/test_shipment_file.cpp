@@ -226,6 +226,7 @@ TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)
     first->cheia = true;
     first->pAc = 42;
     first->tLaps = 2;
+    first->sequence = 7;
     ASSERT_TRUE(b.s.addNaoEstivado(std::move(first)));
     Estrutura fresh = structure("NEW-4", 120, 101.6, 900, 20, 10);
     ASSERT_TRUE(b.s.addNaoEstivado(section(b.s, fresh, 0, 7, 0, 0, "U2")));
@@ -254,7 +255,9 @@ TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)
     EXPECT_TRUE(u1.cheia);
     EXPECT_EQ(u1.pAc, 42);
     EXPECT_EQ(u1.tLaps, 2);
+    EXPECT_EQ(u1.sequence, 7);
     EXPECT_EQ(back.naoEstivados[1]->num, "U2");
+    EXPECT_EQ(back.naoEstivados[1]->sequence, 0);  // none given, none written
     EXPECT_EQ(nums(*back.navio.containerAt(1)), "ABC");  // the stowed ones as they were
 
     XmlDocument again;
@@ -268,6 +271,20 @@ TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)
     EXPECT_EQ(back.takeNaoEstivado(0), nullptr);
     ASSERT_TRUE(writeShipment(back, again));
     EXPECT_EQ(readFile(again.fileName).find("NaoEstivados"), std::string::npos);
+
+    // A laying order that is no number, or out of range, is a read error.
+    for (const char* seq : {"x", "-1", "1000001"}) {
+        std::string wrong = text;
+        const size_t at = wrong.find("seq=\"7\"");
+        ASSERT_NE(at, std::string::npos) << text;
+        wrong.replace(at, 7, std::string("seq=\"") + seq + "\"");
+        const std::string wrongFile = dir.file("wrong.vdf");
+        writeFile(wrongFile, wrong);
+        Carregamento broken;
+        XmlDocument wrongDoc;
+        wrongDoc.fileName = wrongFile;
+        EXPECT_THROW(readShipment(broken, wrongDoc), FileFormatError) << seq;
+    }
 
     // An element the list does not know is a read error, as in <Tramos>.
     std::string bad = text;

@@ -1,6 +1,10 @@
 // Plan Load: the plan's table shows every section and container, and the plan
 // goes into the shipment as one step that undo takes back whole.
 #include <deque>
+#include <functional>
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QLabel>
 #include <QTableWidget>
@@ -10,6 +14,7 @@
 #include "core/plan/ScratchEvaluator.h"
 #include "core/plan/ShipmentPlanning.h"
 #include "core/records/Tramo.h"
+#include "core/shipment/BDEstruturas.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
 #include "shipment_editor/dialogs/TfrmPlanLoad.h"
@@ -90,6 +95,61 @@ private slots:
         for (const auto& c : doc.shipment().navio.containers)
             for (int i = 1; i < c->numTramos(); ++i)
                 QVERIFY(c->tramoAt(i - 1)->num < c->tramoAt(i)->num);
+    }
+
+    // Plan Load on the not-yet-stowed list plans it in the laying order the
+    // list keeps: in each container the section laid first lies on top.
+    void unstowedListPlannedInLayingOrder()
+    {
+        Navio ship;
+        ship.nome = "Test";
+        ship.addContainer(ShipmentFixture::reel("R1"));
+        ship.addContainer(ShipmentFixture::reel("R2"));
+        auto shipment = std::make_unique<Carregamento>(ship);
+        Estrutura e;
+        e.cod = "P6";
+        e.diamExt = 200;
+        e.diamInt = 150;
+        e.pVazia = 100;
+        e.mbr = 1000;
+        Estrutura* est = shipment->addEstrutura(e);
+        shipment->pocos[0].nome = "W1";
+        // Laid in the order of the list: without its laying order the first of
+        // the list would lie lowest, laid last.
+        for (int i = 0; i < 4; ++i) {
+            auto t = std::make_unique<Tramo>();
+            t->est = est;
+            t->comp = 900;
+            t->num = "S" + std::to_string(i);
+            t->poco = &shipment->pocos[0];
+            t->tipo = &shipment->tipos[0];
+            t->sequence = i + 1;
+            QVERIFY(shipment->addNaoEstivado(std::move(t)));
+        }
+        ShipmentDocument doc(std::move(shipment), true);
+        BDEstruturas db;
+
+        bool shown = false;
+        std::function<void()> acceptPreview = [&] {
+            if (auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(QApplication::activeModalWidget())) {
+                shown = true;
+                preview->accept();
+                return;
+            }
+            QTimer::singleShot(20, acceptPreview);
+        };
+        QTimer::singleShot(0, acceptPreview);
+        runPlanLoad(nullptr, doc, db);
+        QVERIFY(shown);
+        QCOMPARE(sectionsIn(doc.shipment()), 4);
+        QVERIFY(doc.shipment().naoEstivados.empty());
+        for (const auto& c : doc.shipment().navio.containers)
+            for (int i = 1; i < c->numTramos(); ++i) {
+                // The lower section (stowed earlier) is laid later.
+                QVERIFY2(c->tramoAt(i - 1)->num > c->tramoAt(i)->num,
+                         qPrintable(QString::fromStdString(c->nome + ": " + c->tramoAt(i - 1)->num + " under " +
+                                                           c->tramoAt(i)->num)));
+            }
     }
 };
 

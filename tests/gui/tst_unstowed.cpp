@@ -2,6 +2,8 @@
 // (nothing from a list with errors), its sections dragged onto containers and
 // back, each an undoable step, and the list kept by the file.
 #include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -58,6 +60,18 @@ bool dropOn(QWidget* target, QMimeData* data)
         QApplication::sendEvent(target, &e);
     delete data;
     return enter.isAccepted() && e.isAccepted();
+}
+
+// Where a real drag over `pos` of `w` is delivered: the widget there, or the
+// nearest of its parents, that takes drops.
+QWidget* dropTargetAt(QWidget* w, QPoint pos)
+{
+    QWidget* t = w->childAt(pos);
+    if (!t)
+        t = w;
+    while (t && !t->acceptDrops())
+        t = t->parentWidget();
+    return t;
 }
 
 } // namespace
@@ -173,6 +187,68 @@ private slots:
         QCOMPARE(unstowed(*back), QStringList{"U2"});
         QCOMPARE(nums(*back, 1), (QStringList{"3", "4", "U1"}));
         QVERIFY(!back->unstowedList()->isHidden());
+    }
+
+    // A collapsed card shows no section list, yet a section dropped anywhere on
+    // it is stowed at the end of its container in one step, as on an expanded
+    // card's list; a stowed section dropped on it moves there.
+    void dropOnCollapsedCard()
+    {
+        const QString path = dir_.filePath("collapsed.vdf");
+        {
+            auto s = ShipmentFixture::shipment();
+            QVERIFY(ShipmentFixture::save(*s, path));
+        }
+        auto w = open(path);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        ShipmentDocument& doc = w->document();
+        QUndoStack* stack = doc.undoStack();
+        SectionEditing& e = w->editing();
+        QVERIFY(importPackingList(doc, db_, kList).errors.isEmpty());
+        const int steps = stack->count();
+
+        ContainerView* reel = w->containerView(0);
+        QVERIFY(!reel->expanded());
+        QVERIFY(!reel->sectionList()->isVisibleTo(reel->card()) ||
+                reel->sectionList()->y() >= reel->card()->height());
+        struct Spot {
+            const char* name;
+            QWidget* part;
+        };
+        const Spot spots[] = {
+            {"title", reel->titleBar()},
+            {"weight bar", reel->weightBar()},
+            {"height label", reel->heightLabel()},
+            {"figures", reel->groupBox()},
+        };
+        for (const Spot& spot : spots) {
+            const QPoint at = spot.part->mapTo(reel->card(), spot.part->rect().center());
+            QWidget* target = dropTargetAt(reel->card(), at);
+            QVERIFY2(target, spot.name);
+            QVERIFY2(dropOn(target, e.unstowedDragData(0)), spot.name);
+            QCOMPARE(nums(*w, 0), (QStringList{"1", "2", "U1"}));
+            QCOMPARE(unstowed(*w), QStringList{"U2"});
+            QCOMPARE(stack->count(), steps + 1);
+            QCOMPARE(stack->undoText(), QStringLiteral("Stow Section"));
+            stack->undo();
+            QCOMPARE(nums(*w, 0), (QStringList{"1", "2"}));
+            QCOMPARE(unstowed(*w), (QStringList{"U1", "U2"}));
+        }
+        QVERIFY(!reel->expanded());  // a drop does not open the card
+
+        // A stowed section of the basket dropped on the reel's collapsed card goes to its end.
+        const SectionId three = doc.idOf(doc.shipment().navio.containerAt(1)->tramoAt(0));
+        const QPoint figures = reel->groupBox()->mapTo(reel->card(), reel->groupBox()->rect().center());
+        QVERIFY(dropOn(dropTargetAt(reel->card(), figures), e.dragData(three)));
+        QCOMPARE(nums(*w, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(nums(*w, 1), QStringList{"4"});
+        stack->undo();
+        QCOMPARE(nums(*w, 1), (QStringList{"3", "4"}));
+
+        // What no window of ours dragged is refused there too.
+        QVERIFY(!dropOn(dropTargetAt(reel->card(), figures), e.unstowedDragData(5)));
+        QCOMPARE(stack->count(), steps + 1);  // the move's step, undone, is all that came
     }
 };
 
