@@ -10,19 +10,24 @@
 #include "core/support/Translation.h"
 #include "desktop/MessageBoxFit.h"
 #include "desktop/ToolbarIcons.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/QtTranslation.h"
 
 namespace spoolmar {
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Commands tell the user of the failures they expect themselves; what reaches here is
+    // a fault of the program (out of memory, a broken invariant). It is logged with its
+    // technical words, and the user told once, in their language, that the command failed.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        QMessageBox::critical(activeWindow(), QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));
+        qCCritical(logErrors).noquote() << "unexpected exception in an event handler:" << QString::fromLocal8Bit(e.what());
     } catch (...) {
-        QMessageBox::critical(activeWindow(), QString::fromStdString(appTitle()), qtr("Unexpected error."));
+        qCCritical(logErrors).noquote() << "unexpected exception of unknown type in an event handler";
     }
+    QMessageBox::critical(activeWindow(), QString::fromStdString(appTitle()), qtr("Unexpected error."));
     return false;
 }
 

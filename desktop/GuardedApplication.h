@@ -3,8 +3,9 @@
 
 namespace spoolmar {
 
-// The application object of every program: an error raised inside a command is shown in
-// an error box with the application title, and the program goes on.
+// The application object of every program. Commands catch what they expect at their own
+// boundary; an exception that still escapes one is logged, the user gets one
+// "Unexpected error." box, and the program goes on.
 class GuardedApplication : public QApplication {
 public:
     using QApplication::QApplication;

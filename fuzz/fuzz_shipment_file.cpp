@@ -11,12 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Carregamento shipment;
     XmlDocument doc;
     doc.fileName = fuzz::put("shipment.vdf", data, size);
-    try {
-        if (!readShipment(shipment, doc))
-            return 0;
-    } catch (const FileFormatError&) {
+    if (!readShipment(shipment, doc))
         return 0;
-    }
     for (const auto& c : shipment.navio.containers) {
         if (!c)
             continue;
@@ -33,12 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Carregamento back;
     XmlDocument in;
     in.fileName = out.fileName;
-    bool read = false;
-    try {
-        read = readShipment(back, in);
-    } catch (const FileFormatError& e) {
-        std::fprintf(stderr, "written shipment refused: %s\n", e.what());
-    }
+    const spoolmar::ReadResult read = readShipment(back, in);
+    if (!read)
+        std::fprintf(stderr, "written shipment refused: %s\n", read.detail.c_str());
     FUZZ_CHECK(read);
     FUZZ_CHECK(back.nome == shipment.nome);
     FUZZ_CHECK(back.navio.containers.size() == shipment.navio.containers.size());

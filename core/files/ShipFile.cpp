@@ -9,6 +9,7 @@
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
 #include "core/files/SaveFaultText.h"
+#include "core/files/XmlFileRead.h"
 #include "core/files/XmlRead.h"
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
@@ -77,7 +78,7 @@ std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node
         c->pCont = in.real("pCont");
         c->cap = in.real("cap");
     } else {
-        throw FileFormatError("Invalid Container");
+        throw FileFormatError("unknown container kind " + std::to_string(kind) + " in <Container>");
     }
 
     c->nome = in.text("nome");
@@ -266,27 +267,28 @@ void writeNavio(const Navio& ship, pugi::xml_node& parent)
     }
 }
 
-void readShipFile(Navio& ship, XmlDocument& doc)
+spoolmar::ReadResult readShipDocument(Navio& ship, const XmlDocument& doc)
 {
-    doc.load();
-    pugi::xml_node root = requireChild(doc.doc, "SpoolmarShip");
-    AttrReader in(root);
-    ship.lock = in.text("lock");
-    readNavio(ship, root);
+    return spoolmar::parseXmlDocument(doc, "SpoolmarShip", [&] {
+        const pugi::xml_node root = doc.doc.document_element();
+        AttrReader in(root);
+        ship.lock = in.text("lock");
+        readNavio(ship, root);
+        return spoolmar::ReadResult{};
+    });
 }
 
-bool loadShip(Navio& ship, XmlDocument& doc)
+spoolmar::ReadResult loadShip(Navio& ship, XmlDocument& doc)
 {
-    try {
-        // Read aside: a refused file leaves the ship as it was.
-        Navio read;
-        readShipFile(read, doc);
+    spoolmar::ReadResult loaded = spoolmar::loadXmlFile(doc);
+    if (!loaded)
+        return loaded;
+    // Read aside: a refused file leaves the ship as it was.
+    Navio read;
+    spoolmar::ReadResult result = readShipDocument(read, doc);
+    if (result)
         ship = std::move(read);
-        return true;
-    } catch (const std::exception&) {
-        reportMessage("Corrupted or invalid ship file!", MsgIcon::Error);
-        return false;
-    }
+    return result;
 }
 
 bool saveShip(Navio& ship, XmlDocument& doc)

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/files/ReadResult.h"
 #include "core/files/XmlDocument.h"
 #include "core/ship/Navio.h"
 
@@ -8,12 +9,12 @@
 void readNavio(Navio& ship, const pugi::xml_node& parent);
 void writeNavio(const Navio& ship, pugi::xml_node& parent);
 
-// Loads doc.fileName and reads it into the ship, lock included; throws FileFormatError
-// (what() tells what is wrong) and leaves the ship as far as it was filled.
-void readShipFile(Navio& ship, XmlDocument& doc);
-// Reads doc.fileName into the ship; reports "Corrupted or invalid ship file!" on failure
-// and leaves the ship unchanged.
-bool loadShip(Navio& ship, XmlDocument& doc);
+// Reads a loaded ship document (root SpoolmarShip) into the ship, lock included; on
+// failure the ship is as far as it was filled.
+spoolmar::ReadResult readShipDocument(Navio& ship, const XmlDocument& doc);
+// Loads doc.fileName and reads it into the ship; on failure says why and leaves the ship
+// unchanged. Shows nothing: the caller tells the user.
+spoolmar::ReadResult loadShip(Navio& ship, XmlDocument& doc);
 // Writes the ship (recomputing label positions); reports "Could not save the file!".
 bool saveShip(Navio& ship, XmlDocument& doc);
 // Writes only the lock value into the last loaded or saved document and its file.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/files/ShipFile.h"
+#include "core/files/XmlFileRead.h"
 #include "core/files/XmlRead.h"
 #include "core/support/Text.h"
 
@@ -160,10 +161,26 @@ constexpr int32_t kMaxSequence = 1'000'000;
 
 } // namespace
 
-bool readShipment(Carregamento& shipment, XmlDocument& doc)
+namespace {
+
+spoolmar::ReadResult missingStructure(const pugi::xml_node& section)
 {
-    doc.load();
-    const pugi::xml_node root = requireChild(doc.doc, "Carregamento");
+    return spoolmar::ReadResult::failed(spoolmar::ReadFault::MissingReference, {},
+                                        std::string("a section names the structure '") +
+                                            section.attribute("est").value() + "', which the file does not hold");
+}
+
+spoolmar::ReadResult missingContainer(int cont)
+{
+    return spoolmar::ReadResult::failed(spoolmar::ReadFault::MissingReference, {},
+                                        "a section is stowed in container " + std::to_string(cont) +
+                                            ", which the ship does not have");
+}
+
+// Throws FileFormatError for what is malformed; a reference to what the file lacks is
+// returned.
+spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node& root)
+{
     {
         AttrReader in(root);
         shipment.nome = in.text("nome");
@@ -213,7 +230,7 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
             auto t = readSection(n, shipment, codes);
             if (!t || !shipment.navio.containerAt(t->cont)) {
                 handOver();
-                return false;
+                return t ? missingContainer(t->cont) : missingStructure(n);
             }
             read[static_cast<size_t>(t->cont)].push_back(std::move(t));
         }
@@ -232,7 +249,7 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
             }
             auto t = readSection(n, shipment, codes);
             if (!t)
-                return false;
+                return missingStructure(n);
             t->cont = -1;
             AttrReader in(n);
             t->sequence = in.optionalInteger("seq").value_or(0);
@@ -241,7 +258,23 @@ bool readShipment(Carregamento& shipment, XmlDocument& doc)
             shipment.naoEstivados.push_back(std::move(t));
         }
     }
-    return true;
+    return {};
+}
+
+} // namespace
+
+spoolmar::ReadResult readShipmentDocument(Carregamento& shipment, const XmlDocument& doc)
+{
+    return spoolmar::parseXmlDocument(doc, "Carregamento",
+                                      [&] { return parseShipment(shipment, doc.doc.document_element()); });
+}
+
+spoolmar::ReadResult readShipment(Carregamento& shipment, XmlDocument& doc)
+{
+    spoolmar::ReadResult loaded = spoolmar::loadXmlFile(doc);
+    if (!loaded)
+        return loaded;
+    return readShipmentDocument(shipment, doc);
 }
 
 spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc)

@@ -1,9 +1,8 @@
 #include <deque>
-#include <filesystem>
 
+#include "core/files/XmlFileRead.h"
 #include "core/files/XmlRead.h"
 #include "core/shipment/BDEstruturas.h"
-#include "core/support/Reporter.h"
 
 namespace {
 
@@ -67,10 +66,12 @@ void BDEstruturas::writeEstruturas(pugi::xml_node& parent) const
     }
 }
 
-void readDatabaseFile(BDEstruturas& db, XmlDocument& doc)
+spoolmar::ReadResult readDatabaseDocument(BDEstruturas& db, const XmlDocument& doc)
 {
-    doc.load();
-    db.readEstruturas(requireChild(doc.doc, "Haulmark_Structures"));
+    return spoolmar::parseXmlDocument(doc, "Haulmark_Structures", [&] {
+        db.readEstruturas(doc.doc.document_element());
+        return spoolmar::ReadResult{};
+    });
 }
 
 bool saveDatabase(const BDEstruturas& db, XmlDocument& doc)
@@ -81,21 +82,13 @@ bool saveDatabase(const BDEstruturas& db, XmlDocument& doc)
     return static_cast<bool>(doc.save());
 }
 
-bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path)
+spoolmar::ReadResult loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path)
 {
     doc.fileName = path;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        reportMessage("Structures file not found!", MsgIcon::Warning);
-        return false;
-    }
+    spoolmar::ReadResult loaded = spoolmar::loadXmlFile(doc);
+    if (!loaded)
+        return loaded;
     // The list is read aside and takes the place of the present one only when
     // the whole file has read: a broken file keeps the database as it was.
-    try {
-        readDatabaseFile(db, doc);
-        return true;
-    } catch (const std::exception&) {
-        reportMessage("Corrupted or invalid structures file!", MsgIcon::Error);
-        return false;
-    }
+    return readDatabaseDocument(db, doc);
 }

@@ -2,6 +2,7 @@
 #include <deque>
 #include <string>
 
+#include "core/files/ReadResult.h"
 #include "core/records/Estrutura.h"
 
 namespace pugi { class xml_node; }
@@ -32,11 +33,12 @@ private:
     std::deque<Estrutura> list_;
 };
 
-// Loads doc.fileName and reads the database in it; throws FileFormatError.
-void readDatabaseFile(BDEstruturas& db, XmlDocument& doc);
-// Reads the database file at path through doc; reports "Structures file not found!"
-// or "Corrupted or invalid structures file!" and returns false on failure.
-bool loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path);
+// Reads a loaded database document (root Haulmark_Structures) into db; on failure db is
+// as it was.
+spoolmar::ReadResult readDatabaseDocument(BDEstruturas& db, const XmlDocument& doc);
+// Reads the database file at path through doc; on failure says why and leaves db as it
+// was. Shows nothing: the caller tells the user.
+spoolmar::ReadResult loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path);
 // Replaces doc's content with the database file form of db (root Haulmark_Structures) and
 // writes it to doc.fileName atomically. False when it could not be written; the file at
 // that path is then as it was. Reports nothing: the caller tells the user.

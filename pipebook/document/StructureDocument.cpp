@@ -8,6 +8,7 @@
 
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
+#include "desktop/ReadFaultText.h"
 #include "pipebook/document/StructureCommands.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
@@ -130,9 +131,8 @@ bool StructureDocument::open(const QString& path)
 {
     const QString file = absolute(path);
     if (!QFileInfo::exists(file)) {
-        reportText("Structures file not found!",
-                   qtr("Structures file not found!") + QStringLiteral("\n") + QDir::toNativeSeparators(file),
-                   MsgIcon::Warning);
+        spoolmar::reportReadFault(spoolmar::FileRole::Structures,
+                                  spoolmar::ReadResult::failed(spoolmar::ReadFault::NotFound, file.toStdString()));
         return false;
     }
     // Opening the file again re-reads it under the lock already held.
@@ -141,7 +141,8 @@ bool StructureDocument::open(const QString& path)
     // Read under the lock, so that an editor that just saved is read as saved.
     BDEstruturas db;
     XmlDocument doc;
-    if (!loadDatabase(db, doc, file.toStdString())) {
+    if (const spoolmar::ReadResult read = loadDatabase(db, doc, file.toStdString()); !read) {
+        spoolmar::reportReadFault(spoolmar::FileRole::Structures, read);
         if (again)
             lock_ = std::move(lock);
         return false;

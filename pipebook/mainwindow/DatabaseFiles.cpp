@@ -9,6 +9,7 @@
 #include "core/support/Reporter.h"
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
+#include "desktop/ReadFaultText.h"
 #include "pipebook/document/StructureDocument.h"
 #include "pipebook/mainwindow/ReadOnlyBanner.h"
 #include "qtadapter/QtTranslation.h"
@@ -29,9 +30,8 @@ void DatabaseFiles::openAtStart(const QString& path)
     }
     if (!QFileInfo::exists(path)) {
         // A database still to be made: Save creates it where the settings expect it.
-        reportText("Structures file not found!",
-                   qtr("Structures file not found!") + QStringLiteral("\n") + QDir::toNativeSeparators(path),
-                   MsgIcon::Warning);
+        spoolmar::reportReadFault(spoolmar::FileRole::Structures,
+                                  spoolmar::ReadResult::failed(spoolmar::ReadFault::NotFound, path.toStdString()));
         doc_.newDatabase(path);
         tellReadOnly();
         return;

@@ -12,6 +12,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipSnapshotCommand.h"
 #include "qtadapter/EventLog.h"
+#include "desktop/ReadFaultText.h"
 
 namespace spoolmar::hullform {
 
@@ -174,7 +175,10 @@ bool ShipDocument::read(const QString& path, Loaded& out)
 {
     out.xml.fileName = path.toStdString();
     out.diskHash = hashOfFile(path);
-    return loadShip(out.ship, out.xml);
+    const spoolmar::ReadResult read = loadShip(out.ship, out.xml);
+    if (!read)
+        spoolmar::reportReadFault(spoolmar::FileRole::Ship, read);
+    return static_cast<bool>(read);
 }
 
 std::string ShipDocument::otherHolder(const Loaded& loaded) const

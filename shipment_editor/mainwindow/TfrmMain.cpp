@@ -22,6 +22,7 @@
 
 #include "core/files/SameFile.h"
 #include "core/files/ShipFile.h"
+#include "core/files/ShipmentFile.h"
 #include "core/settings/UserMessage.h"
 #include "core/ship/Navio.h"
 #include "core/shipment/BDEstruturas.h"
@@ -36,6 +37,7 @@
 #include <QStringList>
 #include "desktop/BreachText.h"
 #include "desktop/LanguageActions.h"
+#include "desktop/ReadFaultText.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
 #include "desktop/UndoMenuActions.h"
@@ -127,7 +129,7 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     ActLangEN->setChecked(true);
     retranslate();
 
-    loadDatabase(ctl_.estruturas, docEstruturas_, ctl_.paths.estruturas);
+    loadStructures();
 
     numAbertos = 0;
     updateShipmentCommands();
@@ -618,23 +620,19 @@ void TfrmMain::novo()
 
 bool TfrmMain::newShipment(const QString& shipPath)
 {
-    bool ok = false;
-    try {
-        Navio ship;
-        XmlDocument doc;
-        doc.fileName = shipPath.toStdString();
-        // loadShip tells the user itself when the file cannot be read.
-        if (loadShip(ship, doc)) {
-            addShipmentWindow(new TfrmCarregamento(ship, ctl_.config));
-            ok = true;
-            // As Open does: the shipment is made, and the user learns what cannot be true.
-            spoolmar::warnOfBreaches(spoolmar::validate(ship));
-        }
-    } catch (const std::exception&) {
-        reportMessage("Corrupted or invalid ship file!", MsgIcon::Error);
+    Navio ship;
+    XmlDocument doc;
+    doc.fileName = shipPath.toStdString();
+    const spoolmar::ReadResult read = loadShip(ship, doc);
+    if (read) {
+        addShipmentWindow(new TfrmCarregamento(ship, ctl_.config));
+        // As Open does: the shipment is made, and the user learns what cannot be true.
+        spoolmar::warnOfBreaches(spoolmar::validate(ship));
+    } else {
+        spoolmar::reportReadFault(spoolmar::FileRole::Ship, read);
     }
     updateShipmentCommands();
-    return ok;
+    return static_cast<bool>(read);
 }
 
 void TfrmMain::abrir()
@@ -663,16 +661,20 @@ bool TfrmMain::openShipment(const QString& path)
             return false;
         }
     }
-    bool ok = false;
-    try {
-        auto* window = new TfrmCarregamento(QFileInfo(path).absoluteFilePath());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    auto shipment = std::make_unique<Carregamento>();
+    XmlDocument doc;
+    doc.fileName = absolute.toStdString();
+    const spoolmar::ReadResult read = readShipment(*shipment, doc);
+    const bool ok = static_cast<bool>(read);
+    if (ok) {
+        auto* window = new TfrmCarregamento(std::move(shipment), absolute);
         addShipmentWindow(window);
-        ok = true;
-        qCInfo(logFiles).noquote() << "opened" << QFileInfo(path).absoluteFilePath();
+        qCInfo(logFiles).noquote() << "opened" << absolute;
         spoolmar::warnOfBreaches(spoolmar::validate(window->carregamento()));
-    } catch (const std::exception&) {
-        qCWarning(logFiles).noquote() << "could not open" << QFileInfo(path).absoluteFilePath();
-        reportMessage("Corrupted or invalid Shipment File!", MsgIcon::Error);
+    } else {
+        qCWarning(logFiles).noquote() << "could not open" << absolute << "-" << QString::fromStdString(read.detail);
+        spoolmar::reportReadFault(spoolmar::FileRole::Shipment, read);
     }
     // The next Open starts where this one ended, whether the file could be read or not.
     if (!launcher_.programFolder.isEmpty())
@@ -715,6 +717,14 @@ void TfrmMain::fechar()
 
 void TfrmMain::fecharTodos() { closeAllShipments(); }
 
+void TfrmMain::loadStructures()
+{
+    // A file that does not read keeps the database as it was.
+    const spoolmar::ReadResult read = loadDatabase(ctl_.estruturas, docEstruturas_, ctl_.paths.estruturas);
+    if (!read)
+        spoolmar::reportReadFault(spoolmar::FileRole::Structures, read);
+}
+
 void TfrmMain::sair()
 {
     // Close All first; when a save question was cancelled the program goes on
@@ -729,7 +739,7 @@ void TfrmMain::atualizaTipos()
     // The structures are read again even with no shipment open: the structure editor
     // may just have changed them and the next shipment must see that.
     ctl_.paths.ler();
-    loadDatabase(ctl_.estruturas, docEstruturas_, ctl_.paths.estruturas);
+    loadStructures();
     TfrmCarregamento* w = activeShipment();
     if (!w)
         return;

@@ -164,6 +164,8 @@ private:
     void fecharTodos();
     void sair();
     void atualizaTipos();
+    // Reads the structures database again; a failure is told once and keeps the old one.
+    void loadStructures();
     // The database's figures for the active shipment's structures that differ from its
     // own copies, after a confirmation that lists every change; one undoable step.
     void tomaEstruturas();

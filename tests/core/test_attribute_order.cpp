@@ -87,8 +87,8 @@ TEST(AttributeOrder, FilesInAnotherOrderOrWithMoreAttributesReadTheSame)
             XmlDocument a, b;
             a.fileName = examplePath("demo-vessel.vdn");
             b.fileName = rewritten(a.fileName, dir, reverse);
-            readShipFile(ours, a);
-            readShipFile(theirs, b);
+            ASSERT_TRUE(loadShip(ours, a));
+            ASSERT_TRUE(loadShip(theirs, b));
             ASSERT_GT(ours.numContainers(), 0);
             EXPECT_EQ(ours.lock, theirs.lock);
             expectSameShip(ours, theirs);
@@ -98,8 +98,8 @@ TEST(AttributeOrder, FilesInAnotherOrderOrWithMoreAttributesReadTheSame)
             XmlDocument a, b;
             a.fileName = examplePath("structures.xml");
             b.fileName = rewritten(a.fileName, dir, reverse);
-            readDatabaseFile(ours, a);
-            readDatabaseFile(theirs, b);
+            ASSERT_TRUE(loadDatabase(ours, a, a.fileName));
+            ASSERT_TRUE(loadDatabase(theirs, b, b.fileName));
             ASSERT_GT(ours.numEstruturas(), 0);
             ASSERT_EQ(ours.numEstruturas(), theirs.numEstruturas());
             for (int i = 0; i < ours.numEstruturas(); ++i)

@@ -211,12 +211,7 @@ std::vector<std::pair<std::string, std::string>> currentLines()
         Carregamento s;
         XmlDocument doc;
         doc.fileName = file.string();
-        bool read = false;
-        try {
-            read = readShipment(s, doc);
-        } catch (const std::exception&) {
-        }
-        if (!read)
+        if (!readShipment(s, doc))
             return;
         for (const auto& c : s.navio.containers)
             if (c)

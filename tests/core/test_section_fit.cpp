@@ -380,7 +380,7 @@ TEST(SectionFit, DemoShipmentAnswersHold)
     BDEstruturas db;
     XmlDocument dbDoc;
     dbDoc.fileName = std::string(SPOOLMAR_EXAMPLES) + "/structures.xml";
-    readDatabaseFile(db, dbDoc);
+    ASSERT_TRUE(loadDatabase(db, dbDoc, dbDoc.fileName));
     Carregamento shipment;
     XmlDocument doc;
     doc.fileName = std::string(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";

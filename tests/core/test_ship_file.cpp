@@ -19,7 +19,7 @@ bool load(Navio& n, const std::string& path, CaptureReporter& rep)
     XmlDocument doc;
     doc.fileName = path;
     rep.messages.clear();
-    return loadShip(n, doc);
+    return static_cast<bool>(loadShip(n, doc));
 }
 
 std::string shipXml(const Navio& n)
@@ -144,20 +144,40 @@ TEST(ShipFile, LenientReading)
     EXPECT_EQ(other.numGrupos(), 0);
 }
 
-TEST(ShipFile, BadFilesAreRejectedWithOneMessage)
+// Each refusal says why, in words that point at the place; the ship stays as it was and
+// nothing is shown: that is the program's business.
+TEST(ShipFile, BadFilesAreRefusedWithTheirCause)
 {
-    const char* files[] = {
-        "ship_truncated.vdn", "ship_missing_attribute.vdn", "ship_bad_number.vdn",   "ship_kind3.vdn",
-        "ship_no_navio.vdn",  "ship_no_lock.vdn",           "ship_wrong_root.vdn",   "ship_bad_perm.vdn",
-        "ship_rule_without_tag.vdn", "ship_real_length.vdn", "no_such_file.vdn",
+    using spoolmar::ReadFault;
+    const struct {
+        const char* file;
+        ReadFault fault;
+        const char* detail;
+    } cases[] = {
+        {"no_such_file.vdn", ReadFault::NotFound, "No such file or directory"},
+        {"ship_truncated.vdn", ReadFault::NotWellFormed, "(offset 200)"},
+        {"ship_wrong_root.vdn", ReadFault::WrongKind, "root element <Carregamento>, not <SpoolmarShip>"},
+        {"ship_missing_attribute.vdn", ReadFault::BadContent, "missing attribute 'fSegVol' of <Container>"},
+        {"ship_bad_number.vdn", ReadFault::BadContent, "bad number '12,5' in attribute 'diamExtRed' of <Container>"},
+        {"ship_real_length.vdn", ReadFault::BadContent, "bad number '1e3' in attribute 'comp' of <Navio>"},
+        {"ship_kind3.vdn", ReadFault::BadContent, "unknown container kind 3"},
+        {"ship_bad_perm.vdn", ReadFault::BadContent, "bad reel type id 'x'"},
+        {"ship_no_navio.vdn", ReadFault::BadContent, "missing element <Navio> in <SpoolmarShip>"},
+        {"ship_no_lock.vdn", ReadFault::BadContent, "missing attribute 'lock' of <SpoolmarShip>"},
+        {"ship_rule_without_tag.vdn", ReadFault::BadContent, "missing attribute 'rule_tag' of <Container>"},
     };
-    for (const char* f : files) {
+    for (const auto& c : cases) {
         CaptureReporter rep;
-        Navio n;
-        EXPECT_FALSE(load(n, dataFile(f), rep)) << f;
-        ASSERT_EQ(rep.messages.size(), 1u) << f;
-        EXPECT_EQ(rep.messages[0].id, "Corrupted or invalid ship file!") << f;
-        EXPECT_EQ(rep.messages[0].icon, MsgIcon::Error) << f;
+        Navio n = ship();
+        XmlDocument doc;
+        doc.fileName = dataFile(c.file);
+        const spoolmar::ReadResult r = loadShip(n, doc);
+        EXPECT_FALSE(r) << c.file;
+        EXPECT_EQ(r.fault, c.fault) << c.file;
+        EXPECT_EQ(r.path, doc.fileName) << c.file;
+        EXPECT_NE(r.detail.find(c.detail), std::string::npos) << c.file << ": " << r.detail;
+        expectSameShip(n, ship());
+        EXPECT_TRUE(rep.messages.empty()) << c.file;
     }
 }
 

@@ -165,18 +165,35 @@ TEST(ShipmentFile, SectionsNamingWhatIsNotThereStopTheReading)
     }
 }
 
-TEST(ShipmentFile, MalformedFilesThrow)
+TEST(ShipmentFile, MalformedFilesSayWhy)
 {
-    const char* files[] = {"shipment_well_out_of_range.vdf", "shipment_type_out_of_range.vdf",
-                           "shipment_missing_attribute.vdf", "shipment_bad_number.vdf",
-                           "shipment_truncated.vdf",         "shipment_no_sections.vdf",
-                           "shipment_eleven_wells.vdf",      "ship_lenient.vdn",
-                           "no_such_shipment.vdf"};
-    for (const char* f : files) {
+    using spoolmar::ReadFault;
+    const struct {
+        const char* file;
+        ReadFault fault;
+        const char* detail;
+    } cases[] = {
+        {"no_such_shipment.vdf", ReadFault::NotFound, "No such file or directory"},
+        {"shipment_truncated.vdf", ReadFault::NotWellFormed, "(offset 900)"},
+        {"ship_lenient.vdn", ReadFault::WrongKind, "root element <SpoolmarShip>, not <Carregamento>"},
+        {"shipment_bad_number.vdf", ReadFault::BadContent, "bad number '3O' in attribute 'comp' of <Tramo>"},
+        {"shipment_missing_attribute.vdf", ReadFault::BadContent, "missing attribute 'pAc' of <Tramo>"},
+        {"shipment_well_out_of_range.vdf", ReadFault::BadContent, "'poco' out of range: 10"},
+        {"shipment_type_out_of_range.vdf", ReadFault::BadContent, "'tipo' out of range: -1"},
+        {"shipment_no_sections.vdf", ReadFault::BadContent, "missing element <Tramos>"},
+        {"shipment_eleven_wells.vdf", ReadFault::BadContent, "more than ten wells"},
+        {"shipment_missing_structure.vdf", ReadFault::MissingReference, "the structure 'RS-8'"},
+        {"shipment_missing_container.vdf", ReadFault::MissingReference, "container 2"},
+    };
+    for (const auto& c : cases) {
         Carregamento s;
         XmlDocument doc;
-        doc.fileName = dataFile(f);
-        EXPECT_THROW(readShipment(s, doc), FileFormatError) << f;
+        doc.fileName = dataFile(c.file);
+        const spoolmar::ReadResult r = readShipment(s, doc);
+        EXPECT_FALSE(r) << c.file;
+        EXPECT_EQ(r.fault, c.fault) << c.file;
+        EXPECT_EQ(r.path, doc.fileName) << c.file;
+        EXPECT_NE(r.detail.find(c.detail), std::string::npos) << c.file << ": " << r.detail;
     }
 }
 
@@ -294,5 +311,7 @@ TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)
     Carregamento broken;
     XmlDocument badDoc;
     badDoc.fileName = badFile;
-    EXPECT_THROW(readShipment(broken, badDoc), FileFormatError);
+    const spoolmar::ReadResult refused = readShipment(broken, badDoc);
+    EXPECT_EQ(refused.fault, spoolmar::ReadFault::BadContent);
+    EXPECT_NE(refused.detail.find("unexpected element <Bogus> in <NaoEstivados>"), std::string::npos) << refused.detail;
 }

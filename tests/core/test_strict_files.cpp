@@ -75,34 +75,23 @@ bool readsAs(Kind k, const std::string& path, CaptureReporter& rep)
     case Kind::Ship: {
         Navio n;
         n.nome = "before";
-        const bool ok = loadShip(n, doc);
+        const bool ok = static_cast<bool>(loadShip(n, doc));
         if (!ok) {
             EXPECT_EQ(n.nome, "before") << "a refused ship file changed the ship";
-            EXPECT_EQ(rep.messages.size(), 1u);
-            if (!rep.messages.empty()) {
-                EXPECT_EQ(rep.messages[0].id, "Corrupted or invalid ship file!");
-            }
         }
+        // The reader says why; telling the user is the program's business.
+        EXPECT_TRUE(rep.messages.empty());
         return ok;
     }
     case Kind::Structures: {
         BDEstruturas db;
-        const bool ok = loadDatabase(db, doc, path);
-        if (!ok) {
-            EXPECT_EQ(rep.messages.size(), 1u);
-            if (!rep.messages.empty()) {
-                EXPECT_EQ(rep.messages[0].id, "Corrupted or invalid structures file!");
-            }
-        }
+        const bool ok = static_cast<bool>(loadDatabase(db, doc, path));
+        EXPECT_TRUE(rep.messages.empty());
         return ok;
     }
     case Kind::Shipment: {
         Carregamento c;
-        try {
-            return readShipment(c, doc);
-        } catch (const FileFormatError&) {
-            return false;
-        }
+        return static_cast<bool>(readShipment(c, doc));
     }
     }
     return false;
@@ -386,6 +375,9 @@ TEST(StrictFiles, OnlyRegularFilesAreRead)
         CaptureReporter rep;
         EXPECT_FALSE(readsAs(Kind::Ship, path, rep));
         Navio n;
+        XmlDocument doc;
+        doc.fileName = path;
+        EXPECT_EQ(loadShip(n, doc).fault, spoolmar::ReadFault::NotAFile);
         EXPECT_FALSE(n.loadShape(path));
     }
 }

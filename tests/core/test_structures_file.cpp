@@ -13,7 +13,7 @@ bool load(BDEstruturas& db, const std::string& path, CaptureReporter& rep)
 {
     XmlDocument doc;
     rep.messages.clear();
-    return loadDatabase(db, doc, path);
+    return static_cast<bool>(loadDatabase(db, doc, path));
 }
 
 } // namespace
@@ -80,34 +80,38 @@ TEST(StructuresFile, CommaDecimalsAndEmptyTexts)
     EXPECT_TRUE(rep.messages.empty());
 }
 
-TEST(StructuresFile, BadFiles)
+TEST(StructuresFile, BadFilesSayWhyAndKeepTheDatabase)
 {
-    const char* files[] = {"structures_two_commas.xml",  "structures_missing_attribute.xml",
-                           "structures_missing_obs.xml", "structures_bad_tipo.xml",
-                           "structures_no_list.xml",     "structures_wrong_root.xml",
-                           "structures_not_xml.xml"};
-    for (const char* f : files) {
+    using spoolmar::ReadFault;
+    const struct {
+        const char* file;
+        ReadFault fault;
+        const char* detail;
+    } cases[] = {
+        {"no_such_structures.xml", ReadFault::NotFound, "No such file or directory"},
+        {"structures_not_xml.xml", ReadFault::NotWellFormed, "no root element"},
+        {"structures_wrong_root.xml", ReadFault::WrongKind, "root element <Structures>, not <Haulmark_Structures>"},
+        {"structures_two_commas.xml", ReadFault::BadContent, "bad number '1.234,5' in attribute 'diamExt'"},
+        {"structures_bad_tipo.xml", ReadFault::BadContent, "bad number '1.5' in attribute 'tipo'"},
+        {"structures_missing_attribute.xml", ReadFault::BadContent, "missing attribute 'mbr' of <Estrutura>"},
+        {"structures_missing_obs.xml", ReadFault::BadContent, "missing element <obs> in <Estrutura>"},
+        {"structures_no_list.xml", ReadFault::BadContent, "missing element <Estruturas>"},
+    };
+    for (const auto& c : cases) {
         CaptureReporter rep;
         BDEstruturas db;
         db.addEstrutura(structure("OLD", 1, 1, 1, 1, 1));
-        EXPECT_FALSE(load(db, dataFile(f), rep)) << f;
-        ASSERT_EQ(rep.messages.size(), 1u) << f;
-        EXPECT_EQ(rep.messages[0].id, "Corrupted or invalid structures file!") << f;
-        EXPECT_EQ(rep.messages[0].icon, MsgIcon::Error);
-        // The database read before stays whole, as after a missing file.
-        ASSERT_EQ(db.numEstruturas(), 1) << f;
-        EXPECT_EQ(db.estruturaAt(0)->cod, "OLD") << f;
+        XmlDocument doc;
+        const spoolmar::ReadResult r = loadDatabase(db, doc, dataFile(c.file));
+        EXPECT_FALSE(r) << c.file;
+        EXPECT_EQ(r.fault, c.fault) << c.file;
+        EXPECT_EQ(r.path, dataFile(c.file)) << c.file;
+        EXPECT_NE(r.detail.find(c.detail), std::string::npos) << c.file << ": " << r.detail;
+        EXPECT_TRUE(rep.messages.empty()) << c.file;
+        // The database read before stays whole.
+        ASSERT_EQ(db.numEstruturas(), 1) << c.file;
+        EXPECT_EQ(db.estruturaAt(0)->cod, "OLD") << c.file;
     }
-
-    // A missing file keeps what was there, with a warning.
-    CaptureReporter rep;
-    BDEstruturas db;
-    db.addEstrutura(structure("OLD", 1, 1, 1, 1, 1));
-    EXPECT_FALSE(load(db, dataFile("no_such_structures.xml"), rep));
-    ASSERT_EQ(rep.messages.size(), 1u);
-    EXPECT_EQ(rep.messages[0].id, "Structures file not found!");
-    EXPECT_EQ(rep.messages[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(db.numEstruturas(), 1);
 }
 
 TEST(StructuresFile, LookupsAndDuplicates)

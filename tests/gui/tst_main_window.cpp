@@ -397,24 +397,33 @@ private slots:
         QVERIFY(added->width() >= smallest.width() && added->height() >= smallest.height());
     }
 
-    // Ship files that cannot be read give one message and no window.
+    // Ship files that cannot be read give one message, naming the file and the cause,
+    // and no window.
     void newFromBadShip_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("missing attribute") << QString(SPOOLMAR_TEST_DATA "/ship_missing_attribute.vdn");
-        QTest::newRow("truncated") << QString(SPOOLMAR_TEST_DATA "/ship_truncated.vdn");
-        QTest::newRow("a shipment") << kExamples + "/demo-shipment.vdf";
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing attribute")
+            << QString(SPOOLMAR_TEST_DATA "/ship_missing_attribute.vdn")
+            << "A value in the file is missing or cannot be read: missing attribute 'fSegVol' of <Container>.";
+        QTest::newRow("truncated") << QString(SPOOLMAR_TEST_DATA "/ship_truncated.vdn")
+                                   << "The file is not well-formed XML: a malformed start tag (offset 200).";
+        QTest::newRow("a shipment") << kExamples + "/demo-shipment.vdf"
+                                    << "The file holds another kind of document: root element <Carregamento>, not "
+                                       "<SpoolmarShip>.";
+        QTest::newRow("no file") << QString(SPOOLMAR_TEST_DATA "/no_such_ship.vdn") << "The file does not exist.";
     }
 
     void newFromBadShip()
     {
         QFETCH(QString, file);
+        QFETCH(QString, cause);
         Installation inst;
         Frame f(inst);
         ModalAnswerer answers;
         f.nextShip = file;
         f.main.ActNovo->trigger();
-        QCOMPARE(answers.texts(), QStringList("Corrupted or invalid ship file!"));
+        QCOMPARE(answers.texts(), QStringList("Corrupted or invalid ship file!\n" + QDir::toNativeSeparators(file) + "\n" + cause));
         QCOMPARE(answers.boxes.first().icon, QMessageBox::Critical);
         QCOMPARE(answers.boxes.first().title, QString("Spoolmar - Shipment Editor v 1.2.2"));
         QCOMPARE(f.main.numAbertos, 0);
@@ -470,7 +479,8 @@ private slots:
         QFile::copy(SPOOLMAR_TEST_DATA "/shipment_truncated.vdf", broken);
         f.nextShipment = broken;
         f.main.ActAbrir->trigger();
-        QCOMPARE(answers.texts(), QStringList("Corrupted or invalid Shipment File!"));
+        QCOMPARE(answers.texts(), QStringList("Corrupted or invalid Shipment File!\n" + QFileInfo(broken).absoluteFilePath() +
+                                              "\nThe file is not well-formed XML: a malformed start tag (offset 900)."));
         QCOMPARE(answers.boxes.first().icon, QMessageBox::Critical);
         QCOMPARE(f.main.numAbertos, 1);
         QCOMPARE(QString::fromStdString(f.main.usuario->getUltimaPasta()), inst.dir.filePath("broken") + "/");
@@ -694,6 +704,46 @@ private slots:
         QVERIFY(!w->isModified());
         QVERIFY(w->carregamento().tipos[0].nome != "Jumper");
         QVERIFY(inst.ctl.estruturas.numEstruturas() > 0);
+    }
+
+    // A structures file that no longer reads: Update Structures says so once, naming the
+    // file and the cause, and the database read before stays whole.
+    void updateStructuresFromABadFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not XML") << QByteArray("not xml")
+                                 << "Corrupted or invalid structures file!\n%1\nThe file is not well-formed XML: no "
+                                    "root element (offset 0).";
+        QTest::newRow("bad value")
+            << QByteArray("<Haulmark_Structures><Estruturas><Estrutura cod=\"X\"/></Estruturas></Haulmark_Structures>")
+            << "Corrupted or invalid structures file!\n%1\nA value in the file is missing or cannot be read: missing "
+               "attribute 'fab' of <Estrutura>.";
+        QTest::newRow("gone") << QByteArray() << "Structures file not found!\n%1";
+    }
+
+    void updateStructuresFromABadFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(f.main.openShipment(inst.shipment));
+        const int before = inst.ctl.estruturas.numEstruturas();
+        QVERIFY(before > 0);
+        // The settings now name a database of this installation's own.
+        const QString file = inst.dir.filePath("structures.xml");
+        if (!bytes.isEmpty())
+            QVERIFY(writeText(file, bytes));
+        QByteArray paths = fileBytes(inst.dir.filePath("Paths.ini"));
+        paths.replace((kExamples + "/structures.xml").toUtf8(), file.toUtf8());
+        QVERIFY(writeText(inst.dir.filePath("Paths.ini"), paths));
+        ModalAnswerer answers;
+        f.main.ActAtualizaTipos->trigger();
+        QCOMPARE(answers.texts(), QStringList(message.arg(QDir::toNativeSeparators(file))));
+        QCOMPARE(inst.ctl.estruturas.numEstruturas(), before);
+        QCOMPARE(f.main.numAbertos, 1);
     }
 
     // At the end the user's record in the file holds the language and last folder of

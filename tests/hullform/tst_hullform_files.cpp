@@ -127,6 +127,32 @@ private slots:
         QCOMPARE(lockInFile(file), std::string());
     }
 
+    // A ship file that does not read: one box with the file and the cause; the ship being
+    // edited, and its lock, stay as they were.
+    void unreadableShipKeepsTheOpenOne()
+    {
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        const QString good = ed.path("good.vdn");
+        QVERIFY(writeShipFile(good, sampleShip()));
+        QVERIFY(ed.window->openFile(good));
+        const QString bad = ed.path("bad.vdn");
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<SpoolmarShip lock=\"\"><Navio nome=\"N\" fver=\"1\" comp=\"x\" largura=\"6\"/></SpoolmarShip>");
+        f.close();
+        answers.clear();
+        QVERIFY(!ed.window->openFile(bad));
+        QCOMPARE(answers.texts(), QStringList{"Corrupted or invalid ship file!\n" + QDir::toNativeSeparators(bad) +
+                                              "\nA value in the file is missing or cannot be read: bad number 'x' in "
+                                              "attribute 'comp' of <Navio>."});
+        QCOMPARE(ed.window->document().fileName(), good);
+        QVERIFY(!ed.window->document().isReadOnly());
+        QCOMPARE(lockInFile(good), std::string("ana"));
+        QCOMPARE(lockInFile(bad), std::string());
+        ed.window->close();
+    }
+
     // A file written by somebody else since it was read here is not overwritten unasked;
     // No leaves their file as it is, Yes writes this copy.
     void changedOnDiskIsNotOverwrittenUnasked()

@@ -380,7 +380,10 @@ private slots:
         QVERIFY(!doc.open(file(QStringLiteral("missing.xml"))));
         // The missing file is named, so the user knows which path the settings point at.
         QCOMPARE(answerer.texts(),
-                 QStringList({QStringLiteral("Corrupted or invalid structures file!"),
+                 QStringList({QStringLiteral("Corrupted or invalid structures file!\n") +
+                                  QDir::toNativeSeparators(QFileInfo(bad).absoluteFilePath()) +
+                                  QStringLiteral("\nA value in the file is missing or cannot be read: missing "
+                                                 "attribute 'fab' of <Estrutura>."),
                               QStringLiteral("Structures file not found!\n") +
                                   QDir::toNativeSeparators(QFileInfo(file(QStringLiteral("missing.xml"))).absoluteFilePath())}));
         QCOMPARE(doc.fileName(), QFileInfo(good).absoluteFilePath());

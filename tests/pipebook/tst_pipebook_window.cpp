@@ -702,6 +702,29 @@ private slots:
         }
     }
 
+    // A database that does not read: one box that names the file and the cause, and the
+    // editor starts untitled without touching the file.
+    void unreadableDatabaseAtStart()
+    {
+        const QString path = dir.filePath(QStringLiteral("broken.xml"));
+        const QByteArray bytes("<Structures><Estruturas/></Structures>");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        TfrmEstruturas w;
+        ModalAnswerer answerer;
+        openIn(w, path);
+        QCOMPARE(answerer.texts(),
+                 QStringList{"Corrupted or invalid structures file!\n" + QDir::toNativeSeparators(path) +
+                             "\nThe file holds another kind of document: root element <Structures>, not "
+                             "<Haulmark_Structures>."});
+        QVERIFY(w.document().fileName().isEmpty());
+        QFile back(path);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), bytes);
+    }
+
     void databaseStillToBeMade()
     {
         // The settings name a file that does not exist yet: Save creates it there.

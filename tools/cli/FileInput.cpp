@@ -2,6 +2,7 @@
 
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/XmlFileRead.h"
 #include "core/shipment/BDEstruturas.h"
 #include "tools/cli/FileKind.h"
 
@@ -9,36 +10,31 @@ int withFile(const std::string& path, const FileActions& actions)
 {
     XmlDocument doc;
     doc.fileName = path;
-    try {
-        doc.load();
-    } catch (const FileFormatError& e) {
-        return reportBadFile(kindOfExtension(path), path, e.what());
-    }
+    if (const spoolmar::ReadResult loaded = spoolmar::loadXmlFile(doc); !loaded)
+        return reportReadFault(kindOfExtension(path), loaded);
 
     const FileKind kind = kindOfRoot(doc);
-    try {
-        switch (kind) {
-        case FileKind::Ship: {
-            Navio n;
-            readShipFile(n, doc);
-            return actions.ship(n);
-        }
-        case FileKind::Shipment: {
-            Carregamento s;
-            if (!readShipment(s, doc))
-                return reportBadFile(kind, path, "a section names a structure or container the file does not hold");
-            return actions.shipment(s);
-        }
-        case FileKind::Structures: {
-            BDEstruturas db;
-            readDatabaseFile(db, doc);
-            return actions.structures(db);
-        }
-        case FileKind::Unknown:
-            break;
-        }
-    } catch (const std::exception& e) {
-        return reportBadFile(kind, path, e.what());
+    switch (kind) {
+    case FileKind::Ship: {
+        Navio n;
+        if (const spoolmar::ReadResult read = readShipDocument(n, doc); !read)
+            return reportReadFault(kind, read);
+        return actions.ship(n);
+    }
+    case FileKind::Shipment: {
+        Carregamento s;
+        if (const spoolmar::ReadResult read = readShipmentDocument(s, doc); !read)
+            return reportReadFault(kind, read);
+        return actions.shipment(s);
+    }
+    case FileKind::Structures: {
+        BDEstruturas db;
+        if (const spoolmar::ReadResult read = readDatabaseDocument(db, doc); !read)
+            return reportReadFault(kind, read);
+        return actions.structures(db);
+    }
+    case FileKind::Unknown:
+        break;
     }
     const pugi::xml_node root = doc.doc.document_element();
     return reportBadFile(FileKind::Unknown, path, std::string("unknown root element <") + (root ? root.name() : "") + ">");

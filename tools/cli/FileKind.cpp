@@ -56,3 +56,19 @@ int reportBadFile(FileKind kind, const std::string& path, const std::string& det
         reportMessage(N_("Not a ship, shipment or structures file!"), MsgIcon::Error);
     return fail(kExitRefused, path + ": " + detail);
 }
+
+const char* readFaultMessage(FileKind kind, spoolmar::ReadFault fault)
+{
+    if (kind == FileKind::Structures && fault == spoolmar::ReadFault::NotFound)
+        return N_("Structures file not found!");
+    return corruptedMessage(kind);
+}
+
+int reportReadFault(FileKind kind, const spoolmar::ReadResult& result)
+{
+    if (const char* msgid = readFaultMessage(kind, result.fault))
+        reportMessage(msgid, MsgIcon::Error);
+    else
+        reportMessage(N_("Not a ship, shipment or structures file!"), MsgIcon::Error);
+    return fail(kExitRefused, result.path + ": " + result.detail);
+}

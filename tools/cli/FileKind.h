@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/files/ReadResult.h"
 #include "core/files/XmlDocument.h"
 
 // Which of the three XML files a path holds, told by its root element.
@@ -15,3 +16,8 @@ const char* corruptedMessage(FileKind kind);
 // Reports a file that cannot be read: the message of its kind, then the detail
 // on a second line of standard error. Returns the exit code 1.
 int reportBadFile(FileKind kind, const std::string& path, const std::string& detail);
+// The message id of a file of that kind that did not read for that reason: a missing
+// structures file is "Structures file not found!", the rest as corruptedMessage.
+const char* readFaultMessage(FileKind kind, spoolmar::ReadFault fault);
+// Reports a reader's failure as reportBadFile does, with the reader's detail.
+int reportReadFault(FileKind kind, const spoolmar::ReadResult& result);

@@ -2,24 +2,18 @@
 
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlDocument.h"
+#include "core/files/XmlFileRead.h"
 #include "tools/cli/FileKind.h"
 
 bool loadShipmentForCommand(const std::string& path, Carregamento& shipment)
 {
     XmlDocument doc;
     doc.fileName = path;
-    try {
-        doc.load();
-        if (kindOfRoot(doc) != FileKind::Shipment) {
-            reportBadFile(FileKind::Shipment, path, "not a shipment file");
-            return false;
-        }
-        if (!readShipment(shipment, doc)) {
-            reportBadFile(FileKind::Shipment, path, "a section names a structure or container the file does not hold");
-            return false;
-        }
-    } catch (const std::exception& e) {
-        reportBadFile(FileKind::Shipment, path, e.what());
+    spoolmar::ReadResult read = spoolmar::loadXmlFile(doc);
+    if (read)
+        read = readShipmentDocument(shipment, doc);
+    if (!read) {
+        reportReadFault(FileKind::Shipment, read);
         return false;
     }
     return true;

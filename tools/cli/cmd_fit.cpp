@@ -13,6 +13,8 @@
 #include "core/shipment/Carregamento.h"
 #include "core/validity/Validity.h"
 #include "tools/cli/InvalidFigures.h"
+#include "core/support/Reporter.h"
+#include "tools/cli/FileKind.h"
 #include "tools/cli/JsonOutput.h"
 #include "tools/cli/LimitCode.h"
 #include "tools/cli/ShipmentInput.h"
@@ -51,8 +53,10 @@ int cmdFit(const FitOptions& o)
     const Estrutura* est = nullptr;
     if (o.structures) {
         XmlDocument doc;
-        if (!loadDatabase(db, doc, *o.structures))
+        if (const spoolmar::ReadResult read = loadDatabase(db, doc, *o.structures); !read) {
+            reportMessage(readFaultMessage(FileKind::Structures, read.fault), MsgIcon::Error);
             return fail("cannot read the structures file '" + *o.structures + "'");
+        }
         est = db.findEstrutura(*o.structure);
     }
     if (!est)

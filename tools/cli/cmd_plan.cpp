@@ -20,6 +20,8 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Text.h"
+#include "core/support/Reporter.h"
+#include "tools/cli/FileKind.h"
 #include "tools/cli/JsonOutput.h"
 #include "tools/cli/ShipmentInput.h"
 
@@ -76,8 +78,10 @@ int cmdPlan(const PlanOptions& o)
     Navio vessel;
     XmlDocument shipDoc;
     shipDoc.fileName = o.ship;
-    if (!loadShip(vessel, shipDoc))
+    if (const spoolmar::ReadResult read = loadShip(vessel, shipDoc); !read) {
+        reportMessage(readFaultMessage(FileKind::Ship, read.fault), MsgIcon::Error);
         return fail("cannot read the ship file '" + o.ship + "'");
+    }
     Carregamento fresh(vessel);
     Carregamento existing;
     Carregamento* shipment = &fresh;
@@ -95,8 +99,10 @@ int cmdPlan(const PlanOptions& o)
     BDEstruturas db;
     if (o.structures) {
         XmlDocument doc;
-        if (!loadDatabase(db, doc, *o.structures))
+        if (const spoolmar::ReadResult read = loadDatabase(db, doc, *o.structures); !read) {
+            reportMessage(readFaultMessage(FileKind::Structures, read.fault), MsgIcon::Error);
             return fail("cannot read the structures file '" + *o.structures + "'");
+        }
     }
     std::string text;
     if (!readRegularFile(o.sections, text, kMaxListBytes))

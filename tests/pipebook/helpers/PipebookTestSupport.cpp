@@ -53,12 +53,8 @@ bool readDatabase(const QString& path, std::vector<Estrutura>& list)
 {
     BDEstruturas db;
     XmlDocument doc;
-    doc.fileName = path.toStdString();
-    try {
-        readDatabaseFile(db, doc);
-    } catch (const std::exception&) {
+    if (!loadDatabase(db, doc, path.toStdString()))
         return false;
-    }
     list.clear();
     for (int i = 0; i < db.numEstruturas(); ++i)
         list.push_back(*db.estruturaAt(i));

@@ -1,0 +1,68 @@
+#include "core/files/XmlFileRead.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/files/RegularFile.h"
+
+namespace spoolmar {
+
+namespace {
+
+// Why readRegularFile refused the file, asked of the file system afterwards.
+ReadResult whyUnread(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty())
+        return ReadResult::failed(ReadFault::NotFound, path, "no file name");
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR)
+            return ReadResult::failed(ReadFault::NotFound, path, std::strerror(err));
+        return ReadResult::failed(ReadFault::Unreadable, path, std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode))
+        return ReadResult::failed(ReadFault::NotAFile, path, "not a regular file");
+    if (::access(path.c_str(), R_OK) != 0)
+        return ReadResult::failed(ReadFault::Unreadable, path, std::strerror(errno));
+    return ReadResult::failed(ReadFault::Unreadable, path, "the file could not be read whole");
+}
+
+}  // namespace
+
+ReadResult loadXmlFile(XmlDocument& doc)
+{
+    std::string bytes;
+    if (!readRegularFile(doc.fileName, bytes)) {
+        doc.doc.reset();
+        return whyUnread(doc.fileName);
+    }
+    try {
+        doc.loadText(std::move(bytes));
+    } catch (const std::exception& e) {
+        doc.doc.reset();
+        return ReadResult::failed(ReadFault::NotWellFormed, doc.fileName, e.what());
+    }
+    return {};
+}
+
+ReadResult parseXmlDocument(const XmlDocument& doc, const char* root, const std::function<ReadResult()>& parse)
+{
+    const pugi::xml_node element = doc.doc.document_element();
+    if (!element || std::strcmp(element.name(), root) != 0)
+        return ReadResult::failed(ReadFault::WrongKind, doc.fileName,
+                                  std::string("root element <") + element.name() + ">, not <" + root + ">");
+    try {
+        ReadResult r = parse();
+        if (!r && r.path.empty())
+            r.path = doc.fileName;
+        return r;
+    } catch (const std::exception& e) {
+        return ReadResult::failed(ReadFault::BadContent, doc.fileName, e.what());
+    }
+}
+
+}  // namespace spoolmar

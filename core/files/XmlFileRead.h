@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+
+#include "core/files/ReadResult.h"
+#include "core/files/XmlDocument.h"
+
+namespace spoolmar {
+
+// Loads doc.fileName into doc; the fault says whether the file is missing, not a file,
+// unreadable or not well-formed. The document is empty after a failure.
+ReadResult loadXmlFile(XmlDocument& doc);
+
+// Runs a parser over a loaded document whose root element must be root: WrongKind when it
+// is not, BadContent when the parser throws (its message is the detail). The parser's own
+// exceptions stop here.
+ReadResult parseXmlDocument(const XmlDocument& doc, const char* root, const std::function<ReadResult()>& parse);
+
+}  // namespace spoolmar
