@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -144,6 +143,7 @@ TfrmCarregamento::TfrmCarregamento(const QString& path, QWidget* parent)
         shipment->tipos[i].id = static_cast<int32_t>(i);
     }
     document_ = new spoolmar::ShipmentDocument(std::move(shipment), true, this);
+    document_->markSaved(path);
     buildWindow();
 }
 
@@ -159,7 +159,7 @@ TfrmCarregamento::~TfrmCarregamento()
 Carregamento& TfrmCarregamento::carregamento() { return document_->shipment(); }
 bool TfrmCarregamento::isModified() const { return document_->isModified(); }
 
-QString TfrmCarregamento::fileName() const { return QString::fromStdString(doc_.fileName); }
+QString TfrmCarregamento::fileName() const { return document_->filePath(); }
 
 void TfrmCarregamento::setSaveFileChooser(FileChooser chooser)
 {
@@ -405,7 +405,7 @@ void TfrmCarregamento::retranslate()
 void TfrmCarregamento::refreshHeader()
 {
     // The file's name tells windows apart; the whole path is in the Window menu's tip.
-    QString caption = fileName().isEmpty() ? qtr("New Shipment") : QFileInfo(fileName()).fileName();
+    QString caption = document_->displayName(qtr("New Shipment"));
     if (isModified())
         caption += QLatin1Char('*');
     setWindowTitle(caption);
@@ -563,7 +563,7 @@ bool TfrmCarregamento::writeTo(const std::string& path)
     const spoolmar::SaveResult saved = writeShipment(carregamento(), doc_);
     const bool ok = static_cast<bool>(saved);
     if (ok)
-        document_->markSaved();
+        document_->markSaved(QString::fromStdString(path));
     qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << QString::fromStdString(path);
     if (!ok) {
         // The file on disk is untouched; keep the name the shipment had.
