@@ -74,7 +74,6 @@ std::vector<std::unique_ptr<Tramo>> ShipmentPlanning::apply(const Plan& plan)
     for (auto& t : all)
         if (t)
             left.push_back(std::move(t));
-    shipment_.salvo = false;
     return left;
 }
 

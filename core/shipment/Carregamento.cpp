@@ -80,7 +80,6 @@ Tramo* Carregamento::addNaoEstivado(std::unique_ptr<Tramo> t, int index)
         naoEstivados.push_back(std::move(t));
     else
         naoEstivados.insert(naoEstivados.begin() + index, std::move(t));
-    salvo = false;
     return raw;
 }
 
@@ -90,7 +89,6 @@ std::unique_ptr<Tramo> Carregamento::takeNaoEstivado(int index)
         return nullptr;
     std::unique_ptr<Tramo> t = std::move(naoEstivados[static_cast<size_t>(index)]);
     naoEstivados.erase(naoEstivados.begin() + index);
-    salvo = false;
     return t;
 }
 

@@ -22,9 +22,6 @@ public:
     Carregamento& operator=(const Carregamento&) = delete;
 
     std::string nome;
-    // The shipment equals its file. Its editor's document mirrors here the clean
-    // state of its undo history; nothing else writes it.
-    bool salvo = false;
     Navio navio;
     BDEstruturas estruturas;
     std::array<Poco, 10> pocos;

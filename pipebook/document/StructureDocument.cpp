@@ -21,15 +21,12 @@ QString absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).a
 
 }  // namespace
 
-StructureDocument::StructureDocument(QObject* parent) : QObject(parent), undo_(new QUndoStack(this))
-{
-    connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
-}
+StructureDocument::StructureDocument(QObject* parent) : EditDocument(parent) {}
 
 StructureDocument::~StructureDocument()
 {
     // The undo stack empties itself as it goes and would tell views that may be gone.
-    undo_->blockSignals(true);
+    undoStack()->blockSignals(true);
     blockSignals(true);
 }
 
@@ -39,21 +36,21 @@ void StructureDocument::addStructure(const Estrutura& e, int row)
         return;
     if (row < 0 || row > count())
         row = count();
-    undo_->push(new AddStructureCommand(*this, row, e, false));
+    undoStack()->push(new AddStructureCommand(*this, row, e, false));
 }
 
 void StructureDocument::duplicateStructure(int source, const Estrutura& copy)
 {
     if (isReadOnly() || source < 0 || source >= count())
         return;
-    undo_->push(new AddStructureCommand(*this, source + 1, copy, true));
+    undoStack()->push(new AddStructureCommand(*this, source + 1, copy, true));
 }
 
 void StructureDocument::editStructure(int row, const Estrutura& e)
 {
     if (isReadOnly() || row < 0 || row >= count() || at(row) == e)
         return;
-    undo_->push(new EditStructureCommand(*this, row, at(row), e));
+    undoStack()->push(new EditStructureCommand(*this, row, at(row), e));
 }
 
 void StructureDocument::removeStructures(QList<int> rows)
@@ -67,7 +64,7 @@ void StructureDocument::removeStructures(QList<int> rows)
         if (r >= 0 && r < count())
             taken.emplace_back(r, at(r));
     if (!taken.empty())
-        undo_->push(new RemoveStructuresCommand(*this, std::move(taken)));
+        undoStack()->push(new RemoveStructuresCommand(*this, std::move(taken)));
 }
 
 void StructureDocument::setEditingAllowed(bool allowed)
@@ -75,37 +72,38 @@ void StructureDocument::setEditingAllowed(bool allowed)
     if (editingAllowed_ == allowed)
         return;
     editingAllowed_ = allowed;
-    if (!allowed && lock_)
-        lock_->release();
+    if (!allowed && editLock())
+        editLock()->release();
     emit stateChanged();
 }
-
-bool StructureDocument::isModified() const { return !undo_->isClean(); }
 
 StructureDocument::ReadOnly StructureDocument::readOnly() const
 {
     if (!editingAllowed_)
         return ReadOnly::NoRights;
-    if (fileName_.isEmpty() || (lock_ && lock_->isHeld()))
+    const FileEditLock* lock = editLock();
+    if (!hasFilePath() || (lock && lock->isHeld()))
         return ReadOnly::No;
-    if (lock_ && lock_->refusal() == FileEditLock::Refusal::Held)
+    if (lock && lock->refusal() == FileEditLock::Refusal::Held)
         return ReadOnly::HeldByOther;
     return ReadOnly::NoAccess;
 }
 
 std::optional<FileEditLock::Holder> StructureDocument::lockHolder() const
 {
-    if (!lock_ || lock_->isHeld())
+    const FileEditLock* lock = editLock();
+    if (!lock || lock->isHeld())
         return std::nullopt;
-    return lock_->holder();
+    return lock->holder();
 }
 
 bool StructureDocument::breakLock()
 {
-    if (!lock_ || !editingAllowed_ || !lock_->breakLock() || !lock_->tryAcquire(holderName_))
+    FileEditLock* lock = editLock();
+    if (!lock || !editingAllowed_ || !lock->breakLock() || !lock->tryAcquire(holderName_))
         return false;
     // Another editor may have saved in the meantime: what is shown must be the file.
-    open(fileName_);
+    open(filePath());
     emit stateChanged();
     return true;
 }
@@ -123,7 +121,7 @@ std::unique_ptr<FileEditLock> StructureDocument::lockFor(const QString& path)
 void StructureDocument::newDatabase(const QString& path)
 {
     const QString file = path.isEmpty() ? QString() : absolute(path);
-    lock_.reset();
+    releaseEditLock();
     resetTo({}, file, lockFor(file));
 }
 
@@ -136,15 +134,15 @@ bool StructureDocument::open(const QString& path)
         return false;
     }
     // Opening the file again re-reads it under the lock already held.
-    const bool again = file == fileName_ && lock_ && lock_->isHeld();
-    std::unique_ptr<FileEditLock> lock = again ? std::move(lock_) : lockFor(file);
+    const bool again = file == filePath() && editLock() && editLock()->isHeld();
+    std::unique_ptr<FileEditLock> lock = again ? takeEditLock() : lockFor(file);
     // Read under the lock, so that an editor that just saved is read as saved.
     BDEstruturas db;
     XmlDocument doc;
     if (const spoolmar::ReadResult read = loadDatabase(db, doc, file.toStdString()); !read) {
         spoolmar::reportReadFault(spoolmar::FileRole::Structures, read);
         if (again)
-            lock_ = std::move(lock);
+            setEditLock(std::move(lock));
         return false;
     }
     std::vector<Estrutura> list;
@@ -152,7 +150,7 @@ bool StructureDocument::open(const QString& path)
     for (int i = 0; i < db.numEstruturas(); ++i)
         list.push_back(*db.estruturaAt(i));
     if (!again)
-        lock_.reset();
+        releaseEditLock();
     resetTo(std::move(list), file, std::move(lock));
     return true;
 }
@@ -162,38 +160,37 @@ void StructureDocument::resetTo(std::vector<Estrutura> list, const QString& file
 {
     emit aboutToReset();
     list_ = std::move(list);
-    fileName_ = fileName;
-    lock_ = std::move(lock);
-    undo_->clear();
+    setFilePath(fileName);
+    setEditLock(std::move(lock));
+    restartHistory(true);
     emit wasReset();
     emit stateChanged();
-    emit modifiedChanged(false);
 }
 
 bool StructureDocument::save()
 {
-    if (fileName_.isEmpty() || isReadOnly())
+    if (!hasFilePath() || isReadOnly())
         return false;
     BDEstruturas db;
     for (const Estrutura& e : list_)
         db.append(e);
     XmlDocument doc;
-    doc.fileName = fileName_.toStdString();
+    doc.fileName = filePath().toStdString();
     if (!saveDatabase(db, doc)) {
         reportText("Could not save the structures database to %1.\nThe file on disk is as it was.",
                    qtr("Could not save the structures database to %1.\nThe file on disk is as it was.")
-                       .arg(QDir::toNativeSeparators(fileName_)),
+                       .arg(QDir::toNativeSeparators(filePath())),
                    MsgIcon::Error);
         return false;
     }
-    undo_->setClean();
+    setClean();
     return true;
 }
 
 bool StructureDocument::saveAs(const QString& path)
 {
     const QString file = absolute(path);
-    if (file == fileName_)
+    if (file == filePath())
         return save();
     if (!editingAllowed_)
         return false;
@@ -208,13 +205,13 @@ bool StructureDocument::saveAs(const QString& path)
                    MsgIcon::Warning);
         return false;
     }
-    const QString old = fileName_;
-    std::unique_ptr<FileEditLock> oldLock = std::move(lock_);
-    fileName_ = file;
-    lock_ = std::move(lock);
+    const QString old = filePath();
+    std::unique_ptr<FileEditLock> oldLock = takeEditLock();
+    setFilePath(file);
+    setEditLock(std::move(lock));
     if (!save()) {
-        fileName_ = old;
-        lock_ = std::move(oldLock);
+        setFilePath(old);
+        setEditLock(std::move(oldLock));
         return false;
     }
     emit stateChanged();

@@ -4,21 +4,19 @@
 #include <vector>
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include "core/records/Estrutura.h"
+#include "desktop/EditDocument.h"
 #include "qtadapter/FileEditLock.h"
-
-class QUndoStack;
 
 namespace spoolmar::pipebook {
 
-// One structures database being edited: its structures in file order, the file it
-// belongs to, the lock that keeps a second editor from changing it at the same time,
-// and the undo stack through which every change goes. Views learn of changes from the
+// One structures database being edited: its structures in file order, with the file,
+// the undo history and the lock that keeps a second editor from changing it at the
+// same time kept by the shared document base. Views learn of changes from the
 // signals; operations that fail tell the user themselves and return false.
-class StructureDocument : public QObject {
+class StructureDocument : public EditDocument {
     Q_OBJECT
 public:
     // Why the structures cannot be changed.
@@ -38,7 +36,6 @@ public:
     // No step when the values are those already stored.
     void editStructure(int row, const Estrutura& e);
     void removeStructures(QList<int> rows);
-    QUndoStack* undoStack() const { return undo_; }
 
     // Who edits: the name the lock shows to other editors, and whether they may change
     // databases at all (without that right nothing is locked, so nobody is kept out).
@@ -48,8 +45,7 @@ public:
     bool editingAllowed() const { return editingAllowed_; }
 
     // Absolute path of the file; empty for a database not yet saved.
-    const QString& fileName() const { return fileName_; }
-    bool isModified() const;
+    const QString& fileName() const { return filePath(); }
     bool isReadOnly() const { return readOnly() != ReadOnly::No; }
     ReadOnly readOnly() const;
     // Who holds the file when another editor does.
@@ -83,7 +79,6 @@ signals:
     void wasReset();
     // The file, its lock or the right to edit changed.
     void stateChanged();
-    void modifiedChanged(bool modified);
     // A change touched this row (after an undo or redo too): views show it.
     void rowTouched(int row);
 
@@ -92,9 +87,6 @@ private:
     std::unique_ptr<FileEditLock> lockFor(const QString& path);
 
     std::vector<Estrutura> list_;
-    QString fileName_;
-    std::unique_ptr<FileEditLock> lock_;
-    QUndoStack* undo_ = nullptr;
     QString holderName_;
     bool editingAllowed_ = true;
 };

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -311,7 +310,7 @@ void TfrmEstruturas::updateCommands()
 
 void TfrmEstruturas::updateCaption()
 {
-    QString name = doc_->fileName().isEmpty() ? qtr("Untitled") : QFileInfo(doc_->fileName()).fileName();
+    QString name = doc_->displayName(qtr("Untitled"));
     if (doc_->isReadOnly())
         name += QLatin1Char(' ') + qtr("(read-only)");
     setWindowTitle(name + QStringLiteral("[*] - ") + QString::fromStdString(title()));

@@ -68,20 +68,15 @@ QByteArray ShipDocument::hashOfFile(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-ShipDocument::ShipDocument(QObject* parent) : QObject(parent), undo_(new QUndoStack(this))
-{
-    connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
-}
+ShipDocument::ShipDocument(QObject* parent) : EditDocument(parent) {}
 
 ShipDocument::~ShipDocument() = default;
-
-bool ShipDocument::isModified() const { return !undo_->isClean(); }
 
 QString ShipDocument::fileName() const
 {
     if (state_ == State::NewShip)
         return qtr("New File");
-    return QString::fromStdString(xml_.fileName);
+    return filePath();
 }
 
 void ShipDocument::setUser(const Usuario& u)
@@ -117,7 +112,7 @@ void ShipDocument::endChange(const QString& text)
     before_.clear();
     std::string after = snapshot();
     if (after != before)
-        undo_->push(new ShipSnapshotCommand(*this, text, std::move(before), std::move(after)));
+        undoStack()->push(new ShipSnapshotCommand(*this, text, std::move(before), std::move(after)));
     emit shipChanged();
 }
 
@@ -160,13 +155,14 @@ void ShipDocument::newShip(const std::string& name)
     ship_.reset();
     ship_.nome = name;
     xml_ = XmlDocument();
+    setFilePath({});
     state_ = State::NewShip;
     readOnly_ = false;
     lockHeld_ = false;
-    editLock_.reset();
+    releaseEditLock();
     diskHash_.clear();
     before_.clear();
-    undo_->clear();
+    restartHistory(true);
     emit stateChanged();
     emit shipChanged();
 }
@@ -192,28 +188,29 @@ void ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
 {
     ship_ = std::move(loaded.ship);
     xml_ = std::move(loaded.xml);
+    setFilePath(QString::fromStdString(xml_.fileName));
     diskHash_ = loaded.diskHash;
     assignGroups(ship_);
     state_ = State::File;
     readOnly_ = true;
     lockHeld_ = false;
-    editLock_.reset();
+    releaseEditLock();
     // The document was read a moment ago: writing it with the new lock changes nothing else.
     if (editLock && !login().empty() && writeLock(ship_, xml_, login())) {
         readOnly_ = false;
         lockHeld_ = true;
-        editLock_ = std::move(editLock);
-        diskHash_ = hashOfFile(QString::fromStdString(xml_.fileName));
+        setEditLock(std::move(editLock));
+        diskHash_ = hashOfFile(filePath());
     }
     before_.clear();
-    undo_->clear();
+    restartHistory(true);
     emit stateChanged();
     emit shipChanged();
 }
 
 bool ShipDocument::lockBroken() const
 {
-    return lockHeld_ && editLock_ && !editLock_->stillHeld();
+    return lockHeld_ && editLock() && !editLock()->stillHeld();
 }
 
 bool ShipDocument::save(const QString& path)
@@ -228,7 +225,7 @@ bool ShipDocument::saveTo(const QString& path)
 {
     if (state_ == State::NoFile || readOnly_)
         return false;
-    const QString oldFile = QString::fromStdString(xml_.fileName);
+    const QString oldFile = filePath();
     const bool hadFile = state_ == State::File;
     const QString target = path.isEmpty() ? oldFile : path;
     if (target.isEmpty())
@@ -274,14 +271,14 @@ bool ShipDocument::saveTo(const QString& path)
     if (elsewhere) {
         if (hadFile && lockHeld_ && !lockBroken())
             setLockOnDisk(oldFile.toStdString(), login(), "");
-        if (editLock_)
-            editLock_->release();
-        editLock_ = std::move(targetLock);
+        releaseEditLock();
+        setEditLock(std::move(targetLock));
     }
+    setFilePath(target);
     diskHash_ = hashOfFile(target);
     state_ = State::File;
     lockHeld_ = !login().empty();
-    undo_->setClean();
+    setClean();
     emit stateChanged();
     return true;
 }
@@ -295,9 +292,7 @@ bool ShipDocument::releaseLock()
         if (ours)
             setLockOnDisk(xml_.fileName, login(), "");
     }
-    if (editLock_)
-        editLock_->release();
-    editLock_.reset();
+    releaseEditLock();
     lockHeld_ = false;
     return ours;
 }
@@ -306,13 +301,14 @@ void ShipDocument::clear()
 {
     ship_.reset();
     xml_ = XmlDocument();
+    setFilePath({});
     state_ = State::NoFile;
     readOnly_ = false;
     lockHeld_ = false;
-    editLock_.reset();
+    releaseEditLock();
     diskHash_.clear();
     before_.clear();
-    undo_->clear();
+    restartHistory(true);
     emit stateChanged();
     emit shipChanged();
 }

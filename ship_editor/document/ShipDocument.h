@@ -4,23 +4,21 @@
 #include <optional>
 #include <string>
 
-#include <QObject>
 #include <QString>
 
 #include "core/files/XmlDocument.h"
 #include "core/settings/Usuario.h"
 #include "core/ship/Navio.h"
+#include "desktop/EditDocument.h"
 #include "qtadapter/FileEditLock.h"
-
-class QUndoStack;
 
 namespace spoolmar::hullform {
 
-// The ship being edited, the file it belongs to with the lock held in it, and the undo
-// stack through which every change goes. A change replaces containers, reel types and
+// The ship being edited, with the lock value it holds in its file; the file, the undo
+// history and the lock file beside the ship are kept by the shared document base. A change replaces containers, reel types and
 // groups wholesale when it is undone or redone, so views find things again by name
 // after shipChanged and never keep pointers into the ship.
-class ShipDocument : public QObject {
+class ShipDocument : public EditDocument {
     Q_OBJECT
 public:
     enum class State { NoFile, NewShip, File };
@@ -32,10 +30,8 @@ public:
     State state() const { return state_; }
     bool hasShip() const { return state_ != State::NoFile; }
     bool isReadOnly() const { return readOnly_; }
-    bool isModified() const;
     // The file's path; the translated "New File" for a ship never saved.
     QString fileName() const;
-    QUndoStack* undoStack() const { return undo_; }
 
     // The user handed over by the shipment editor; none until the message arrived.
     void setUser(const Usuario& u);
@@ -102,7 +98,6 @@ signals:
     void shipChanged();
     // The file, the read-only state or the user changed.
     void stateChanged();
-    void modifiedChanged(bool modified);
 
 private:
     bool saveTo(const QString& path);
@@ -115,10 +110,8 @@ private:
     State state_ = State::NoFile;
     bool readOnly_ = false;
     bool lockHeld_ = false;
-    std::unique_ptr<FileEditLock> editLock_;
     QByteArray diskHash_;
     std::optional<Usuario> user_;
-    QUndoStack* undo_ = nullptr;
     std::string before_;
 };
 

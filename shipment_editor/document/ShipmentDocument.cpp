@@ -14,45 +14,31 @@
 namespace spoolmar {
 
 ShipmentDocument::ShipmentDocument(std::unique_ptr<Carregamento> shipment, bool saved, QObject* parent)
-    : QObject(parent), shipment_(std::move(shipment)), stack_(new QUndoStack(this))
+    : EditDocument(parent), shipment_(std::move(shipment))
 {
     for (const auto& c : shipment_->navio.containers)
         if (c)
             for (const auto& t : c->tramos())
                 track(t.get(), 0);
     refigureAll();
-    if (saved)
-        stack_->setClean();
-    else
-        stack_->resetClean();
-    shipment_->salvo = !isModified();
-    connect(stack_, &QUndoStack::indexChanged, this, [this](int) { stackMoved(); });
+    restartHistory(saved);
 }
 
 ShipmentDocument::~ShipmentDocument()
 {
     // The views are going too: nobody is told of the history's end.
     blockSignals(true);
-    stack_->disconnect(this);
-    stack_->clear();
+    undoStack()->disconnect(this);
+    undoStack()->clear();
 }
 
-bool ShipmentDocument::isModified() const { return !stack_->isClean(); }
-
-void ShipmentDocument::markSaved()
+void ShipmentDocument::markSaved(const QString& path)
 {
-    stack_->setClean();
-    shipment_->salvo = true;
-    emit modifiedChanged();
+    setFilePath(path);
+    setClean();
 }
 
-void ShipmentDocument::stackMoved()
-{
-    // Every change is a step of the history: it alone knows whether the
-    // shipment is back at the state that was saved.
-    shipment_->salvo = !isModified();
-    emit modifiedChanged();
-}
+void ShipmentDocument::markSaved() { setClean(); }
 
 const FillResult& ShipmentDocument::figures(int container) const
 {
@@ -153,7 +139,7 @@ bool ShipmentDocument::moveCard(int container, QPoint from, QPoint to)
 {
     if (from == to || !shipment_->navio.containerAt(container))
         return false;
-    stack_->push(new MoveCardCommand(*this, container, from, to));
+    undoStack()->push(new MoveCardCommand(*this, container, from, to));
     return true;
 }
 
@@ -171,7 +157,7 @@ bool ShipmentDocument::addSections(int container, const std::vector<SectionRecor
 {
     if (records.empty() || !shipment_->navio.containerAt(container))
         return false;
-    stack_->push(new AddSectionsCommand(*this, container, records, QString::fromUtf8(msgid)));
+    undoStack()->push(new AddSectionsCommand(*this, container, records, QString::fromUtf8(msgid)));
     return true;
 }
 
@@ -183,7 +169,7 @@ bool ShipmentDocument::removeSections(const std::vector<SectionId>& ids, const c
             present.push_back(id);
     if (present.empty())
         return false;
-    stack_->push(new RemoveSectionsCommand(*this, present, QString::fromUtf8(msgid)));
+    undoStack()->push(new RemoveSectionsCommand(*this, present, QString::fromUtf8(msgid)));
     return true;
 }
 
@@ -207,7 +193,7 @@ bool ShipmentDocument::moveSection(SectionId id, int container, int b)
     }
     auto* cmd = new MoveSectionCommand(*this, id, from, Place{container, to});
     cmd->setText(QStringLiteral(N_("Move Section")));
-    stack_->push(cmd);
+    undoStack()->push(cmd);
     return true;
 }
 
@@ -215,7 +201,7 @@ bool ShipmentDocument::editSection(SectionId id, const SectionRecord& value)
 {
     if (!section(id))
         return false;
-    stack_->push(new EditSectionCommand(*this, id, value));
+    undoStack()->push(new EditSectionCommand(*this, id, value));
     return true;
 }
 
@@ -223,13 +209,13 @@ bool ShipmentDocument::rename(const std::string& name)
 {
     if (name == shipment_->nome)
         return false;
-    stack_->push(new RenameCommand(*this, shipment_->nome, name));
+    undoStack()->push(new RenameCommand(*this, shipment_->nome, name));
     return true;
 }
 
 bool ShipmentDocument::setWells(const std::array<Poco, 10>& wells)
 {
-    stack_->push(new WellsCommand(*this, shipment_->pocos, wells));
+    undoStack()->push(new WellsCommand(*this, shipment_->pocos, wells));
     return true;
 }
 
@@ -237,7 +223,7 @@ bool ShipmentDocument::setSectionTypes(const std::array<TramoTipo, 10>& types)
 {
     if (types == shipment_->tipos)
         return false;
-    stack_->push(new SectionTypesCommand(*this, shipment_->tipos, types));
+    undoStack()->push(new SectionTypesCommand(*this, shipment_->tipos, types));
     return true;
 }
 
@@ -246,7 +232,7 @@ bool ShipmentDocument::configureContainer(int container, const ContainerSettings
     const Container* c = shipment_->navio.containerAt(container);
     if (!c)
         return false;
-    stack_->push(new ContainerStateCommand(*this, container, settingsOf(*c), settings));
+    undoStack()->push(new ContainerStateCommand(*this, container, settingsOf(*c), settings));
     return true;
 }
 
@@ -254,7 +240,7 @@ bool ShipmentDocument::importSections(const std::vector<SectionRecord>& records,
 {
     if (records.empty())
         return false;
-    stack_->push(new ImportSectionsCommand(*this, records, QString::fromUtf8(msgid)));
+    undoStack()->push(new ImportSectionsCommand(*this, records, QString::fromUtf8(msgid)));
     return true;
 }
 
@@ -265,7 +251,7 @@ bool ShipmentDocument::stowSection(int index, int container, int b)
         return false;
     const int n = target->numTramos();
     const int position = b < 0 || b >= n ? -1 : b;
-    stack_->push(new StowSectionCommand(*this, index, container, position));
+    undoStack()->push(new StowSectionCommand(*this, index, container, position));
     return true;
 }
 
@@ -274,7 +260,7 @@ bool ShipmentDocument::unstowSection(SectionId id)
     const Place from = placeOf(id);
     if (!from.valid())
         return false;
-    stack_->push(new UnstowSectionCommand(*this, id, from));
+    undoStack()->push(new UnstowSectionCommand(*this, id, from));
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <QObject>
 #include <QPoint>
 #include <QString>
 
@@ -14,9 +13,8 @@
 #include "core/records/Poco.h"
 #include "core/records/TramoTipo.h"
 #include "core/shipment/Carregamento.h"
+#include "desktop/EditDocument.h"
 #include "shipment_editor/document/SectionRecord.h"
-
-class QUndoStack;
 
 namespace spoolmar {
 
@@ -25,17 +23,16 @@ namespace spoolmar {
 // operations and the document tells the views what changed by its signals.
 // Sections are known by a SectionId that stays the same for as long as the
 // shipment is open, also across undo and redo.
-class ShipmentDocument : public QObject {
+class ShipmentDocument : public EditDocument {
     Q_OBJECT
 public:
-    // saved: the shipment equals its file (just read); a new shipment is modified
-    // until it is saved, whatever is undone.
+    // saved: the shipment equals its file (just read, see markSaved); a new shipment
+    // is modified until it is saved, whatever is undone.
     ShipmentDocument(std::unique_ptr<Carregamento> shipment, bool saved, QObject* parent = nullptr);
     ~ShipmentDocument() override;
 
     Carregamento& shipment() { return *shipment_; }
     const Carregamento& shipment() const { return *shipment_; }
-    QUndoStack* undoStack() const { return stack_; }
 
     // The fill calculation of container `container` as the shipment stands:
     // recomputed whenever a change reaches the container, before the change is
@@ -43,9 +40,10 @@ public:
     // pctVol, volume, altura, peso and its sections' mbrExcedido hold the same
     // figures. An empty result for an index out of range.
     const FillResult& figures(int container) const;
-    // Modified: the undo history is away from the state last saved (or read).
-    bool isModified() const;
-    // After a successful write: the state now on disk is the clean one.
+    // After a successful write to path (or a read from it): the state now on disk
+    // there is the clean one, and path the shipment's file.
+    void markSaved(const QString& path);
+    // The same for the file it already has.
     void markSaved();
 
     struct Place {
@@ -125,13 +123,10 @@ signals:
     // The not-yet-stowed list changed.
     void unstowedChanged();
     void nameChanged();
-    // The modified mark may have changed.
-    void modifiedChanged();
     // The container's figures (and its picture) were recomputed.
     void figuresChanged(int container);
 
 private:
-    void stackMoved();
     // Recomputes the container's figures; announced by announceFigures once the
     // change that caused it has been announced.
     void refigure(int container);
@@ -142,7 +137,6 @@ private:
     void forget(SectionId id);
 
     std::unique_ptr<Carregamento> shipment_;
-    QUndoStack* stack_;
     std::unordered_map<SectionId, Tramo*> byId_;
     std::unordered_map<const Tramo*, SectionId> ids_;
     SectionId nextId_ = 1;

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -161,6 +160,7 @@ TfrmCarregamento::TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const
         shipment->tipos[i].id = static_cast<int32_t>(i);
     }
     document_ = new spoolmar::ShipmentDocument(std::move(shipment), true, this);
+    document_->markSaved(path);
     buildWindow();
 }
 
@@ -176,7 +176,7 @@ TfrmCarregamento::~TfrmCarregamento()
 Carregamento& TfrmCarregamento::carregamento() { return document_->shipment(); }
 bool TfrmCarregamento::isModified() const { return document_->isModified(); }
 
-QString TfrmCarregamento::fileName() const { return QString::fromStdString(doc_.fileName); }
+QString TfrmCarregamento::fileName() const { return document_->filePath(); }
 
 void TfrmCarregamento::setSaveFileChooser(FileChooser chooser)
 {
@@ -419,7 +419,7 @@ void TfrmCarregamento::retranslate()
 void TfrmCarregamento::refreshHeader()
 {
     // The file's name tells windows apart; the whole path is in the Window menu's tip.
-    QString caption = fileName().isEmpty() ? qtr("New Shipment") : QFileInfo(fileName()).fileName();
+    QString caption = document_->displayName(qtr("New Shipment"));
     if (isModified())
         caption += QLatin1Char('*');
     setWindowTitle(caption);
@@ -577,7 +577,7 @@ bool TfrmCarregamento::writeTo(const std::string& path)
     const spoolmar::SaveResult saved = writeShipment(carregamento(), doc_);
     const bool ok = static_cast<bool>(saved);
     if (ok)
-        document_->markSaved();
+        document_->markSaved(QString::fromStdString(path));
     qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << QString::fromStdString(path);
     if (!ok) {
         // The file on disk is untouched; keep the name the shipment had.

@@ -158,7 +158,6 @@ TEST(ShipmentFile, SectionsNamingWhatIsNotThereStopTheReading)
         XmlDocument doc;
         doc.fileName = dataFile(f);
         EXPECT_FALSE(readShipment(s, doc)) << f;
-        EXPECT_FALSE(s.salvo);
         // The section before the bad one is there, the rest are not.
         EXPECT_EQ(nums(*s.navio.containerAt(1)), "1") << f;
         EXPECT_EQ(s.navio.containerAt(0)->numTramos(), 0) << f;
@@ -212,7 +211,6 @@ TEST(ShipmentFile, FailedWriteKeepsTheFileAndTheShipmentUnsaved)
     for (const std::string& path : {dir.path.string(), dir.file("blocked") + "/v.vdf"}) {
         doc.fileName = path;
         EXPECT_FALSE(writeShipment(b.s, doc)) << path;
-        EXPECT_FALSE(b.s.salvo);
         EXPECT_EQ(doc.toString(), inMemory);
     }
     EXPECT_EQ(readFile(dir.file("v.vdf")), saved);

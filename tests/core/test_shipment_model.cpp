@@ -45,7 +45,6 @@ TEST(ShipmentModel, NewShipment)
     Fixture f;
     const Carregamento& s = *f.s;
     EXPECT_EQ(s.nome, "");
-    EXPECT_FALSE(s.salvo);
     EXPECT_EQ(s.navio.containerAt(1), f.ship.containerAt(1));
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(s.pocos[static_cast<size_t>(i)].id, i);

@@ -424,7 +424,7 @@ private slots:
         QVERIFY(w->windowTitle().endsWith('*'));
         stack->undo();
         QVERIFY(!w->windowTitle().endsWith('*'));
-        QVERIFY(w->carregamento().salvo);
+        QVERIFY(!w->isModified());
         stack->redo();
         QVERIFY(w->save());
         QVERIFY(!w->windowTitle().endsWith('*'));

@@ -1,0 +1,166 @@
+// The three editors' documents share one meaning of "modified": the undo history's
+// distance from the state last written. Each row drives one program's document
+// through the same road: save, edit, undo to the save, save again, undo past it.
+#include <functional>
+#include <memory>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "core/files/ShipmentFile.h"
+#include "core/files/XmlDocument.h"
+#include "pipebook/document/StructureDocument.h"
+#include "ship_editor/document/ShipDocument.h"
+#include "shipment_editor/document/ShipmentDocument.h"
+
+using namespace spoolmar;
+
+namespace {
+
+// One program's document with the two things the road needs of it.
+struct Subject {
+    std::unique_ptr<EditDocument> doc;
+    std::function<bool(int)> edit;  // an edit that makes the content differ (n tells them apart)
+    std::function<bool()> save;     // writes to the document's file as the program does
+};
+
+Subject shipmentSubject(const QString& path)
+{
+    Navio ship;
+    ship.nome = "Vessel";
+    auto doc = std::make_unique<ShipmentDocument>(std::make_unique<Carregamento>(ship), false);
+    ShipmentDocument* d = doc.get();
+    Subject s;
+    s.edit = [d](int n) { return d->rename("Shipment " + std::to_string(n)); };
+    s.save = [d, path] {
+        XmlDocument xml;
+        xml.fileName = path.toStdString();
+        if (!writeShipment(d->shipment(), xml))
+            return false;
+        d->markSaved(path);
+        return true;
+    };
+    s.doc = std::move(doc);
+    return s;
+}
+
+Subject shipSubject(const QString& path)
+{
+    auto doc = std::make_unique<hullform::ShipDocument>();
+    hullform::ShipDocument* d = doc.get();
+    d->newShip("Vessel");
+    Subject s;
+    s.edit = [d](int n) { return d->change(QStringLiteral("Rename"), [n](Navio& ship) { ship.nome = "V" + std::to_string(n); }); };
+    bool first = true;
+    s.save = [d, path, first]() mutable {
+        // Save As the first time (a new ship has no file yet), Save after that.
+        const bool ok = d->save(first ? path : QString());
+        first = false;
+        return ok;
+    };
+    s.doc = std::move(doc);
+    return s;
+}
+
+Subject structuresSubject(const QString& path)
+{
+    auto doc = std::make_unique<pipebook::StructureDocument>();
+    pipebook::StructureDocument* d = doc.get();
+    d->newDatabase(path);
+    Subject s;
+    s.edit = [d](int n) {
+        Estrutura e;
+        e.cod = "FL-" + std::to_string(n);
+        e.diamExt = 200;
+        e.diamInt = 150;
+        e.mbr = 1500;
+        e.pCheia = 60;
+        e.pVazia = 50;
+        const int before = d->count();
+        d->addStructure(e);
+        return d->count() == before + 1;
+    };
+    s.save = [d] { return d->save(); };
+    s.doc = std::move(doc);
+    return s;
+}
+
+using Factory = Subject (*)(const QString&);
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Factory)
+
+class TestEditDocuments : public QObject {
+    Q_OBJECT
+private slots:
+    void modifiedFollowsTheSavePoint_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Spoolmar shipment") << &shipmentSubject << QStringLiteral("s.vdf");
+        QTest::newRow("Hullform ship") << &shipSubject << QStringLiteral("s.vdn");
+        QTest::newRow("Pipebook structures") << &structuresSubject << QStringLiteral("s.xml");
+    }
+
+    void modifiedFollowsTheSavePoint()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(file);
+        Subject s = make(path);
+        EditDocument& doc = *s.doc;
+        QUndoStack& stack = *doc.undoStack();
+        QSignalSpy flips(&doc, &EditDocument::modifiedChanged);
+        auto lastFlip = [&flips] { return flips.isEmpty() ? QVariant() : flips.takeLast().at(0); };
+
+        QVERIFY(s.save());
+        QVERIFY(!doc.isModified());
+        QCOMPARE(QFileInfo(doc.filePath()).fileName(), file);
+        QCOMPARE(doc.displayName(QStringLiteral("untitled")), file);
+        flips.clear();
+
+        // An edit marks it; undoing back to the save point clears the mark.
+        QVERIFY(s.edit(1));
+        QVERIFY(doc.isModified());
+        QCOMPARE(lastFlip(), QVariant(true));
+        QVERIFY(s.edit(2));
+        QVERIFY(flips.isEmpty());  // already modified: no flip
+        stack.undo();
+        QVERIFY(doc.isModified());
+        stack.undo();
+        QVERIFY(!doc.isModified());
+        QCOMPARE(lastFlip(), QVariant(false));
+
+        // Redo and save: the save point moves there, and undoing past it marks it again.
+        stack.redo();
+        QVERIFY(doc.isModified());
+        QVERIFY(s.save());
+        QVERIFY(!doc.isModified());
+        flips.clear();
+        stack.undo();
+        QVERIFY(doc.isModified());
+        QCOMPARE(lastFlip(), QVariant(true));
+        stack.redo();
+        QVERIFY(!doc.isModified());
+
+        // Undo past the save, then a new edit: the saved state cannot be reached again.
+        stack.undo();
+        QVERIFY(s.edit(3));
+        while (stack.canUndo()) {
+            stack.undo();
+            QVERIFY(doc.isModified());
+        }
+        while (stack.canRedo()) {
+            stack.redo();
+            QVERIFY(doc.isModified());
+        }
+    }
+};
+
+QTEST_MAIN(TestEditDocuments)
+#include "tst_edit_documents.moc"
