@@ -13,6 +13,7 @@
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
 #include "qtadapter/QtTranslation.h"
+#include "qtadapter/ReportText.h"
 
 namespace spoolmar::hullform {
 
@@ -65,7 +66,7 @@ TfrmCarrTipo::TfrmCarrTipo(QWidget* parent) : QDialog(parent)
 
 void TfrmCarrTipo::retranslate()
 {
-    setWindowTitle(qtr("  Reel Type Data"));
+    setWindowTitle(qtr("Reel Type Data"));
     lblName_->setText(qtr("Name"));
     lblLargura_->setText(qtr("Width (mm)"));
     lblDiamInt_->setText(qtr("Internal Diameter (mm)"));
@@ -88,13 +89,27 @@ void TfrmCarrTipo::load(const CarretelTipo& t)
 
 bool TfrmCarrTipo::check()
 {
-    const auto largura = number(txtCarrLargura), diamInt = number(txtCarrDiamInt), diamExt = number(txtCarrDiamExt),
-               peso = number(txtCarrPeso), cap = number(txtCarrCapacidade);
-    if (!largura || !diamInt || !diamExt || !peso || !cap || *diamInt < 0 || *diamExt <= 0 || *largura <= 0 ||
-        *peso < 0 || *cap < 0) {
-        reportMessage("Invalid floating point numbers!", MsgIcon::Error);
-        return false;
+    // In the form's order, each with the least it accepts: the first refused field is
+    // named and gets the focus.
+    const struct {
+        QLineEdit* edit;
+        QLabel* label;
+        bool above;  // strictly above 0
+    } needs[] = {{txtCarrLargura, lblLargura_, true},
+                 {txtCarrDiamInt, lblDiamInt_, false},
+                 {txtCarrDiamExt, lblDiamExt_, true},
+                 {txtCarrPeso, lblPeso_, false},
+                 {txtCarrCapacidade, lblCapacidade_, false}};
+    for (const auto& n : needs) {
+        const auto v = number(n.edit);
+        if (!v || *v < 0 || (n.above && *v == 0)) {
+            reportFieldMessage("Invalid floating point numbers!", n.label->text(), MsgIcon::Error);
+            n.edit->setFocus();
+            n.edit->selectAll();
+            return false;
+        }
     }
+    const auto diamInt = number(txtCarrDiamInt), diamExt = number(txtCarrDiamExt);
     if (*diamExt < *diamInt) {
         reportMessage("External diameter must be bigger than internal diameter.", MsgIcon::Error);
         return false;
