@@ -129,16 +129,23 @@ bool TfrmCarrTipo::check()
     const std::pair<const char*, QLineEdit*> fields[] = {{"largura", txtCarrLargura}, {"diamInt", txtCarrDiamInt},
                                                          {"diamExt", txtCarrDiamExt}, {"pCont", txtCarrPeso},
                                                          {"cap", txtCarrCapacidade}};
+    auto captionOf = [this](const QLineEdit* e) {
+        return (e == txtCarrLargura   ? lblLargura_
+                : e == txtCarrDiamInt ? lblDiamInt_
+                : e == txtCarrDiamExt ? lblDiamExt_
+                : e == txtCarrPeso    ? lblPeso_
+                                      : lblCapacidade_)
+            ->text();
+    };
     for (const spoolmar::RuleBreach& b : spoolmar::validate(candidate))
         for (const auto& [field, e] : fields)
             if (b.field == field) {
-                const auto* label = qobject_cast<QLabel*>(
-                    e == txtCarrLargura   ? lblLargura_
-                    : e == txtCarrDiamInt ? lblDiamInt_
-                    : e == txtCarrDiamExt ? lblDiamExt_
-                    : e == txtCarrPeso    ? lblPeso_
-                                          : lblCapacidade_);
-                spoolmar::reportBreach(b, label->text());
+                // A bound that is another field of the form is named with its value.
+                QString otherCaption;
+                for (const auto& [otherField, other] : fields)
+                    if (b.other == otherField)
+                        otherCaption = captionOf(other);
+                spoolmar::reportBreach(b, captionOf(e), otherCaption);
                 e->setFocus();
                 e->selectAll();
                 return false;

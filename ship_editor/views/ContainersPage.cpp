@@ -413,7 +413,12 @@ void ContainersPage::confirm()
         for (const RuleBreach& b : validate(v))
             for (const auto& [field, e] : fields)
                 if (b.field == field && e->isVisibleTo(this)) {
-                    reportBreach(b, captionOf(e));
+                    // A bound that is another field shown on the page is named with its value.
+                    QString otherCaption;
+                    for (const auto& [otherField, other] : fields)
+                        if (b.other == otherField && other->isVisibleTo(this))
+                            otherCaption = captionOf(other);
+                    reportBreach(b, captionOf(e), otherCaption);
                     e->setFocus();
                     e->selectAll();
                     return;

@@ -117,7 +117,7 @@ private slots:
         QTest::newRow("height 0") << "Basket 1" << "txtContAltura" << "0" << invalid;
         // Nothing fits between equal diameters.
         QTest::newRow("equal diameters") << "Basket 1" << "txtContDiamExt" << "3000"
-                                         << "Internal Diameter (mm) must be below 3000.";
+                                         << "Internal Diameter (mm) must be below External Diameter (mm) (3000).";
         QTest::newRow("X 1e300") << "Basket 1" << "txtContX" << "1e300" << "X (m) must be 1000 or less.";
         QTest::newRow("negative hub increase") << "Reel A" << "txtContRedDiamInt" << "-3000"
                                                << "Int Diam Incr (mm) must be 0 or more.";
@@ -314,7 +314,7 @@ private slots:
         QTest::newRow("inner 0") << QStringList{"T", "2500", "0", "4000", "0", "0"}
                                  << "Internal Diameter (mm) must be greater than 0.";
         QTest::newRow("equal diameters") << QStringList{"T", "2500", "4000", "4000", "1", "1"}
-                                         << "Internal Diameter (mm) must be below 4000.";
+                                         << "Internal Diameter (mm) must be below External Diameter (mm) (4000).";
         QTest::newRow("capacity 0") << QStringList{"T", "2500", "2000", "4000", "0", "0"}
                                     << "Capacity (kg) must be greater than 0.";
         QTest::newRow("width 1e9") << QStringList{"T", "1e9", "2000", "4000", "1", "1"}
