@@ -12,6 +12,9 @@ namespace {
 
 QString number(double v) { return QString::fromStdString(formatReal(v)); }
 
+// Bounds made of another field's value.
+bool boundIsOther(BreachKind kind) { return kind == BreachKind::NotBelow || kind == BreachKind::AboveOther; }
+
 QString elementName(const std::string& element)
 {
     if (element == "structure") return qtr("structure");
@@ -27,8 +30,12 @@ QString elementName(const std::string& element)
 
 }  // namespace
 
-const char* breachMessageId(BreachKind kind)
+const char* breachMessageId(BreachKind kind, bool namesOther)
 {
+    if (namesOther && kind == BreachKind::NotBelow)
+        return "%1 must be below %2 (%3).";
+    if (namesOther && kind == BreachKind::AboveOther)
+        return "%1 must not exceed %2 (%3).";
     switch (kind) {
     case BreachKind::Blank: return "%1 must not be blank.";
     case BreachKind::Duplicate: return "%1 is already used by another one (letter case and blanks ignored).";
@@ -44,8 +51,10 @@ const char* breachMessageId(BreachKind kind)
     return "%1 is not a finite number.";
 }
 
-QString breachSentence(const RuleBreach& b, const QString& caption)
+QString breachSentence(const RuleBreach& b, const QString& caption, const QString& otherCaption)
 {
+    if (!otherCaption.isEmpty() && boundIsOther(b.kind))
+        return qtr(breachMessageId(b.kind, true)).arg(caption, otherCaption, number(b.limit));
     QString text = qtr(breachMessageId(b.kind)).arg(caption);
     switch (b.kind) {
     case BreachKind::BelowMinimum:
@@ -57,9 +66,10 @@ QString breachSentence(const RuleBreach& b, const QString& caption)
     }
 }
 
-void reportBreach(const RuleBreach& b, const QString& caption)
+void reportBreach(const RuleBreach& b, const QString& caption, const QString& otherCaption)
 {
-    reportText(breachMessageId(b.kind), breachSentence(b, caption), MsgIcon::Error);
+    const bool namesOther = !otherCaption.isEmpty() && boundIsOther(b.kind);
+    reportText(breachMessageId(b.kind, namesOther), breachSentence(b, caption, otherCaption), MsgIcon::Error);
 }
 
 QString breachLine(const RuleBreach& b)

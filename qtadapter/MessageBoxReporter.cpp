@@ -20,5 +20,7 @@ void MessageBoxReporter::report(const Message& m)
         qCInfo(logErrors).noquote() << "notice:" << QString::fromStdString(m.id);
     QMessageBox box(icon, QString::fromStdString(m.caption), QString::fromStdString(m.text),
                     QMessageBox::Ok, parent_.data());
+    if (!m.detail.empty())
+        box.setInformativeText(QString::fromStdString(m.detail));
     box.exec();
 }

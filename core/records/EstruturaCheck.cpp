@@ -36,13 +36,22 @@ std::optional<EstruturaFault> checkEstrutura(const Estrutura& e, std::span<const
         if (field == F::DiamInt && value >= e.diamExt)
             return EstruturaFault{EstruturaProblem::InnerNotBelowOuter, field};
     }
-    const std::pair<const char*, F> names[] = {{"diamExt", F::DiamExt}, {"diamInt", F::DiamInt}, {"mbr", F::Mbr},
-                                               {"pCheia", F::PCheia},   {"pVazia", F::PVazia},   {"pCheiaAg", F::PCheiaAg},
-                                               {"pVaziaAg", F::PVaziaAg}};
     for (const RuleBreach& b : validate(e))
-        for (const auto& [name, field] : names)
-            if (b.field == name)
-                return EstruturaFault{EstruturaProblem::BreaksRule, field};
+        if (const auto field = estruturaFieldOf(b.field))
+            return EstruturaFault{EstruturaProblem::BreaksRule, *field};
+    return std::nullopt;
+}
+
+std::optional<EstruturaField> estruturaFieldOf(std::string_view attribute)
+{
+    using F = EstruturaField;
+    const std::pair<std::string_view, F> names[] = {{"diamExt", F::DiamExt}, {"diamInt", F::DiamInt},
+                                                    {"mbr", F::Mbr},         {"pCheia", F::PCheia},
+                                                    {"pVazia", F::PVazia},   {"pCheiaAg", F::PCheiaAg},
+                                                    {"pVaziaAg", F::PVaziaAg}};
+    for (const auto& [name, field] : names)
+        if (attribute == name)
+            return field;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "core/records/Estrutura.h"
 
@@ -29,5 +30,9 @@ struct EstruturaFault {
 // The first fault of e (codes compared trimmed and without regard to letter case), in the order of the fields, as it would be stored in `list` at
 // position `self` (-1 for a new structure: every entry of the list is another one).
 std::optional<EstruturaFault> checkEstrutura(const Estrutura& e, std::span<const Estrutura> list, int self);
+
+// The figure a structure's attribute name (as the files and the validity rules name
+// it: "pCheia", "diamExt", ...) stands for; none for other names.
+std::optional<EstruturaField> estruturaFieldOf(std::string_view attribute);
 
 }  // namespace spoolmar

@@ -3,13 +3,15 @@
 
 enum class MsgIcon { None, Error, Warning, Information };
 
-// A message for the user: the untranslated id, the text as shown, the icon
-// and the caption of the box.
+// A message for the user: the untranslated id, the text as shown, the icon,
+// the caption of the box and an optional second line under the text (what the
+// message is about, e.g. the field it refuses).
 struct Message {
     std::string id;
     std::string text;
     MsgIcon icon = MsgIcon::Error;
     std::string caption;
+    std::string detail = {};
 };
 
 // The library never shows a window: it hands its messages to the reporter of

@@ -330,9 +330,12 @@ void TfrmEstrutura::accept()
             text = qtr("The inner diameter must be smaller than the outer diameter.");
             break;
         case EstruturaProblem::BreaksRule:
+            // The breach of the field refused; its bound may be another field, named too.
             for (const RuleBreach& b : validate(e))
-                if (text.isEmpty())
-                    text = breachSentence(b, fieldName(fault->field));
+                if (text.isEmpty() && estruturaFieldOf(b.field) == fault->field) {
+                    const auto other = estruturaFieldOf(b.other);
+                    text = breachSentence(b, fieldName(fault->field), other ? fieldName(*other) : QString());
+                }
             break;
         }
         refuse(fault->field, text);

@@ -13,6 +13,7 @@
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
 #include "qtadapter/QtTranslation.h"
+#include "qtadapter/ReportText.h"
 
 namespace spoolmar::hullform {
 
@@ -65,7 +66,7 @@ TfrmCarrTipo::TfrmCarrTipo(QWidget* parent) : QDialog(parent)
 
 void TfrmCarrTipo::retranslate()
 {
-    setWindowTitle(qtr("  Reel Type Data"));
+    setWindowTitle(qtr("Reel Type Data"));
     lblName_->setText(qtr("Name"));
     lblLargura_->setText(qtr("Width (mm)"));
     lblDiamInt_->setText(qtr("Internal Diameter (mm)"));
@@ -88,13 +89,27 @@ void TfrmCarrTipo::load(const CarretelTipo& t)
 
 bool TfrmCarrTipo::check()
 {
-    const auto largura = number(txtCarrLargura), diamInt = number(txtCarrDiamInt), diamExt = number(txtCarrDiamExt),
-               peso = number(txtCarrPeso), cap = number(txtCarrCapacidade);
-    if (!largura || !diamInt || !diamExt || !peso || !cap || *diamInt < 0 || *diamExt <= 0 || *largura <= 0 ||
-        *peso < 0 || *cap < 0) {
-        reportMessage("Invalid floating point numbers!", MsgIcon::Error);
-        return false;
+    // In the form's order, each with the least it accepts: the first refused field is
+    // named and gets the focus.
+    const struct {
+        QLineEdit* edit;
+        QLabel* label;
+        bool above;  // strictly above 0
+    } needs[] = {{txtCarrLargura, lblLargura_, true},
+                 {txtCarrDiamInt, lblDiamInt_, false},
+                 {txtCarrDiamExt, lblDiamExt_, true},
+                 {txtCarrPeso, lblPeso_, false},
+                 {txtCarrCapacidade, lblCapacidade_, false}};
+    for (const auto& n : needs) {
+        const auto v = number(n.edit);
+        if (!v || *v < 0 || (n.above && *v == 0)) {
+            reportFieldMessage("Invalid floating point numbers!", n.label->text(), MsgIcon::Error);
+            n.edit->setFocus();
+            n.edit->selectAll();
+            return false;
+        }
     }
+    const auto diamInt = number(txtCarrDiamInt), diamExt = number(txtCarrDiamExt);
     if (*diamExt < *diamInt) {
         reportMessage("External diameter must be bigger than internal diameter.", MsgIcon::Error);
         return false;
@@ -114,16 +129,23 @@ bool TfrmCarrTipo::check()
     const std::pair<const char*, QLineEdit*> fields[] = {{"largura", txtCarrLargura}, {"diamInt", txtCarrDiamInt},
                                                          {"diamExt", txtCarrDiamExt}, {"pCont", txtCarrPeso},
                                                          {"cap", txtCarrCapacidade}};
+    auto captionOf = [this](const QLineEdit* e) {
+        return (e == txtCarrLargura   ? lblLargura_
+                : e == txtCarrDiamInt ? lblDiamInt_
+                : e == txtCarrDiamExt ? lblDiamExt_
+                : e == txtCarrPeso    ? lblPeso_
+                                      : lblCapacidade_)
+            ->text();
+    };
     for (const spoolmar::RuleBreach& b : spoolmar::validate(candidate))
         for (const auto& [field, e] : fields)
             if (b.field == field) {
-                const auto* label = qobject_cast<QLabel*>(
-                    e == txtCarrLargura   ? lblLargura_
-                    : e == txtCarrDiamInt ? lblDiamInt_
-                    : e == txtCarrDiamExt ? lblDiamExt_
-                    : e == txtCarrPeso    ? lblPeso_
-                                          : lblCapacidade_);
-                spoolmar::reportBreach(b, label->text());
+                // A bound that is another field of the form is named with its value.
+                QString otherCaption;
+                for (const auto& [otherField, other] : fields)
+                    if (b.other == otherField)
+                        otherCaption = captionOf(other);
+                spoolmar::reportBreach(b, captionOf(e), otherCaption);
                 e->setFocus();
                 e->selectAll();
                 return false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <vector>
 
 #include <QAction>
 #include <QFormLayout>
@@ -24,6 +26,7 @@
 #include "core/support/Translation.h"
 #include "core/support/Text.h"
 #include "qtadapter/QtTranslation.h"
+#include "qtadapter/ReportText.h"
 #include "ship_editor/document/ShipDocument.h"
 #include "ship_editor/forms/TfrmCarrTipo.h"
 
@@ -289,33 +292,68 @@ void ContainersPage::removeContainer()
     updateEnabled();
 }
 
+QString ContainersPage::captionOf(const QLineEdit* e) const
+{
+    for (const QLabel* l : labels_)
+        if (l && l->buddy() == e)
+            return l->text();
+    return e->objectName();
+}
+
+void ContainersPage::refuseField(const char* msgid, QLineEdit* e)
+{
+    reportFieldMessage(msgid, captionOf(e), MsgIcon::Error);
+    e->setFocus();
+    e->selectAll();
+}
+
 void ContainersPage::confirm()
 {
     const Container* c = doc_.ship().findContainer(selected_);
     if (!c || doc_.isReadOnly())
         return;
     const bool reel = c->tipo == kReel;
+    // The fields in the form's order, each with the least it accepts; the first refused
+    // one is named and gets the focus.
+    struct Need {
+        QLineEdit* edit;
+        double least;
+        bool above;  // strictly above `least`
+    };
+    constexpr double any = -std::numeric_limits<double>::infinity();
+    std::vector<Need> needs = {{txtContX, any, false},          {txtContY, any, false},
+                               {txtContFatPeso, any, false},    {txtContFatVol, any, false},
+                               {txtContRedDiamInt, any, false}, {txtContRedDiamExt, any, false}};
+    if (reel)
+        needs.insert(needs.end(), {{txtContRedLeft, any, false},
+                                   {txtContRedRight, any, false},
+                                   {txtContAlturaSup, any, false}});
+    else
+        needs.insert(needs.end(), {{txtContAltura, 0, true},
+                                   {txtContDiamInt, 0, false},
+                                   {txtContDiamExt, 0, true},
+                                   {txtContPeso, 0, false},
+                                   {txtContCapacidade, 0, false}});
+    for (const Need& n : needs) {
+        const auto v = number(n.edit);
+        if (!v || *v < n.least || (n.above && *v == n.least)) {
+            refuseField("Invalid floating point numbers!", n.edit);
+            return;
+        }
+    }
     const auto x = number(txtContX), y = number(txtContY), redInt = number(txtContRedDiamInt),
                redExt = number(txtContRedDiamExt), fatPeso = number(txtContFatPeso), fatVol = number(txtContFatVol);
-    bool valid = x && y && redInt && redExt && fatPeso && fatVol;
     std::optional<double> altSup, left, right, diamInt, diamExt, altura, peso, cap;
     if (reel) {
         altSup = number(txtContAlturaSup);
         left = number(txtContRedLeft);
         right = number(txtContRedRight);
-        valid = valid && altSup && left && right;
     } else {
         diamInt = number(txtContDiamInt);
         diamExt = number(txtContDiamExt);
         altura = number(txtContAltura);
         peso = number(txtContPeso);
         cap = number(txtContCapacidade);
-        valid = valid && diamInt && diamExt && altura && peso && cap && *diamInt >= 0 && *diamExt > 0 && *altura > 0 &&
-                *peso >= 0 && *cap >= 0;
-    }
-    if (!valid) {
-        reportMessage("Invalid floating point numbers!", MsgIcon::Error);
-        return;
     }
     if (!reel && *diamExt < *diamInt) {
         reportMessage("External diameter must be bigger than internal diameter.", MsgIcon::Error);
@@ -372,11 +410,12 @@ void ContainersPage::confirm()
         for (const RuleBreach& b : validate(v))
             for (const auto& [field, e] : fields)
                 if (b.field == field && e->isVisibleTo(this)) {
-                    QString caption = QString::fromStdString(b.field);
-                    for (QLabel* l : labels_)
-                        if (l && l->buddy() == e)
-                            caption = l->text();
-                    reportBreach(b, caption);
+                    // A bound that is another field shown on the page is named with its value.
+                    QString otherCaption;
+                    for (const auto& [otherField, other] : fields)
+                        if (b.other == otherField && other->isVisibleTo(this))
+                            otherCaption = captionOf(other);
+                    reportBreach(b, captionOf(e), otherCaption);
                     e->setFocus();
                     e->selectAll();
                     return;

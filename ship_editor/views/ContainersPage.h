@@ -88,6 +88,10 @@ public:
     QAction* ActCarrEditar = nullptr;
 
 private:
+    // The caption under which the form shows a field.
+    QString captionOf(const QLineEdit* e) const;
+    // Refuses the field's value: the message names the field, the field gets the focus.
+    void refuseField(const char* msgid, QLineEdit* e);
     void build();
     void fillLists();
     void showContainer();

@@ -183,6 +183,7 @@ void TfrmTramo::buildForm()
 
     preview = new TramoView(&work_, this, 0, 0);
     preview->setObjectName(QStringLiteral("preview"));
+    preview->blankWithoutStructure = true;
     preview->setFixedSize(preview->size());
 
     auto* fields = new QGridLayout;
@@ -348,11 +349,11 @@ void TfrmTramo::prepareNew(const Carregamento& shipment, const BDEstruturas& db,
     prepare(shipment, db, cont, nullptr);
     captionId_ = "New Section";
     setWindowTitle(qtr(captionId_));
-    // The working copy starts with the first structure of the database, the first
-    // well and type, and zeros; the form shows no structure until one is chosen.
+    // The working copy starts with no structure, the first well and type, and zeros;
+    // the preview stays empty until a structure is chosen.
     work_ = Tramo{};
     work_.cont = cont;
-    work_.est = const_cast<Estrutura*>(db.estruturaAt(0));
+    work_.est = nullptr;
     work_.poco = const_cast<Poco*>(&shipment.pocos[0]);
     work_.tipo = const_cast<TramoTipo*>(&shipment.tipos[0]);
     previewEnabled_ = true;

@@ -99,10 +99,10 @@ PackingImport importPackingList(ShipmentDocument& doc, const BDEstruturas& db, c
     return result;
 }
 
-void runImportPackingList(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
+void runImportPackingList(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db, const QString& startFolder)
 {
     const QString title = QString::fromStdString(appTitle());
-    const QString path = QFileDialog::getOpenFileName(parent, qtr("Import Packing List"), QString(),
+    const QString path = QFileDialog::getOpenFileName(parent, qtr("Import Packing List"), startFolder,
                                                       qtr("Packing lists (*.csv);;All files (*)"));
     if (path.isEmpty())
         return;

@@ -29,6 +29,8 @@ PackingImport importPackingList(ShipmentDocument& doc, const BDEstruturas& db, c
 
 // File > Import Packing List...: the list chosen by the user, with a message for
 // what went wrong or was left out.
-void runImportPackingList(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db);
+// The file dialog starts in startFolder.
+void runImportPackingList(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
+                          const QString& startFolder = QString());
 
 } // namespace spoolmar

@@ -116,13 +116,13 @@ void planUnstowed(QWidget* parent, ShipmentDocument& doc)
 
 } // namespace
 
-void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db)
+void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db, const QString& startFolder)
 {
     if (!doc.shipment().naoEstivados.empty()) {
         planUnstowed(parent, doc);
         return;
     }
-    const QString path = QFileDialog::getOpenFileName(parent, qtr("Plan Load"), QString(),
+    const QString path = QFileDialog::getOpenFileName(parent, qtr("Plan Load"), startFolder,
                                                       qtr("Packing lists (*.csv);;All files (*)"));
     if (path.isEmpty())
         return;

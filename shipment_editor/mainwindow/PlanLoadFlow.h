@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 class BDEstruturas;
 class QWidget;
@@ -18,6 +19,8 @@ void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, co
 // Plan Load...: a packing list chosen by the user is planned onto the shipment,
 // with progress and Cancel while it takes, shown as a plan before it is applied,
 // and applied as one undoable step.
-void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db);
+// The file dialog starts in startFolder.
+void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
+                 const QString& startFolder = QString());
 
 } // namespace spoolmar

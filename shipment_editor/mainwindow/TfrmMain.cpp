@@ -163,13 +163,19 @@ void TfrmMain::createActions()
     make(ActFechar, "ActFechar", &TfrmMain::fechar);
     make(ActFecharTodos, "ActFecharTodos", &TfrmMain::fecharTodos);
     make(ActImprimir, "ActImprimir", &TfrmMain::imprimir);
-    make(ActPlanLoad, "ActPlanLoad", [this] {
+    // Packing lists travel with their shipment: start in its folder, or where the ships
+    // are while it has no file yet.
+    auto listFolder = [this](const TfrmCarregamento* w) {
+        return w->fileName().isEmpty() ? QString::fromStdString(ctl_.paths.navios)
+                                       : QFileInfo(w->fileName()).absolutePath();
+    };
+    make(ActPlanLoad, "ActPlanLoad", [this, listFolder] {
         if (TfrmCarregamento* w = activeShipment())
-            spoolmar::runPlanLoad(this, w->document(), ctl_.estruturas);
+            spoolmar::runPlanLoad(this, w->document(), ctl_.estruturas, listFolder(w));
     });
-    make(ActImportPackingList, "ActImportPackingList", [this] {
+    make(ActImportPackingList, "ActImportPackingList", [this, listFolder] {
         if (TfrmCarregamento* w = activeShipment())
-            spoolmar::runImportPackingList(this, w->document(), ctl_.estruturas);
+            spoolmar::runImportPackingList(this, w->document(), ctl_.estruturas, listFolder(w));
     });
     make(ActSair, "ActSair", &TfrmMain::sair);
     dialogs_ = new spoolmar::ShipmentDialogs(this, ctl_.estruturas);

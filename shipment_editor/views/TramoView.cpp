@@ -178,8 +178,11 @@ void TramoView::refreshView(const QString& warning, int warningSize, bool warnin
     warningBold_ = warningBold;
 
     // What the view shows is settled at once; the pixels follow when it is on screen.
+    const bool blank = blankWithoutStructure && !t.est;
     topColor_ = Qt::black;
-    if (t.mbrExcedido) {
+    if (blank) {
+        topText_.clear();
+    } else if (t.mbrExcedido) {
         topText_ = warning;
         topColor_ = kWarning;
     } else {
@@ -188,13 +191,13 @@ void TramoView::refreshView(const QString& warning, int warningSize, bool warnin
     if (marked)
         topColor_ = kMarked;
 
-    setToolTip(t.obs.empty() ? QString() : qtr("Obs: ") + QString::fromStdString(t.obs));
+    setToolTip(t.obs.empty() || blank ? QString() : qtr("Obs: ") + QString::fromStdString(t.obs));
 
     const auto values = accessoryValues(t);
     for (int k = 0; k < 6; ++k) {
         const int v = values[static_cast<size_t>(k)];
         // Values outside 1..3 come only from damaged files; they show nothing.
-        const int icon = (v < 1 || v > 3) ? -1 : v + 3 * k - 1;
+        const int icon = (v < 1 || v > 3 || blank) ? -1 : v + 3 * k - 1;
         accIcon_[static_cast<size_t>(k)] = icon;
         acc_[static_cast<size_t>(k)]->setVisible(icon >= 0);
     }
@@ -223,6 +226,14 @@ void TramoView::paintNow()
     if (!shown)
         return;
     const Tramo& t = *shown;
+    if (blankWithoutStructure && !t.est) {
+        strip_->image().fill(palette().color(QPalette::Window));
+        main_->image().fill(palette().color(QPalette::Window));
+        strip_->update();
+        main_->update();
+        update();
+        return;
+    }
 
     // Well strip: the well's colour with its name read upwards, centred.
     {

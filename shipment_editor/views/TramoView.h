@@ -52,6 +52,9 @@ public:
     unsigned long long sectionId() const { return sectionId_; }
     // Selected look: the top text in blue. Call atualiza() to show a change.
     bool marked = false;
+    // A section being made has no structure yet: show an empty picture rather than
+    // figures of nothing. Call atualiza() to show a change.
+    bool blankWithoutStructure = false;
     QMenu* popupMenu() const { return popup_; }
 
     // Repaints from the section's current data.

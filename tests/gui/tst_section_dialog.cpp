@@ -46,6 +46,16 @@ void type(QLineEdit* e, const QString& text)
     QTest::keyClicks(e, text);
 }
 
+// True when the picture holds one colour only: nothing drawn on it.
+bool plain(const QImage& img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != img.pixel(0, 0))
+                return false;
+    return true;
+}
+
 void chooseStructure(TfrmTramo& d, const QString& code)
 {
     d.cmbEstrutura->setEditText(code);
@@ -213,6 +223,31 @@ private slots:
         QCOMPARE(t.tEnrij, 1);
         QCOMPARE(t.fLaps, 2);
         QCOMPARE(t.tLaps, 3);
+    }
+
+    // The preview shows figures only of a structure that exists: empty while none is
+    // chosen, and a code that names none does not keep the previous one's picture.
+    void previewOnlyOfAnExistingStructure()
+    {
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        TfrmTramo d;
+        d.prepareNew(*s, db, 0);
+        d.rdgFundoTer->button(2)->click();  // an accessory, which the empty picture hides too
+        type(d.txtComp, "100");
+        const struct {
+            const char* code;
+            bool shown;
+        } steps[] = {{"", false}, {"6in-FL", true}, {"NOPE", false}, {"4in-gl", true}, {"4in-G", false}, {"", false}};
+        for (const auto& step : steps) {
+            chooseStructure(d, QString::fromLatin1(step.code));
+            const QByteArray where = QByteArray("after \"") + step.code + "\"";
+            QVERIFY2((d.preview->tramo()->est != nullptr) == step.shown, where.constData());
+            QVERIFY2(plain(d.preview->mainImage()) == !step.shown, where.constData());
+            QVERIFY2(plain(d.preview->stripImage()) == !step.shown, where.constData());
+            QVERIFY2((d.preview->accessoryIcon(0) >= 0) == step.shown, where.constData());
+            QVERIFY2(d.lblDescr->text().isEmpty() || step.shown, where.constData());
+        }
     }
 
     void lostLapsWaitForAnotherField()

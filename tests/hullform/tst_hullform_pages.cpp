@@ -117,7 +117,7 @@ private slots:
         QTest::newRow("height 0") << "Basket 1" << "txtContAltura" << "0" << invalid;
         // Nothing fits between equal diameters.
         QTest::newRow("equal diameters") << "Basket 1" << "txtContDiamExt" << "3000"
-                                         << "Internal Diameter (mm) must be below 3000.";
+                                         << "Internal Diameter (mm) must be below External Diameter (mm) (3000).";
         QTest::newRow("X 1e300") << "Basket 1" << "txtContX" << "1e300" << "X (m) must be 1000 or less.";
         QTest::newRow("negative hub increase") << "Reel A" << "txtContRedDiamInt" << "-3000"
                                                << "Int Diam Incr (mm) must be 0 or more.";
@@ -159,6 +159,75 @@ private slots:
             QCOMPARE(edit->text(), value);
             QVERIFY(ed.ship().findContainer(before));
         }
+    }
+
+    // A value that is no number, or below what a size allows, is refused with the
+    // caption of its field (as the form shows it, in the user's language) under the
+    // message, and the field gets the focus with its text selected. An empty container
+    // names the reel type dialog.
+    void refusedNumberNamesField_data()
+    {
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("reel reduction text") << "Reel B" << "en" << "txtContRedLeft" << "abc"
+                                             << "Field: Left Reduction (mm)";
+        QTest::newRow("comma in X") << "Reel B" << "en" << "txtContX" << "1,5" << "Field: X (m)";
+        QTest::newRow("basket height 0") << "Basket 1" << "en" << "txtContAltura" << "0" << "Field: Height (mm)";
+        QTest::newRow("carousel weight -1") << "Carousel 1" << "en" << "txtContPeso" << "-1" << "Field: Weight (kg)";
+        QTest::newRow("carousel capacity in Portuguese")
+            << "Carousel 1" << "pt_BR" << "txtContCapacidade" << "x" << "Campo: Capacidade (kg)";
+        QTest::newRow("type width comma") << "" << "en" << "txtCarrLargura" << "2500,5" << "Field: Width (mm)";
+        QTest::newRow("type outer 0") << "" << "en" << "txtCarrDiamExt" << "0" << "Field: External Diameter (mm)";
+        QTest::newRow("type capacity -5") << "" << "en" << "txtCarrCapacidade" << "-5" << "Field: Capacity (kg)";
+        QTest::newRow("type inner in Portuguese")
+            << "" << "pt_BR" << "txtCarrDiamInt" << "-1" << "Campo: Diâmetro Interno (mm)";
+    }
+    void refusedNumberNamesField()
+    {
+        QFETCH(QString, container);
+        QFETCH(QString, language);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, detail);
+        ModalAnswerer answers;
+        Open ed;
+        ed.window->setLanguage(language.toStdString());
+        TfrmCarrTipo dlg;
+        QWidget* form = &dlg;
+        if (container.isEmpty()) {
+            CarretelTipo t;
+            t.nome = "T";
+            t.largura = 2500;
+            t.diamInt = 2000;
+            t.diamExt = 4000;
+            t.pCont = 1;
+            t.cap = 1;
+            dlg.load(t);
+            // The caption is the text itself, not indented by blanks.
+            QCOMPARE(dlg.windowTitle(), language == "en" ? QStringLiteral("Reel Type Data")
+                                                         : QStringLiteral("Dados do Tipo de Carretel"));
+        } else {
+            ed.cont().selectContainer(container);
+            form = &ed.cont();
+        }
+        auto* edit = form->findChild<QLineEdit*>(field);
+        QVERIFY(edit);
+        edit->setText(value);
+        emit edit->textEdited(value);
+        if (container.isEmpty())
+            QVERIFY(!dlg.check());
+        else
+            ed.cont().confirm();
+        ed.window->setLanguage("en");
+        QCOMPARE(answers.boxes.size(), 1);
+        QCOMPARE(answers.boxes[0].text, language == "en" ? QStringLiteral("Invalid floating point numbers!")
+                                                         : QStringLiteral("Números reais inválidos!"));
+        QCOMPARE(answers.boxes[0].detail, detail);
+        QCOMPARE(form->window()->focusWidget(), edit);
+        QCOMPARE(edit->selectedText(), value);
     }
 
     // A confirmed form reaches the ship: a rename follows into the lists and the groups.
@@ -245,7 +314,7 @@ private slots:
         QTest::newRow("inner 0") << QStringList{"T", "2500", "0", "4000", "0", "0"}
                                  << "Internal Diameter (mm) must be greater than 0.";
         QTest::newRow("equal diameters") << QStringList{"T", "2500", "4000", "4000", "1", "1"}
-                                         << "Internal Diameter (mm) must be below 4000.";
+                                         << "Internal Diameter (mm) must be below External Diameter (mm) (4000).";
         QTest::newRow("capacity 0") << QStringList{"T", "2500", "2000", "4000", "0", "0"}
                                     << "Capacity (kg) must be greater than 0.";
         QTest::newRow("width 1e9") << QStringList{"T", "1e9", "2000", "4000", "1", "1"}

@@ -122,6 +122,11 @@ private slots:
                                       << "Minimum bend radius (MBR): negative values are not allowed.";
         QTest::newRow("negative weight in water")
             << "txtPVaziaAg" << "-0,5" << "Weight empty in water: negative values are not allowed.";
+        // A bound that is another field names that field, with its value.
+        QTest::newRow("empty heavier than full")
+            << "txtPVazia" << "95" << "Weight empty must not exceed Weight full (90.25).";
+        QTest::newRow("empty in water heavier than full in water")
+            << "txtPVaziaAg" << "40,01" << "Weight empty in water must not exceed Weight full in water (40).";
     }
 
     void formRefusesAndKeepsTheInput()

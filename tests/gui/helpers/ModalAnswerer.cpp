@@ -39,7 +39,7 @@ void ModalAnswerer::poll()
 void ModalAnswerer::answer(QWidget* w)
 {
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        boxes.append({box->windowTitle(), box->text(), box->icon()});
+        boxes.append({box->windowTitle(), box->text(), box->icon(), box->informativeText()});
         QAbstractButton* button = nullptr;
         if (!answers_.isEmpty())
             button = box->button(answers_.takeFirst());

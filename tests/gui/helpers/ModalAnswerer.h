@@ -16,6 +16,7 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon;
+        QString detail;  // the informative text under the main one
     };
 
     ModalAnswerer();
