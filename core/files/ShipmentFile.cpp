@@ -254,7 +254,7 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
             AttrReader in(n);
             t->sequence = in.optionalInteger("seq").value_or(0);
             if (t->sequence < 0 || t->sequence > kMaxSequence)
-                throw FileFormatError("laying order out of range in <NaoEstivados>");
+                throw FileFormatError("'seq' out of range in <NaoEstivados>: " + std::to_string(t->sequence));
             shipment.naoEstivados.push_back(std::move(t));
         }
     }

@@ -298,7 +298,9 @@ TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)
         Carregamento broken;
         XmlDocument wrongDoc;
         wrongDoc.fileName = wrongFile;
-        EXPECT_THROW(readShipment(broken, wrongDoc), FileFormatError) << seq;
+        const spoolmar::ReadResult r = readShipment(broken, wrongDoc);
+        EXPECT_EQ(r.fault, spoolmar::ReadFault::BadContent) << seq;
+        EXPECT_NE(r.detail.find("seq"), std::string::npos) << seq << ": " << r.detail;
     }
 
     // An element the list does not know is a read error, as in <Tramos>.
