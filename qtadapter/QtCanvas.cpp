@@ -126,7 +126,7 @@ void QtCanvas::LineTo(int x, int y)
         return;
     applyPen();
     // The end point itself is not drawn: stop one pixel short along the major axis.
-    const double dx = x - from.x(), dy = y - from.y();
+    const double dx = double(x) - from.x(), dy = double(y) - from.y();
     const double major = std::max(std::abs(dx), std::abs(dy));
     const QPointF end(x - dx / major, y - dy / major);
     p_.drawLine(QLineF(QPointF(from), end));

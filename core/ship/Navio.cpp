@@ -11,6 +11,7 @@
 
 #include "core/containers/Carretel.h"
 #include "core/draw/Canvas.h"
+#include "core/draw/PixelClamp.h"
 #include "core/files/NumberFormat.h"
 #include "core/files/RegularFile.h"
 #include "core/support/Text.h"
@@ -195,26 +196,10 @@ int32_t truncToInt(double v)
     return static_cast<int32_t>(v);
 }
 
-// A pixel position, and a half size added to or taken from one: together they stay
-// well inside an int.
-constexpr double kPixelLimit = 1 << 30;
-constexpr double kExtentLimit = 1 << 29;
-
-int clampPixel(double v)
-{
-    if (!(v == v))
-        return 0;
-    return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit));
-}
-
-int clampExtent(double v)
-{
-    if (!(v == v))
-        return 0;
-    return static_cast<int>(std::clamp(std::floor(v), -kExtentLimit, kExtentLimit));
-}
-
 } // namespace
+
+using spoolmar::clampExtent;
+using spoolmar::clampPixel;
 
 bool Navio::loadShape(const std::string& fileName)
 {

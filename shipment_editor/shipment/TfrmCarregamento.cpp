@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "core/draw/Canvas.h"
+#include "core/draw/PixelClamp.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/ShipmentFile.h"
 #include "core/support/Reporter.h"
@@ -467,7 +468,7 @@ void TfrmCarregamento::drawShipView()
                     color = g->cor;
             cv.pen = Pen{color, 3, PenStyle::psSolid};
             const QFrame* card = u.containerViews[i]->card();
-            cv.MoveTo(static_cast<int>(c->x * s + cx), static_cast<int>(-c->y * s + y0));
+            cv.MoveTo(spoolmar::clampPixel(c->x * s + cx), spoolmar::clampPixel(-c->y * s + y0));
             cv.LineTo(card->x() + card->width() / 2, card->y() + 77);
         }
         cv.pen = Pen{};

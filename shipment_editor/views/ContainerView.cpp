@@ -335,18 +335,23 @@ void ContainerView::paintPicture(QPainter& p) const
 
 bool ContainerView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == card_) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-            emit containerDragOver(index_, static_cast<QDragMoveEvent*>(event));
-            return true;
-        case QEvent::Drop:
-            emit containerDrop(index_, static_cast<QDropEvent*>(event));
-            return true;
-        default:
+    // The event type is asked first: a card being destroyed still sends events
+    // through this filter, and comparing with card_ then would look at a CardFrame
+    // that is one no longer.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (watched != card_)
             break;
-        }
+        emit containerDragOver(index_, static_cast<QDragMoveEvent*>(event));
+        return true;
+    case QEvent::Drop:
+        if (watched != card_)
+            break;
+        emit containerDrop(index_, static_cast<QDropEvent*>(event));
+        return true;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
