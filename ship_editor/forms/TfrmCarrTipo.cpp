@@ -66,7 +66,8 @@ TfrmCarrTipo::TfrmCarrTipo(QWidget* parent) : QDialog(parent)
 
 void TfrmCarrTipo::retranslate()
 {
-    setWindowTitle(qtr("Reel Type Data"));
+    // The catalogue id keeps its leading blanks; both catalogues show the caption without them.
+    setWindowTitle(qtr("  Reel Type Data"));
     lblName_->setText(qtr("Name"));
     lblLargura_->setText(qtr("Width (mm)"));
     lblDiamInt_->setText(qtr("Internal Diameter (mm)"));
