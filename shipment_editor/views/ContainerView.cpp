@@ -174,12 +174,20 @@ protected:
         owner_->ensureParts();
         QFrame::contextMenuEvent(e);
     }
+    // A drag or drop anywhere on the card outside its section list (all of a
+    // collapsed card) goes to the container, as one on the list's empty space does.
     void dragEnterEvent(QDragEnterEvent* e) override
     {
-        // The parts take the drag from the next move on.
-        owner_->ensureParts();
-        e->ignore();
+        if (!owner_->hasParts()) {
+            // The parts take the drag from the next move on.
+            owner_->ensureParts();
+            e->ignore();
+            return;
+        }
+        emit owner_->containerDragOver(owner_->index_, e);
     }
+    void dragMoveEvent(QDragMoveEvent* e) override { emit owner_->containerDragOver(owner_->index_, e); }
+    void dropEvent(QDropEvent* e) override { emit owner_->containerDrop(owner_->index_, e); }
 
 private:
     void forward(QMouseEvent* e)
@@ -288,11 +296,6 @@ void ContainerView::buildParts()
     connect(scroll_->area(), &SectionArea::dragDrop, this,
             [this](QDropEvent* e) { emit containerDrop(index_, e); });
 
-    // A drop anywhere on the card outside its section list (all of a collapsed
-    // card) goes to the container, as one on the list's empty space does.
-    card_->setAcceptDrops(true);
-    card_->installEventFilter(this);
-
     grip_ = new CardGrip(this, card_);
     grip_->setGeometry(g::kGrip);
 
@@ -331,29 +334,6 @@ void ContainerView::paintPicture(QPainter& p) const
 {
     if (container_)
         spoolmar::paintCardPicture(p, *card_, spoolmar::cardContent(*container_));
-}
-
-bool ContainerView::eventFilter(QObject* watched, QEvent* event)
-{
-    // The event type is asked first: a card being destroyed still sends events
-    // through this filter, and comparing with card_ then would look at a CardFrame
-    // that is one no longer.
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-        if (watched != card_)
-            break;
-        emit containerDragOver(index_, static_cast<QDragMoveEvent*>(event));
-        return true;
-    case QEvent::Drop:
-        if (watched != card_)
-            break;
-        emit containerDrop(index_, static_cast<QDropEvent*>(event));
-        return true;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QPoint ContainerView::clamped(int left, int top) const

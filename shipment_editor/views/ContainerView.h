@@ -105,9 +105,6 @@ signals:
     // A title drag ended with the card at another place (top-left on the area).
     void cardDragged(int index, QPoint from, QPoint to);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     friend class CardTitle;
     friend class CardGrip;
