@@ -74,12 +74,12 @@ spoolmar::ReadResult readDatabaseDocument(BDEstruturas& db, const XmlDocument& d
     });
 }
 
-bool saveDatabase(const BDEstruturas& db, XmlDocument& doc)
+spoolmar::SaveResult saveDatabase(const BDEstruturas& db, XmlDocument& doc)
 {
     doc.doc.reset();
     pugi::xml_node root = doc.doc.append_child("Haulmark_Structures");
     db.writeEstruturas(root);
-    return static_cast<bool>(doc.save());
+    return doc.save();
 }
 
 spoolmar::ReadResult loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path)

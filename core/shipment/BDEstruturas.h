@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/files/ReadResult.h"
+#include "core/files/SaveResult.h"
 #include "core/records/Estrutura.h"
 
 namespace pugi { class xml_node; }
@@ -40,6 +41,6 @@ spoolmar::ReadResult readDatabaseDocument(BDEstruturas& db, const XmlDocument& d
 // was. Shows nothing: the caller tells the user.
 spoolmar::ReadResult loadDatabase(BDEstruturas& db, XmlDocument& doc, const std::string& path);
 // Replaces doc's content with the database file form of db (root Haulmark_Structures) and
-// writes it to doc.fileName atomically. False when it could not be written; the file at
+// writes it to doc.fileName atomically. Why not when it could not be written; the file at
 // that path is then as it was. Reports nothing: the caller tells the user.
-bool saveDatabase(const BDEstruturas& db, XmlDocument& doc);
+spoolmar::SaveResult saveDatabase(const BDEstruturas& db, XmlDocument& doc);

@@ -121,8 +121,9 @@ TEST_F(CliFiles, ResaveWritesNothingOnFailure)
     std::ofstream(dir / "plain") << "x";
     r = cli({"resave", example("demo-vessel.vdn"), (dir / "plain" / "x.vdn").string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "spoolmar-cli resave: Could not save the file! " + (dir / "plain" / "x.vdn").string() +
-                         ": not written\n");
+    // It says why, in the words every program uses for a save that did not happen.
+    EXPECT_EQ(r.err, "spoolmar-cli resave: Could not write " + (dir / "plain" / "x.vdn").string() +
+                         " (Not a directory).\nThe file on disk is as it was.\n");
 }
 
 TEST_F(CliFiles, UsageErrors)

@@ -171,4 +171,48 @@ TEST_F(PlanCli, RefusesBadListsAndArgumentsWithoutWriting)
     }
 }
 
+TEST_F(PlanCli, NeverWritesOverWhatItIsMadeFrom)
+{
+    // Copies, so that a fault destroys nothing but the test's own folder.
+    const fs::path ship = dir / "ship.vdn", list = dir / "list.csv", db = dir / "db.xml", shipment = dir / "trip.vdf";
+    fs::copy_file(vessel, ship);
+    fs::copy_file(demoList, list);
+    fs::copy_file(structures, db);
+    fs::copy_file(examples + "/demo-shipment.vdf", shipment);
+    fs::create_symlink(ship.filename(), dir / "ship-link.vdn");
+    const std::vector<fs::path> files{ship, list, db, shipment};
+    std::vector<std::string> before;
+    for (const fs::path& f : files)
+        before.push_back(readFileText(f));
+
+    const auto planTo = [&](const fs::path& out) {
+        return std::vector<std::string>{"plan",          ship.string(), "--sections", list.string(), "--structures",
+                                        db.string(),     "-o",          out.string(), "--seconds",   "2"};
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::string named;  // the output the refusal names
+    } cases[] = {
+        {planTo(ship), ship.string()},
+        {planTo(list), list.string()},
+        {planTo(db), db.string()},
+        {planTo(dir / "ship-link.vdn"), (dir / "ship-link.vdn").string()},
+        {{"packing-list", shipment.string(), "-o", shipment.string()}, shipment.string()},
+        {{"packing-list", shipment.string(), "-o", (dir / "." / "trip.vdf").string()}, (dir / "." / "trip.vdf").string()},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.code, 1) << c.args[0] << " -o " << c.named;
+        EXPECT_NE(r.err.find(c.named + " is also a file being read for this"), std::string::npos) << r.err;
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(readFileText(files[i]), before[i]) << files[i] << " after " << c.args[0] << " -o " << c.named;
+    }
+
+    // An output that cannot be written says why.
+    const CliRun r = cli(planTo(dir / "no-such-folder" / "out.vdf"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Could not write " + (dir / "no-such-folder" / "out.vdf").string()), std::string::npos)
+        << r.err;
+}
+
 } // namespace

@@ -6,7 +6,8 @@
 
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
-#include "core/files/AtomicFile.h"
+#include "core/files/SaveFaultText.h"
+#include "core/files/StagedFile.h"
 #include "core/plan/PackingList.h"
 #include "core/shipment/Carregamento.h"
 #include "tools/cli/ShipmentInput.h"
@@ -32,8 +33,9 @@ int cmdPackingList(const PackingListOptions& o)
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? kExitOk : kExitRefused;
     }
-    if (!atomicWriteFile(o.out, text))
-        return fail(kExitRefused, "'" + o.out + "' not written");
+    // Never over the shipment it is made from (nor a link to it).
+    if (const spoolmar::SaveResult r = spoolmar::saveFile(o.out, text, {o.file}); !r)
+        return fail(kExitRefused, spoolmar::saveFaultText(r));
     return kExitOk;
 }
 

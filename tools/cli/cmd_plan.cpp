@@ -10,6 +10,8 @@
 #include "Commands.h"
 #include "core/files/NumberFormat.h"
 #include "core/files/RegularFile.h"
+#include "core/files/SaveFaultText.h"
+#include "core/files/SaveTarget.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlDocument.h"
@@ -74,6 +76,15 @@ namespace {
 int cmdPlan(const PlanOptions& o)
 {
     using namespace spoolmar::plan;
+
+    // The plan never replaces the ship, the list or the structures it is made from (an
+    // existing shipment it is planned onto may take the result); asked before the search.
+    std::vector<std::string> inputs = {o.ship, o.sections};
+    if (o.structures)
+        inputs.push_back(*o.structures);
+    spoolmar::SaveTarget target;
+    if (const spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(o.out, inputs, target); !r)
+        return fail(spoolmar::saveFaultText(r));
 
     Navio vessel;
     XmlDocument shipDoc;
@@ -165,10 +176,10 @@ int cmdPlan(const PlanOptions& o)
         return 1;
     }
     planning.apply(plan);
-    XmlDocument target;
-    target.fileName = o.out;
-    if (!writeShipment(*shipment, target))
-        return fail("'" + o.out + "' not written");
+    XmlDocument written;
+    written.fileName = o.out;
+    if (const spoolmar::SaveResult r = writeShipment(*shipment, written); !r)
+        return fail(spoolmar::saveFaultText(r));
     return complete ? 0 : 1;
 }
 

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
+#include "core/files/SaveFaultText.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
 #include "core/shipment/BDEstruturas.h"
@@ -13,12 +14,11 @@
 
 namespace {
 
-int saved(bool ok, const std::string& out)
+int saved(const spoolmar::SaveResult& result)
 {
-    if (ok)
+    if (result)
         return 0;
-    reportMessage("Could not save the file!", MsgIcon::Error);
-    return fail(kExitRefused, out + ": not written");
+    return fail(kExitRefused, spoolmar::saveFaultText(result));
 }
 
 struct ResaveOptions {
@@ -37,17 +37,17 @@ int cmdResave(const ResaveOptions& o)
             pugi::xml_node root = target.doc.append_child("SpoolmarShip");
             root.append_attribute("lock").set_value(n.lock.c_str());
             writeNavio(n, root);
-            return saved(static_cast<bool>(target.save()), out);
+            return saved(target.save());
         },
         .shipment = [&out](Carregamento& s) {
             XmlDocument target;
             target.fileName = out;
-            return saved(static_cast<bool>(writeShipment(s, target)), out);
+            return saved(writeShipment(s, target));
         },
         .structures = [&out](BDEstruturas& db) {
             XmlDocument target;
             target.fileName = out;
-            return saved(saveDatabase(db, target), out);
+            return saved(saveDatabase(db, target));
         },
     });
 }

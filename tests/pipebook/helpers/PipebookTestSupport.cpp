@@ -46,7 +46,7 @@ bool writeDatabase(const QString& path, const std::vector<Estrutura>& list)
         db.append(e);
     XmlDocument doc;
     doc.fileName = path.toStdString();
-    return saveDatabase(db, doc);
+    return static_cast<bool>(saveDatabase(db, doc));
 }
 
 bool readDatabase(const QString& path, std::vector<Estrutura>& list)
