@@ -7,6 +7,10 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 namespace {
 
 // The line that names the holder, after the lines the lock file itself keeps.
@@ -14,6 +18,17 @@ const QByteArray kHolderTag = QByteArrayLiteral("holder=");
 // A mark of this taking of the lock: a lock file with the same process and machine (two
 // editors of one process, or a reused process id) is not ours unless it carries it.
 const QByteArray kTakenTag = QByteArrayLiteral("taken=");
+
+// Whether the lock's name is free or a plain file. A pipe there would block every
+// reading of it for ever, a folder or device is nobody's lock, and a link may lead to
+// somebody else's file: none of them is read, replaced or removed.
+bool lockPathIsPlain(const QString& lockFile)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(lockFile).constData(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
 
 }  // namespace
 
@@ -35,6 +50,10 @@ bool FileEditLock::tryAcquire(const QString& holderName)
     refusal_ = Refusal::None;
     if (lock_->isLocked())
         return true;
+    if (!lockPathIsPlain(lock_->fileName())) {
+        refusal_ = Refusal::NoAccess;
+        return false;
+    }
     if (!lock_->tryLock(0)) {
         refusal_ = lock_->error() == QLockFile::LockFailedError ? Refusal::Held : Refusal::NoAccess;
         return false;
@@ -65,7 +84,7 @@ void FileEditLock::release()
 
 bool FileEditLock::stillHeld() const
 {
-    if (!lock_->isLocked())
+    if (!lock_->isLocked() || !lockPathIsPlain(lock_->fileName()))
         return false;
     qint64 pid = 0;
     QString host, app;
@@ -90,6 +109,8 @@ bool FileEditLock::isHeld() const { return lock_->isLocked(); }
 
 std::optional<FileEditLock::Holder> FileEditLock::holder() const
 {
+    if (!lockPathIsPlain(lock_->fileName()))
+        return std::nullopt;
     Holder h;
     QString app;
     if (!lock_->getLockInfo(&h.pid, &h.host, &app))
@@ -108,5 +129,5 @@ bool FileEditLock::breakLock()
 {
     if (lock_->isLocked())
         return true;
-    return lock_->removeStaleLockFile();
+    return lockPathIsPlain(lock_->fileName()) && lock_->removeStaleLockFile();
 }

@@ -2,6 +2,7 @@
 // its changes undo and redo, a failed save keeps the old file, and a second editor of
 // the same database gets it read-only with the holder's name.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -313,6 +314,59 @@ private slots:
         QVERIFY(doc.open(path));
         QVERIFY(!doc.isReadOnly());
         QVERIFY(!doc.lockHolder().has_value());
+    }
+
+    // What stands at the lock's name but is no lock file: the database opens read-only
+    // at once (a pipe there must not block the editor), and the thing is left as it was.
+    void lockNameThatIsNoFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("link to another file") << QStringLiteral("link");
+        QTest::newRow("dangling link") << QStringLiteral("dangling");
+    }
+    void lockNameThatIsNoFileIsLeftAlone()
+    {
+        QFETCH(QString, kind);
+        const QString path = file(QStringLiteral("odd-lock-%1.xml").arg(kind));
+        const QString lockName = path + QStringLiteral(".lock");
+        const QString other = file(QStringLiteral("someone-elses-%1.txt").arg(kind));
+        QVERIFY(writeDatabase(path, {structure("L-1", 1)}));
+        const QByteArray otherBytes = QByteArrayLiteral("not a lock\n");
+        {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(otherBytes);
+        }
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(lockName).constData(), 0644), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(lockName));
+        else
+            QVERIFY(QFile::link(kind == QLatin1String("link") ? other : file(QStringLiteral("nowhere")), lockName));
+        const QFileInfo before(lockName);
+
+        StructureDocument doc;
+        doc.setHolderName(QStringLiteral("Ada Admin (admin)"));
+        QVERIFY(doc.open(path));
+        QCOMPARE(doc.readOnly(), StructureDocument::ReadOnly::NoAccess);
+        QCOMPARE(doc.count(), 1);
+        QVERIFY(!doc.lockHolder().has_value());
+        QVERIFY(!doc.breakLock());
+        FileEditLock admin(path);
+        QVERIFY(!admin.takeOver(QStringLiteral("Ada Admin (admin)")));
+        doc.newDatabase();
+
+        const QFileInfo after(lockName);
+        QVERIFY(after.exists() || after.isSymLink());
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
+        QCOMPARE(fileBytes(other), otherBytes);
+        std::vector<Estrutura> back;
+        QVERIFY(readDatabase(path, back));
+        QCOMPARE(back.size(), size_t(1));
     }
 
     void saveAsMovesTheLock()
