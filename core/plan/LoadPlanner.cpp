@@ -224,7 +224,10 @@ public:
     }
 
     // The time or the calculations allowed are spent.
-    bool timeUp() const { return calculations_ >= maxCalculations_ || Clock::now() >= deadline_; }
+    bool timeUp() const { return calculations_ >= maxCalculations_ || pastDeadline(); }
+    // Only the clock: the steps that complete a plan whatever the budget still end
+    // when the time given is over, or a long list would run far past it.
+    bool pastDeadline() const { return Clock::now() >= deadline_; }
     void limitCalculations(long long n) { maxCalculations_ = n; }
 
     // --- moves ------------------------------------------------------------
@@ -322,7 +325,7 @@ public:
         }
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (const auto& [key, s] : order)
-            if (!place(s, rng, randomness))
+            if (!place(s, rng, randomness) && !pastDeadline())
                 makeRoomFor(s, -1);
     }
 
@@ -381,6 +384,8 @@ public:
             if (t == away || !used(t))
                 continue;
             for (int u : members_[static_cast<size_t>(t)]) {
+                if (pastDeadline())
+                    return false;
                 const std::vector<int> newT = with(without(members_[static_cast<size_t>(t)], u), s);
                 const Judged jt = judge(t, newT);
                 if (!jt.ok)
@@ -425,7 +430,7 @@ public:
     // room made for it by moving one section on, to a new container if need be.
     void placeLeftOut(std::mt19937& rng)
     {
-        for (size_t s = 0; s < sections_.size(); ++s)
+        for (size_t s = 0; s < sections_.size() && !pastDeadline(); ++s)
             if (containerOf_[s] < 0 && !candidates_[s].empty() && !place(static_cast<int>(s), rng, 0))
                 makeRoomFor(static_cast<int>(s), -1, true);
     }

@@ -213,6 +213,48 @@ TEST(LoadPlanner, PartialPlanGivesEachLeftOutSectionItsReason)
         EXPECT_EQ(u.reason, Unstowable::noContainerAllowed);
 }
 
+// Counts the planner's questions, answering them as the real calculation does.
+class CountingEvaluator : public ContainerEvaluator {
+public:
+    Evaluation evaluate(const Container& settings, const std::vector<const Tramo*>& sections) override
+    {
+        ++questions;
+        return inner.evaluate(settings, sections);
+    }
+    Verdict judge(const Container& settings, const std::vector<const Tramo*>& sections, size_t firstNew) override
+    {
+        ++questions;
+        return inner.judge(settings, sections, firstNew);
+    }
+    long long questions = 0;
+    ScratchEvaluator inner;
+};
+
+TEST(LoadPlanner, ListFarBeyondTheRoomEndsWhenTheTimeIsOver)
+{
+    // Two reels of 100 t and 400 sections of 2 t: three in four have no room. With
+    // the time over from the start, making room for each left-out section by trying
+    // every stowed one grew with the square of the list (minutes for a few thousand
+    // sections given one second); the plan must still end, sound, with every
+    // section stowed or listed, after work in proportion to the list.
+    PlanFixture f;
+    f.reel(100);
+    f.reel(100);
+    for (int i = 0; i < 400; ++i)
+        f.section(2);
+    CountingEvaluator counting;
+    const Plan p = planLoad(f.containers, f.sections, counting, {.seed = 7, .seconds = 0, .iterations = 16, .progress = {}});
+    f.expectSound(p);
+    size_t stowed = 0;
+    for (const auto& list : p.stowed)
+        stowed += list.size();
+    EXPECT_GT(stowed, 0u);
+    EXPECT_EQ(stowed + p.unstowed.size(), f.sections.size());
+    for (const auto& u : p.unstowed)
+        EXPECT_EQ(u.reason, Unstowable::noRoom);
+    EXPECT_LT(counting.questions, 10 * static_cast<long long>(f.sections.size() * f.containers.size()));
+}
+
 TEST(LoadPlanner, KeptSectionsStayAndCountAgainstTheirContainer)
 {
     PlanFixture f;
