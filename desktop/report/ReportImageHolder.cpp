@@ -1,5 +1,6 @@
 #include "desktop/report/ReportImageHolder.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QImageReader>
 #include <QLinearGradient>
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "core/files/RegularFile.h"
 #include "desktop/Icons.h"
 
 namespace spoolmar::report {
@@ -30,7 +32,15 @@ bool ReportImageHolder::LoadReportImage(const std::string& path, const std::stri
         format = "PNG";
     else
         return false;
-    QImageReader reader(QString::fromStdString(path), format);
+    // Only a regular file of a picture's size is read: a pipe or device named like a
+    // picture (or a link to one) would block or never end.
+    constexpr size_t kMaxImageBytes = size_t(256) << 20;
+    std::string bytes;
+    if (!readRegularFile(path, bytes, kMaxImageBytes))
+        return false;
+    QByteArray data = QByteArray::fromStdString(bytes);
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, format);
     QImage img = reader.read();
     if (img.isNull())
         return false;

@@ -182,6 +182,9 @@ TEST_F(ReportCli, ErrorsExitOneAndLeaveNothingBehind)
     writeFileText(pictures / "wide.png", "not really a picture");
     writeFileText(pictures / "logo.gif", "GIF89a");
     writeFileText(dir / "taken", "a file where the page folder should be");
+    // Named like pictures, never read: they would block the report for ever.
+    ASSERT_EQ(::mkfifo((pictures / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink(pictures / "pipe.png", pictures / "to-pipe.png");
     struct Case {
         const char* what;
         std::vector<std::string> extra;
@@ -198,6 +201,8 @@ TEST_F(ReportCli, ErrorsExitOneAndLeaveNothingBehind)
         {"missing image", {"--image", (pictures / "none.png").string()}, "cannot read the image", out},
         {"undecodable image", {"--image", (pictures / "wide.png").string()}, "cannot read the image", out},
         {"image of another type", {"--image", (pictures / "logo.gif").string()}, ".bmp, .jpg or .png", out},
+        {"image that is a pipe", {"--image", (pictures / "pipe.png").string()}, "cannot read the image", out},
+        {"image linked to a pipe", {"--image", (pictures / "to-pipe.png").string()}, "cannot read the image", out},
         {"bad paper", {"--paper", "A3"}, "--paper: must be A4 or Letter", out, 2},
         {"bad language", {"--lang", "fr"}, "--lang: must be en or pt_BR", out, 2},
         {"unwritable output", {}, "Could not write", dir / "no-such-folder" / "out.pdf"},
