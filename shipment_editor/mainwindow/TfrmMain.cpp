@@ -38,6 +38,7 @@
 #include "desktop/BreachText.h"
 #include "desktop/LanguageActions.h"
 #include "desktop/ReadFaultText.h"
+#include "desktop/SettingsNoticeText.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
 #include "desktop/UndoMenuActions.h"
@@ -114,7 +115,7 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
 
     // Start-up of the window: folder settings again, the log folder beside them,
     // English until the user's language is known, then the structures database.
-    ctl_.paths.ler();
+    spoolmar::reportSettingsNotices(ctl_.paths.ler());
     if (!ctl_.paths.arqIni.empty()) {
         logFolder_ = (QFileInfo(QString::fromStdString(ctl_.paths.arqIni)).absolutePath() +
                       QStringLiteral("/logs/shipment"))
@@ -741,10 +742,10 @@ void TfrmMain::sair()
 
 void TfrmMain::atualizaTipos()
 {
-    ctl_.config.Load();
+    spoolmar::reportSettingsNotices(ctl_.config.Load());
     // The structures are read again even with no shipment open: the structure editor
     // may just have changed them and the next shipment must see that.
-    ctl_.paths.ler();
+    spoolmar::reportSettingsNotices(ctl_.paths.ler());
     loadStructures();
     TfrmCarregamento* w = activeShipment();
     if (!w)
@@ -913,7 +914,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     }
     if (usuario && !closing_) {
         closing_ = true;
-        writeBackUser(*usuario, ctl_.paths.usuarios);
+        if (writeBackUser(*usuario, ctl_.paths.usuarios) == WriteBackResult::NoFile)
+            spoolmar::reportSettingsNotice({spoolmar::SettingsFault::UsersFileUnopened, ctl_.paths.usuarios, {}});
     }
     event->accept();
 }
