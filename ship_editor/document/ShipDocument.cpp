@@ -13,6 +13,7 @@
 #include "ship_editor/document/ShipSnapshotCommand.h"
 #include "qtadapter/EventLog.h"
 #include "desktop/ReadFaultText.h"
+#include "desktop/SaveFaultReport.h"
 
 namespace spoolmar::hullform {
 
@@ -196,11 +197,15 @@ void ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
     lockHeld_ = false;
     releaseEditLock();
     // The document was read a moment ago: writing it with the new lock changes nothing else.
-    if (editLock && !login().empty() && writeLock(ship_, xml_, login())) {
-        readOnly_ = false;
-        lockHeld_ = true;
-        setEditLock(std::move(editLock));
-        diskHash_ = hashOfFile(filePath());
+    if (editLock && !login().empty()) {
+        if (const spoolmar::SaveResult locked = writeLock(ship_, xml_, login()); !locked) {
+            spoolmar::reportLockFault(locked);
+        } else {
+            readOnly_ = false;
+            lockHeld_ = true;
+            setEditLock(std::move(editLock));
+            diskHash_ = hashOfFile(filePath());
+        }
     }
     before_.clear();
     restartHistory(true);
@@ -262,7 +267,8 @@ bool ShipDocument::saveTo(const QString& path)
     const std::string oldLock = ship_.lock;
     ship_.lock = login();
     xml_.fileName = target.toStdString();
-    if (!saveShip(ship_, xml_)) {
+    if (const spoolmar::SaveResult saved = saveShip(ship_, xml_); !saved) {
+        spoolmar::reportSaveFault(saved);
         xml_.fileName = oldFile.toStdString();
         ship_.lock = oldLock;
         return false;

@@ -24,7 +24,7 @@
 
 #include "core/draw/Canvas.h"
 #include "core/draw/PixelClamp.h"
-#include "core/files/SaveFaultText.h"
+#include "desktop/SaveFaultReport.h"
 #include "core/files/ShipmentFile.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"

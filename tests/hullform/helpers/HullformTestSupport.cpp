@@ -89,7 +89,7 @@ bool writeShipFile(const QString& path, Navio ship, const std::string& lock)
     ship.lock = lock;
     XmlDocument doc;
     doc.fileName = path.toStdString();
-    return saveShip(ship, doc);
+    return static_cast<bool>(saveShip(ship, doc));
 }
 
 std::string lockInFile(const QString& path)
