@@ -10,9 +10,6 @@
 
 namespace spoolmar {
 
-namespace {
-
-// Why readRegularFile refused the file, asked of the file system afterwards.
 ReadResult whyUnread(const std::string& path)
 {
     struct stat st {};
@@ -30,8 +27,6 @@ ReadResult whyUnread(const std::string& path)
         return ReadResult::failed(ReadFault::Unreadable, path, std::strerror(errno));
     return ReadResult::failed(ReadFault::Unreadable, path, "the file could not be read whole");
 }
-
-}  // namespace
 
 ReadResult loadXmlFile(XmlDocument& doc)
 {

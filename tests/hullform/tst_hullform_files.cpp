@@ -414,6 +414,45 @@ private slots:
         QCOMPARE(lockInFile(file), std::string("ana"));
     }
 
+    // Closing gives the file's lock back; a file that another program has since spoiled
+    // cannot take it, and the user is told which file and why (once), while a file that is
+    // simply gone needs nothing. Whatever is on disk stays as it is.
+    void lockGivenBackOnlyToAShipFile_data()
+    {
+        QTest::addColumn<QByteArray>("replacement");  // empty: the file is removed
+        QTest::addColumn<QStringList>("lines");       // the message's lines; none: no message
+        QTest::newRow("spoiled") << QByteArray("<SpoolmarShip lock=\"ana\">")
+                                 << QStringList{QStringLiteral("Corrupted or invalid ship file!"), QStringLiteral("%1"),
+                                                QStringLiteral("The file is not well-formed XML: ")};
+        QTest::newRow("gone") << QByteArray() << QStringList{};
+    }
+    void lockGivenBackOnlyToAShipFile()
+    {
+        QFETCH(QByteArray, replacement);
+        QFETCH(QStringList, lines);
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        const QString path = ed.path("v.vdn");
+        QVERIFY(writeShipFile(path, sampleShip()));
+        QVERIFY(ed.window->openFile(path));
+        QCOMPARE(lockInFile(path), std::string("ana"));
+        QVERIFY(QFile::remove(path));
+        if (!replacement.isEmpty())
+            QVERIFY(writeText(path, replacement));
+        answers.clear();
+        QVERIFY(ed.window->close());
+        QCOMPARE(answers.boxes.size(), lines.isEmpty() ? 0 : 1);
+        if (!lines.isEmpty()) {
+            const QStringList shown = answers.boxes[0].text.split(QLatin1Char('\n'));
+            QCOMPARE(shown.size(), lines.size());
+            QCOMPARE(shown[0], lines[0]);
+            QCOMPARE(shown[1], QDir::toNativeSeparators(path));
+            QVERIFY2(shown[2].startsWith(lines[2]), qPrintable(shown[2]));
+            QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
+        }
+        QCOMPARE(fileBytes(path), replacement);
+    }
+
     // Yes to the save question while a reel has no reel type: the refusal, and the ship
     // stays with its changes and its lock, so the work is not lost.
     void saveQuestionWithARefusedSave()

@@ -96,11 +96,8 @@ std::string lockInFile(const QString& path)
 {
     XmlDocument doc;
     doc.fileName = path.toStdString();
-    try {
-        doc.load();
-    } catch (const std::exception&) {
+    if (!doc.load())
         return "<unreadable>";
-    }
     return doc.doc.child("SpoolmarShip").attribute("lock").value();
 }
 
