@@ -53,6 +53,7 @@
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/mainwindow/WindowArrangement.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/report/TfrmPreview.h"
 #include "shipment_editor/settings/Configuracao.h"
@@ -669,13 +670,11 @@ bool TfrmMain::openShipment(const QString& path)
         }
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    auto shipment = std::make_unique<Carregamento>();
-    XmlDocument doc;
-    doc.fileName = absolute.toStdString();
-    const spoolmar::ReadResult read = readShipment(*shipment, doc);
+    OpenedShipmentWindow opened = openShipmentWindow(absolute);
+    const spoolmar::ReadResult& read = opened.read;
     const bool ok = static_cast<bool>(read);
     if (ok) {
-        auto* window = new TfrmCarregamento(std::move(shipment), absolute);
+        auto* window = opened.window.release();
         addShipmentWindow(window);
         qCInfo(logFiles).noquote() << "opened" << absolute;
         spoolmar::warnOfBreaches(spoolmar::validate(window->carregamento()));

@@ -132,26 +132,6 @@ TfrmCarregamento::TfrmCarregamento(const Navio& ship, const Configuracao& config
     buildWindow();
 }
 
-namespace {
-
-std::unique_ptr<Carregamento> readKnownGood(const QString& path)
-{
-    auto shipment = std::make_unique<Carregamento>();
-    XmlDocument doc;
-    doc.fileName = path.toStdString();
-    const spoolmar::ReadResult read = readShipment(*shipment, doc);
-    if (!read)
-        throw std::runtime_error(read.path + ": " + read.detail);
-    return shipment;
-}
-
-} // namespace
-
-TfrmCarregamento::TfrmCarregamento(const QString& path, QWidget* parent)
-    : TfrmCarregamento(readKnownGood(path), path, parent)
-{
-}
-
 TfrmCarregamento::TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const QString& path, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui>())
 {
