@@ -45,6 +45,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
+#include "shipment_editor/mainwindow/EditorStart.h"
 #include "desktop/TfrmLogin.h"
 #include "qtadapter/ReportText.h"
 #include "shipment_editor/mainwindow/ImportPackingListFlow.h"
@@ -831,32 +832,12 @@ void TfrmMain::arrangeAll() { spoolmar::windows::arrangeMinimized(mdiArea); }
 
 void TfrmMain::startEditor(const QString& name)
 {
-    // A login with a blank would reach the editor as another user with other rights.
-    if (usuario && !userMessageSendable(*usuario)) {
-        reportText("The login \"%1\" contains a blank and cannot be handed to the editors.\nAsk the keeper of the "
-                   "users file to give it a login without blanks.",
-                   qtr("The login \"%1\" contains a blank and cannot be handed to the editors.\nAsk the keeper of "
-                       "the users file to give it a login without blanks.")
-                       .arg(QString::fromStdString(usuario->getLogin())),
-                   MsgIcon::Error);
-        return;
+    // The editor could not be handed the user; the title shows that something failed.
+    if (EditorStart(*server_, launcher_).start(name, usuario) == EditorStart::Outcome::StartedWithoutUser &&
+        baseTitle_ != QStringLiteral(".")) {
+        baseTitle_ += QStringLiteral(".");
+        showTitle();
     }
-    QString handOver;
-    if (server_->start()) {
-        handOver = server_->handOver(server_->issueSecret());
-    } else {
-        // The editor could not be handed the user; the title shows that something failed.
-        if (baseTitle_ != QStringLiteral(".")) {
-            baseTitle_ += QStringLiteral(".");
-            showTitle();
-        }
-        reportText("No port could be opened on this computer to hand your user to %1; it will open files read-only.",
-                   qtr("No port could be opened on this computer to hand your user to %1; it will open files "
-                       "read-only.")
-                       .arg(name),
-                   MsgIcon::Warning);
-    }
-    launcher_.start(name, handOver);
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
