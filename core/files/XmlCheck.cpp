@@ -419,16 +419,16 @@ private:
         ++p_;
     }
 
-    // The attribute value in quotes at p; returns the byte after its closing quote.
+    // The attribute value whose opening quote is just before p; returns the byte
+    // after its closing quote. Its length is checked with the whole tag's.
     template <unsigned char Quote, uint16_t StopMask>
-    [[gnu::always_inline]] const unsigned char* valueEnd(const unsigned char* p, const unsigned char* attrAt)
+    [[gnu::always_inline]] const unsigned char* valueBody(const unsigned char* p, const unsigned char* attrAt)
     {
-        const unsigned char* start = ++p;
         for (;;) {
             p = runTo<StopMask>(p);
             const unsigned char c = *p;
             if (c == Quote) [[likely]]
-                break;
+                return p + 1;
             if (c == '<')
                 refuse("'<' inside an attribute value", at(p));
             if (c == '\t' || c == '\n' || c == '\r') {
@@ -444,9 +444,21 @@ private:
                 refuse("an unterminated attribute value", at(attrAt));
             p = p_;
         }
-        if (static_cast<size_t>(p - start) > kLongestText)
-            refuse("an attribute value longer than " + std::to_string(kLongestText) + " bytes", at(start));
-        return p + 1;
+    }
+
+    // A tag that is longer than any value may be: the first of its values that
+    // is too long, if any, is refused. The tag is well-formed by now, so a quote
+    // outside a value opens one, and the value ends at the next such quote.
+    void checkValueLengths(const unsigned char* tag, const unsigned char* end) const
+    {
+        for (const unsigned char* p = tag; p < end; ++p) {
+            if (*p != '"' && *p != '\'')
+                continue;
+            const unsigned char* start = p + 1;
+            p = static_cast<const unsigned char*>(std::memchr(start, *p, static_cast<size_t>(end - start)));
+            if (static_cast<size_t>(p - start) > kLongestText)
+                refuse("an attribute value longer than " + std::to_string(kLongestText) + " bytes", at(start));
+        }
     }
 
     // The start tag from '<'; true when it was an empty-element tag.
@@ -472,9 +484,30 @@ private:
         // Where fewer than eight bytes are left, names are read the long way.
         const unsigned char* const wordLimit = end_ - std::min<size_t>(8, static_cast<size_t>(end_ - begin_));
         for (;;) {
-            const bool blank = kStops[*p] & kSpace;
-            p = pastSpace(p);
+            // The common run first: one space, then the name that the last tag of
+            // this name had here, '=' and a double quote, compared as one word.
+            while (matched < expected && *p == ' ' && p < wordLimit) {
+                const ShapeName& known = shape.names[matched];
+                if (known.quote != '"' || !known.sameAt(p + 1))
+                    break;
+                const unsigned char* attrAt = p + 1;
+                p = valueBody<'"', kStopDoubleQuote>(attrAt + known.size + 2, attrAt);
+                ++matched;
+            }
+            // Mostly one space between attributes.
+            bool blank = true;
+            if (*p == ' ') [[likely]] {
+                ++p;
+                if (kStops[*p] & kSpace)
+                    p = pastSpace(p);
+            } else if (kStops[*p] & kSpace) {
+                p = pastSpace(p);
+            } else {
+                blank = false;
+            }
             if (*p == '>' || (*p == '/' && p[1] == '>')) {
+                if (static_cast<size_t>(p - p_) > kLongestText) [[unlikely]]
+                    checkValueLengths(p_, p);
                 if (general)
                     learnShape(shape, tagName, seen.count);
                 const bool empty = *p == '/';
@@ -487,8 +520,18 @@ private:
             // The name that the last tag of this name had here, and '=' after it:
             // a name already found good, and none of those before it in this tag.
             if (matched < expected && p <= wordLimit && shape.names[matched].sameAt(p)) {
-                p += shape.names[matched].size + 1;
+                const ShapeName& known = shape.names[matched];
                 ++matched;
+                // Mostly the word held the opening quote too.
+                if (known.quote == '"') {
+                    p = valueBody<'"', kStopDoubleQuote>(p + known.size + 2, attrAt);
+                    continue;
+                }
+                if (known.quote == '\'') {
+                    p = valueBody<'\'', kStopSingleQuote>(p + known.size + 2, attrAt);
+                    continue;
+                }
+                p += known.size + 1;
             } else {
                 if (!general) {
                     general = true;
@@ -509,9 +552,9 @@ private:
             }
             p = pastSpace(p);
             if (*p == '"')
-                p = valueEnd<'"', kStopDoubleQuote>(p, attrAt);
+                p = valueBody<'"', kStopDoubleQuote>(p + 1, attrAt);
             else if (*p == '\'')
-                p = valueEnd<'\'', kStopSingleQuote>(p, attrAt);
+                p = valueBody<'\'', kStopSingleQuote>(p + 1, attrAt);
             else
                 refuse("a malformed attribute value", at(p));
         }
@@ -525,8 +568,9 @@ private:
     struct ShapeName {
         const char* data = nullptr;
         size_t size = 0;
-        uint64_t word = 0;  // the name and '='
+        uint64_t word = 0;  // the name and '=', and the opening quote where it fits
         uint64_t mask = 0;  // the bytes of word that count
+        unsigned char quote = 0;  // the quote in word, 0 for none
         std::string_view view() const { return {data, size}; }
         // Whether the name and '=' stand at p, of which eight bytes can be read.
         [[gnu::always_inline]] bool sameAt(const unsigned char* p) const
@@ -563,10 +607,18 @@ private:
             unsigned char mask[sizeof(uint64_t)] = {};
             std::memcpy(word, n.data, n.size);
             word[n.size] = '=';
-            std::memset(mask, 0xFF, n.size + 1);
+            // The quote this tag opened the value with, where it followed '=' at once.
+            const unsigned char quote = n.size + 2 <= sizeof(uint64_t) && n.data[n.size] == '='
+                    && (n.data[n.size + 1] == '"' || n.data[n.size + 1] == '\'')
+                ? static_cast<unsigned char>(n.data[n.size + 1])
+                : 0;
+            if (quote)
+                word[n.size + 1] = quote;
+            std::memset(mask, 0xFF, n.size + (quote ? 2 : 1));
             ShapeName& s = shape.names[static_cast<size_t>(i)];
             s.data = n.data;
             s.size = n.size;
+            s.quote = quote;
             std::memcpy(&s.word, word, sizeof word);
             std::memcpy(&s.mask, mask, sizeof mask);
             ++shape.count;
@@ -657,14 +709,15 @@ private:
                     refuse("a malformed end tag", offset());
                 ++p_;
                 open.pop_back();
-            } else if (startsWith("<!--")) {
-                comment();
-            } else if (startsWith("<![CDATA[")) {
-                cdata();
+            } else if (p_[1] == '!') {
+                if (startsWith("<!--"))
+                    comment();
+                else if (startsWith("<![CDATA["))
+                    cdata();
+                else
+                    refuse("a declaration inside an element", offset());
             } else if (p_[1] == '?') {
                 processingInstruction();
-            } else if (p_[1] == '!') {
-                refuse("a declaration inside an element", offset());
             } else if (!startTag(tag)) {
                 open.push_back(tag);
             }
