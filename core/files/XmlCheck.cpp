@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files/XmlDocument.h"
+#include "core/files/XmlTagShapes.h"
 #include "core/support/Utf8.h"
 
 namespace spoolmar::xml {
@@ -475,10 +476,10 @@ private:
         AttrSeen seen;
         if (!manyAttrs_.empty())
             manyAttrs_.clear();
-        TagShape& shape = shapes_[shapeSlot(tagName)];
         // How many names are still to be compared with the shape: none once an
         // attribute has been read the long way, and the shape is then learnt anew.
-        int expected = shape.tag == tagName ? shape.count : 0;
+        int expected = 0;
+        TagShapes::Shape& shape = shapes_.of(tagName, expected);
         int matched = 0;
         bool general = false;
         // Where fewer than eight bytes are left, names are read the long way.
@@ -487,7 +488,7 @@ private:
             // The common run first: one space, then the name that the last tag of
             // this name had here, '=' and a double quote, compared as one word.
             while (matched < expected && *p == ' ' && p < wordLimit) {
-                const ShapeName& known = shape.names[matched];
+                const TagShapes::Name& known = shape.names[matched];
                 if (known.quote != '"' || !known.sameAt(p + 1))
                     break;
                 const unsigned char* attrAt = p + 1;
@@ -509,7 +510,7 @@ private:
                 if (static_cast<size_t>(p - p_) > kLongestText) [[unlikely]]
                     checkValueLengths(p_, p);
                 if (general)
-                    learnShape(shape, tagName, seen.count);
+                    TagShapes::learn(shape, tagName, attrs_, seen.count);
                 const bool empty = *p == '/';
                 p_ = p + (empty ? 2 : 1);
                 return empty;
@@ -520,7 +521,7 @@ private:
             // The name that the last tag of this name had here, and '=' after it:
             // a name already found good, and none of those before it in this tag.
             if (matched < expected && p <= wordLimit && shape.names[matched].sameAt(p)) {
-                const ShapeName& known = shape.names[matched];
+                const TagShapes::Name& known = shape.names[matched];
                 ++matched;
                 // Mostly the word held the opening quote too.
                 if (known.quote == '"') {
@@ -557,71 +558,6 @@ private:
                 p = valueBody<'\'', kStopSingleQuote>(p + 1, attrAt);
             else
                 refuse("a malformed attribute value", at(p));
-        }
-    }
-
-    // The attribute names of the last start tag of a name, in order, as far as
-    // each is short enough to be compared with '=' after it in one word. A file
-    // gives the elements of one name the same attributes in the same order, so
-    // a tag's names are mostly recognised whole: neither scanned as names nor
-    // compared with one another again.
-    struct ShapeName {
-        const char* data = nullptr;
-        size_t size = 0;
-        uint64_t word = 0;  // the name and '=', and the opening quote where it fits
-        uint64_t mask = 0;  // the bytes of word that count
-        unsigned char quote = 0;  // the quote in word, 0 for none
-        std::string_view view() const { return {data, size}; }
-        // Whether the name and '=' stand at p, of which eight bytes can be read.
-        [[gnu::always_inline]] bool sameAt(const unsigned char* p) const
-        {
-            uint64_t w;
-            std::memcpy(&w, p, sizeof w);
-            return ((w ^ word) & mask) == 0;
-        }
-    };
-    static constexpr int kShapeNames = 24;
-    struct TagShape {
-        std::string_view tag;
-        int count = 0;
-        std::array<ShapeName, kShapeNames> names;
-    };
-
-    static size_t shapeSlot(std::string_view tag)
-    {
-        const auto* b = reinterpret_cast<const unsigned char*>(tag.data());
-        return (tag.size() * 7 + b[0] + b[tag.size() - 1] * 3) % kShapes;
-    }
-
-    // The names of the tag just read (the first ones, as many as were kept).
-    void learnShape(TagShape& shape, std::string_view tag, int count)
-    {
-        shape.tag = tag;
-        shape.count = 0;
-        const int kept = std::min({count, kAttrsInLine, kShapeNames});
-        for (int i = 0; i < kept; ++i) {
-            const NameRef& n = attrs_[static_cast<size_t>(i)];
-            if (n.size + 1 > sizeof(uint64_t))
-                break;
-            unsigned char word[sizeof(uint64_t)] = {};
-            unsigned char mask[sizeof(uint64_t)] = {};
-            std::memcpy(word, n.data, n.size);
-            word[n.size] = '=';
-            // The quote this tag opened the value with, where it followed '=' at once.
-            const unsigned char quote = n.size + 2 <= sizeof(uint64_t) && n.data[n.size] == '='
-                    && (n.data[n.size + 1] == '"' || n.data[n.size + 1] == '\'')
-                ? static_cast<unsigned char>(n.data[n.size + 1])
-                : 0;
-            if (quote)
-                word[n.size + 1] = quote;
-            std::memset(mask, 0xFF, n.size + (quote ? 2 : 1));
-            ShapeName& s = shape.names[static_cast<size_t>(i)];
-            s.data = n.data;
-            s.size = n.size;
-            s.quote = quote;
-            std::memcpy(&s.word, word, sizeof word);
-            std::memcpy(&s.mask, mask, sizeof mask);
-            ++shape.count;
         }
     }
 
@@ -737,8 +673,7 @@ private:
     };
     std::array<NameRef, kAttrsInLine> attrs_;
     std::unordered_set<std::string_view> manyAttrs_;
-    static constexpr size_t kShapes = 16;
-    std::array<TagShape, kShapes> shapes_;
+    TagShapes shapes_;
 };
 
 } // namespace
