@@ -465,6 +465,8 @@ private:
     // The start tag from '<'; true when it was an empty-element tag.
     bool startTag(std::string_view& tagName)
     {
+        // p_ moves on where a rare character is read apart: the tag's start is kept.
+        const unsigned char* const tagAt = p_;
         const unsigned char* p = p_ + 1;
         {
             const unsigned char* end = nameEnd(p);
@@ -507,8 +509,8 @@ private:
                 blank = false;
             }
             if (*p == '>' || (*p == '/' && p[1] == '>')) {
-                if (static_cast<size_t>(p - p_) > kLongestText) [[unlikely]]
-                    checkValueLengths(p_, p);
+                if (static_cast<size_t>(p - tagAt) > kLongestText) [[unlikely]]
+                    checkValueLengths(tagAt, p);
                 if (general)
                     TagShapes::learn(shape, tagName, attrs_, seen.count);
                 const bool empty = *p == '/';

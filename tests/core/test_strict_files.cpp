@@ -233,17 +233,22 @@ TEST(StrictFiles, RepeatedAttributesAreFoundInTagsLikeTheOneBefore)
             EXPECT_THROW(spoolmar::xml::preparedXml(c.xml), FileFormatError);
     }
 
-    // The bound on values holds in such tags too, for any of their values.
+    // The bound on values holds in such tags too, for any of their values, and
+    // whatever the values after it hold.
     const size_t bound = spoolmar::xml::kLongestText;
+    const char* const befores[] = {"", "b=\"2\" "};
+    const char* const afters[] = {"", " c=\"&amp;\"", " c=\"\xC3\xA7\"", " \xC3\xA7=\"1\""};
     for (size_t length : {bound, bound + 1}) {
-        for (const char* before : {"", "b=\"2\" "}) {
-            const std::string xml = std::string("<r><e b=\"2\" a=\"1\"/><e ") + before + "a=\"" + std::string(length, 'v')
-                + "\"/></r>";
-            SCOPED_TRACE(std::to_string(length) + " bytes after '" + before + "'");
-            if (length <= bound)
-                EXPECT_NO_THROW(spoolmar::xml::preparedXml(xml));
-            else
-                EXPECT_THROW(spoolmar::xml::preparedXml(xml), FileFormatError);
+        for (const char* before : befores) {
+            for (const char* after : afters) {
+                const std::string xml = std::string("<r><e b=\"2\" a=\"1\"/><e ") + before + "a=\""
+                    + std::string(length, 'v') + "\"" + after + "/></r>";
+                SCOPED_TRACE(std::to_string(length) + " bytes after '" + before + "', before '" + after + "'");
+                if (length <= bound)
+                    EXPECT_NO_THROW(spoolmar::xml::preparedXml(xml));
+                else
+                    EXPECT_THROW(spoolmar::xml::preparedXml(xml), FileFormatError);
+            }
         }
     }
 }
