@@ -31,19 +31,35 @@ ReadResult whyUnread(const std::string& path)
     return ReadResult::failed(ReadFault::Unreadable, path, "the file could not be read whole");
 }
 
+// Whether the file can be opened for reading as a regular file.
+bool opens(const std::string& path)
+{
+    size_t size = 0;
+    const int fd = openRegularFile(path, size);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 }  // namespace
 
 ReadResult loadXmlFile(XmlDocument& doc)
 {
-    std::string bytes;
-    if (!readRegularFile(doc.fileName, bytes)) {
+    // The document reads the file into memory it then owns and parses it there,
+    // with no copy of the bytes; asking the file system first tells a file that
+    // cannot be read from one that is not XML.
+    if (!opens(doc.fileName)) {
         doc.doc.reset();
         return whyUnread(doc.fileName);
     }
     try {
-        doc.loadText(std::move(bytes));
+        doc.load();
     } catch (const std::exception& e) {
         doc.doc.reset();
+        // Gone or changed into something else since it was asked about.
+        if (!opens(doc.fileName))
+            return whyUnread(doc.fileName);
         return ReadResult::failed(ReadFault::NotWellFormed, doc.fileName, e.what());
     }
     return {};
