@@ -81,6 +81,7 @@ public:
             load_[c] = base_[c];
         }
         bentAlone_.assign(sections.size(), std::vector<bool>(containers.size(), false));
+        unbent_.assign(sections.size(), 0);
         for (const PlanSection& s : sections)
             wells_ = std::max(wells_, s.well + 1);
         std::vector<int> all(sections.size());
@@ -430,6 +431,83 @@ public:
                 makeRoomFor(static_cast<int>(s), -1, true);
     }
 
+    // A left-out section gets room in a used container by moving out of it
+    // the few sections that block it, each to another used container or a
+    // new one. The containers that take it alone without bending it come
+    // first: a stiff section that would lie at the bottom of the stowing
+    // order fits nowhere else.
+    void clearRoomForLeftOut(std::mt19937& rng)
+    {
+        for (size_t s = 0; s < sections_.size() && !timeUp(); ++s)
+            if (containerOf_[s] < 0)
+                clearRoomFor(static_cast<int>(s), rng);
+    }
+
+    // Room for s in a used container other than `away`; a section moved out
+    // that finds no room itself may clear room for itself in turn, `depth`
+    // times. Undone unless every section ends stowed.
+    bool clearRoomFor(int s, std::mt19937& rng, int depth = 1, int away = -1)
+    {
+        // At most this many sections move out of one container: more is no
+        // longer a repair but a new plan.
+        constexpr size_t kMostMoved = 3;
+        std::vector<int> where;
+        for (const bool bent : {false, true})
+            for (int c : candidates_[static_cast<size_t>(s)])
+                if (c != away && used(c) && bentAlone_[static_cast<size_t>(s)][static_cast<size_t>(c)] == bent)
+                    where.push_back(c);
+        for (int c : where) {
+            if (timeUp())
+                return false;
+            // The sections with most other places go first, the heaviest of
+            // them first: they free the most room and are the likeliest to
+            // find another place.
+            std::vector<int> movable;
+            for (int u : members_[static_cast<size_t>(c)])
+                if (candidates_[static_cast<size_t>(u)].size() > 1)
+                    movable.push_back(u);
+            std::stable_sort(movable.begin(), movable.end(), [&](int a, int b) {
+                if (unbent_[static_cast<size_t>(a)] != unbent_[static_cast<size_t>(b)])
+                    return unbent_[static_cast<size_t>(a)] > unbent_[static_cast<size_t>(b)];
+                return weight_[static_cast<size_t>(a)] > weight_[static_cast<size_t>(b)];
+            });
+            std::vector<int> rest = with(members_[static_cast<size_t>(c)], s);
+            double kg = weightOf(c) + sectionWeight(s);
+            std::vector<int> moved;
+            Judged j;
+            for (int u : movable) {
+                if (moved.size() >= kMostMoved)
+                    break;
+                rest = without(rest, u);
+                kg -= sectionWeight(u);
+                moved.push_back(u);
+                if (overWeight(c, kg))
+                    continue;
+                j = judge(c, rest);
+                if (j.ok)
+                    break;
+            }
+            if (!j.ok)
+                continue;
+            const Snapshot saved = snapshot();
+            for (int u : moved)
+                containerOf_[static_cast<size_t>(u)] = -1;
+            setContainer(c, rest, j.fullest);
+            std::stable_sort(moved.begin(), moved.end(),
+                             [&](int a, int b) { return size_[static_cast<size_t>(a)] > size_[static_cast<size_t>(b)]; });
+            bool all = true;
+            for (int u : moved)
+                if (!place(u, rng, 0) && !(depth > 0 && clearRoomFor(u, rng, depth - 1, c))) {
+                    all = false;
+                    break;
+                }
+            if (all)
+                return true;
+            restore(saved);
+        }
+        return false;
+    }
+
     // A section left out takes the place of one already stowed, which finds
     // room in another container.
     void ejectForLeftOut()
@@ -559,7 +637,9 @@ public:
                 if (ruledOut(m, weightOf(m) - sectionWeight(s), best))
                     continue;
                 for (int t : candidates_[static_cast<size_t>(s)]) {
-                    if (t == m || !used(t) || ruledOut(t, weightOf(t) + sectionWeight(s), best))
+                    // Another section never makes a container less full.
+                    if (t == m || !used(t) || load_[static_cast<size_t>(t)] >= best ||
+                        ruledOut(t, weightOf(t) + sectionWeight(s), best))
                         continue;
                     const Judged jt = judge(t, with(members_[static_cast<size_t>(t)], s));
                     if (!jt.ok || jt.fullest >= best)
@@ -578,7 +658,8 @@ public:
             if (bestTarget < 0 && !timeUp()) {
                 for (int s : mm) {
                     for (int t : candidates_[static_cast<size_t>(s)]) {
-                        if (t == m || !used(t))
+                        // t takes a larger section than it gives.
+                        if (t == m || !used(t) || load_[static_cast<size_t>(t)] >= best)
                             continue;
                         for (int u : members_[static_cast<size_t>(t)]) {
                             if (size_[static_cast<size_t>(u)] >= size_[static_cast<size_t>(s)])
@@ -833,6 +914,8 @@ private:
             if (!e.mbrExcedido.empty() && e.mbrExcedido.back())
                 bentAlone_[static_cast<size_t>(s)][c] = true;
             smallest = std::min(smallest, e.fullest() - base_[c]);
+            if (e.mbrExcedido.empty() || !e.mbrExcedido.back())
+                ++unbent_[static_cast<size_t>(s)];
         }
         reason_[static_cast<size_t>(s)] = !anyAllowed  ? Unstowable::noContainerAllowed
                                           : !anyWithin ? Unstowable::tooLong
@@ -855,6 +938,7 @@ private:
     std::vector<int> containerOf_;
     std::vector<std::vector<int>> candidates_;
     std::vector<double> size_;
+    std::vector<int> unbent_;  // per section, the containers that take it alone without bending it
     std::vector<Unstowable> reason_;
     int wells_ = 0;  // one more than the highest well id
     std::vector<int> rank_;  // per section, its place in stowing order among all
@@ -929,6 +1013,7 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
         search.construct(rng, it == 0 ? 0.0 : 0.35);
         search.reduceContainers();
         search.placeLeftOut(rng);
+        search.clearRoomForLeftOut(rng);
         search.ejectForLeftOut();
         search.reduceContainers();
         // Evening out the bars and gathering wells stow nothing more: a plan
