@@ -60,7 +60,7 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
     // calculations a section; one that leaves sections out for want of room
     // gets a much larger budget before the search gives up on them.
     const long long n = static_cast<long long>(sections.size());
-    const long long budget = options.calculations > 0 ? options.calculations : 32 * n + 500;
+    const long long budget = options.calculations > 0 ? options.calculations : 24 * n + 500;
     const long long extended = options.calculations > 0 ? options.calculations : 400 * n + 4000;
     search.limitCalculations(budget);
     std::mt19937 rng(options.seed);
