@@ -257,6 +257,14 @@ TEST(StrictFiles, RepeatedAttributesAreFoundInTagsLikeTheOneBefore)
         {"<r><e a='1' b='2'/><e a='1' b='2' c='3'/><e a='1' b='2' c='3' b='4'/></r>", false},
         {"<r><e a='1'/><f a='1' a='2'/></r>", false},
         {"<r><e a='1' b='2'/><e a='1'\tb='2'\nc='3'/><e a='1' b='2' c='3'>t</e></r>", true},
+        // Double quotes, as the programs write them.
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b=\"2\" a=\"3\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b='2' b=\"3\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b=\"<\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\"b=\"2\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b=\"2/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b=\"\x01\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"\" b=\"x&amp;y\"/><e a=\"1\"  b= \"2\"/><e a='1' b=\"2\"/></r>", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -264,6 +272,25 @@ TEST(StrictFiles, RepeatedAttributesAreFoundInTagsLikeTheOneBefore)
             EXPECT_NO_THROW(spoolmar::xml::preparedXml(c.xml));
         else
             EXPECT_THROW(spoolmar::xml::preparedXml(c.xml), FileFormatError);
+    }
+
+    // The bound on values holds in such tags too, for any of their values, and
+    // whatever the values after it hold.
+    const size_t bound = spoolmar::xml::kLongestText;
+    const char* const befores[] = {"", "b=\"2\" "};
+    const char* const afters[] = {"", " c=\"&amp;\"", " c=\"\xC3\xA7\"", " \xC3\xA7=\"1\""};
+    for (size_t length : {bound, bound + 1}) {
+        for (const char* before : befores) {
+            for (const char* after : afters) {
+                const std::string xml = std::string("<r><e b=\"2\" a=\"1\"/><e ") + before + "a=\""
+                    + std::string(length, 'v') + "\"" + after + "/></r>";
+                SCOPED_TRACE(std::to_string(length) + " bytes after '" + before + "', before '" + after + "'");
+                if (length <= bound)
+                    EXPECT_NO_THROW(spoolmar::xml::preparedXml(xml));
+                else
+                    EXPECT_THROW(spoolmar::xml::preparedXml(xml), FileFormatError);
+            }
+        }
     }
 }
 
