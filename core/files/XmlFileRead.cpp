@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace spoolmar {
 
 ReadResult whyUnread(const std::string& path)
