@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "support/ChildProcess.h"
 #include "support/LargeShipment.h"
@@ -38,16 +39,16 @@ int openInWindow(int argc, char** argv, const char* path)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
-        TfrmCarregamento w(QString::fromLocal8Bit(path));
-        w.resize(1400, 900);
-        w.show();
-        QApplication::processEvents();
-        return w.numContainerViews() > 0 ? 0 : 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    const OpenedShipmentWindow opened = openShipmentWindow(QString::fromLocal8Bit(path));
+    if (!opened.window) {
+        std::fprintf(stderr, "%s: %s\n", opened.read.path.c_str(), opened.read.detail.c_str());
         return 1;
     }
+    TfrmCarregamento& w = *opened.window;
+    w.resize(1400, 900);
+    w.show();
+    QApplication::processEvents();
+    return w.numContainerViews() > 0 ? 0 : 1;
 }
 
 }  // namespace

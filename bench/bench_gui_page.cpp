@@ -10,6 +10,7 @@
 
 #include "core/calc/FillCalculation.h"
 #include "core/containers/Carretel.h"
+#include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerDrawing.h"
 #include "shipment_editor/views/ContainerTab.h"
@@ -127,7 +128,12 @@ void BM_WindowRefresh40Containers(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = writeLargeShipment(dir.filePath("large.vdf"));
-    TfrmCarregamento w(path);
+    const OpenedShipmentWindow opened = openShipmentWindow(path);
+    if (!opened.window) {
+        state.SkipWithError(opened.read.detail.c_str());
+        return;
+    }
+    TfrmCarregamento& w = *opened.window;
     w.resize(1400, 900);
     w.show();
     QApplication::processEvents();
@@ -141,8 +147,12 @@ void BM_WindowOpen40Containers(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = writeLargeShipment(dir.filePath("large.vdf"));
     for (auto _ : state) {
-        TfrmCarregamento w(path);
-        benchmark::DoNotOptimize(w.numContainerViews());
+        const OpenedShipmentWindow opened = openShipmentWindow(path);
+        if (!opened.window) {
+            state.SkipWithError(opened.read.detail.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(opened.window->numContainerViews());
     }
 }
 BENCHMARK(BM_WindowOpen40Containers)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
+#include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
@@ -55,7 +56,12 @@ void drop(TfrmCarregamento& w, int from, int to)
 void dragBetweenContainers(benchmark::State& state, int page)
 {
     QTemporaryDir dir;
-    TfrmCarregamento w(writeTwoFullContainers(dir.filePath("two.vdf")));
+    const OpenedShipmentWindow opened = openShipmentWindow(writeTwoFullContainers(dir.filePath("two.vdf")));
+    if (!opened.window) {
+        state.SkipWithError(opened.read.detail.c_str());
+        return;
+    }
+    TfrmCarregamento& w = *opened.window;
     w.resize(1400, 900);
     w.show();
     w.pages()->setCurrentIndex(page);

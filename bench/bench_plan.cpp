@@ -186,6 +186,8 @@ int main(int argc, char** argv)
     // result, with the default budget and with one of 20 calculations a section.
     for (const long long budget : {0LL, 20LL * 150}) {
         Instance in = instance(20, 150, 0.4, 150);
+        ScratchEvaluator ffdEval;
+        const Plan ffd = firstFitDecreasing(in.planning->containers(), in.planning->sections(), ffdEval);
         // The plan is the same each time: the quickest of three runs is the
         // planning's own time, as the quickest of fifteen is the calculation's,
         // whatever else the machine was doing.
@@ -208,11 +210,13 @@ int main(int argc, char** argv)
             calculateShipment(*in.shipment);
             calcTime = std::min(calcTime, seconds(t0));
         }
-        std::printf("\n150 sections on 20 containers, %s: %d containers, fullest %.1f %%, %zu left out; planning "
+        std::printf("\n150 sections on 20 containers, %s: %d containers, fullest %.1f %%, %zu left out "
+                    "(first-fit-decreasing: %d containers, fullest %.1f %%, %zu left out); planning "
                     "%.3f s (%lld container calculations), one calculation of the finished shipment %.6f s: "
                     "ratio %.0f (target at most 2000)\n",
                     budget ? "20 calculations a section" : "default budget", plan.containersUsed, plan.fullest,
-                    plan.unstowed.size(), planTime, calculations, calcTime, planTime / calcTime);
+                    plan.unstowed.size(), ffd.containersUsed, ffd.fullest, ffd.unstowed.size(), planTime, calculations,
+                    calcTime, planTime / calcTime);
     }
     return 0;
 }

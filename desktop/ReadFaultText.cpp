@@ -28,7 +28,8 @@ const char* causeId(FileRole role, ReadFault fault)
     case ReadFault::WrongKind:
         return N_("The file holds another kind of document: %1.");
     case ReadFault::BadContent:
-        return N_("A value in the file is missing or cannot be read: %1.");
+        return role == FileRole::Shape ? N_("The outline cannot be read: %1.")
+                                       : N_("A value in the file is missing or cannot be read: %1.");
     case ReadFault::MissingReference:
         return N_("The file is incomplete: %1.");
     }
@@ -47,6 +48,8 @@ const char* readFaultId(FileRole role, ReadFault fault)
     case FileRole::Structures:
         return fault == ReadFault::NotFound ? N_("Structures file not found!")
                                             : N_("Corrupted or invalid structures file!");
+    case FileRole::Shape:
+        return N_("Invalid Ship Shape File!");
     }
     return N_("Corrupted or invalid ship file!");
 }

@@ -1,4 +1,5 @@
 #include "desktop/TfrmLogin.h"
+#include "desktop/SettingsNoticeText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ bool refuseUsersFile(const std::string& path, bool& fileReadable)
         fileReadable = true;
         return false;
     case ReadResult::Missing:
-        reportMessage("Couldn't open users file!", MsgIcon::Error);
+        spoolmar::reportSettingsNotice({spoolmar::SettingsFault::UsersFileUnopened, path, {}});
         return false;
     case ReadResult::NotRegular:
         reportText("The users file %1 is not a regular file.\nNobody can log in until it is mended.",

@@ -4,6 +4,7 @@
 
 #include "core/settings/LoopbackPeer.h"
 #include "core/settings/UserMessage.h"
+#include "desktop/SettingsNoticeText.h"
 #include "qtadapter/QtTranslation.h"
 
 namespace spoolmar {
@@ -78,7 +79,8 @@ void UserDataClient::onReadyRead()
         return;
     }
     Usuario u;
-    parseUserMessage(text, u);
+    if (!parseUserMessage(text, u))
+        reportSettingsNotice({SettingsFault::UserRightsUnread, {}, {}});
     user_ = u;
     emit userReceived();
 }

@@ -89,114 +89,114 @@ Winding::Winding(const ContainerInputs& c, FillDetail detail, FillResult& out, P
     if (reel_) {
         const double lRed = calc::dim(c.leftRed);
         const double rRed = calc::dim(c.rightRed);
-        dir_ = 1;
-        usable_ = itrunc(larg_ - lRed - rRed);
-        R_ = dInt_ / 2 + redI_;
+        at_.dir = 1;
+        at_.usable = itrunc(larg_ - lRed - rRed);
+        at_.R = dInt_ / 2 + redI_;
     } else {
-        dir_ = fromOuterWall_ ? 1 : -1;
-        usable_ = fromOuterWall_ ? itrunc((dExt_ - dInt_) / 2 - redI_ - redE_) : itrunc((dExt_ - dInt_) / 2 - redI_);
-        R_ = fromOuterWall_ ? dExt_ / 2 - redE_ : dInt_ / 2 + redI_;
+        at_.dir = fromOuterWall_ ? 1 : -1;
+        at_.usable = fromOuterWall_ ? itrunc((dExt_ - dInt_) / 2 - redI_ - redE_) : itrunc((dExt_ - dInt_) / 2 - redI_);
+        at_.R = fromOuterWall_ ? dExt_ / 2 - redE_ : dInt_ / 2 + redI_;
     }
-    out_.layerStarts.push_back(reel_ ? R_ : 0.0);
+    out_.layerStarts.push_back(reel_ ? at_.R : 0.0);
 }
 
 void Winding::place(bool turn, int section)
 {
     if (observer_)
         observer_->beforePlacement(*this);
-    if (usable_ < pos_ + H_) {
+    if (at_.usable < at_.pos + at_.H) {
         // The position does not fit whole: the next layer (row) starts at the
         // other side, on top of this one, running back.
-        pos_ = 0;
-        count_ = 0;
+        at_.pos = 0;
+        at_.count = 0;
         double start;
         if (reel_) {
-            start = R_;
-            R_ = R_ + E_;
+            start = at_.R;
+            at_.R = at_.R + at_.E;
         } else {
-            start = rows_;
-            rows_ = itrunc(rows_ + E_);
+            start = at_.rows;
+            at_.rows = itrunc(at_.rows + at_.E);
         }
-        dir_ = -dir_;
-        E_ = H_;
-        ++layer_;
+        at_.dir = -at_.dir;
+        at_.E = at_.H;
+        ++at_.layer;
         out_.layerStarts.push_back(start);
     }
-    pos_ = itrunc(pos_ + H_);
+    at_.pos = itrunc(at_.pos + at_.H);
     if (!reel_) {
-        R_ = R_ - dir_ * H_;
-        if (R0_ > R_)
-            R0_ = itrunc(R_);
+        at_.R = at_.R - at_.dir * at_.H;
+        if (at_.R0 > at_.R)
+            at_.R0 = itrunc(at_.R);
     }
     if (detail_ == FillDetail::placements)
-        out_.placements.push_back({H_, section, layer_, pos_, static_cast<int8_t>(dir_), turn});
+        out_.placements.push_back({at_.H, section, at_.layer, at_.pos, static_cast<int8_t>(at_.dir), turn});
 }
 
 void Winding::add(const SectionInput& s)
 {
     const int index = static_cast<int>(out_.sections.size());
     SectionResult& r = out_.sections.emplace_back();
-    r.first = placed_;
-    peso_ += fPeso_ * s.peso;
+    r.first = at_.placed;
+    at_.peso += fPeso_ * s.peso;
 
     if (!reel_)
-        R0_ = itrunc(R_);
+        at_.R0 = itrunc(at_.R);
     if (s.hasStructure) {
-        H_ = calc::dim(s.diamExt);
-        rem_ = calc::millimetresToWind(s.comp);
+        at_.H = calc::dim(s.diamExt);
+        at_.rem = calc::millimetresToWind(s.comp);
         if (reel_) {
             // The bend is tested where the section starts.
-            r.mbrExcedido = H_ / 2 + R_ < calc::dim(s.mbr);
-            if (H_ > E_) {
-                R_ = R_ + (H_ - E_);
-                E_ = H_;
+            r.mbrExcedido = at_.H / 2 + at_.R < calc::dim(s.mbr);
+            if (at_.H > at_.E) {
+                at_.R = at_.R + (at_.H - at_.E);
+                at_.E = at_.H;
             }
-        } else if (pos_ + H_ < usable_ && H_ > E_) {
-            rows_ = itrunc(rows_ + (H_ - E_));
-            E_ = H_;
+        } else if (at_.pos + at_.H < at_.usable && at_.H > at_.E) {
+            at_.rows = itrunc(at_.rows + (at_.H - at_.E));
+            at_.E = at_.H;
         }
     } else {
         // No structure: no pipe to wind.
         r.mbrExcedido = false;
-        rem_ = 0;
+        at_.rem = 0;
     }
 
     int firstLap = -1;
     int firstTurn = -1;
     auto lostLaps = [&](int laps) {
-        for (int j = 0; j < laps && placed_ < calc::kMaxPositions; ++j, ++placed_) {
+        for (int j = 0; j < laps && at_.placed < calc::kMaxPositions; ++j, ++at_.placed) {
             place(false, index);
-            ++count_;
+            ++at_.count;
             if (firstLap < 0)
-                firstLap = placed_;
+                firstLap = at_.placed;
         }
     };
     lostLaps(s.hasStructure ? s.fLaps : 0);
-    while (rem_ > 0 && placed_ < calc::kMaxPositions) {
+    while (at_.rem > 0 && at_.placed < calc::kMaxPositions) {
         place(true, index);
         if (firstTurn < 0)
-            firstTurn = placed_;
-        ++placed_;
-        ++count_;
-        rem_ = rem_ - calc::turnLength(R_);
+            firstTurn = at_.placed;
+        ++at_.placed;
+        ++at_.count;
+        at_.rem = at_.rem - calc::turnLength(at_.R);
     }
     // In a basket or carousel the bend is tested at the smallest radius the
     // coils reached, before the top laps.
     if (!reel_ && s.hasStructure)
-        r.mbrExcedido = R0_ + H_ / 2 < calc::dim(s.mbr);
+        r.mbrExcedido = at_.R0 + at_.H / 2 < calc::dim(s.mbr);
     lostLaps(s.hasStructure ? s.tLaps : 0);
 
     // out_.sections may not have moved: nothing was added to it since.
     SectionResult& done = out_.sections[static_cast<size_t>(index)];
-    done.end = placed_;
+    done.end = at_.placed;
     done.anchor = firstTurn >= 0 ? firstTurn : firstLap;
 }
 
 void Winding::placeNext(bool turn)
 {
     place(turn, std::max(0, static_cast<int>(out_.sections.size()) - 1));
-    ++placed_;
-    ++count_;
+    ++at_.placed;
+    ++at_.count;
 }
 
 void Winding::storeFigures()
@@ -207,56 +207,34 @@ void Winding::storeFigures()
     // increase), plus the positions of the current layer.
     e.K = (dExt_ - dInt_) * larg_ / 2;
     if (reel_) {
-        e.A = (R_ - E_ - dInt_ / 2) * larg_ + count_ * E_ * H_;
+        e.A = (at_.R - at_.E - dInt_ / 2) * larg_ + at_.count * at_.E * at_.H;
         f.pctVol = calc::percentFilled(e.A, e.K, fVol_);
         f.volume = calc::filledVolume(dExt_, dInt_, larg_, f.pctVol);
-        f.altura = R_ - dInt_ / 2;
+        f.altura = at_.R - dInt_ / 2;
         if (!std::isfinite(f.altura))
             f.altura = 0;
     } else {
-        e.A = (rows_ - E_) * (dExt_ - dInt_) / 2 + count_ * E_ * H_;
+        e.A = (at_.rows - at_.E) * (dExt_ - dInt_) / 2 + at_.count * at_.E * at_.H;
         f.pctVol = calc::percentFilled(e.A, e.K, fVol_);
-        f.altura = rows_;
+        f.altura = at_.rows;
         f.volume = calc::filledVolume(dExt_, dInt_, larg_, f.pctVol);
     }
-    f.peso = peso_;
-    e.count = count_;
-    e.pos = pos_;
-    e.usable = usable_;
-    e.dir = dir_;
-    e.rows = rows_;
-    e.R = R_;
-    e.E = E_;
-    e.H = H_;
-}
-
-WindingState Winding::state() const
-{
-    return {pos_, count_, dir_, usable_, rows_, R0_, layer_, rem_, placed_, R_, E_, H_, peso_};
-}
-
-void Winding::resume(const WindingState& s)
-{
-    pos_ = s.pos;
-    count_ = s.count;
-    dir_ = s.dir;
-    usable_ = s.usable;
-    rows_ = s.rows;
-    R0_ = s.R0;
-    layer_ = s.layer;
-    rem_ = s.rem;
-    placed_ = s.placed;
-    R_ = s.R;
-    E_ = s.E;
-    H_ = s.H;
-    peso_ = s.peso;
+    f.peso = at_.peso;
+    e.count = at_.count;
+    e.pos = at_.pos;
+    e.usable = at_.usable;
+    e.dir = at_.dir;
+    e.rows = at_.rows;
+    e.R = at_.R;
+    e.E = at_.E;
+    e.H = at_.H;
 }
 
 double Winding::height() const
 {
     if (!reel_)
-        return rows_;
-    const double altura = R_ - dInt_ / 2;
+        return at_.rows;
+    const double altura = at_.R - dInt_ / 2;
     return std::isfinite(altura) ? altura : 0;
 }
 

@@ -40,16 +40,16 @@ public:
     // The state after the sections added so far, and a winding of the same
     // inputs taken back to one. A resumed winding lists in its result only the
     // sections added after it; its figures are those of the whole winding.
-    WindingState state() const;
-    void resume(const WindingState& s);
+    WindingState state() const { return at_; }
+    void resume(const WindingState& s) { at_ = s; }
     // The height storeFigures would give as the winding stands. It never falls
     // as more is wound while no pipe has a negative diameter.
     double height() const;
 
     // Millimetres of the current section still to wind; may be set to 0 to end it.
-    int& remaining() { return rem_; }
+    int& remaining() { return at_.rem; }
     // Positions placed so far.
-    int placed() const { return placed_; }
+    int placed() const { return at_.placed; }
     const FillResult& result() const { return out_; }
 
 private:
@@ -64,19 +64,8 @@ private:
     FillResult& out_;
     PlacementObserver* observer_;
 
-    int pos_ = 0;
-    int count_ = 0;
-    int dir_ = 1;
-    int usable_ = 0;
-    int rows_ = 0;
-    int R0_ = 0;
-    int layer_ = 0;
-    int rem_ = 0;
-    int placed_ = 0;
-    double R_ = 0;
-    double E_ = 0;
-    double H_ = 0;
-    double peso_ = 0;
+    // Where the winding stands: all that changes as it goes on.
+    WindingState at_;
 };
 
 } // namespace spoolmar

@@ -1,6 +1,5 @@
 #include "core/files/SaveFaultText.h"
 
-#include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 
 namespace spoolmar {
@@ -39,11 +38,6 @@ std::string saveFaultText(const SaveResult& result)
     if (detail != std::string::npos)
         text.replace(detail, 2, result.detail);
     return text;
-}
-
-void reportSaveFault(const SaveResult& result)
-{
-    reporter().report(Message{saveFaultId(result.fault), saveFaultText(result), MsgIcon::Error, appTitle()});
 }
 
 }  // namespace spoolmar

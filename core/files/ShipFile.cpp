@@ -8,12 +8,9 @@
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
-#include "core/files/SaveFaultText.h"
 #include "core/files/XmlFileRead.h"
 #include "core/files/XmlRead.h"
-#include "core/support/Reporter.h"
 #include "core/support/Text.h"
-#include "core/support/Translation.h"
 
 namespace {
 
@@ -291,7 +288,7 @@ spoolmar::ReadResult loadShip(Navio& ship, XmlDocument& doc)
     return result;
 }
 
-bool saveShip(Navio& ship, XmlDocument& doc)
+spoolmar::SaveResult saveShip(Navio& ship, XmlDocument& doc)
 {
     ship.placeLabels();
     try {
@@ -302,34 +299,29 @@ bool saveShip(Navio& ship, XmlDocument& doc)
         pugi::xml_node root = fresh.doc.append_child("SpoolmarShip");
         putText(root, "lock", ship.lock);
         writeNavio(ship, root);
-        const spoolmar::SaveResult saved = fresh.save();
-        if (saved) {
+        spoolmar::SaveResult saved = fresh.save();
+        if (saved)
             doc.doc = std::move(fresh.doc);
-            return true;
-        }
-        spoolmar::reportSaveFault(saved);
-        return false;
-    } catch (const std::exception&) {
+        return saved;
+    } catch (const std::exception& e) {
+        return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, doc.fileName, e.what());
     }
-    reportMessage("Could not save the file!", MsgIcon::Error);
-    return false;
 }
 
-bool writeLock(Navio& ship, XmlDocument& doc, const std::string& value)
+spoolmar::SaveResult writeLock(Navio& ship, XmlDocument& doc, const std::string& value)
 {
     pugi::xml_node root = doc.doc.child("SpoolmarShip");
-    if (root) {
-        pugi::xml_attribute a = root.attribute("lock");
-        if (!a)
-            a = root.prepend_attribute("lock");
-        const std::string old = a.value();
-        a.set_value(spoolmar::text::xmlSafeText(value).c_str());
-        if (doc.save()) {
-            ship.lock = value;
-            return true;
-        }
+    if (!root)
+        return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, doc.fileName, "no ship read to lock");
+    pugi::xml_attribute a = root.attribute("lock");
+    if (!a)
+        a = root.prepend_attribute("lock");
+    const std::string old = a.value();
+    a.set_value(spoolmar::text::xmlSafeText(value).c_str());
+    spoolmar::SaveResult saved = doc.save();
+    if (saved)
+        ship.lock = value;
+    else
         a.set_value(old.c_str());
-    }
-    reportMessage("Could not lock the file!", MsgIcon::Error);
-    return false;
+    return saved;
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/files/ReadResult.h"
+#include "core/files/SaveResult.h"
 #include "core/files/XmlDocument.h"
 #include "core/ship/Navio.h"
 
@@ -15,7 +16,9 @@ spoolmar::ReadResult readShipDocument(Navio& ship, const XmlDocument& doc);
 // Loads doc.fileName and reads it into the ship; on failure says why and leaves the ship
 // unchanged. Shows nothing: the caller tells the user.
 spoolmar::ReadResult loadShip(Navio& ship, XmlDocument& doc);
-// Writes the ship (recomputing label positions); reports "Could not save the file!".
-bool saveShip(Navio& ship, XmlDocument& doc);
-// Writes only the lock value into the last loaded or saved document and its file.
-bool writeLock(Navio& ship, XmlDocument& doc, const std::string& value);
+// Writes the ship (recomputing label positions); on failure says why, the file on disk and
+// the document are as they were. Shows nothing: the caller tells the user.
+spoolmar::SaveResult saveShip(Navio& ship, XmlDocument& doc);
+// Writes only the lock value into the last loaded or saved document and its file; on
+// failure the lock, in the ship, the document and the file, is as it was.
+spoolmar::SaveResult writeLock(Navio& ship, XmlDocument& doc, const std::string& value);

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "core/files/XmlDocument.h"
-#include "core/support/Utf8.h"
+#include "core/files/XmlEncoding.h"
+#include "core/files/XmlTagShapes.h"
 
 namespace spoolmar::xml {
 
@@ -18,67 +19,6 @@ namespace {
 [[noreturn]] void refuse(const std::string& what, size_t at)
 {
     throw FileFormatError(what + " (offset " + std::to_string(at) + ")");
-}
-
-std::string lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return out;
-}
-
-// The encoding named in the declaration at the start of the text, "" when none.
-std::string declaredEncoding(std::string_view text)
-{
-    if (text.substr(0, 5) != "<?xml" || text.size() < 6 || !(text[5] == ' ' || text[5] == '\t' || text[5] == '\r' || text[5] == '\n'))
-        return "";
-    const size_t end = text.find("?>");
-    if (end == std::string_view::npos)
-        refuse("unterminated XML declaration", 0);
-    const std::string_view decl = text.substr(0, end);
-    const size_t at = decl.find("encoding");
-    if (at == std::string_view::npos)
-        return "";
-    size_t i = at + 8;
-    while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n'))
-        ++i;
-    if (i >= decl.size() || decl[i] != '=')
-        refuse("malformed XML declaration", i);
-    ++i;
-    while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n'))
-        ++i;
-    if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\''))
-        refuse("malformed XML declaration", i);
-    const char quote = decl[i];
-    const size_t close = decl.find(quote, i + 1);
-    if (close == std::string_view::npos)
-        refuse("malformed XML declaration", i);
-    return lower(decl.substr(i + 1, close - i - 1));
-}
-
-std::string toUtf8(std::string bytes)
-{
-    const std::string_view head(bytes.data(), std::min<size_t>(bytes.size(), 3));
-    if (head.starts_with("\xFE\xFF") || head.starts_with("\xFF\xFE"))
-        refuse("UTF-16 or UTF-32 is not read", 0);
-    if (head == "\xEF\xBB\xBF")
-        bytes.erase(0, 3);
-    const std::string enc = declaredEncoding(bytes);
-    // UTF-8 is checked as the structure is (NUL bytes, which UTF-16 and UTF-32
-    // would have, included).
-    if (enc.empty() || enc == "utf-8" || enc == "utf8")
-        return bytes;
-    if (enc == "us-ascii" || enc == "ascii") {
-        if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-            refuse("bytes that are not US-ASCII", 0);
-        return bytes;
-    }
-    if (enc == "windows-1252" || enc == "cp1252")
-        return text::cp1252ToUtf8(bytes);
-    if (enc == "iso-8859-1" || enc == "latin1" || enc == "iso_8859-1" || enc == "latin-1")
-        return text::latin1ToUtf8(bytes);
-    refuse("encoding '" + enc + "' is not read", 0);
 }
 
 constexpr bool isNameStart(unsigned char c)
@@ -419,16 +359,16 @@ private:
         ++p_;
     }
 
-    // The attribute value in quotes at p; returns the byte after its closing quote.
+    // The attribute value whose opening quote is just before p; returns the byte
+    // after its closing quote. Its length is checked with the whole tag's.
     template <unsigned char Quote, uint16_t StopMask>
-    [[gnu::always_inline]] const unsigned char* valueEnd(const unsigned char* p, const unsigned char* attrAt)
+    [[gnu::always_inline]] const unsigned char* valueBody(const unsigned char* p, const unsigned char* attrAt)
     {
-        const unsigned char* start = ++p;
         for (;;) {
             p = runTo<StopMask>(p);
             const unsigned char c = *p;
             if (c == Quote) [[likely]]
-                break;
+                return p + 1;
             if (c == '<')
                 refuse("'<' inside an attribute value", at(p));
             if (c == '\t' || c == '\n' || c == '\r') {
@@ -444,14 +384,28 @@ private:
                 refuse("an unterminated attribute value", at(attrAt));
             p = p_;
         }
-        if (static_cast<size_t>(p - start) > kLongestText)
-            refuse("an attribute value longer than " + std::to_string(kLongestText) + " bytes", at(start));
-        return p + 1;
+    }
+
+    // A tag that is longer than any value may be: the first of its values that
+    // is too long, if any, is refused. The tag is well-formed by now, so a quote
+    // outside a value opens one, and the value ends at the next such quote.
+    void checkValueLengths(const unsigned char* tag, const unsigned char* end) const
+    {
+        for (const unsigned char* p = tag; p < end; ++p) {
+            if (*p != '"' && *p != '\'')
+                continue;
+            const unsigned char* start = p + 1;
+            p = static_cast<const unsigned char*>(std::memchr(start, *p, static_cast<size_t>(end - start)));
+            if (static_cast<size_t>(p - start) > kLongestText)
+                refuse("an attribute value longer than " + std::to_string(kLongestText) + " bytes", at(start));
+        }
     }
 
     // The start tag from '<'; true when it was an empty-element tag.
     bool startTag(std::string_view& tagName)
     {
+        // p_ moves on where a rare character is read apart: the tag's start is kept.
+        const unsigned char* const tagAt = p_;
         const unsigned char* p = p_ + 1;
         {
             const unsigned char* end = nameEnd(p);
@@ -463,20 +417,41 @@ private:
         AttrSeen seen;
         if (!manyAttrs_.empty())
             manyAttrs_.clear();
-        TagShape& shape = shapes_[shapeSlot(tagName)];
         // How many names are still to be compared with the shape: none once an
         // attribute has been read the long way, and the shape is then learnt anew.
-        int expected = shape.tag == tagName ? shape.count : 0;
+        int expected = 0;
+        TagShapes::Shape& shape = shapes_.of(tagName, expected);
         int matched = 0;
         bool general = false;
         // Where fewer than eight bytes are left, names are read the long way.
         const unsigned char* const wordLimit = end_ - std::min<size_t>(8, static_cast<size_t>(end_ - begin_));
         for (;;) {
-            const bool blank = kStops[*p] & kSpace;
-            p = pastSpace(p);
+            // The common run first: one space, then the name that the last tag of
+            // this name had here, '=' and a double quote, compared as one word.
+            while (matched < expected && *p == ' ' && p < wordLimit) {
+                const TagShapes::Name& known = shape.names[matched];
+                if (known.quote != '"' || !known.sameAt(p + 1))
+                    break;
+                const unsigned char* attrAt = p + 1;
+                p = valueBody<'"', kStopDoubleQuote>(attrAt + known.size + 2, attrAt);
+                ++matched;
+            }
+            // Mostly one space between attributes.
+            bool blank = true;
+            if (*p == ' ') [[likely]] {
+                ++p;
+                if (kStops[*p] & kSpace)
+                    p = pastSpace(p);
+            } else if (kStops[*p] & kSpace) {
+                p = pastSpace(p);
+            } else {
+                blank = false;
+            }
             if (*p == '>' || (*p == '/' && p[1] == '>')) {
+                if (static_cast<size_t>(p - tagAt) > kLongestText) [[unlikely]]
+                    checkValueLengths(tagAt, p);
                 if (general)
-                    learnShape(shape, tagName, seen.count);
+                    TagShapes::learn(shape, tagName, attrs_, seen.count);
                 const bool empty = *p == '/';
                 p_ = p + (empty ? 2 : 1);
                 return empty;
@@ -487,8 +462,18 @@ private:
             // The name that the last tag of this name had here, and '=' after it:
             // a name already found good, and none of those before it in this tag.
             if (matched < expected && p <= wordLimit && shape.names[matched].sameAt(p)) {
-                p += shape.names[matched].size + 1;
+                const TagShapes::Name& known = shape.names[matched];
                 ++matched;
+                // Mostly the word held the opening quote too.
+                if (known.quote == '"') {
+                    p = valueBody<'"', kStopDoubleQuote>(p + known.size + 2, attrAt);
+                    continue;
+                }
+                if (known.quote == '\'') {
+                    p = valueBody<'\'', kStopSingleQuote>(p + known.size + 2, attrAt);
+                    continue;
+                }
+                p += known.size + 1;
             } else {
                 if (!general) {
                     general = true;
@@ -509,67 +494,11 @@ private:
             }
             p = pastSpace(p);
             if (*p == '"')
-                p = valueEnd<'"', kStopDoubleQuote>(p, attrAt);
+                p = valueBody<'"', kStopDoubleQuote>(p + 1, attrAt);
             else if (*p == '\'')
-                p = valueEnd<'\'', kStopSingleQuote>(p, attrAt);
+                p = valueBody<'\'', kStopSingleQuote>(p + 1, attrAt);
             else
                 refuse("a malformed attribute value", at(p));
-        }
-    }
-
-    // The attribute names of the last start tag of a name, in order, as far as
-    // each is short enough to be compared with '=' after it in one word. A file
-    // gives the elements of one name the same attributes in the same order, so
-    // a tag's names are mostly recognised whole: neither scanned as names nor
-    // compared with one another again.
-    struct ShapeName {
-        const char* data = nullptr;
-        size_t size = 0;
-        uint64_t word = 0;  // the name and '='
-        uint64_t mask = 0;  // the bytes of word that count
-        std::string_view view() const { return {data, size}; }
-        // Whether the name and '=' stand at p, of which eight bytes can be read.
-        [[gnu::always_inline]] bool sameAt(const unsigned char* p) const
-        {
-            uint64_t w;
-            std::memcpy(&w, p, sizeof w);
-            return ((w ^ word) & mask) == 0;
-        }
-    };
-    static constexpr int kShapeNames = 24;
-    struct TagShape {
-        std::string_view tag;
-        int count = 0;
-        std::array<ShapeName, kShapeNames> names;
-    };
-
-    static size_t shapeSlot(std::string_view tag)
-    {
-        const auto* b = reinterpret_cast<const unsigned char*>(tag.data());
-        return (tag.size() * 7 + b[0] + b[tag.size() - 1] * 3) % kShapes;
-    }
-
-    // The names of the tag just read (the first ones, as many as were kept).
-    void learnShape(TagShape& shape, std::string_view tag, int count)
-    {
-        shape.tag = tag;
-        shape.count = 0;
-        const int kept = std::min({count, kAttrsInLine, kShapeNames});
-        for (int i = 0; i < kept; ++i) {
-            const NameRef& n = attrs_[static_cast<size_t>(i)];
-            if (n.size + 1 > sizeof(uint64_t))
-                break;
-            unsigned char word[sizeof(uint64_t)] = {};
-            unsigned char mask[sizeof(uint64_t)] = {};
-            std::memcpy(word, n.data, n.size);
-            word[n.size] = '=';
-            std::memset(mask, 0xFF, n.size + 1);
-            ShapeName& s = shape.names[static_cast<size_t>(i)];
-            s.data = n.data;
-            s.size = n.size;
-            std::memcpy(&s.word, word, sizeof word);
-            std::memcpy(&s.mask, mask, sizeof mask);
-            ++shape.count;
         }
     }
 
@@ -657,14 +586,15 @@ private:
                     refuse("a malformed end tag", offset());
                 ++p_;
                 open.pop_back();
-            } else if (startsWith("<!--")) {
-                comment();
-            } else if (startsWith("<![CDATA[")) {
-                cdata();
+            } else if (p_[1] == '!') {
+                if (startsWith("<!--"))
+                    comment();
+                else if (startsWith("<![CDATA["))
+                    cdata();
+                else
+                    refuse("a declaration inside an element", offset());
             } else if (p_[1] == '?') {
                 processingInstruction();
-            } else if (p_[1] == '!') {
-                refuse("a declaration inside an element", offset());
             } else if (!startTag(tag)) {
                 open.push_back(tag);
             }
@@ -684,8 +614,7 @@ private:
     };
     std::array<NameRef, kAttrsInLine> attrs_;
     std::unordered_set<std::string_view> manyAttrs_;
-    static constexpr size_t kShapes = 16;
-    std::array<TagShape, kShapes> shapes_;
+    TagShapes shapes_;
 };
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "core/files/AtomicFile.h"
 #include "core/files/RegularFile.h"
 #include "core/files/XmlCheck.h"
+#include "core/files/XmlFileRead.h"
 
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -69,7 +71,7 @@ void throwIfFailed(pugi::xml_document& doc, const pugi::xml_parse_result& res)
 
 } // namespace
 
-void XmlDocument::load()
+void XmlDocument::loadOrThrow()
 {
     // The bytes are read straight into memory the document then owns, checked
     // and parsed where they lie: a file in UTF-8 is never copied.
@@ -128,4 +130,31 @@ std::string XmlDocument::toString() const
     StringWriter writer(out);
     doc.save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     return out;
+}
+
+namespace {
+
+bool readableRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
+}
+
+} // namespace
+
+spoolmar::ReadResult XmlDocument::load()
+{
+    try {
+        loadOrThrow();
+        return {};
+    } catch (const FileFormatError& e) {
+        // Either the file could not be had, or its bytes are not a document.
+        spoolmar::ReadResult unread = spoolmar::whyUnread(fileName);
+        if (unread.fault == spoolmar::ReadFault::Unreadable && readableRegularFile(fileName))
+            return spoolmar::ReadResult::failed(spoolmar::ReadFault::NotWellFormed, fileName, e.what());
+        return unread;
+    } catch (const std::exception& e) {
+        doc.reset();
+        return spoolmar::ReadResult::failed(spoolmar::ReadFault::Unreadable, fileName, e.what());
+    }
 }

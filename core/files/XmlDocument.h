@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/files/ReadResult.h"
 #include "core/files/SaveResult.h"
 
 // An XML document together with the file it belongs to.
@@ -12,9 +13,9 @@ public:
     std::string fileName;
     pugi::xml_document doc;
 
-    // Loads fileName; throws FileFormatError when it is missing, not a regular file,
-    // not well-formed XML or in an encoding that is not read. The document is then empty.
-    void load();
+    // Loads fileName; on failure says why (missing, not a regular file, unreadable, not
+    // well-formed XML or in an encoding that is not read) and the document is empty.
+    spoolmar::ReadResult load();
     // The same for the bytes of a file already in memory.
     void loadText(std::string bytes);
     // Writes the document to fileName atomically (tab indentation, no declaration);
@@ -23,6 +24,10 @@ public:
     // The document as it would be saved.
     std::string toString() const;
     bool empty() const { return !doc.first_child(); }
+
+private:
+    // The reading itself; throws FileFormatError.
+    void loadOrThrow();
 };
 
 // A file that is not what it should be; what() is a short technical detail.

@@ -6,13 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/files/RegularFile.h"
-
 namespace spoolmar {
 
-namespace {
-
-// Why readRegularFile refused the file, asked of the file system afterwards.
 ReadResult whyUnread(const std::string& path)
 {
     struct stat st {};
@@ -31,22 +26,14 @@ ReadResult whyUnread(const std::string& path)
     return ReadResult::failed(ReadFault::Unreadable, path, "the file could not be read whole");
 }
 
-}  // namespace
-
 ReadResult loadXmlFile(XmlDocument& doc)
 {
-    std::string bytes;
-    if (!readRegularFile(doc.fileName, bytes)) {
+    // The document reads the file into memory it then owns and parses it there,
+    // with no copy of the bytes, and says why when it cannot.
+    ReadResult r = doc.load();
+    if (!r)
         doc.doc.reset();
-        return whyUnread(doc.fileName);
-    }
-    try {
-        doc.loadText(std::move(bytes));
-    } catch (const std::exception& e) {
-        doc.doc.reset();
-        return ReadResult::failed(ReadFault::NotWellFormed, doc.fileName, e.what());
-    }
-    return {};
+    return r;
 }
 
 ReadResult parseXmlDocument(const XmlDocument& doc, const char* root, const std::function<ReadResult()>& parse)

@@ -6,6 +6,10 @@
 
 namespace spoolmar {
 
+// Why a file could not be read, asked of the file system: NotFound, NotAFile or Unreadable
+// (the last also when nothing can be seen wrong with it).
+ReadResult whyUnread(const std::string& path);
+
 // Loads doc.fileName into doc; the fault says whether the file is missing, not a file,
 // unreadable or not well-formed. The document is empty after a failure.
 ReadResult loadXmlFile(XmlDocument& doc);

@@ -121,6 +121,12 @@ public:
     // full check of parseReal and parseInt.
     static bool quickInt(const char* p, int32_t& out)
     {
+        // Most integers of a file are one digit (flags, counts, indexes).
+        const unsigned first = static_cast<unsigned char>(p[0]) - '0';
+        if (first <= 9 && p[1] == '\0') {
+            out = static_cast<int32_t>(first);
+            return true;
+        }
         // Up to nine digits cannot overflow; longer numbers take the full parse.
         const bool neg = *p == '-';
         if (neg)

@@ -40,9 +40,9 @@ struct PlanOptions {
     double seconds = 10;       // bound on the wall time; the plan found so far is kept
     int iterations = 64;       // constructions with their local search
     // Bound on the container calculations after the first construction; 0:
-    // 24 a section and 500 more (about a thousand calculations of the whole
-    // shipment), raised to 400 a section while sections are left out for want
-    // of room.
+    // 24 a section and 500 more (a few hundred calculations of the whole
+    // shipment), raised to 400 a section while sections are left out for
+    // want of room.
     long long calculations = 0;
     // Told the share done (0..1); returns false to stop at the best plan so far.
     std::function<bool(double)> progress;

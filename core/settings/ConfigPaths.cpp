@@ -10,8 +10,6 @@
 #include "core/files/NumberFormat.h"
 #include "core/settings/IniFile.h"
 #include "core/support/InstallLayout.h"
-#include "core/support/Reporter.h"
-#include "core/support/Translation.h"
 
 namespace fs = std::filesystem;
 
@@ -169,8 +167,9 @@ void ConfigPaths::localizar(const std::string& programPath)
     arqIni = join(pastaDados, "Paths.ini");
 }
 
-void ConfigPaths::ler()
+spoolmar::SettingsNotices ConfigPaths::ler()
 {
+    spoolmar::SettingsNotices notices;
     CSimpleIniA ini;
     IniLoad state = loadIni(arqIni, ini);
     if (state == IniLoad::Damaged) {
@@ -179,12 +178,12 @@ void ConfigPaths::ler()
         if (aside.empty()) {
             state = IniLoad::Unreadable;
         } else {
-            reportDamagedIni(arqIni, aside);
+            notices.push_back({spoolmar::SettingsFault::DamagedKeptAside, arqIni, aside});
             state = IniLoad::Loaded;
         }
     }
     if (!ini.SectionExists(kSection)) {
-        reportMessage(N_("Invalid Path Settings File!\nStarting with default values..."), MsgIcon::Error);
+        notices.push_back({spoolmar::SettingsFault::PathsInvalid, arqIni, {}});
         gravar();
         state = loadIni(arqIni, ini);
     }
@@ -211,6 +210,7 @@ void ConfigPaths::ler()
     // Never write over something that could not be read.
     if (changed && state != IniLoad::Unreadable)
         saveIni(arqIni, ini);
+    return notices;
 }
 
 bool ConfigPaths::gravar() const

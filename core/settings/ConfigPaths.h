@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/SettingsNotice.h"
+
 // Where the data lives: the folder settings file Paths.ini and the per-user data folder.
 class ConfigPaths {
 public:
@@ -27,9 +29,10 @@ public:
     // installation's share/ and of $XDG_DATA_DIRS. The copied Paths.ini keeps its folders
     // (relative ones made full inside the copy) and names the copied users.dat.
     void localizar(const std::string& programPath = {});
-    // Reads Paths.ini at arqIni (a relative path in it lies inside the settings folder); reports "Invalid Path Settings File!\nStarting with default values..."
-    // and completes the file when its section is missing.
-    void ler();
+    // Reads Paths.ini at arqIni (a relative path in it lies inside the settings folder) and
+    // completes the file when its section is missing (PathsInvalid). A damaged file is kept
+    // aside (DamagedKeptAside) and what was read goes on. Shows nothing: the caller tells the user.
+    spoolmar::SettingsNotices ler();
     // Writes the five stored keys, keeping the rest of the file. False when it could not be written.
     bool gravar() const;
     // Folder part of arqIni, with its trailing separator.

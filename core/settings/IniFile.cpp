@@ -8,8 +8,6 @@
 #include <utility>
 
 #include "core/files/AtomicFile.h"
-#include "core/support/Reporter.h"
-#include "core/support/Translation.h"
 #include "core/support/Utf8.h"
 
 namespace {
@@ -193,18 +191,6 @@ std::string setDamagedIniAside(const std::string& path)
         return aside;
     }
     return {};
-}
-
-void reportDamagedIni(const std::string& path, const std::string& aside)
-{
-    const char* id = N_("The settings file %1 is damaged and could not be read whole.\nIt was kept as %2; the "
-                        "settings go on from what could be read.");
-    std::string text = tr(id);
-    if (const size_t at = text.find("%1"); at != std::string::npos)
-        text.replace(at, 2, path);
-    if (const size_t at = text.find("%2"); at != std::string::npos)
-        text.replace(at, 2, aside);
-    reporter().report(Message{id, text, MsgIcon::Warning, appTitle()});
 }
 
 std::string iniSafeValue(const std::string& value)

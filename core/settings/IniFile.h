@@ -30,8 +30,6 @@ bool saveIni(const std::string& path, const CSimpleIniA& ini);
 // ...), so that nothing it holds is lost and a fresh file can take its name. Returns the
 // new name, empty when it could not be moved (the file must then stay untouched).
 std::string setDamagedIniAside(const std::string& path);
-// Tells the user that path was damaged, kept as aside, and what was read is used.
-void reportDamagedIni(const std::string& path, const std::string& aside);
 // The two halves of the above without the file: loadIniText reads the text of a file
 // (Loaded or Unreadable), iniFileText gives the text saveIni would write for ini (false
 // when it cannot be laid out).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/support/Reporter.h"
 
 namespace {
 
@@ -57,11 +56,8 @@ bool parseUserMessage(const std::string& text, Usuario& u)
         f = rest[0] != '0' ? 1 : 0;
         takeWord(rest);
     }
-    if (!ok) {
-        const char* id = "Data user permission coundn't be read.";
-        reporter().report(Message{id, id, MsgIcon::Warning, "ERROR"});
+    if (!ok)
         flags[0] = flags[1] = flags[2] = 0;
-    }
     std::copy(std::begin(flags), std::end(flags), u.permissoes);
     u.setUltimaPasta(blanksTo(rest, '%', ' '));
     return ok;

@@ -7,7 +7,8 @@
 // login SP nomeCompleto SP idioma SP p1 SP p2 SP p3 SP ultimaPasta, blanks in the
 // name and folder written as "%".
 std::string buildUserMessage(const Usuario& u);
-// Parses such a line into u. False when the three flags could not be read (they are then 0).
+// Parses such a line into u. False when the three flags could not be read (they are then 0);
+// shows nothing, the caller tells the user.
 bool parseUserMessage(const std::string& text, Usuario& u);
 
 // Whether u can travel in such a line: its login is the first blank-separated word, so a

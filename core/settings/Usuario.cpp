@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include "core/settings/UsersFile.h"
-#include "core/support/Reporter.h"
-#include "core/support/Translation.h"
 
 namespace {
 
@@ -192,10 +190,8 @@ std::optional<Usuario> lookUpUser(const std::string& usersFile, const std::strin
 bool usersFileOpens(const std::string& usersFile)
 {
     int fd = openUsersFile(usersFile, O_RDONLY);
-    if (fd < 0) {
-        reportMessage(N_("Couldn't open users file!"), MsgIcon::Error);
+    if (fd < 0)
         return false;
-    }
     ::close(fd);
     return true;
 }
@@ -226,14 +222,12 @@ LoginResult checkLogin(const std::string& usersFile, const std::string& login,
     return LoginResult::Ok;
 }
 
-bool writeBackUser(const Usuario& user, const std::string& usersFile)
+WriteBackResult writeBackUser(const Usuario& user, const std::string& usersFile)
 {
     // Opened for reading and writing, never created: the file is kept by another tool.
     int fd = openUsersFile(usersFile, O_RDWR);
-    if (fd < 0) {
-        reportMessage(N_("Couldn't open users file!"), MsgIcon::Error);
-        return false;
-    }
+    if (fd < 0)
+        return WriteBackResult::NoFile;
     bool written = false;
     const std::string key = user.getLoginChave();
     off_t index = 0;
@@ -246,5 +240,5 @@ bool writeBackUser(const Usuario& user, const std::string& usersFile)
                   && ::fsync(fd) == 0;
     }
     ::close(fd);
-    return written;
+    return written ? WriteBackResult::Written : WriteBackResult::NotWritten;
 }

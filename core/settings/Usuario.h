@@ -42,9 +42,8 @@ static_assert(sizeof(Usuario) == Usuario::kSize, "the users file record is 564 b
 // First record of the file whose login equals the given one exactly; none when absent
 // or when the file cannot be read.
 std::optional<Usuario> lookUpUser(const std::string& usersFile, const std::string& login);
-// Tries to open the users file for reading; reports "Couldn't open users file!" (error icon)
-// when it cannot. The login dialog calls it once as it opens: only the built-in login can
-// then succeed.
+// Whether the users file opens for reading; when it does not, only the built-in login can
+// succeed. Shows nothing: the caller tells the user.
 bool usersFileOpens(const std::string& usersFile);
 // Result of a typed login and password, checked against the built-in login and the file.
 // Wrong and NoFile (the file could not be opened) both mean "Login or password is incorrect!";
@@ -55,6 +54,7 @@ enum class LoginResult { Ok, Wrong, NoFile };
 LoginResult checkLogin(const std::string& usersFile, const std::string& login,
                        const std::string& password, Usuario& user);
 // Overwrites the first record whose login is user's loginChave, in place; never creates the
-// file. Reports "Couldn't open users file!" when it cannot be opened. False when nothing was
-// written (no matching record, or a record without a key such as the built-in login's).
-bool writeBackUser(const Usuario& user, const std::string& usersFile);
+// file. NoFile when it cannot be opened (the caller tells the user); NotWritten when there is
+// no matching record (a record without a key, such as the built-in login's) or the write failed.
+enum class WriteBackResult { Written, NotWritten, NoFile };
+WriteBackResult writeBackUser(const Usuario& user, const std::string& usersFile);

@@ -14,6 +14,7 @@
 #include "core/draw/PixelClamp.h"
 #include "core/files/NumberFormat.h"
 #include "core/files/RegularFile.h"
+#include "core/files/XmlFileRead.h"
 #include "core/support/Text.h"
 
 void Navio::reset()
@@ -201,13 +202,15 @@ int32_t truncToInt(double v)
 using spoolmar::clampExtent;
 using spoolmar::clampPixel;
 
-bool Navio::loadShape(const std::string& fileName)
+spoolmar::ReadResult Navio::loadShape(const std::string& fileName)
 {
+    using spoolmar::ReadFault;
+    using spoolmar::ReadResult;
     // Far beyond any real outline; a larger file is not a shape file.
     constexpr size_t kMaxShapeFile = 64u << 20;
     std::string text;
     if (!readRegularFile(fileName, text, kMaxShapeFile))
-        return false;
+        return spoolmar::whyUnread(fileName);
 
     // Records of three numbers, "x y cmd", separated by any white space, line ends
     // included. A word that is not a number, or a record cut short, refuses the whole
@@ -218,6 +221,7 @@ bool Navio::loadShape(const std::string& fileName)
     std::string_view rest(text);
     std::string_view words[3];
     int n = 0;
+    size_t record = 0;
     for (;;) {
         while (!rest.empty() && blank(rest.front()))
             rest.remove_prefix(1);
@@ -231,11 +235,20 @@ bool Navio::loadShape(const std::string& fileName)
         if (n < 3)
             continue;
         n = 0;
+        ++record;
         auto x = parseReal(words[0]);
         auto y = parseReal(words[1]);
         auto cmd = parseInt(words[2]);
-        if (!x || !y || !cmd)
-            return false;
+        if (!x || !y || !cmd) {
+            const std::string_view bad = !x ? words[0] : !y ? words[1] : words[2];
+            // Whatever the file holds: a short, printable piece of the word.
+            std::string shown;
+            for (char ch : bad.substr(0, 24))
+                shown += ch >= ' ' && ch <= '~' ? ch : '?';
+            return ReadResult::failed(ReadFault::BadContent, fileName,
+                                      "'" + shown + (bad.size() > 24 ? "...'" : "'") + " is not a number (point "
+                                          + std::to_string(record) + ")");
+        }
         minX = std::min(minX, *x);
         minY = std::min(minY, *y);
         maxX = std::max(maxX, *x);
@@ -243,11 +256,12 @@ bool Navio::loadShape(const std::string& fileName)
         read.push_back(Coord{*x, *y, *cmd});
     }
     if (n != 0)
-        return false;
+        return ReadResult::failed(ReadFault::BadContent, fileName,
+                                  "the last point has " + std::to_string(n) + " of its three numbers");
     shape = std::move(read);
     comp = truncToInt(std::fabs(maxY - minY));
     largura = truncToInt(std::fabs(maxX - minX));
-    return true;
+    return {};
 }
 
 void Navio::drawOutline(Canvas& canvas, int cx, int cy, double scale, bool withContainers) const

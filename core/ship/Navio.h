@@ -7,6 +7,7 @@
 #include "core/containers/CarretelTipo.h"
 #include "core/containers/Container.h"
 #include "core/containers/ContainerGroup.h"
+#include "core/files/ReadResult.h"
 #include "core/ship/Coord.h"
 
 class Canvas;
@@ -49,8 +50,9 @@ public:
 
     // Label panel positions (vx, vy) of every container, left and right columns.
     void placeLabels();
-    // Reads a shape file; false when it cannot be opened (the ship is then unchanged).
-    bool loadShape(const std::string& fileName);
+    // Reads a shape file; on failure says why (the file, or the point that is not three
+    // numbers) and the ship is unchanged.
+    spoolmar::ReadResult loadShape(const std::string& fileName);
     // Outline and, when asked, the containers; (cx, cy) is the ship's origin, scale in px/m.
     void drawOutline(Canvas& canvas, int cx, int cy, double scale, bool withContainers) const;
 };

@@ -18,6 +18,7 @@
 #include "pipebook/mainwindow/TfrmEstruturas.h"
 #include "qtadapter/EventLog.h"
 #include "qtadapter/MessageBoxReporter.h"
+#include "desktop/SettingsNoticeText.h"
 
 int main(int argc, char* argv[])
 {
@@ -40,7 +41,7 @@ int main(int argc, char* argv[])
         // The same folder settings as the shipment editor: the database is where it looks.
         ConfigPaths paths;
         paths.localizar();
-        paths.ler();
+        spoolmar::reportSettingsNotices(paths.ler());
         if (!paths.arqIni.empty()) {
             const QString folder = QFileInfo(QString::fromStdString(paths.arqIni)).absolutePath();
             spoolmar::eventlog::start(folder + QStringLiteral("/logs/structures"), QStringLiteral("Pipebook"));

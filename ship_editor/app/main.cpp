@@ -19,6 +19,7 @@
 #include "ship_editor/app/HullformInfo.h"
 #include "ship_editor/app/StartCheck.h"
 #include "ship_editor/mainwindow/TfrmMain.h"
+#include "desktop/SettingsNoticeText.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int main(int argc, char* argv[])
         spoolmar::hullform::TfrmMain window;
         boxes.setParent(&window);
         window.paths.localizar();
-        window.paths.ler();
+        spoolmar::reportSettingsNotices(window.paths.ler());
         if (!window.paths.arqIni.empty()) {
             // Beside the shipment editor's log, in a folder of its own.
             const QString folder = QFileInfo(QString::fromStdString(window.paths.arqIni)).absolutePath();

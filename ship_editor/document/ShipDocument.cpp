@@ -13,6 +13,7 @@
 #include "ship_editor/document/ShipSnapshotCommand.h"
 #include "qtadapter/EventLog.h"
 #include "desktop/ReadFaultText.h"
+#include "desktop/SaveFaultReport.h"
 
 namespace spoolmar::hullform {
 
@@ -26,36 +27,39 @@ bool sameFile(const QString& a, const QString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-// The lock value stored in a ship file; empty when it does not read.
+// The lock value stored in a ship file; empty when it does not read. A file that is not a
+// ship may be replaced by a save the user chose: nobody holds it, and the save itself says
+// when it cannot be written.
 std::string lockOfFile(const QString& path)
 {
     XmlDocument doc;
     doc.fileName = path.toStdString();
-    try {
-        doc.load();
-    } catch (const std::exception&) {
+    if (!doc.load())
         return {};
-    }
     return doc.doc.child("SpoolmarShip").attribute("lock").value();
 }
 
 // Sets the lock value of the ship file at path as it is on disk now, only while it is
 // expected (the file's other content is kept as it stands there, never replaced by
-// ours). False when the value was not expected or the file could not be written.
+// ours). False when the value was not expected or the file could not be read or written;
+// the user learns why, unless the file is simply gone (nothing is then held).
 bool setLockOnDisk(const std::string& path, const std::string& expected, const std::string& value)
 {
     XmlDocument doc;
     doc.fileName = path;
-    try {
-        doc.load();
-    } catch (const std::exception&) {
+    if (const spoolmar::ReadResult read = doc.load(); !read) {
+        if (read.fault != spoolmar::ReadFault::NotFound)
+            spoolmar::reportReadFault(spoolmar::FileRole::Ship, read);
         return false;
     }
     pugi::xml_attribute a = doc.doc.child("SpoolmarShip").attribute("lock");
     if (!a || expected != a.value())
         return false;
     a.set_value(value.c_str());
-    return static_cast<bool>(doc.save());
+    const spoolmar::SaveResult saved = doc.save();
+    if (!saved)
+        spoolmar::reportSaveFault(saved);
+    return static_cast<bool>(saved);
 }
 
 }  // namespace
@@ -196,11 +200,15 @@ void ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
     lockHeld_ = false;
     releaseEditLock();
     // The document was read a moment ago: writing it with the new lock changes nothing else.
-    if (editLock && !login().empty() && writeLock(ship_, xml_, login())) {
-        readOnly_ = false;
-        lockHeld_ = true;
-        setEditLock(std::move(editLock));
-        diskHash_ = hashOfFile(filePath());
+    if (editLock && !login().empty()) {
+        if (const spoolmar::SaveResult locked = writeLock(ship_, xml_, login()); !locked) {
+            spoolmar::reportLockFault(locked);
+        } else {
+            readOnly_ = false;
+            lockHeld_ = true;
+            setEditLock(std::move(editLock));
+            diskHash_ = hashOfFile(filePath());
+        }
     }
     before_.clear();
     restartHistory(true);
@@ -262,7 +270,8 @@ bool ShipDocument::saveTo(const QString& path)
     const std::string oldLock = ship_.lock;
     ship_.lock = login();
     xml_.fileName = target.toStdString();
-    if (!saveShip(ship_, xml_)) {
+    if (const spoolmar::SaveResult saved = saveShip(ship_, xml_); !saved) {
+        spoolmar::reportSaveFault(saved);
         xml_.fileName = oldFile.toStdString();
         ship_.lock = oldLock;
         return false;

@@ -13,6 +13,7 @@
 #include "ship_editor/mainwindow/TfrmMain.h"
 #include "ship_editor/views/ShipView.h"
 #include "qtadapter/EventLog.h"
+#include "desktop/SettingsNoticeText.h"
 
 namespace spoolmar::hullform {
 
@@ -200,7 +201,7 @@ void TfrmMain::ActPastaNaviosExecute()
     const QString folder = chooseFolder(QString::fromStdString(paths.navios));
     if (folder.isEmpty())
         return;
-    paths.ler();
+    spoolmar::reportSettingsNotices(paths.ler());
     paths.navios = folder.toStdString();
     if (!paths.gravar())
         reportMessage("Could not save the file!", MsgIcon::Error);

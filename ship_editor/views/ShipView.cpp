@@ -1,5 +1,7 @@
 #include "ship_editor/views/ShipView.h"
 
+#include "desktop/ReadFaultText.h"
+
 #include <algorithm>
 
 #include <QFrame>
@@ -178,8 +180,11 @@ void ShipView::placeLabel(int i)
 bool ShipView::loadShapeFile(const QString& path)
 {
     Navio read;
-    if (!read.loadShape(path.toStdString()) || read.shape.empty()) {
-        reportMessage("Invalid Ship Shape File!", MsgIcon::Error);
+    spoolmar::ReadResult loaded = read.loadShape(path.toStdString());
+    if (loaded && read.shape.empty())
+        loaded = spoolmar::ReadResult::failed(spoolmar::ReadFault::BadContent, path.toStdString(), "it holds no points");
+    if (!loaded) {
+        spoolmar::reportReadFault(spoolmar::FileRole::Shape, loaded);
         return false;
     }
     doc_.change(N_("Load Shape"), [&](Navio& ship) {

@@ -1,16 +1,20 @@
 #include "shipment_editor/app/Controlador.h"
 
+#include <utility>
+
 namespace {
 Controlador* current = nullptr;
 }
 
-void Controlador::iniciar(const std::string& programPath)
+spoolmar::SettingsNotices Controlador::iniciar(const std::string& programPath)
 {
     paths.localizar(programPath);
-    paths.ler();
+    spoolmar::SettingsNotices notices = paths.ler();
     config.pasta = paths.pasta();
-    config.Load();
+    for (spoolmar::SettingsNotice& n : config.Load())
+        notices.push_back(std::move(n));
     estruturas.clear();
+    return notices;
 }
 
 Controlador* Controlador::instance() { return current; }

@@ -16,8 +16,9 @@ public:
     // Start-up: finds Paths.ini (beside programPath, else in the per-user folder; an
     // empty programPath means the running binary), reads it, loads the application
     // settings from the same folder and empties the database, which the main window
-    // reads later. Tests pass a program path inside a temporary folder.
-    void iniciar(const std::string& programPath = {});
+    // reads later. Tests pass a program path inside a temporary folder. What the settings
+    // readers had to say comes back, in order, for the program to show.
+    spoolmar::SettingsNotices iniciar(const std::string& programPath = {});
 
     // The one of the running program; set by whoever owns it (the program entry).
     static Controlador* instance();

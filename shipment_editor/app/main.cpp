@@ -15,6 +15,7 @@
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
+#include "desktop/SettingsNoticeText.h"
 
 int main(int argc, char* argv[])
 {
@@ -56,7 +57,7 @@ int main(int argc, char* argv[])
     try {
         Controlador ctl;
         Controlador::setInstance(&ctl);
-        ctl.iniciar();
+        spoolmar::reportSettingsNotices(ctl.iniciar());
 
         TfrmMain main(ctl);
         // Files given as arguments open after the login, like a double-clicked file; a new

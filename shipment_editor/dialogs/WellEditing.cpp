@@ -11,6 +11,7 @@
 #include "shipment_editor/dialogs/TfrmWell.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "qtadapter/EventLog.h"
+#include "desktop/SettingsNoticeText.h"
 
 namespace spoolmar::dialogs {
 
@@ -42,7 +43,7 @@ bool askToUnlock(QWidget* parent)
 TemplateWellsOutcome editTemplateWells(TfrmWell& dialog, Configuracao& settings, const Usuario& user)
 {
     const std::string login = user.getLogin();
-    settings.Load();
+    spoolmar::reportSettingsNotices(settings.Load());
     // Any name counts as another user here, this user's own included: a lock left
     // behind by an earlier run that ended with the dialog open.
     if (!settings.lockFree()) {

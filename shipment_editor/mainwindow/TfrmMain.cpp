@@ -38,12 +38,14 @@
 #include "desktop/BreachText.h"
 #include "desktop/LanguageActions.h"
 #include "desktop/ReadFaultText.h"
+#include "desktop/SettingsNoticeText.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
 #include "desktop/UndoMenuActions.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
+#include "shipment_editor/mainwindow/EditorStart.h"
 #include "desktop/TfrmLogin.h"
 #include "qtadapter/ReportText.h"
 #include "shipment_editor/mainwindow/ImportPackingListFlow.h"
@@ -52,6 +54,7 @@
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/mainwindow/WindowArrangement.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/report/TfrmPreview.h"
 #include "shipment_editor/settings/Configuracao.h"
@@ -114,7 +117,7 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
 
     // Start-up of the window: folder settings again, the log folder beside them,
     // English until the user's language is known, then the structures database.
-    ctl_.paths.ler();
+    spoolmar::reportSettingsNotices(ctl_.paths.ler());
     if (!ctl_.paths.arqIni.empty()) {
         logFolder_ = (QFileInfo(QString::fromStdString(ctl_.paths.arqIni)).absolutePath() +
                       QStringLiteral("/logs/shipment"))
@@ -668,13 +671,11 @@ bool TfrmMain::openShipment(const QString& path)
         }
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    auto shipment = std::make_unique<Carregamento>();
-    XmlDocument doc;
-    doc.fileName = absolute.toStdString();
-    const spoolmar::ReadResult read = readShipment(*shipment, doc);
+    OpenedShipmentWindow opened = openShipmentWindow(absolute);
+    const spoolmar::ReadResult& read = opened.read;
     const bool ok = static_cast<bool>(read);
     if (ok) {
-        auto* window = new TfrmCarregamento(std::move(shipment), absolute);
+        auto* window = opened.window.release();
         addShipmentWindow(window);
         qCInfo(logFiles).noquote() << "opened" << absolute;
         spoolmar::warnOfBreaches(spoolmar::validate(window->carregamento()));
@@ -741,10 +742,10 @@ void TfrmMain::sair()
 
 void TfrmMain::atualizaTipos()
 {
-    ctl_.config.Load();
+    spoolmar::reportSettingsNotices(ctl_.config.Load());
     // The structures are read again even with no shipment open: the structure editor
     // may just have changed them and the next shipment must see that.
-    ctl_.paths.ler();
+    spoolmar::reportSettingsNotices(ctl_.paths.ler());
     loadStructures();
     TfrmCarregamento* w = activeShipment();
     if (!w)
@@ -831,32 +832,12 @@ void TfrmMain::arrangeAll() { spoolmar::windows::arrangeMinimized(mdiArea); }
 
 void TfrmMain::startEditor(const QString& name)
 {
-    // A login with a blank would reach the editor as another user with other rights.
-    if (usuario && !userMessageSendable(*usuario)) {
-        reportText("The login \"%1\" contains a blank and cannot be handed to the editors.\nAsk the keeper of the "
-                   "users file to give it a login without blanks.",
-                   qtr("The login \"%1\" contains a blank and cannot be handed to the editors.\nAsk the keeper of "
-                       "the users file to give it a login without blanks.")
-                       .arg(QString::fromStdString(usuario->getLogin())),
-                   MsgIcon::Error);
-        return;
+    // The editor could not be handed the user; the title shows that something failed.
+    if (EditorStart(*server_, launcher_).start(name, usuario) == EditorStart::Outcome::StartedWithoutUser &&
+        baseTitle_ != QStringLiteral(".")) {
+        baseTitle_ += QStringLiteral(".");
+        showTitle();
     }
-    QString handOver;
-    if (server_->start()) {
-        handOver = server_->handOver(server_->issueSecret());
-    } else {
-        // The editor could not be handed the user; the title shows that something failed.
-        if (baseTitle_ != QStringLiteral(".")) {
-            baseTitle_ += QStringLiteral(".");
-            showTitle();
-        }
-        reportText("No port could be opened on this computer to hand your user to %1; it will open files read-only.",
-                   qtr("No port could be opened on this computer to hand your user to %1; it will open files "
-                       "read-only.")
-                       .arg(name),
-                   MsgIcon::Warning);
-    }
-    launcher_.start(name, handOver);
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -913,7 +894,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     }
     if (usuario && !closing_) {
         closing_ = true;
-        writeBackUser(*usuario, ctl_.paths.usuarios);
+        if (writeBackUser(*usuario, ctl_.paths.usuarios) == WriteBackResult::NoFile)
+            spoolmar::reportSettingsNotice({spoolmar::SettingsFault::UsersFileUnopened, ctl_.paths.usuarios, {}});
     }
     event->accept();
 }

@@ -19,7 +19,7 @@
 
 #include "core/files/RegularFile.h"
 #include "core/files/SameFile.h"
-#include "core/files/SaveFaultText.h"
+#include "desktop/SaveFaultReport.h"
 #include "core/files/StagedFile.h"
 #include "core/settings/ConfigPaths.h"
 #include "core/shipment/Carregamento.h"

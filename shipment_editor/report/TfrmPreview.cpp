@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/shipment/Carregamento.h"
-#include "core/files/SaveFaultText.h"
+#include "desktop/SaveFaultReport.h"
 #include "core/support/Reporter.h"
 #include "desktop/report/ReportRendering.h"
 #include "qtadapter/QtTranslation.h"

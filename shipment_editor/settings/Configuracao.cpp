@@ -4,7 +4,6 @@
 
 #include "core/files/NumberFormat.h"
 #include "core/settings/IniFile.h"
-#include "core/support/Reporter.h"
 #include "core/support/Text.h"
 #include "core/support/Translation.h"
 
@@ -36,19 +35,21 @@ std::string Configuracao::fileName() const
     return pasta + "Spoolmar.ini";
 }
 
-void Configuracao::Load()
+spoolmar::SettingsNotices Configuracao::Load()
 {
+    spoolmar::SettingsNotices notices;
     CSimpleIniA ini;
     if (loadIni(fileName(), ini) == IniLoad::Damaged) {
         // Kept aside whole; what was read before the damage goes on into a fresh file.
         if (const std::string aside = setDamagedIniAside(fileName()); !aside.empty())
-            reportDamagedIni(fileName(), aside);
+            notices.push_back({spoolmar::SettingsFault::DamagedKeptAside, fileName(), aside});
     }
     if (!ini.SectionExists(kWells)) {
-        reportMessage(N_("Settings file not found! Starting with default values."), MsgIcon::Warning);
+        notices.push_back({spoolmar::SettingsFault::SettingsMissing, fileName(), {}});
         Save();
     }
     readFrom(ini);
+    return notices;
 }
 
 void Configuracao::readFrom(const CSimpleIniA& ini)

@@ -5,6 +5,7 @@
 #include "core/records/Poco.h"
 #include "core/records/TramoTipo.h"
 #include "core/settings/IniFile.h"
+#include "core/settings/SettingsNotice.h"
 
 // Settings shared by every user of the shipment editor (Spoolmar.ini beside Paths.ini):
 // the template wells and section types and the template-wells lock.
@@ -18,9 +19,9 @@ public:
     std::array<TramoTipo, 10> tipos;
 
     std::string fileName() const;  // pasta + "Spoolmar.ini"
-    // Reads the file; warns "Settings file not found! Starting with default values." and
-    // creates it when its WELLS section is missing.
-    void Load();
+    // Reads the file, and creates it when its WELLS section is missing (SettingsMissing); a
+    // damaged file is kept aside (DamagedKeptAside). Shows nothing: the caller tells the user.
+    spoolmar::SettingsNotices Load();
     // Rewrites the file, keeping sections and keys it does not know. False when it failed
     // (an unreadable file, a directory in its place or no folder is never overwritten).
     bool Save() const;

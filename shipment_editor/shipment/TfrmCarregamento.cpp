@@ -24,7 +24,7 @@
 
 #include "core/draw/Canvas.h"
 #include "core/draw/PixelClamp.h"
-#include "core/files/SaveFaultText.h"
+#include "desktop/SaveFaultReport.h"
 #include "core/files/ShipmentFile.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
@@ -130,26 +130,6 @@ TfrmCarregamento::TfrmCarregamento(const Navio& ship, const Configuracao& config
     }
     document_ = new spoolmar::ShipmentDocument(std::move(shipment), false, this);
     buildWindow();
-}
-
-namespace {
-
-std::unique_ptr<Carregamento> readKnownGood(const QString& path)
-{
-    auto shipment = std::make_unique<Carregamento>();
-    XmlDocument doc;
-    doc.fileName = path.toStdString();
-    const spoolmar::ReadResult read = readShipment(*shipment, doc);
-    if (!read)
-        throw std::runtime_error(read.path + ": " + read.detail);
-    return shipment;
-}
-
-} // namespace
-
-TfrmCarregamento::TfrmCarregamento(const QString& path, QWidget* parent)
-    : TfrmCarregamento(readKnownGood(path), path, parent)
-{
 }
 
 TfrmCarregamento::TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const QString& path, QWidget* parent)

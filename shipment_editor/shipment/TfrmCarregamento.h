@@ -39,11 +39,8 @@ class TfrmCarregamento : public QWidget {
 public:
     // A new shipment of a copy of the ship, with the template wells and section types.
     TfrmCarregamento(const Navio& ship, const Configuracao& config, QWidget* parent = nullptr);
-    // The shipment just read from the file at path.
+    // The shipment just read from the file at path (openShipmentWindow reads and makes one).
     TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const QString& path, QWidget* parent = nullptr);
-    // Reads the file itself: for tests and benchmarks of files known to read. Throws
-    // std::runtime_error when it does not; the program reads first and tells the user.
-    explicit TfrmCarregamento(const QString& path, QWidget* parent = nullptr);
     ~TfrmCarregamento() override;
 
     Carregamento& carregamento();

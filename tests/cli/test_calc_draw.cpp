@@ -69,6 +69,37 @@ TEST_F(CalcDrawCli, CalcPrintsTheFiguresOfEveryContainer)
     EXPECT_DOUBLE_EQ(j["pctVolMedio"].n, (cs[0]["pctVol"].n + cs[1]["pctVol"].n) / 3);
 }
 
+// The output is JSON text that other programs compare as text: names and figures are
+// written exactly as the JSON library writes them (escapes, non-ASCII as it stands,
+// exponents with two digits), whether or not they need an escape.
+TEST_F(CalcDrawCli, CalcWritesNamesAndFiguresAsTheJsonLibraryDoes)
+{
+    struct Case { std::string nome, num, comp; std::string json; };
+    const Case cases[] = {
+        {"Plain", "R-1", "38", R"("nome":"Plain")" "\n" R"("num":"R-1","est":"P100","comp":38,)"},
+        {"a&#9;b&#10;c&#13;d", "R&quot;1\\", "0.1",
+         R"("nome":"a\tb\nc\rd")" "\n" R"("num":"R\"1\\","est":"P100","comp":0.1,)"},
+        {"Descarga \xC3\xA7\xC3\xA3o \x7F", "\xE2\x82\xAC", "0.00001",
+         "\"nome\":\"Descarga \xC3\xA7\xC3\xA3o \x7F\"\n\"num\":\"\xE2\x82\xAC\",\"est\":\"P100\",\"comp\":1e-05,"},
+        {"x", "1", "12345.25", R"("nome":"x")" "\n" R"("num":"1","est":"P100","comp":12345.25,)"},
+    };
+    const std::string original = readFileText(calcFile);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.nome);
+        std::string text = original;
+        text.replace(text.find("Calc &quot;trip&quot;"), std::string("Calc &quot;trip&quot;").size(), k.nome);
+        const std::string section = R"(comp="38" poco="0" num="R-1")";
+        text.replace(text.find(section), section.size(), "comp=\"" + k.comp + "\" poco=\"0\" num=\"" + k.num + "\"");
+        std::ofstream(dir / "names.vdf") << text;
+        const CliRun r = cli({"calc", (dir / "names.vdf").string()});
+        ASSERT_EQ(r.code, 0) << r.err;
+        const size_t cut = k.json.find('\n');
+        EXPECT_EQ(r.out.rfind("{" + k.json.substr(0, cut) + ",\"pesoTotal\":", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("\"tramos\":[{" + k.json.substr(cut + 1)), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.back(), '\n');
+    }
+}
+
 TEST_F(CalcDrawCli, CalcOfAShipWithoutContainersHasNoMean)
 {
     std::string text = readFileText(calcFile);

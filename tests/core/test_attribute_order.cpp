@@ -43,7 +43,7 @@ std::string rewritten(const std::string& path, const TempDir& dir, bool reverse)
 {
     XmlDocument doc;
     doc.fileName = path;
-    doc.load();
+    EXPECT_TRUE(doc.load()) << path;
     for (pugi::xml_node c : doc.doc.children())
         rewrite(c, reverse);
     doc.fileName = dir.file((reverse ? "reversed-" : "extra-") + std::filesystem::path(path).filename().string());

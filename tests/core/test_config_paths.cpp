@@ -12,7 +12,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kInvalid = "Invalid Path Settings File!\nStarting with default values...";
+using spoolmar::SettingsFault;
+using spoolmar::SettingsNotices;
+
+// The faults of a list of notices, in order.
+std::vector<SettingsFault> faultsOf(const SettingsNotices& notices)
+{
+    std::vector<SettingsFault> out;
+    for (const auto& n : notices)
+        out.push_back(n.fault);
+    return out;
+}
 
 // Where the per-user and all-users folders come from: the two profile variables, or,
 // without them, the XDG data folders.
@@ -74,7 +84,7 @@ TEST_P(StartUp, SettingsBesideTheProgramUseNoProfileFolder)
     EXPECT_EQ(cp.pasta(), tmp / "prog/");
     EXPECT_FALSE(fs::exists(userMaker));
 
-    cp.ler();
+    EXPECT_TRUE(cp.ler().empty());
     EXPECT_TRUE(captured.messages.empty());
     EXPECT_EQ(cp.estruturas, "/data/db.xml");
     EXPECT_EQ(cp.imagem, "/img");
@@ -91,10 +101,10 @@ TEST_P(StartUp, FirstStartCreatesTheDataFolderAndCompletesTheFile)
     EXPECT_EQ(cp.arqIni, data + "/Paths.ini");
     EXPECT_EQ(cp.pasta(), data + "/");
 
-    cp.ler();
-    ASSERT_EQ(captured.messages.size(), 1u);
-    EXPECT_EQ(captured.messages[0].id, kInvalid);
-    EXPECT_EQ(captured.messages[0].icon, MsgIcon::Error);
+    const SettingsNotices notices = cp.ler();
+    ASSERT_EQ(faultsOf(notices), std::vector{SettingsFault::PathsInvalid});
+    EXPECT_EQ(notices[0].path, cp.arqIni);
+    EXPECT_TRUE(captured.messages.empty());  // the program shows it, not the reader
     EXPECT_EQ(cp.imagem, "");  // the file names the data folder, memory keeps what was read
     EXPECT_FALSE(cp.imageActive);
     const std::vector<std::string> expected = {
@@ -105,8 +115,8 @@ TEST_P(StartUp, FirstStartCreatesTheDataFolderAndCompletesTheFile)
     // The next start finds a complete file and says nothing.
     ConfigPaths again;
     again.localizar(program);
-    again.ler();
-    EXPECT_EQ(captured.messages.size(), 1u);
+    EXPECT_TRUE(again.ler().empty());
+    EXPECT_TRUE(captured.messages.empty());
     EXPECT_EQ(again.imagem, data);
 }
 
@@ -131,7 +141,7 @@ TEST_P(StartUp, OlderAllUsersFolderIsCopiedIntoTheProfile)
     EXPECT_EQ(readFileText(data + "/logs/shipment/old.txt"), "kept");
     EXPECT_TRUE(fs::exists(allMaker + "/Spoolmar/Paths.ini"));  // a copy, not a move
 
-    cp.ler();
+    EXPECT_TRUE(cp.ler().empty());
     EXPECT_TRUE(captured.messages.empty());
     EXPECT_EQ(cp.usuarios, data + "/users.dat");
     // The folders the old settings named are kept.
@@ -149,7 +159,7 @@ TEST_P(StartUp, ExistingProfileFolderIsNotReplacedByTheOldOne)
 
     ConfigPaths cp;
     cp.localizar(program);
-    cp.ler();
+    EXPECT_TRUE(cp.ler().empty());
     EXPECT_TRUE(captured.messages.empty());
     EXPECT_EQ(cp.navios, "/my-ships");
     EXPECT_EQ(cp.usuarios, "");
@@ -178,7 +188,7 @@ TEST_F(PathsFile, ImageActiveReadsAnyNonZeroIntegerAsTrue)
     for (const auto& c : cases) {
         writeFileText(cp.arqIni, std::string("[PATHS]\nimagem=/i\nimageActive=") + c.value + "\n");
         cp.imageActive = !c.expected;
-        cp.ler();
+        EXPECT_TRUE(cp.ler().empty()) << c.value;
         EXPECT_EQ(cp.imageActive, c.expected) << c.value;
     }
     EXPECT_TRUE(captured.messages.empty());
@@ -188,7 +198,7 @@ TEST_F(PathsFile, MissingKeysAreAddedAndTheRestOfTheFileSurvives)
 {
     writeFileText(cp.arqIni, "[OTHER]\nb=2\na=1\n; note\n[PATHS]\nnavios=/ships\nextra=keep\n");
     cp.imageActive = true;
-    cp.ler();
+    EXPECT_TRUE(cp.ler().empty());
     EXPECT_TRUE(captured.messages.empty());
     EXPECT_TRUE(cp.imageActive);  // absent key: the field is left as it was
     EXPECT_EQ(cp.imagem, "");
@@ -241,11 +251,18 @@ TEST_F(PathsFile, BadFilesGiveTheMessageAndNeverCrash)
         c.make(cp.arqIni);
         captured.messages.clear();
         cp.estruturas = "/mem";
-        cp.ler();
+        const SettingsNotices notices = cp.ler();
         // Junk with NUL bytes is first kept aside as damaged (and said so).
         const bool damaged = std::string(c.name) == "binary junk";
-        ASSERT_EQ(captured.messages.size(), damaged ? 2u : 1u) << c.name;
-        EXPECT_EQ(captured.messages.back().id, kInvalid) << c.name;
+        const std::vector<SettingsFault> expected
+            = damaged ? std::vector{SettingsFault::DamagedKeptAside, SettingsFault::PathsInvalid}
+                      : std::vector{SettingsFault::PathsInvalid};
+        EXPECT_EQ(faultsOf(notices), expected) << c.name;
+        if (damaged && !notices.empty()) {
+            EXPECT_EQ(notices[0].path, cp.arqIni);
+            EXPECT_EQ(notices[0].detail, cp.arqIni + ".damaged");
+        }
+        EXPECT_TRUE(captured.messages.empty()) << c.name;
         EXPECT_EQ(fs::exists(cp.arqIni + ".damaged"), damaged) << c.name;
         fs::remove(cp.arqIni + ".damaged");
         if (c.completed) {
@@ -262,8 +279,8 @@ TEST_F(PathsFile, BadFilesGiveTheMessageAndNeverCrash)
 TEST_F(PathsFile, UnknownSectionsKeptWhenTheSectionIsAdded)
 {
     writeFileText(cp.arqIni, "[OTHER]\nk=v\n");
-    cp.ler();
-    EXPECT_EQ(captured.messages.size(), 1u);
+    EXPECT_EQ(faultsOf(cp.ler()), std::vector{SettingsFault::PathsInvalid});
+    EXPECT_TRUE(captured.messages.empty());
     EXPECT_NE(readFileText(cp.arqIni).find("k=v"), std::string::npos);
 }
 

@@ -72,7 +72,7 @@ TEST_F(InstalledProgram, FirstStartMakesAWorkingProfileAndLeavesTheInstallationA
 
     ConfigPaths cp;
     cp.localizar(program);
-    cp.ler();
+    EXPECT_TRUE(cp.ler().empty());
     EXPECT_TRUE(captured.messages.empty());
     EXPECT_EQ(cp.pastaDados, data);
     EXPECT_EQ(cp.arqIni, data + "/Paths.ini");
@@ -98,7 +98,7 @@ TEST_F(InstalledProgram, FirstStartMakesAWorkingProfileAndLeavesTheInstallationA
     // The next start finds the profile and shows no demo by itself.
     ConfigPaths again;
     again.localizar(program);
-    again.ler();
+    EXPECT_TRUE(again.ler().empty());
     EXPECT_TRUE(captured.messages.empty());
     EXPECT_FALSE(again.profileCreated);
     EXPECT_TRUE(again.welcomeFiles.empty());
@@ -136,7 +136,7 @@ TEST_F(InstalledProgram, AllUsersDataIsFoundInTheInstallationOrTheDesktopsDataFo
 
         ConfigPaths cp;
         cp.localizar(program);
-        cp.ler();
+        EXPECT_TRUE(cp.ler().empty());
         EXPECT_TRUE(captured.messages.empty());
         EXPECT_EQ(readFileText(data + "/origin.txt"), c.expectedOrigin);
         EXPECT_EQ(cp.usuarios, data + "/users.dat");
@@ -154,7 +154,7 @@ TEST(PathsBesideSettings, RelativeValuesAreTakenFromTheSettingsFolder)
                   "imagem=../pictures/\nimageActive=1\n");
     ConfigPaths cp;
     cp.localizar(tmp / "prog/Spoolmar");
-    cp.ler();
+    EXPECT_TRUE(cp.ler().empty());
     EXPECT_TRUE(captured.messages.empty());
     EXPECT_EQ(cp.estruturas, tmp / "prog/db/structures.xml");
     EXPECT_EQ(cp.navios, tmp / "prog/ships/");

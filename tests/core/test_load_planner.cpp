@@ -255,6 +255,33 @@ TEST(LoadPlanner, ListFarBeyondTheRoomEndsWhenTheTimeIsOver)
     EXPECT_LT(counting.questions, 10 * static_cast<long long>(f.sections.size() * f.containers.size()));
 }
 
+// A stiff section laid last lies at the bottom of any container, where only
+// the wide hub keeps it above its bend radius; the greedy construction has
+// filled that reel with another stiff section, which could lie on the narrow
+// hub only on top of the flexible sections that fill it. One construction and
+// its repairs stow all four: that stiff section moves over one flexible
+// section, and the other flexible one opens the third reel.
+TEST(LoadPlanner, LeftOutStiffSectionGetsRoomThroughAChainOfMoves)
+{
+    PlanFixture f;
+    Estrutura* flexible = f.structure(0, 100);
+    Estrutura* stiff = f.structure(1200, 100);  // above the narrow hub's radius, below the wide one's
+    f.reel(55, 2000);
+    const int wide = static_cast<int>(f.containers.size());
+    f.reel(30, 3000);
+    f.reel(55, 2000);
+    f.section(250, -1, 2, flexible);  // 25 t each
+    f.section(250, -1, 2, flexible);
+    const int onTop = f.section(200, -1, 1, stiff);      // laid first: stowed last
+    const int atBottom = f.section(150, -1, 3, stiff);  // laid last: stowed first
+    const Plan p = f.plan(1);
+    EXPECT_TRUE(p.unstowed.empty());
+    EXPECT_EQ(p.containerOf[atBottom], wide);
+    EXPECT_NE(p.containerOf[onTop], wide);
+    EXPECT_EQ(p.containersUsed, 3);
+    f.expectSound(p);
+}
+
 TEST(LoadPlanner, KeptSectionsStayAndCountAgainstTheirContainer)
 {
     PlanFixture f;

@@ -96,7 +96,7 @@ std::vector<Saver> savers()
         {"ship", [](const std::string& path, int v) {
              XmlDocument doc;
              doc.fileName = path;
-             return saveShip(ships[v], doc);
+             return static_cast<bool>(saveShip(ships[v], doc));
          }},
         {"shipment", [](const std::string& path, int v) -> bool {
              XmlDocument doc;

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <filesystem>
 
 #include "CaptureReporter.h"
 #include "SampleData.h"
 #include "core/validity/Validity.h"
+#include "core/files/SaveFaultText.h"
 #include "core/files/ShipFile.h"
 
 using namespace sample;
@@ -286,41 +288,45 @@ TEST(ShipFile, FailedWritesKeepTheOldFileAndSayso)
     const struct {
         const char* what;
         std::string path;
+        spoolmar::SaveFault fault;
         const char* message;
     } targets[] = {
-        {"a folder", dir.path.string(),
+        {"a folder", dir.path.string(), spoolmar::SaveFault::NotAFile,
          "%1 is not a regular file (it is a folder, pipe, socket or device) and cannot be replaced.\nNothing was saved."},
-        {"inside a plain file", blocked + "/s.vdn", "Could not write %1 (%2).\nThe file on disk is as it was."},
-        {"empty name", "", "Could not save the file!"},
+        {"inside a plain file", blocked + "/s.vdn", spoolmar::SaveFault::WriteFailed,
+         "Could not write %1 (%2).\nThe file on disk is as it was."},
+        {"empty name", "", spoolmar::SaveFault::NoName, "Could not save the file!"},
     };
     for (const auto& t : targets) {
-        rep.messages.clear();
         XmlDocument d;
         d.fileName = t.path;
-        EXPECT_FALSE(saveShip(n, d)) << t.what;
-        ASSERT_EQ(rep.messages.size(), 1u) << t.what;
-        EXPECT_EQ(rep.messages[0].id, t.message);
+        const spoolmar::SaveResult r = saveShip(n, d);
+        EXPECT_FALSE(r) << t.what;
+        EXPECT_EQ(r.fault, t.fault) << t.what;
+        EXPECT_EQ(r.path, t.path) << t.what;
+        EXPECT_STREQ(spoolmar::saveFaultId(r.fault), t.message) << t.what;
+        EXPECT_TRUE(d.empty()) << t.what;  // the document never holds what was not written
     }
+    EXPECT_TRUE(rep.messages.empty());  // the program tells the user, not the writer
 
     // The lock of an unwritable file stays as it was, in the ship and on disk.
     n.lock = "old";
     ASSERT_TRUE(saveShip(n, doc));
     const std::string saved = readFile(doc.fileName);
     doc.fileName = blocked + "/s.vdn";
-    rep.messages.clear();
-    EXPECT_FALSE(writeLock(n, doc, "new"));
+    const spoolmar::SaveResult locked = writeLock(n, doc, "new");
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(locked.fault, spoolmar::SaveFault::WriteFailed);
     EXPECT_EQ(n.lock, "old");
-    ASSERT_EQ(rep.messages.size(), 1u);
-    EXPECT_EQ(rep.messages[0].id, "Could not lock the file!");
     EXPECT_EQ(doc.doc.child("SpoolmarShip").attribute("lock").value(), std::string("old"));
     EXPECT_EQ(readFile(dir.file("s.vdn")), saved);
 
     // A document never loaded has nothing to lock.
     XmlDocument fresh;
     fresh.fileName = dir.file("other.vdn");
-    rep.messages.clear();
     EXPECT_FALSE(writeLock(n, fresh, "x"));
-    EXPECT_EQ(rep.messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(fresh.fileName));
+    EXPECT_TRUE(rep.messages.empty());
 
     // A read-only folder (permission bits do not stop root, so only as a plain user).
     if (geteuid() != 0) {

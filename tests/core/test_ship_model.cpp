@@ -220,9 +220,26 @@ TEST(ShipModel, ShapeFile)
     writeFile(dir.file("short.shape"), "0 0 0\n10 0\n");
     writeFile(dir.file("comma.shape"), "0 0 0\n1,5 2 1\n");
     writeFile(dir.file("signs.shape"), "0 0 0\n+-1 2 1\n");
-    for (const std::string& bad : {dir.file("missing.shape"), dir.path.string(), dir.file("header.shape"),
-                                   dir.file("short.shape"), dir.file("comma.shape"), dir.file("signs.shape")}) {
-        EXPECT_FALSE(n.loadShape(bad));
+    using spoolmar::ReadFault;
+    const struct {
+        std::string file;
+        ReadFault fault;
+        const char* detail;  // what the message's last line says, for a file that is there
+    } bad[] = {
+        {dir.file("missing.shape"), ReadFault::NotFound, nullptr},
+        {dir.path.string(), ReadFault::NotAFile, nullptr},
+        {dir.file("header.shape"), ReadFault::BadContent, "'x' is not a number (point 1)"},
+        {dir.file("short.shape"), ReadFault::BadContent, "the last point has 2 of its three numbers"},
+        {dir.file("comma.shape"), ReadFault::BadContent, "'1,5' is not a number (point 2)"},
+        {dir.file("signs.shape"), ReadFault::BadContent, "'+-1' is not a number (point 2)"},
+    };
+    for (const auto& c : bad) {
+        const spoolmar::ReadResult r = n.loadShape(c.file);
+        EXPECT_EQ(r.fault, c.fault) << c.file;
+        EXPECT_EQ(r.path, c.file);
+        if (c.detail) {
+            EXPECT_EQ(r.detail, c.detail) << c.file;
+        }
         EXPECT_EQ(n.shape.size(), 3u);
         EXPECT_EQ(n.comp, 50);
     }

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "SampleData.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/ReadResult.h"
 #include "core/files/XmlCheck.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
@@ -160,6 +162,45 @@ TEST(StrictFiles, NotQuiteXmlIsRefusedAndTheFileKept)
 
 // A name given twice is found wherever it stands, among few attributes or
 // very many; names alike in length and letters are not taken for repeats.
+// Loading a document says why it failed, as every file reader does, and leaves it empty:
+// no exception reaches the caller.
+TEST(StrictFiles, DocumentLoadSaysWhyItFailed)
+{
+    TempDir dir;
+    writeFile(dir.file("ok.xml"), "<SpoolmarShip lock=\"ana\"/>");
+    writeFile(dir.file("junk.xml"), "<SpoolmarShip lock=\"ana\">");
+    writeFile(dir.file("text.xml"), "plain words, no element");
+    std::filesystem::create_directories(dir.file("folder.xml"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.xml").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        spoolmar::ReadFault fault;
+    } cases[] = {
+        {"ok.xml", spoolmar::ReadFault::None},
+        {"junk.xml", spoolmar::ReadFault::NotWellFormed},
+        {"text.xml", spoolmar::ReadFault::NotWellFormed},
+        {"missing.xml", spoolmar::ReadFault::NotFound},
+        {"folder.xml", spoolmar::ReadFault::NotAFile},
+        {"pipe.xml", spoolmar::ReadFault::NotAFile},  // never opened: it could block
+        {"", spoolmar::ReadFault::NotFound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlDocument doc;
+        doc.doc.append_child("Stale");
+        doc.fileName = *c.name ? dir.file(c.name) : std::string();
+        const spoolmar::ReadResult r = doc.load();
+        EXPECT_EQ(r.fault, c.fault);
+        if (r) {
+            EXPECT_STREQ(doc.doc.child("SpoolmarShip").attribute("lock").value(), "ana");
+            continue;
+        }
+        EXPECT_EQ(r.path, doc.fileName);
+        EXPECT_FALSE(r.detail.empty());
+        EXPECT_TRUE(doc.empty());
+    }
+}
+
 TEST(StrictFiles, RepeatedAttributesAreFoundAmongAnyNumber)
 {
     const auto names = [](size_t count) {
@@ -216,6 +257,14 @@ TEST(StrictFiles, RepeatedAttributesAreFoundInTagsLikeTheOneBefore)
         {"<r><e a='1' b='2'/><e a='1' b='2' c='3'/><e a='1' b='2' c='3' b='4'/></r>", false},
         {"<r><e a='1'/><f a='1' a='2'/></r>", false},
         {"<r><e a='1' b='2'/><e a='1'\tb='2'\nc='3'/><e a='1' b='2' c='3'>t</e></r>", true},
+        // Double quotes, as the programs write them.
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b=\"2\" a=\"3\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b='2' b=\"3\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b=\"<\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\"b=\"2\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b=\"2/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"1\" b=\"\x01\"/></r>", false},
+        {"<r><e a=\"1\" b=\"2\"/><e a=\"\" b=\"x&amp;y\"/><e a=\"1\"  b= \"2\"/><e a='1' b=\"2\"/></r>", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -223,6 +272,25 @@ TEST(StrictFiles, RepeatedAttributesAreFoundInTagsLikeTheOneBefore)
             EXPECT_NO_THROW(spoolmar::xml::preparedXml(c.xml));
         else
             EXPECT_THROW(spoolmar::xml::preparedXml(c.xml), FileFormatError);
+    }
+
+    // The bound on values holds in such tags too, for any of their values, and
+    // whatever the values after it hold.
+    const size_t bound = spoolmar::xml::kLongestText;
+    const char* const befores[] = {"", "b=\"2\" "};
+    const char* const afters[] = {"", " c=\"&amp;\"", " c=\"\xC3\xA7\"", " \xC3\xA7=\"1\""};
+    for (size_t length : {bound, bound + 1}) {
+        for (const char* before : befores) {
+            for (const char* after : afters) {
+                const std::string xml = std::string("<r><e b=\"2\" a=\"1\"/><e ") + before + "a=\""
+                    + std::string(length, 'v') + "\"" + after + "/></r>";
+                SCOPED_TRACE(std::to_string(length) + " bytes after '" + before + "', before '" + after + "'");
+                if (length <= bound)
+                    EXPECT_NO_THROW(spoolmar::xml::preparedXml(xml));
+                else
+                    EXPECT_THROW(spoolmar::xml::preparedXml(xml), FileFormatError);
+            }
+        }
     }
 }
 
@@ -256,7 +324,7 @@ TEST(StrictFiles, ReferencesAndBlanksInValuesReadAsXmlHasThem)
         XmlDocument fromFile;
         fromFile.fileName = dir.file("e.xml");
         writeFile(fromFile.fileName, c.xml);
-        fromFile.load();
+        ASSERT_TRUE(fromFile.load());
         for (const XmlDocument* doc : {&fromText, &fromFile}) {
             EXPECT_STREQ(doc->doc.child("e").attribute("a").value(), c.value);
             EXPECT_STREQ(doc->doc.child("e").text().get(), c.text);

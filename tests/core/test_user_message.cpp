@@ -69,7 +69,7 @@ TEST(UserMessage, FlagsAreTheFirstCharacterOfEachWord)
     EXPECT_EQ(u.getUltimaPasta(), "/f/");
 }
 
-TEST(UserMessage, UnreadableFlagsAreReportedAndCleared)
+TEST(UserMessage, UnreadableFlagsAreRefusedAndCleared)
 {
     const struct {
         std::string text, login, nome, idioma, pasta;
@@ -85,10 +85,7 @@ TEST(UserMessage, UnreadableFlagsAreReportedAndCleared)
         CaptureReporter captured;
         Usuario u;
         EXPECT_FALSE(parseUserMessage(c.text, u)) << c.text;
-        ASSERT_EQ(captured.messages.size(), 1u) << c.text;
-        EXPECT_EQ(captured.messages[0].text, "Data user permission coundn't be read.");
-        EXPECT_EQ(captured.messages[0].caption, "ERROR");
-        EXPECT_EQ(captured.messages[0].icon, MsgIcon::Warning);
+        EXPECT_TRUE(captured.messages.empty()) << c.text;  // the editor that receives it tells the user
         EXPECT_EQ(u.getLogin(), c.login) << c.text;
         EXPECT_EQ(u.getNomeCompleto(), c.nome) << c.text;
         EXPECT_EQ(u.getIdioma(), c.idioma) << c.text;

@@ -215,15 +215,17 @@ TEST_F(UsersFile, CheckLogin)
     EXPECT_TRUE(ana.canEditShips());
 }
 
-TEST_F(UsersFile, ProbeReportsAFileThatCannotBeOpened)
+TEST_F(UsersFile, ProbeSaysWhetherTheFileOpensAndShowsNothing)
 {
     writeFileText(path, "");
-    EXPECT_TRUE(usersFileOpens(path));
+    fs::create_directories(tmp / "folder.dat");
+    const struct {
+        std::string file;
+        bool opens;
+    } cases[] = {{path, true}, {tmp / "missing.dat", false}, {tmp / "folder.dat", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(usersFileOpens(c.file), c.opens) << c.file;
     EXPECT_TRUE(captured.messages.empty());
-    EXPECT_FALSE(usersFileOpens(tmp / "missing.dat"));
-    ASSERT_EQ(captured.messages.size(), 1u);
-    EXPECT_EQ(captured.messages[0].id, "Couldn't open users file!");
-    EXPECT_EQ(captured.messages[0].icon, MsgIcon::Error);
 }
 
 TEST_F(UsersFile, WriteBackRewritesOnlyTheFirstMatchingRecord)
@@ -239,7 +241,7 @@ TEST_F(UsersFile, WriteBackRewritesOnlyTheFirstMatchingRecord)
     ASSERT_EQ(checkLogin(path, "ana", "2", ana), LoginResult::Ok);
     ana.setIdioma("en");
     ana.setUltimaPasta("/home/ana/Other Folder/");
-    ASSERT_TRUE(writeBackUser(ana, path));
+    ASSERT_EQ(writeBackUser(ana, path), WriteBackResult::Written);
     EXPECT_TRUE(captured.messages.empty());
 
     const std::string after = readFileText(path);
@@ -265,11 +267,11 @@ TEST_F(UsersFile, WriteBackWritesNothingWithoutAMatch)
     Usuario builtIn;
     ASSERT_EQ(checkLogin(path + ".none", "overseerx", "kvb71", builtIn), LoginResult::Ok);
     builtIn.setIdioma("en");
-    EXPECT_FALSE(writeBackUser(builtIn, path));
+    EXPECT_EQ(writeBackUser(builtIn, path), WriteBackResult::NotWritten);
 
     Usuario stranger = makeUser("zed", "", "", "en", "", 0, 0, 0);
     std::memcpy(stranger.loginChave, stranger.login, sizeof stranger.login);
-    EXPECT_FALSE(writeBackUser(stranger, path));
+    EXPECT_EQ(writeBackUser(stranger, path), WriteBackResult::NotWritten);
     EXPECT_EQ(readFileText(path), before);
     EXPECT_TRUE(captured.messages.empty());
 }
@@ -278,11 +280,9 @@ TEST_F(UsersFile, WriteBackNeverCreatesTheFile)
 {
     Usuario ana = makeUser("ana", "2", "Ana", "en", "", 0, 0, 0);
     std::memcpy(ana.loginChave, ana.login, sizeof ana.login);
-    EXPECT_FALSE(writeBackUser(ana, tmp / "missing.dat"));
+    EXPECT_EQ(writeBackUser(ana, tmp / "missing.dat"), WriteBackResult::NoFile);
     EXPECT_FALSE(fs::exists(tmp / "missing.dat"));
-    ASSERT_EQ(captured.messages.size(), 1u);
-    EXPECT_EQ(captured.messages[0].id, "Couldn't open users file!");
-    EXPECT_EQ(captured.messages[0].caption, appTitle());
+    EXPECT_TRUE(captured.messages.empty());  // the program tells the user
 }
 
 } // namespace
@@ -305,6 +305,6 @@ TEST_F(UsersFile, ModeOfTheUsersFile)
     Usuario bob;
     ASSERT_EQ(checkLogin(path, "bob", "3", bob), LoginResult::Ok);
     bob.setIdioma("pt_BR");
-    ASSERT_TRUE(writeBackUser(bob, path));
+    ASSERT_EQ(writeBackUser(bob, path), WriteBackResult::Written);
     EXPECT_EQ(modeOf(path), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }

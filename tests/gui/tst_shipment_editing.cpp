@@ -16,6 +16,7 @@
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
+#include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
@@ -100,8 +101,9 @@ class TestShipmentEditing : public QObject {
         if (!ShipmentFixture::save(*s, path))
             return nullptr;
         s.reset();
-        auto w = std::make_unique<TfrmCarregamento>(path);
-        w->resize(1280, 800);
+        auto w = openShipmentWindow(path).window;
+        if (w)
+            w->resize(1280, 800);
         return w;
     }
 
@@ -219,7 +221,9 @@ private slots:
     void foreignDropsAreRefused()
     {
         auto w = open("a.vdf");
+        QVERIFY(w);
         auto other = open("b.vdf");
+        QVERIFY(other);
         QVERIFY(w && other);
         QVERIFY(!dropOn(w->containerView(1)->sectionList()->area(), other->editing().dragData(idAt(*other, 0, 0))));
         auto* text = new QMimeData;

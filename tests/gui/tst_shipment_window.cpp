@@ -27,6 +27,7 @@
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/ShipmentHeader.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
@@ -47,6 +48,8 @@ int countPixels(const QImage& img, const QColor& c)
 
 }  // namespace
 
+using spoolmar::ReadFault;
+
 class TestShipmentWindow : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
@@ -59,8 +62,9 @@ class TestShipmentWindow : public QObject {
         if (!ShipmentFixture::save(*s, path))
             return nullptr;
         s.reset();
-        auto w = std::make_unique<TfrmCarregamento>(path);
-        w->resize(1280, 800);
+        auto w = openShipmentWindow(path).window;
+        if (w)
+            w->resize(1280, 800);
         return w;
     }
 
@@ -108,6 +112,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         auto w = open();
+        QVERIFY(w);
         QLocale::setDefault(QLocale::c());
         QVERIFY(w);
         const QString text = w->headerLabels()[0]->text();
@@ -202,9 +207,10 @@ private slots:
         QVERIFY(QFile::exists(answer));
 
         // The saved file opens again.
-        TfrmCarregamento again(answer);
-        QCOMPARE(QString::fromStdString(again.carregamento().nome), QString("New Shipment"));
-        QCOMPARE(again.windowTitle(), QString("new.vdf"));
+        const auto again = openShipmentWindow(answer).window;
+        QVERIFY(again);
+        QCOMPARE(QString::fromStdString(again->carregamento().nome), QString("New Shipment"));
+        QCOMPARE(again->windowTitle(), QString("new.vdf"));
     }
 
     void failedSaveKeepsTheShipmentModified()
@@ -264,8 +270,9 @@ private slots:
         QVERIFY(w->close());
         QCOMPARE(closed.count(), 1);
         QVERIFY(!w->isModified());
-        TfrmCarregamento reread(w->fileName());
-        QCOMPARE(reread.carregamento().nome, std::string("Changed"));
+        const auto reread = openShipmentWindow(w->fileName()).window;
+        QVERIFY(reread);
+        QCOMPARE(reread->carregamento().nome, std::string("Changed"));
 
         answer = QMessageBox::No;
         QVERIFY(fresh.close());
@@ -274,23 +281,24 @@ private slots:
     void badFilesAreRefused_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("missing structure") << "shipment_missing_structure.vdf";
-        QTest::newRow("missing container") << "shipment_missing_container.vdf";
-        QTest::newRow("truncated") << "shipment_truncated.vdf";
-        QTest::newRow("bad number") << "shipment_bad_number.vdf";
-        QTest::newRow("no file") << "does_not_exist.vdf";
+        QTest::addColumn<int>("fault");
+        QTest::newRow("missing structure") << "shipment_missing_structure.vdf" << int(ReadFault::MissingReference);
+        QTest::newRow("missing container") << "shipment_missing_container.vdf" << int(ReadFault::MissingReference);
+        QTest::newRow("truncated") << "shipment_truncated.vdf" << int(ReadFault::NotWellFormed);
+        QTest::newRow("bad number") << "shipment_bad_number.vdf" << int(ReadFault::BadContent);
+        QTest::newRow("no file") << "does_not_exist.vdf" << int(ReadFault::NotFound);
     }
+    // No window, and why: the file and the cause for the one message the program shows.
     void badFilesAreRefused()
     {
         QFETCH(QString, file);
+        QFETCH(int, fault);
         const QString path = QString(SPOOLMAR_TEST_DATA) + "/" + file;
-        bool threw = false;
-        try {
-            TfrmCarregamento w(path);
-        } catch (const std::exception&) {
-            threw = true;
-        }
-        QVERIFY(threw);
+        const OpenedShipmentWindow opened = openShipmentWindow(path);
+        QVERIFY(!opened.window);
+        QCOMPARE(int(opened.read.fault), fault);
+        QCOMPARE(opened.read.path, path.toStdString());
+        QVERIFY(!opened.read.detail.empty());
     }
 
     void wellsAndTypesNumberedByPosition()
@@ -471,7 +479,9 @@ private slots:
         QFETCH(QString, language);
         applyLanguage(language.toStdString());
         auto restore = qScopeGuard([] { applyLanguage("en"); });
-        TfrmCarregamento w(QString(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf");
+        const OpenedShipmentWindow opened = openShipmentWindow(QString(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf");
+        QVERIFY(opened.window);
+        TfrmCarregamento& w = *opened.window;
         w.retranslate();
         w.resize(size);
         w.show();
@@ -567,7 +577,9 @@ private slots:
         QVERIFY(ShipmentFixture::save(*s, path));
         s.reset();
 
-        TfrmCarregamento w(path);
+        const OpenedShipmentWindow opened = openShipmentWindow(path);
+        QVERIFY(opened.window);
+        TfrmCarregamento& w = *opened.window;
         w.resize(1400, 900);
         w.show();
         QApplication::processEvents();
@@ -601,7 +613,9 @@ private slots:
     void demoShipmentOpens()
     {
         const QString path = QString(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
-        TfrmCarregamento w(path);
+        const OpenedShipmentWindow opened = openShipmentWindow(path);
+        QVERIFY(opened.window);
+        TfrmCarregamento& w = *opened.window;
         w.resize(1400, 860);
         w.show();
         const Navio& ship = w.carregamento().navio;

@@ -16,6 +16,7 @@
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/mainwindow/ImportPackingListFlow.h"
 #include "shipment_editor/shipment/SectionEditing.h"
+#include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/shipment/UnstowedList.h"
 #include "shipment_editor/views/ContainerView.h"
@@ -83,8 +84,9 @@ class TestUnstowed : public QObject {
 
     std::unique_ptr<TfrmCarregamento> open(const QString& path)
     {
-        auto w = std::make_unique<TfrmCarregamento>(path);
-        w->resize(1280, 800);
+        auto w = openShipmentWindow(path).window;
+        if (w)
+            w->resize(1280, 800);
         return w;
     }
 
@@ -103,6 +105,7 @@ private slots:
             QVERIFY(ShipmentFixture::save(*s, path));
         }
         auto w = open(path);
+        QVERIFY(w);
         ShipmentDocument& doc = w->document();
         QUndoStack* stack = doc.undoStack();
         QVERIFY(w->unstowedList()->isHidden());
@@ -184,6 +187,7 @@ private slots:
         // Saved and opened again, the list is there as it was.
         QVERIFY(w->save());
         auto back = open(path);
+        QVERIFY(back);
         QCOMPARE(unstowed(*back), QStringList{"U2"});
         QCOMPARE(nums(*back, 1), (QStringList{"3", "4", "U1"}));
         QVERIFY(!back->unstowedList()->isHidden());
@@ -200,6 +204,7 @@ private slots:
             QVERIFY(ShipmentFixture::save(*s, path));
         }
         auto w = open(path);
+        QVERIFY(w);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         ShipmentDocument& doc = w->document();

@@ -1,6 +1,8 @@
 // Ship files in the ship editor: the lock that lets one user edit while others look,
 // saving (and what it refuses), undo, and files that the shipment editor reads back.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +26,18 @@
 
 using namespace spoolmar::hullform;
 using namespace HullformTestSupport;
+
+static QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+static bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
 
 // A ship editor in a process of its own for the tests: opens the file as the user, says
 // "editable" or "readonly", and on "close" (or the end of its input) closes, printing the
@@ -357,6 +371,86 @@ private slots:
         QCOMPARE(answers.boxes.size(), 1);
         QCOMPARE(lockInFile(theirs), std::string("bob"));
         QCOMPARE(w.document().fileName(), ed.path("copy.vdn"));
+    }
+
+    // A save the file system refuses: one box that names the file and why, the files on disk
+    // as they were, and the ship still modified with its changes and its own file's lock.
+    void refusedSaveShowsOneBoxAndKeepsTheFiles_data()
+    {
+        QTest::addColumn<QString>("target");  // relative to the test folder; "" is the open file
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("a folder") << "folder.vdn" << "%1 is not a regular file";
+        QTest::newRow("inside a plain file") << "plain/x.vdn" << "Could not write %1";
+    }
+    void refusedSaveShowsOneBoxAndKeepsTheFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, starts);
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        const QString file = ed.path("v.vdn");
+        QVERIFY(writeShipFile(file, sampleShip()));
+        QVERIFY(QDir(ed.dir.path()).mkpath(QStringLiteral("folder.vdn")));
+        QVERIFY(writeText(ed.path("plain"), "x"));
+        QVERIFY(ed.window->openFile(file));
+        const QByteArray before = fileBytes(file);
+        ed.window->tabContainers->addContainer(kBasket);
+
+        answers.clear();
+        ed.nextSaveName = ed.path(target);
+        QVERIFY(!ed.window->ActSalvarComoExecute());
+        QCOMPARE(answers.boxes.size(), 1);
+        QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
+        const QString shownTarget = QDir::toNativeSeparators(ed.nextSaveName);
+        QVERIFY2(answers.boxes[0].text.startsWith(starts.arg(shownTarget)), qPrintable(answers.boxes[0].text));
+        QVERIFY2(answers.boxes[0].text.contains(QStringLiteral("as it was")) ||
+                     answers.boxes[0].text.contains(QStringLiteral("Nothing was saved")),
+                 qPrintable(answers.boxes[0].text));
+        QCOMPARE(fileBytes(file), before);
+        QVERIFY(QFileInfo(ed.path("folder.vdn")).isDir());
+        QCOMPARE(fileBytes(ed.path("plain")), QByteArray("x"));
+        QCOMPARE(ed.window->document().fileName(), file);
+        QVERIFY(ed.window->document().isModified());
+        QCOMPARE(lockInFile(file), std::string("ana"));
+    }
+
+    // Closing gives the file's lock back; a file that another program has since spoiled
+    // cannot take it, and the user is told which file and why (once), while a file that is
+    // simply gone needs nothing. Whatever is on disk stays as it is.
+    void lockGivenBackOnlyToAShipFile_data()
+    {
+        QTest::addColumn<QByteArray>("replacement");  // empty: the file is removed
+        QTest::addColumn<QStringList>("lines");       // the message's lines; none: no message
+        QTest::newRow("spoiled") << QByteArray("<SpoolmarShip lock=\"ana\">")
+                                 << QStringList{QStringLiteral("Corrupted or invalid ship file!"), QStringLiteral("%1"),
+                                                QStringLiteral("The file is not well-formed XML: ")};
+        QTest::newRow("gone") << QByteArray() << QStringList{};
+    }
+    void lockGivenBackOnlyToAShipFile()
+    {
+        QFETCH(QByteArray, replacement);
+        QFETCH(QStringList, lines);
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        const QString path = ed.path("v.vdn");
+        QVERIFY(writeShipFile(path, sampleShip()));
+        QVERIFY(ed.window->openFile(path));
+        QCOMPARE(lockInFile(path), std::string("ana"));
+        QVERIFY(QFile::remove(path));
+        if (!replacement.isEmpty())
+            QVERIFY(writeText(path, replacement));
+        answers.clear();
+        QVERIFY(ed.window->close());
+        QCOMPARE(answers.boxes.size(), lines.isEmpty() ? 0 : 1);
+        if (!lines.isEmpty()) {
+            const QStringList shown = answers.boxes[0].text.split(QLatin1Char('\n'));
+            QCOMPARE(shown.size(), lines.size());
+            QCOMPARE(shown[0], lines[0]);
+            QCOMPARE(shown[1], QDir::toNativeSeparators(path));
+            QVERIFY2(shown[2].startsWith(lines[2]), qPrintable(shown[2]));
+            QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
+        }
+        QCOMPARE(fileBytes(path), replacement);
     }
 
     // Yes to the save question while a reel has no reel type: the refusal, and the ship

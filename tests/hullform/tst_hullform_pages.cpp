@@ -1,6 +1,7 @@
 // The pages of the ship editor: containers with their checks, reel types and the reel
 // type dialog, groups with the move question, rules, and the view with its markers.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -502,11 +503,62 @@ private slots:
         // A shape that does not read leaves the outline as it was.
         const auto shape = ed.ship().shape;
         QVERIFY(!view.loadShapeFile(ed.path("missing.ship")));
-        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Invalid Ship Shape File!")});
+        QCOMPARE(answers.texts(), QStringList{QStringLiteral("Invalid Ship Shape File!\n") + ed.path("missing.ship") +
+                                              QStringLiteral("\nThe file does not exist.")});
         QCOMPARE(ed.ship().shape, shape);
         QVERIFY(view.loadShapeFile(QStringLiteral(SPOOLMAR_EXAMPLES "/demo-vessel.shape")));
         QVERIFY(ed.ship().shape.size() > 2);
         QCOMPARE(view.scale(), 450 * 0.9 / ed.ship().comp);
+    }
+
+    // A shape file that does not read: one message, its id first, then the file, then why
+    // (in the user's language), and the outline as it was.
+    void loadShapeNamesTheFileAndTheCause_data()
+    {
+        QTest::addColumn<QByteArray>("text");  // written to the file; "-" makes it a folder
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("a word") << QByteArray("x y cmd\n0 0 0\n") << "en"
+                                << "The outline cannot be read: 'x' is not a number (point 1).";
+        QTest::newRow("a decimal comma") << QByteArray("0 0 0\n1,5 2 1\n") << "en"
+                                         << "The outline cannot be read: '1,5' is not a number (point 2).";
+        QTest::newRow("cut short") << QByteArray("0 0 0\n10 0\n") << "en"
+                                   << "The outline cannot be read: the last point has 2 of its three numbers.";
+        QTest::newRow("empty") << QByteArray("\n") << "en" << "The outline cannot be read: it holds no points.";
+        QTest::newRow("a folder") << QByteArray("-") << "en"
+                                  << "It is a folder, pipe, socket or device, not a file.";
+        QTest::newRow("a word, pt_BR") << QByteArray("0 0 0\nabc 1 1\n") << "pt_BR"
+                                       << "N\u00e3o \u00e9 poss\u00edvel ler o contorno: 'abc' is not a number (point 2).";
+    }
+    void loadShapeNamesTheFileAndTheCause()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, language);
+        QFETCH(QString, cause);
+        ModalAnswerer answers;
+        Open ed;
+        ed.window->setLanguage(language.toStdString());
+        auto english = qScopeGuard([&] { ed.window->setLanguage("en"); });
+        ShipView& view = *ed.window->tabView;
+        const QString file = ed.path("outline.shape");
+        if (text == "-") {
+            QVERIFY(QDir().mkpath(file));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+        }
+        const auto shape = ed.ship().shape;
+        const bool modified = ed.window->document().isModified();
+        QVERIFY(!view.loadShapeFile(file));
+        QCOMPARE(answers.boxes.size(), 1);
+        QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
+        const QStringList lines = answers.boxes[0].text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], qtr("Invalid Ship Shape File!"));
+        QCOMPARE(lines[1], QDir::toNativeSeparators(file));
+        QCOMPARE(lines[2], cause);
+        QCOMPARE(ed.ship().shape, shape);
+        QCOMPARE(ed.window->document().isModified(), modified);
     }
 
     // A marker dragged past the view's edge stops at it: the container stays on the

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kNotFound = "Settings file not found! Starting with default values.";
+using spoolmar::SettingsFault;
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -24,8 +24,16 @@ protected:
         cfg.pasta = tmp.path() + "/";
         file = cfg.fileName();
     }
+    // The readers tell the user nothing themselves: what they had to say comes back.
+    void TearDown() override { EXPECT_TRUE(captured.messages.empty()); }
+    // Keeps what a read had to say, in order.
+    void take(spoolmar::SettingsNotices notices)
+    {
+        said.insert(said.end(), notices.begin(), notices.end());
+    }
     TempFolder tmp;
     CaptureReporter captured;
+    spoolmar::SettingsNotices said;
     Configuracao cfg;
     std::string file;
 };
@@ -56,26 +64,26 @@ TEST_F(SettingsFile, NewObjectHoldsTenFreeSlotsOfEachKind)
 
 TEST_F(SettingsFile, FirstStartWarnsOnceAndWritesAll41KeysInOrder)
 {
-    cfg.Load();
-    ASSERT_EQ(captured.messages.size(), 1u);
-    EXPECT_EQ(captured.messages[0].id, kNotFound);
-    EXPECT_EQ(captured.messages[0].icon, MsgIcon::Warning);
+    take(cfg.Load());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].fault, SettingsFault::SettingsMissing);
+    EXPECT_EQ(said[0].path, file);
     const auto entries = iniEntries(readFileText(file));
     EXPECT_EQ(entries.size(), 41u);
     EXPECT_EQ(entries, firstFileEntries());
 
     Configuracao again;
     again.pasta = cfg.pasta;
-    again.Load();
-    EXPECT_EQ(captured.messages.size(), 1u);
+    take(again.Load());
+    EXPECT_EQ(said.size(), 1u);
 }
 
 TEST_F(SettingsFile, MissingWellsSectionKeepsWhatTheFileHeld)
 {
     // The file is completed with the object as it is; the reading uses what was there.
     writeFileText(file, "[LOCK]\nuser=carla\n[SECTION_TYPES]\nt0_n=Riser\n");
-    cfg.Load();
-    EXPECT_EQ(captured.messages.size(), 1u);
+    take(cfg.Load());
+    EXPECT_EQ(said.size(), 1u);
     EXPECT_EQ(cfg.user, "carla");
     EXPECT_EQ(cfg.tipos[0].nome, "Riser");
     EXPECT_EQ(cfg.pocos[3], (Poco{3, 0, ""}));
@@ -87,8 +95,8 @@ TEST_F(SettingsFile, ReadsValuesAndDefaultsForAbsentOrBadKeys)
                   "[LOCK]\nuser=ana\n[WELLS]\np0_n=MRL-12\np0_c=255\np1_n=Búzios 7\np1_c=red\n"
                   "p2_c=-16777216\np9_n=Last\np9_c= 65280 \n"
                   "[SECTION_TYPES]\nt0_n=Flowline\nt0_s=FL\nt4_n=Jumper\n");
-    cfg.Load();
-    EXPECT_TRUE(captured.messages.empty());
+    take(cfg.Load());
+    EXPECT_TRUE(said.empty());
     EXPECT_EQ(cfg.user, "ana");
     const Poco wells[10] = {{0, 255, "MRL-12"}, {1, 0, "Búzios 7"}, {2, -16777216, ""}, {3, 0, ""}, {4, 0, ""},
                             {5, 0, ""},        {6, 0, ""},          {7, 0, ""},          {8, 0, ""},
@@ -105,7 +113,7 @@ TEST_F(SettingsFile, UnknownSectionsKeysAndCommentsSurviveEverySave)
     writeFileText(file,
                   "; shared by the planning team\n[GENERAL]\ntheme=dark\n"
                   "[WELLS]\np0_n=A\nnote=keep me\np0_c=1\n[LOCK]\nuser=\n[ZZZ]\nz=1\n");
-    cfg.Load();
+    take(cfg.Load());
     cfg.pocos[0].nome = "B";
     cfg.pocos[5] = Poco{5, 16711680, "F"};
     cfg.tipos[2].sigla = "RS";
@@ -125,7 +133,7 @@ TEST_F(SettingsFile, UnknownSectionsKeysAndCommentsSurviveEverySave)
 
     Configuracao back;
     back.pasta = cfg.pasta;
-    back.Load();
+    take(back.Load());
     EXPECT_EQ(back.pocos, cfg.pocos);
     EXPECT_EQ(back.tipos, cfg.tipos);
 }
@@ -136,7 +144,7 @@ TEST_F(SettingsFile, NamesWithLineBreaksCannotAddKeys)
     ASSERT_TRUE(cfg.Save());
     Configuracao back;
     back.pasta = cfg.pasta;
-    back.Load();
+    take(back.Load());
     EXPECT_EQ(back.user, "");
     EXPECT_EQ(back.pocos[0].nome, "A [LOCK] user=mallory");
 }
@@ -144,8 +152,8 @@ TEST_F(SettingsFile, NamesWithLineBreaksCannotAddKeys)
 TEST_F(SettingsFile, UnreadableFileIsNeverOverwritten)
 {
     fs::create_directories(file);  // a folder where the file should be
-    cfg.Load();
-    EXPECT_EQ(captured.messages.size(), 1u);
+    take(cfg.Load());
+    EXPECT_EQ(said.size(), 1u);
     EXPECT_EQ(cfg.pocos[0], (Poco{0, 0, ""}));
     EXPECT_FALSE(cfg.Save());
     EXPECT_FALSE(cfg.takeLock("ana"));
@@ -154,7 +162,7 @@ TEST_F(SettingsFile, UnreadableFileIsNeverOverwritten)
 
     Configuracao nowhere;
     nowhere.pasta = tmp / "no/such/folder/";
-    nowhere.Load();
+    take(nowhere.Load());
     EXPECT_FALSE(nowhere.Save());
 }
 
@@ -164,16 +172,17 @@ TEST_F(SettingsFile, BinaryJunkLoadsAsDefaults)
     for (int i = 0; i < 3000; ++i)
         junk += static_cast<char>((i * 131 + 7) & 0xFF);
     writeFileText(file, junk);
-    cfg.Load();
+    take(cfg.Load());
     // Junk with NUL bytes: kept aside as damaged, then a fresh file with the defaults.
-    ASSERT_EQ(captured.messages.size(), 2u);
-    EXPECT_EQ(captured.messages[1].id, kNotFound);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].fault, SettingsFault::DamagedKeptAside);
+    EXPECT_EQ(said[1].fault, SettingsFault::SettingsMissing);
     EXPECT_TRUE(readFileText(file + ".damaged") == junk);
     EXPECT_EQ(cfg.user, "");
     Configuracao back;
     back.pasta = cfg.pasta;
-    back.Load();
-    EXPECT_EQ(captured.messages.size(), 2u);  // the file now has its sections
+    take(back.Load());
+    EXPECT_EQ(said.size(), 2u);  // the file now has its sections
 }
 
 TEST_F(SettingsFile, LockTransitions)
@@ -199,7 +208,7 @@ TEST_F(SettingsFile, LockTransitions)
         writeFileText(file, std::string("[LOCK]\nuser=") + c.before + "\n[WELLS]\np0_n=Old\n");
         Configuracao cf;
         cf.pasta = cfg.pasta;
-        cf.Load();
+        take(cf.Load());
         EXPECT_EQ(cf.lockFree(), std::string(c.before).empty()) << c.before;
         cf.pocos[0].nome = "Edited";
         bool r = false;
@@ -212,12 +221,12 @@ TEST_F(SettingsFile, LockTransitions)
         EXPECT_EQ(cf.lockHolderInFile(), c.after) << c.before << " " << c.login;
         Configuracao back;
         back.pasta = cfg.pasta;
-        back.Load();
+        take(back.Load());
         EXPECT_EQ(back.user, c.after);
         // A write carries the wells in memory with it; a refused release writes nothing.
         EXPECT_EQ(back.pocos[0].nome, r ? "Edited" : "Old") << c.before << " " << c.login;
     }
-    EXPECT_TRUE(captured.messages.empty());
+    EXPECT_TRUE(said.empty());
 }
 
 TEST_F(SettingsFile, LockHeldByComparesWithoutLetterCase)
@@ -234,11 +243,11 @@ TEST_F(SettingsFile, LockHeldByComparesWithoutLetterCase)
 
 TEST_F(SettingsFile, LockTakenByAnotherProgramIsSeenInTheFile)
 {
-    cfg.Load();
+    take(cfg.Load());
     ASSERT_TRUE(cfg.takeLock("ana"));
     Configuracao other;
     other.pasta = cfg.pasta;
-    other.Load();
+    take(other.Load());
     EXPECT_FALSE(other.lockFree());
     ASSERT_TRUE(other.breakLock());
     // The first program still believes it holds the lock; the file says otherwise.
@@ -255,7 +264,7 @@ TEST_F(SettingsFile, TextsOfAWindowsCodePageFileAreReadAsUtf8)
     // "Búzios" and "Jubarte – Sul" in Windows-1252, next to a UTF-8 name that stays as it is.
     writeFileText(file, "[WELLS]\np0_n=B\xFAzios\np1_n=Jubarte \x96 Sul\np2_n=Marlim \xC3\x89\n"
                         "[SECTION_TYPES]\nt0_n=Tra\xE7\xE3o\nt0_s=\xC7\n");
-    cfg.Load();
+    take(cfg.Load());
     EXPECT_EQ(cfg.pocos[0].nome, "B\xC3\xBAzios");
     EXPECT_EQ(cfg.pocos[1].nome, "Jubarte \xE2\x80\x93 Sul");
     EXPECT_EQ(cfg.pocos[2].nome, "Marlim \xC3\x89");
@@ -284,12 +293,12 @@ TEST_F(SettingsFile, DamagedFilesAreKeptAsideNeverRewritten)
         std::string value;
     };
     const Case cases[] = {
-        {"Spoolmar.ini", file, spoolmarIni, [&] { cfg.Load(); }, [&] { return cfg.pocos[0].nome; }, "Alpha"},
+        {"Spoolmar.ini", file, spoolmarIni, [&] { take(cfg.Load()); }, [&] { return cfg.pocos[0].nome; }, "Alpha"},
         {"Paths.ini", pathsFile, pathsIni,
          [&] {
              ConfigPaths cp;
              cp.arqIni = pathsFile;
-             cp.ler();
+             take(cp.ler());
              cp.estruturas.swap(cfg.pocos[1].nome);
          },
          [&] { return cfg.pocos[1].nome; }, "/s.xml"},
@@ -297,14 +306,14 @@ TEST_F(SettingsFile, DamagedFilesAreKeptAsideNeverRewritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const char* suffix : {"", ".damaged"}) {
-            captured.messages.clear();
+            said.clear();
             writeFileText(c.file, c.bytes);
             c.load();
             const std::string aside = c.file + suffix + (std::string(suffix).empty() ? ".damaged" : "-2");
-            ASSERT_FALSE(captured.messages.empty());
-            EXPECT_EQ(captured.messages[0].id, "The settings file %1 is damaged and could not be read whole.\nIt was "
-                                               "kept as %2; the settings go on from what could be read.");
-            EXPECT_NE(captured.messages[0].text.find(aside), std::string::npos) << captured.messages[0].text;
+            ASSERT_FALSE(said.empty());
+            EXPECT_EQ(said[0].fault, SettingsFault::DamagedKeptAside);
+            EXPECT_EQ(said[0].path, c.file);
+            EXPECT_EQ(said[0].detail, aside);
             EXPECT_TRUE(readFileText(aside) == c.bytes);
             EXPECT_EQ(c.readValue(), c.value);
             // Whatever is written now goes into a fresh file, without the damage.

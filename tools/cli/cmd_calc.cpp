@@ -12,7 +12,7 @@
 #include "core/shipment/Carregamento.h"
 #include "core/validity/Validity.h"
 #include "tools/cli/InvalidFigures.h"
-#include "tools/cli/JsonOutput.h"
+#include "tools/cli/JsonStream.h"
 #include "tools/cli/LimitCode.h"
 #include "tools/cli/ShipmentInput.h"
 
@@ -23,13 +23,17 @@ struct CalcOptions {
 };
 
 // The first red bar of the container's page, as fit names it; null for none.
-Json limite(const Container& c)
+void limite(JsonStream& out, const Container& c)
 {
-    const char* code = limitCode(spoolmar::firstOverLimit(c));
-    return code ? Json(code) : Json();
+    if (const char* code = limitCode(spoolmar::firstOverLimit(c)))
+        out.value(code);
+    else
+        out.null();
 }
 
-// Fill figures of every container of a shipment, as one JSON object.
+// Fill figures of every container of a shipment, as one JSON object. Written as it
+// is made: a shipment of many thousand sections would spend more on building the
+// object than on reading and calculating.
 int cmdCalc(const CalcOptions& o)
 {
     Carregamento shipment;
@@ -39,30 +43,67 @@ int cmdCalc(const CalcOptions& o)
         return 1;
     calculateShipment(shipment);
 
-    Json out = {{"nome", shipment.nome},
-                {"pesoTotal", figure(shipment.pesoTotal())},
-                {"volumeTotal", figure(shipment.volumeTotal())},
-                {"pctVolMedio", shipment.navio.containers.empty() ? Json() : figure(shipment.pctVolMedio())},
-                // Sections of the shipment on no container yet.
-                {"naoEstivados", shipment.naoEstivados.size()},
-                {"containers", Json::array()}};
+    JsonStream out(stdout);
+    out.beginObject();
+    out.key("nome");
+    out.value(shipment.nome);
+    out.key("pesoTotal");
+    out.figure(shipment.pesoTotal());
+    out.key("volumeTotal");
+    out.figure(shipment.volumeTotal());
+    out.key("pctVolMedio");
+    if (shipment.navio.containers.empty())
+        out.null();
+    else
+        out.figure(shipment.pctVolMedio());
+    // Sections of the shipment on no container yet.
+    out.key("naoEstivados");
+    out.value(static_cast<uint64_t>(shipment.naoEstivados.size()));
+    out.key("containers");
+    out.beginArray();
     for (const auto& c : shipment.navio.containers) {
         if (!c)
             continue;
-        Json container = {{"nome", c->nome}, {"tipo", c->tipo},       {"descr", c->descr},
-                          {"peso", figure(c->peso)}, {"cap", figure(c->cap)},         {"pctVol", figure(c->pctVol)},
-                          {"volume", figure(c->volume)}, {"altura", figure(c->altura)}, {"limite", limite(*c)},
-                          {"tramos", Json::array()}};
+        out.beginObject();
+        out.key("nome");
+        out.value(c->nome);
+        out.key("tipo");
+        out.value(c->tipo);
+        out.key("descr");
+        out.value(c->descr);
+        out.key("peso");
+        out.figure(c->peso);
+        out.key("cap");
+        out.figure(c->cap);
+        out.key("pctVol");
+        out.figure(c->pctVol);
+        out.key("volume");
+        out.figure(c->volume);
+        out.key("altura");
+        out.figure(c->altura);
+        out.key("limite");
+        limite(out, *c);
+        out.key("tramos");
+        out.beginArray();
         for (int i = 0; i < c->numTramos(); ++i) {
             const Tramo& t = *c->tramoAt(i);
-            container["tramos"].push_back({{"num", t.num},
-                                           {"est", t.est ? t.est->cod : std::string()},
-                                           {"comp", figure(t.comp)},
-                                           {"mbrExcedido", t.mbrExcedido}});
+            out.beginObject();
+            out.key("num");
+            out.value(t.num);
+            out.key("est");
+            out.value(t.est ? std::string_view(t.est->cod) : std::string_view());
+            out.key("comp");
+            out.figure(t.comp);
+            out.key("mbrExcedido");
+            out.value(t.mbrExcedido);
+            out.endObject();
         }
-        out["containers"].push_back(std::move(container));
+        out.endArray();
+        out.endObject();
     }
-    return printJson(out);
+    out.endArray();
+    out.endObject();
+    return out.finish();
 }
 
 } // namespace

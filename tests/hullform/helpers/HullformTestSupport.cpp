@@ -89,18 +89,15 @@ bool writeShipFile(const QString& path, Navio ship, const std::string& lock)
     ship.lock = lock;
     XmlDocument doc;
     doc.fileName = path.toStdString();
-    return saveShip(ship, doc);
+    return static_cast<bool>(saveShip(ship, doc));
 }
 
 std::string lockInFile(const QString& path)
 {
     XmlDocument doc;
     doc.fileName = path.toStdString();
-    try {
-        doc.load();
-    } catch (const std::exception&) {
+    if (!doc.load())
         return "<unreadable>";
-    }
     return doc.doc.child("SpoolmarShip").attribute("lock").value();
 }
 

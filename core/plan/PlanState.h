@@ -1,0 +1,165 @@
+#pragma once
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/plan/LoadPlanner.h"
+
+// The planner's working state: which container holds each new section, and
+// the judgement of a container's load, remembered by the set of sections it
+// holds (the order within a container follows from the set) so that a search
+// pays for a calculation only once per distinct load. Internal to the planner.
+namespace spoolmar::plan {
+
+using PlanClock = std::chrono::steady_clock;
+// Two fullest bars closer than this are the same.
+inline constexpr double kSameFullest = 1e-9;
+
+struct Judged {
+    bool ok = false;
+    double fullest = HUGE_VAL;
+};
+
+// A plan's standing, compared in the objective's order.
+struct PlanScore {
+    int unstowed = 0;
+    int used = 0;
+    double fullest = 0;
+    int splits = 0;
+
+    bool betterThan(const PlanScore& o) const
+    {
+        if (unstowed != o.unstowed)
+            return unstowed < o.unstowed;
+        if (used != o.used)
+            return used < o.used;
+        if (std::fabs(fullest - o.fullest) > kSameFullest)
+            return fullest < o.fullest;
+        return splits < o.splits;
+    }
+};
+
+class PlanState {
+public:
+    PlanState(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
+              ContainerEvaluator& evaluator, PlanClock::time_point deadline);
+
+    // --- the assignment ---------------------------------------------------
+
+    // Every container back to its kept sections.
+    void reset();
+    size_t containerCount() const { return containers_.size(); }
+    size_t sectionCount() const { return sections_.size(); }
+    const PlanSection& section(int s) const { return sections_[static_cast<size_t>(s)]; }
+    const std::vector<const Tramo*>& kept(int c) const { return containers_[static_cast<size_t>(c)].kept; }
+    // Container c's new sections, ascending.
+    const std::vector<int>& members(int c) const { return members_[static_cast<size_t>(c)]; }
+    // Its fullest bar as it stands.
+    double load(int c) const { return load_[static_cast<size_t>(c)]; }
+    // Its fullest bar with only its kept sections.
+    double base(int c) const { return base_[static_cast<size_t>(c)]; }
+    int containerOf(int s) const { return containerOf_[static_cast<size_t>(s)]; }
+    bool used(int c) const;
+    PlanScore score() const;
+    int splits() const;
+    double globalFullest() const;
+    // Whether container c holds a section of s's well.
+    bool wellIn(int c, int s) const;
+    int wellCount() const { return wells_; }
+
+    // s goes into c, which then holds `members` at the given fullest bar.
+    void put(int s, int c, const std::vector<int>& members, double load);
+    // c holds `members` at the given fullest bar; sections it no longer holds
+    // keep their container until they are put elsewhere or unassigned.
+    void setContainer(int c, std::vector<int> members, double load);
+    void unassign(int s) { containerOf_[static_cast<size_t>(s)] = -1; }
+    // First fit in ship order, for the yardstick.
+    void putFirstFit(int s);
+
+    struct Snapshot {
+        std::vector<std::vector<int>> members;
+        std::vector<double> load;
+        std::vector<int> containerOf;
+    };
+    Snapshot snapshot() const { return {members_, load_, containerOf_}; }
+    void restore(const Snapshot& s);
+    Plan result(bool cancelled, int iterations) const;
+
+    // --- what is known of each section --------------------------------------
+
+    // The containers that take it alone, in ship order.
+    const std::vector<int>& candidates(int s) const { return candidates_[static_cast<size_t>(s)]; }
+    // The smallest rise of a fullest bar it causes alone.
+    double size(int s) const { return size_[static_cast<size_t>(s)]; }
+    // Bent when it is the first new section in container c.
+    bool bentAlone(int s, int c) const { return bentAlone_[static_cast<size_t>(s)][static_cast<size_t>(c)]; }
+    // The containers that take it alone without bending it.
+    int unbent(int s) const { return unbent_[static_cast<size_t>(s)]; }
+    // Sections no container takes even on its own.
+    int unplaceable() const;
+
+    // --- judgement ------------------------------------------------------------
+
+    // members ascending.
+    Judged judge(int c, const std::vector<int>& members);
+    // The weight bar of container c holding its kept sections and new ones of
+    // kg, in percent: a lower bound of its fullest bar known without a
+    // calculation.
+    double weightShare(int c, double kg) const;
+    bool overWeight(int c, double kg) const;
+    // Whether the load of kg in container c is surely over the weight limit or
+    // at least as full as `bound`: no calculation can make it a better choice.
+    bool ruledOut(int c, double kg, double bound) const;
+    // The weight of c's new sections.
+    double weightOf(int c) const { return weightSum_[static_cast<size_t>(c)]; }
+    double sectionWeight(int s) const { return weight_[static_cast<size_t>(s)]; }
+
+    static std::vector<int> with(std::vector<int> v, int s);
+    static std::vector<int> without(std::vector<int> v, int s);
+
+    // The time or the calculations allowed are spent.
+    bool timeUp() const { return calculations_ >= maxCalculations_ || pastDeadline(); }
+    // Only the clock: the steps that complete a plan whatever the budget still end
+    // when the time given is over, or a long list would run far past it.
+    bool pastDeadline() const { return PlanClock::now() >= deadline_; }
+    void limitCalculations(long long n) { maxCalculations_ = n; }
+
+private:
+    void classify(int s);
+    void sumWeight(int c);
+    void sumWeights();
+
+    const std::vector<PlanContainer>& containers_;
+    const std::vector<PlanSection>& sections_;
+    ContainerEvaluator& evaluator_;
+    PlanClock::time_point deadline_;
+    long long calculations_ = 0;
+    long long maxCalculations_ = LLONG_MAX;
+    std::vector<bool> usable_;
+    std::vector<double> base_;
+    std::vector<std::vector<int>> members_;
+    std::vector<double> load_;
+    std::vector<int> containerOf_;
+    std::vector<std::vector<int>> candidates_;
+    std::vector<double> size_;
+    std::vector<int> unbent_;  // per section, the containers that take it alone without bending it
+    std::vector<Unstowable> reason_;
+    int wells_ = 0;  // one more than the highest well id
+    std::vector<int> rank_;  // per section, its place in stowing order among all
+    // Kept between judgements so that their storage is reused.
+    std::vector<int> ordered_;
+    std::vector<const Tramo*> list_;
+    // Per section and container: bent when it is the first new section there.
+    std::vector<std::vector<bool>> bentAlone_;
+    std::vector<double> weight_;      // per section, kg without safety factor
+    std::vector<double> keptWeight_;  // per container, of its kept sections
+    std::vector<double> weightSum_;   // per container, of its new sections
+    std::unordered_map<std::uint64_t, Judged> cache_;
+    std::vector<std::uint64_t> containerKey_, sectionKey_;
+};
+
+} // namespace spoolmar::plan

@@ -1,0 +1,17 @@
+#include "shipment_editor/shipment/ShipmentWindowOpening.h"
+
+#include "core/files/ShipmentFile.h"
+#include "core/shipment/Carregamento.h"
+#include "shipment_editor/shipment/TfrmCarregamento.h"
+
+OpenedShipmentWindow openShipmentWindow(const QString& path, QWidget* parent)
+{
+    OpenedShipmentWindow opened;
+    auto shipment = std::make_unique<Carregamento>();
+    XmlDocument doc;
+    doc.fileName = path.toStdString();
+    opened.read = readShipment(*shipment, doc);
+    if (opened.read)
+        opened.window = std::make_unique<TfrmCarregamento>(std::move(shipment), path, parent);
+    return opened;
+}
