@@ -509,6 +509,25 @@ private slots:
         QCOMPARE(view.scale(), 450 * 0.9 / ed.ship().comp);
     }
 
+    // A marker dragged past the view's edge stops at it: the container stays on the
+    // picture, where it can be grabbed again.
+    void markerStaysInsideTheView()
+    {
+        Open ed;
+        ShipView& view = *ed.window->tabView;
+        view.resize(600, 450);
+        view.PlaceMarkers();
+        ShipMarker* m = view.marker(0);
+        mouse(m, QEvent::MouseButtonPress, QPoint(3, 3));
+        mouse(m, QEvent::MouseMove, QPoint(5000, -5000));
+        mouse(m, QEvent::MouseButtonRelease, QPoint(5000, -5000));
+        QCOMPARE(m->x(), view.width() - m->width());
+        QCOMPARE(m->y(), 0);
+        // Placed again from the container's new place, it is still inside the view.
+        view.PlaceMarkers();
+        QVERIFY(QRect(QPoint(0, 0), view.size()).contains(view.marker(0)->geometry()));
+    }
+
     // In a narrow view a long name is wider than its leader line: the label still
     // keeps clear of its marker, on the line's far side, for markers on both sides
     // of the centre line.
@@ -535,25 +554,6 @@ private slots:
             QVERIFY2(label.right() < marker.left() || label.left() > marker.right(), qPrintable(name));
             QVERIFY2(label.left() >= line.left() && label.right() <= line.right(), qPrintable(name));
         }
-    }
-
-    // A marker dragged past the view's edge stops at it: the container stays on the
-    // picture, where it can be grabbed again.
-    void markerStaysInsideTheView()
-    {
-        Open ed;
-        ShipView& view = *ed.window->tabView;
-        view.resize(600, 450);
-        view.PlaceMarkers();
-        ShipMarker* m = view.marker(0);
-        mouse(m, QEvent::MouseButtonPress, QPoint(3, 3));
-        mouse(m, QEvent::MouseMove, QPoint(5000, -5000));
-        mouse(m, QEvent::MouseButtonRelease, QPoint(5000, -5000));
-        QCOMPARE(m->x(), view.width() - m->width());
-        QCOMPARE(m->y(), 0);
-        // Placed again from the container's new place, it is still inside the view.
-        view.PlaceMarkers();
-        QVERIFY(QRect(QPoint(0, 0), view.size()).contains(view.marker(0)->geometry()));
     }
 
     // After Ok on a container the focus stays on the containers page: the ship's name
