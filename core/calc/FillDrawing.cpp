@@ -367,8 +367,22 @@ void drawReel(const Container& ct, const FillResult& r, Canvas& c, Picture& p, c
     line(c, itrunc(xm - 150 * s), yW, itrunc(xm + 150 * s), yW);
     line(c, itrunc(xm), yW, itrunc(xm), yF);
     const double Q = y0 + p.Dext + p.Alt;
-    c.TextOut(itrunc(xm + 150 * s), itrunc(Q - (Q - (yBot + E * s)) / 2 - 180 * s),
-              fixed2((d.dExt / 2 - r.end.R + d.sup) * 0.001) + "m");
+    const std::string clearance = fixed2((d.dExt / 2 - r.end.R + d.sup) * 0.001) + "m";
+    int xText = itrunc(xm + 150 * s);
+    int yText = itrunc(Q - (Q - (yBot + E * s)) / 2 - 180 * s);
+    if (yText < yW) {
+        // Too little room between the winding and the deck (or none, the reel
+        // loaded beyond its height): the label goes beside the right support,
+        // on the deck, where no pipe is drawn; past the axis height's line if
+        // it would cross it.
+        const int tw = c.TextWidth(clearance);
+        const double xAxisLine = x0 + p.W + 1000 * s;
+        xText = itrunc(x0 + p.W + 300 * s + 40 * s);
+        if (xText + tw > xAxisLine - 20 * s)
+            xText = itrunc(xAxisLine + 40 * s);
+        yText = itrunc(yF - c.TextHeight(clearance) - 20 * s);
+    }
+    c.TextOut(xText, yText, clearance);
     c.brush.style = BrushStyle::bsSolid;
 }
 

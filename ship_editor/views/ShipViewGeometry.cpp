@@ -1,5 +1,6 @@
 #include "ship_editor/views/ShipViewGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/containers/Container.h"
@@ -77,7 +78,9 @@ void drawBackground(Canvas& canvas, const Navio& ship, const ViewFrame& f, bool 
 LabelPlace placeLabel(const Container& c, const MarkerRect& m, const ViewFrame& f, int labelWidth, int labelHeight)
 {
     LabelPlace p;
-    p.line.width = static_cast<int>((c.tipo == kReel ? 0.4 : 0.2) * f.w);
+    // Never shorter than the label: a label longer than its line would reach
+    // back over the marker (a long name beside a carousel in a narrow view).
+    p.line.width = std::max(static_cast<int>((c.tipo == kReel ? 0.4 : 0.2) * f.w), labelWidth);
     p.line.height = 1;
     p.line.top = m.top + m.height / 2;
     if (m.left + m.width / 2 > f.w / 2) {

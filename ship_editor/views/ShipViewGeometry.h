@@ -41,7 +41,8 @@ void drawMarker(Canvas& canvas, const Container& c, const MarkerRect& r, double 
 void drawBackground(Canvas& canvas, const Navio& ship, const ViewFrame& f, bool withOutline);
 
 // The leader line and the label beside a marker: to the right of a marker right of the
-// centre line, to the left otherwise; the label sits on the line, at its far end.
+// centre line, to the left otherwise; the label sits on the line, at its far end, and
+// the line is never shorter than the label, so the label keeps clear of the marker.
 struct LabelPlace {
     MarkerRect line;
     int labelLeft = 0;

@@ -1,5 +1,6 @@
 #include "shipment_editor/dialogs/TfrmPlanLoad.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDialogButtonBox>
@@ -73,10 +74,17 @@ void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::Pl
     buttons->button(QDialogButtonBox::Ok)->setText(qtr("Apply"));
     buttons->button(QDialogButtonBox::Cancel)->setText(qtr("Cancel"));
     const int stowed = static_cast<int>(sections.size() - plan.unstowed.size());
-    lblSummary->setText(qtr("%1 of %2 sections stowed; %3 containers used; fullest bar %4 %.")
+    // Two figures a planner may confuse: the containers that hold anything once
+    // the plan is applied (kept sections count), and the ones this plan adds to.
+    const auto receiving = std::count_if(plan.stowed.begin(), plan.stowed.end(),
+                                         [](const std::vector<int>& added) { return !added.empty(); });
+    lblSummary->setText(qtr("%1 of %2 sections stowed. After the plan %3 of %4 containers hold sections; "
+                            "the plan adds sections to %5 of them. Fullest bar: %6 %.")
                             .arg(stowed)
                             .arg(sections.size())
                             .arg(plan.containersUsed)
+                            .arg(shipment.navio.numContainers())
+                            .arg(receiving)
                             .arg(percent(plan.fullest)));
 
     sectionsTable->clear();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "CaptureReporter.h"
 #include "SampleData.h"
 #include "core/draw/MeasuringCanvas.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
+#include "core/plan/PackingList.h"
 #include "core/shipment/BDEstruturas.h"
 
 using namespace sample;
@@ -65,5 +69,15 @@ TEST(Examples, DemoFilesAreConsistent)
     }
     EXPECT_GE(sections, 15);
     EXPECT_EQ(tooTight, (std::vector<std::string>{"BUZ41-RS-01", "MRL57-RS-01"}));
+
+    // The demo packing list names only wells, types and structures the demo
+    // shipment and database have: imported into the shipment, it makes nothing up.
+    std::ifstream in(example("demo-packing-list.csv"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const spoolmar::plan::PackingList list = spoolmar::plan::readPackingList(text.str(), {&s, &db, false});
+    for (const auto& e : list.errors)
+        ADD_FAILURE() << spoolmar::plan::describe(e);
+    EXPECT_EQ(list.rows.size(), 60u);
     EXPECT_TRUE(rep.messages.empty());
 }

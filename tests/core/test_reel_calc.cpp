@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -287,6 +288,42 @@ TEST(ReelDraw, TurnsLostLapsLabelAndClearance)
     ASSERT_NE(clearance, nullptr);
     EXPECT_EQ(clearance->x1, 975);
     EXPECT_EQ(clearance->y1, 785);
+}
+
+// The clearance label stays readable however far the winding comes down: off
+// every turn of pipe and inside the area, on a reel just full, one loaded to
+// its deck and one loaded far beyond its height.
+TEST(ReelDraw, ClearanceLabelKeepsOffThePipe)
+{
+    const struct {
+        const char* name;
+        double comp;
+    } cases[] = {{"just full", 40}, {"down to the deck", 80}, {"far beyond", 400}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        CalcLoad load;
+        auto r = drawnReel();
+        Poco* well = load.well(0x00FF00);
+        CalcLoad::add(*r, load.structure("ABC", 200), k.comp, 0, 0, well);
+        RecordingCanvas c;
+        r->calcula(&c, 0, 0, 1000, 1500);
+        const auto texts = c.of(Op::Text);
+        ASSERT_FALSE(texts.empty());
+        const auto& label = texts.back();  // the clearance is written last
+        ASSERT_EQ(label.text.back(), 'm');
+        const int right = label.x1 + c.TextWidth(label.text);
+        const int bottom = label.y1 + c.TextHeight(label.text);
+        EXPECT_GE(label.x1, 0);
+        EXPECT_LE(right, 1500);
+        for (const auto& shape : c.calls)
+            if ((shape.op == Op::Rectangle || shape.op == Op::Ellipse) && shape.brush.color == 0x00FF00u) {
+                const int x1 = std::min(shape.x1, shape.x2), x2 = std::max(shape.x1, shape.x2);
+                const int y1 = std::min(shape.y1, shape.y2), y2 = std::max(shape.y1, shape.y2);
+                EXPECT_TRUE(right <= x1 || label.x1 >= x2 || bottom <= y1 || label.y1 >= y2)
+                    << label.text << " at (" << label.x1 << ", " << label.y1 << ") over a turn at (" << x1 << ", "
+                    << y1 << ")";
+            }
+    }
 }
 
 TEST(ReelDraw, BackgroundFollowsTheAreaWidth)

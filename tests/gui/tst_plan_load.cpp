@@ -97,6 +97,39 @@ private slots:
                 QVERIFY(c->tramoAt(i - 1)->num < c->tramoAt(i)->num);
     }
 
+    // The summary keeps apart the containers that hold sections once the plan
+    // is applied (a kept section counts) and the ones the plan adds to: here R1
+    // keeps its section, the plan adds one to R2 and R3 stays empty.
+    void summaryTellsHeldFromReceiving()
+    {
+        Navio ship;
+        ship.nome = "Test";
+        for (const char* name : {"R1", "R2", "R3"})
+            ship.addContainer(ShipmentFixture::reel(name));
+        Carregamento shipment(ship);
+        shipment.pocos[0].nome = "W1";
+        const Estrutura e = ShipmentFixture::structure("P6", 200, 1000, 120, 100);
+        QVERIFY(ShipmentFixture::addSection(shipment, 0, e, 100, 0, 0, "K1"));
+        Tramo added;
+        added.num = "N1";
+        added.comp = 100;
+        const std::vector<plan::PlanSection> sections{{&added, 0, -1}};
+        plan::Plan p;
+        p.stowed = {{}, {0}, {}};
+        p.containerOf = {1};
+        p.containersUsed = 2;
+        p.fullest = 12.5;
+
+        dialogs::TfrmPlanLoad preview;
+        const std::vector<dialogs::TfrmPlanLoad::Bars> none(3);
+        preview.show(shipment, sections, p, none, none);
+        const QString summary = preview.lblSummary->text();
+        QVERIFY2(summary.contains(QStringLiteral("1 of 1 sections stowed")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("2 of 3 containers hold sections")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("adds sections to 1 of them")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("12.5 %")), qPrintable(summary));
+    }
+
     // Plan Load on the not-yet-stowed list plans it in the laying order the
     // list keeps: in each container the section laid first lies on top.
     void unstowedListPlannedInLayingOrder()

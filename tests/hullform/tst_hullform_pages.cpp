@@ -580,6 +580,34 @@ private slots:
         QVERIFY(QRect(QPoint(0, 0), view.size()).contains(view.marker(0)->geometry()));
     }
 
+    // In a narrow view a long name is wider than its leader line: the label still
+    // keeps clear of its marker, on the line's far side, for markers on both sides
+    // of the centre line.
+    void labelsKeepClearOfTheirMarkers()
+    {
+        Open ed;
+        ShipView& view = *ed.window->tabView;
+        view.resize(400, 450);
+        const int n = ed.ship().numContainers();
+        ed.window->document().change(QStringLiteral("t"), [n](Navio& s) {
+            for (int i = 0; i < n; ++i) {
+                s.containerAt(i)->x = i % 2 ? 8 : -8;
+                s.containerAt(i)->descr = "a long description of this container, wider than its line";
+            }
+        });
+        view.RedrawView();
+        view.PlaceMarkers();
+        for (int i = 0; i < n; ++i) {
+            const QRect marker = view.marker(i)->geometry();
+            const QRect label = view.label(i)->geometry();
+            const QRect line = view.line(i)->geometry();
+            const QString name = view.label(i)->text();
+            QVERIFY2(label.width() > 80, qPrintable(name));
+            QVERIFY2(label.right() < marker.left() || label.left() > marker.right(), qPrintable(name));
+            QVERIFY2(label.left() >= line.left() && label.right() <= line.right(), qPrintable(name));
+        }
+    }
+
     // After Ok on a container the focus stays on the containers page: the ship's name
     // is not selected for the next keystroke, and Ctrl+Z undoes the change.
     void focusStaysOnThePageAfterOk()

@@ -213,6 +213,7 @@ void fillShipment(Carregamento& s, const BDEstruturas& db)
     s.nome = "Campos Basin campaign, trip 3";
     const struct { const char* nome; int32_t cor; } wells[] = {
         {"MRL-23", 0x3030D0}, {"BUZ-41", 0xC07020}, {"MRL-57", 0x20A020}, {"ATP-12", 0x10A0E0},
+        {"SEP-08", 0x9650B4},
     };
     for (size_t i = 0; i < std::size(wells); ++i) {
         s.pocos[i].nome = wells[i].nome;
