@@ -46,6 +46,13 @@ void Container::addTramo(std::unique_ptr<Tramo> t)
 
 void Container::addTramos(std::vector<std::unique_ptr<Tramo>> ts)
 {
+    // A container read from a file starts empty: it takes the list as it comes.
+    if (tramos_.empty()) {
+        std::erase(ts, nullptr);
+        tramos_ = std::move(ts);
+        recalcPeso();
+        return;
+    }
     tramos_.reserve(tramos_.size() + ts.size());
     for (auto& t : ts)
         if (t)

@@ -47,6 +47,28 @@ public:
 
     Estrutura* find(const char* cod)
     {
+        // Sections mostly come in runs of one structure: the code just found
+        // is tried first, which costs no more than hashing it. The text is the
+        // document's, which outlives the table.
+        if (lastCode_) {
+            const char* a = cod;
+            const char* b = lastCode_;
+            while (*a && *a == *b) {
+                ++a;
+                ++b;
+            }
+            if (*a == *b)
+                return lastFound_;
+        }
+        Estrutura* found = lookUp(cod);
+        lastCode_ = cod;
+        lastFound_ = found;
+        return found;
+    }
+
+private:
+    Estrutura* lookUp(const char* cod)
+    {
         uint64_t h = 14695981039346656037ull;  // FNV-1a
         size_t len = 0;
         for (; cod[len]; ++len)
@@ -61,7 +83,6 @@ public:
         }
     }
 
-private:
     struct Slot {
         bool used = false;
         uint64_t hash = 0;
@@ -95,14 +116,17 @@ private:
     std::unordered_map<std::string, Estrutura*> byFoldedCode_;
     std::vector<Slot> slots_;  // a power of two, at most half full
     size_t count_ = 0;
+    const char* lastCode_ = nullptr;  // the code last asked for
+    Estrutura* lastFound_ = nullptr;
 };
 
 // A text value into a string just made: most observations are empty, and an
-// empty string needs no assignment.
+// empty string needs no assignment. Appending to an empty string is the same
+// as assigning, without assignment's care for a source inside the string.
 inline void setText(std::string& to, const char* v)
 {
     if (*v)
-        to.assign(v);
+        to.append(v);
 }
 
 // One <Tramo>, stowed or not; null when it names a structure the file lacks.
@@ -209,15 +233,28 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
     }
 
     CodeTable codes(shipment.estruturas);
-    // Sections are gathered per container and handed over together, so each
-    // container's weight is summed once; whatever was read before a failure
-    // is handed over all the same.
-    std::vector<std::vector<std::unique_ptr<Tramo>>> read(static_cast<size_t>(shipment.navio.numContainers()));
+    // Sections are gathered in file order and handed to their containers
+    // together, each container's list made at its size at once, so each
+    // container's weight is summed once; whatever was read before a failure is
+    // handed over all the same. Only sections of a container the ship has are
+    // gathered.
+    std::vector<std::unique_ptr<Tramo>> read;
     auto handOver = [&] {
-        for (size_t c = 0; c < read.size(); ++c)
-            if (!read[c].empty())
-                shipment.navio.containerAt(static_cast<int>(c))->addTramos(std::move(read[c]));
+        if (read.empty())
+            return;
+        const size_t containers = static_cast<size_t>(shipment.navio.numContainers());
+        std::vector<size_t> counts(containers);
+        for (const auto& t : read)
+            ++counts[static_cast<size_t>(t->cont)];
+        std::vector<std::vector<std::unique_ptr<Tramo>>> lists(containers);
+        for (size_t c = 0; c < containers; ++c)
+            lists[c].reserve(counts[c]);
+        for (auto& t : read)
+            lists[static_cast<size_t>(t->cont)].push_back(std::move(t));
         read.clear();
+        for (size_t c = 0; c < containers; ++c)
+            if (!lists[c].empty())
+                shipment.navio.containerAt(static_cast<int>(c))->addTramos(std::move(lists[c]));
     };
     try {
         const pugi::xml_node list = requireChild(root, "Tramos");
@@ -232,7 +269,7 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
                 handOver();
                 return t ? missingContainer(t->cont) : missingStructure(n);
             }
-            read[static_cast<size_t>(t->cont)].push_back(std::move(t));
+            read.push_back(std::move(t));
         }
     } catch (...) {
         handOver();

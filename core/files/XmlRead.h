@@ -32,13 +32,9 @@ public:
     [[gnu::always_inline]] const char* find(const char (&name)[N])
     {
         static_assert(N > 1, "attribute names are not empty");
-        // Past the last attribute, and once the walk is left, next_ is empty
-        // and its name() is "", which no name matches.
-        if (sameName(next_.name(), name)) [[likely]] {
-            const char* v = next_.value();
-            next_ = next_.next_attribute();
+        const char* v;
+        if (takeNext(name, v)) [[likely]]
             return v;
-        }
         return lookUp(name);
     }
 
@@ -53,7 +49,11 @@ public:
     template <size_t N>
     [[gnu::always_inline]] const char* text(const char (&name)[N])
     {
-        const char* v = find(name);
+        // Only a look-up can miss.
+        const char* v;
+        if (takeNext(name, v)) [[likely]]
+            return v;
+        v = lookUp(name);
         if (!v)
             missing(name);
         return v;
@@ -173,6 +173,19 @@ public:
     }
 
 private:
+    // Takes the next attribute's value when it has this name. Past the last
+    // attribute, and once the walk is left, next_ is empty and its name() is "",
+    // which no name matches.
+    template <size_t N>
+    [[gnu::always_inline]] bool takeNext(const char (&name)[N], const char*& value)
+    {
+        if (!sameName(next_.name(), name))
+            return false;
+        value = next_.value();
+        next_ = next_.next_attribute();
+        return true;
+    }
+
     template <size_t N, size_t... I>
     [[gnu::always_inline]] static bool sameChars(const char* text, const char (&name)[N], std::index_sequence<I...>)
     {

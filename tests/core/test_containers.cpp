@@ -50,6 +50,47 @@ TEST(Containers, SectionListAndWeight)
     EXPECT_EQ(a.peso, 0);  // pCont is never part of it
 }
 
+// Several sections at once, into an empty container and after others: in order,
+// with the empty places of the list left out, and the weight summed over all.
+TEST(Containers, SectionsAddedTogether)
+{
+    Estrutura e = structure("E", 200, 100, 1000, 120, 50);
+    const auto list = [&](std::initializer_list<double> lengths) {
+        std::vector<std::unique_ptr<Tramo>> out;
+        for (double comp : lengths) {
+            if (comp == 0) {
+                out.push_back(nullptr);
+                continue;
+            }
+            auto t = std::make_unique<Tramo>();
+            t->est = &e;
+            t->comp = comp;
+            out.push_back(std::move(t));
+        }
+        return out;
+    };
+    const auto lengths = [](const Container& c) {
+        std::vector<double> out;
+        for (const auto& t : c.tramos())
+            out.push_back(t->comp);
+        return out;
+    };
+    Cesta a;
+    a.fSegPeso = 2;
+    a.addTramos(list({3, 0, 1, 0}));
+    EXPECT_EQ(lengths(a), (std::vector<double>{3, 1}));
+    EXPECT_DOUBLE_EQ(a.peso, 2 * 50 * 4);
+    a.addTramos(list({0, 7}));
+    EXPECT_EQ(lengths(a), (std::vector<double>{3, 1, 7}));
+    EXPECT_DOUBLE_EQ(a.peso, 2 * 50 * 11);
+    a.addTramos(list({0}));
+    EXPECT_EQ(a.numTramos(), 3);
+    Cesta b;
+    b.addTramos(list({0, 0}));
+    EXPECT_EQ(b.numTramos(), 0);
+    EXPECT_EQ(b.peso, 0);
+}
+
 TEST(Containers, MountingAReelType)
 {
     Carretel r;

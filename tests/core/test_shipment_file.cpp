@@ -315,3 +315,71 @@ TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)
     EXPECT_EQ(refused.fault, spoolmar::ReadFault::BadContent);
     EXPECT_NE(refused.detail.find("unexpected element <Bogus> in <NaoEstivados>"), std::string::npos) << refused.detail;
 }
+
+// Structure codes that repeat, change letter case, or are the start of another
+// code each find their own structure, in any run; sections of several containers
+// interleaved in the file keep their file order in each container.
+TEST(ShipmentFile, SectionCodesInRunsAndContainersInterleaved)
+{
+    TempDir dir;
+    std::string text = readFile(dataFile("shipment_small.vdf"));
+    const auto replaceBlock = [&](const std::string& open, const std::string& close, const std::string& with) {
+        const size_t from = text.find(open), to = text.find(close);
+        ASSERT_NE(from, std::string::npos);
+        ASSERT_NE(to, std::string::npos);
+        text.replace(from, to + close.size() - from, with);
+    };
+    const auto structure = [](const char* cod, int weight) {
+        return std::string("<Estrutura cod=\"") + cod + "\" fab=\"\" diamExt=\"250\" diamInt=\"152.4\" pCheia=\""
+            + std::to_string(weight) + "\" pVazia=\"" + std::to_string(weight)
+            + "\" pCheiaAg=\"0\" pVaziaAg=\"0\" mbr=\"1800\" tipo=\"0\"><descr /><obs /></Estrutura>";
+    };
+    replaceBlock("<Estruturas>", "</Estruturas>",
+                 "<Estruturas>" + structure("FL-6", 1) + structure("FL-60", 10) + structure("F", 100)
+                     + "</Estruturas>");
+    using Sections = std::vector<std::pair<const char*, int>>;  // code and container of each section
+    const auto sections = [](const Sections& list) {
+        std::string out = "<Tramos>";
+        int num = 0;
+        for (const auto& [cod, cont] : list)
+            out += std::string("<Tramo est=\"") + cod + "\" cont=\"" + std::to_string(cont) + "\" comp=\"1\" poco=\"0\" num=\""
+                + std::to_string(++num)
+                + "\" obs=\"\" tipo=\"0\" cheia=\"false\" pAc=\"0\" fTer=\"0\" fFlan=\"0\" fEnrij=\"0\" fLaps=\"0\" "
+                  "tTer=\"0\" tFlan=\"0\" tEnrij=\"0\" tLaps=\"0\" />";
+        return out + "</Tramos>";
+    };
+    const std::string stem = text;
+    const struct {
+        Sections list;
+        const char* first;   // section numbers of container 0, in order
+        const char* second;  // and of container 1
+        double weights[2];   // container 1 counts its weight twice
+        const char* missing; // the code that stops the reading, if any
+    } cases[] = {
+        {{{"FL-6", 0}, {"FL-60", 1}, {"FL-60", 0}, {"fl-6", 1}, {"FL-6", 1}, {"F", 0}, {"f", 0}, {"FL-60", 1}},
+         "1367", "2458", {1 + 10 + 100 + 100, 2 * (10 + 1 + 1 + 10)}, nullptr},
+        {{{"FL-60", 1}, {"FL-6", 1}, {"FL-600", 0}, {"FL-6", 0}}, "", "12", {0, 2 * 11}, "FL-600"},
+        {{{"F", 0}, {"F", 0}, {"FL", 1}}, "12", "", {200, 0}, "FL"},
+    };
+    for (const auto& c : cases) {
+        text = stem;
+        replaceBlock("<Tramos>", "</Tramos>", sections(c.list));
+        const std::string file = dir.file("runs.vdf");
+        writeFile(file, text);
+        Carregamento s;
+        XmlDocument doc;
+        doc.fileName = file;
+        const spoolmar::ReadResult r = readShipment(s, doc);
+        SCOPED_TRACE(text);
+        if (c.missing) {
+            EXPECT_EQ(r.fault, spoolmar::ReadFault::MissingReference);
+            EXPECT_NE(r.detail.find(std::string("'") + c.missing + "'"), std::string::npos) << r.detail;
+        } else {
+            EXPECT_TRUE(r) << r.detail;
+        }
+        EXPECT_EQ(nums(*s.navio.containerAt(0)), c.first);
+        EXPECT_EQ(nums(*s.navio.containerAt(1)), c.second);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(s.navio.containerAt(k)->peso, c.weights[k]) << k;
+    }
+}
