@@ -176,6 +176,12 @@ void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, co
         if (!records.empty())
             doc.addSections(static_cast<int>(c), records, step);
     }
+    // A partial plan keeps what it leaves out as not yet stowed, to be placed by hand.
+    std::vector<SectionRecord> leftOut;
+    for (const plan::UnstowedSection& u : plan.unstowed)
+        leftOut.push_back(SectionRecord::of(*planning.sections()[static_cast<size_t>(u.section)].tramo));
+    if (!leftOut.empty())
+        doc.importSections(leftOut, step);
     doc.undoStack()->endMacro();
 }
 

@@ -108,6 +108,18 @@ TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
     partial.push_back("--partial");
     EXPECT_EQ(cli(partial).code, 1);
     EXPECT_EQ(check(out).sections, 1);
+    // The section left out is kept as not yet stowed, not dropped from the file.
+    EXPECT_EQ(json(cli({"calc", out.string()}))["naoEstivados"].n, 1);
+
+    // Planned again onto that shipment, the list's row replaces the kept one: the
+    // section is kept once, not twice, and the stowed one stays.
+    const fs::path again = dir / "again.vdf";
+    std::vector<std::string> replan = plan(list.string(), again);
+    replan.insert(replan.end(), {"--shipment", out.string(), "--replan", "--partial"});
+    EXPECT_EQ(cli(replan).code, 1);
+    const Json j = json(cli({"calc", again.string()}));
+    EXPECT_EQ(j["naoEstivados"].n, 1);
+    EXPECT_EQ(check(again).sections, 1);
 }
 
 TEST_F(PlanCli, KeepsStowedSectionsUnlessReplanned)

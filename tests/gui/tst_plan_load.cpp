@@ -97,6 +97,46 @@ private slots:
                 QVERIFY(c->tramoAt(i - 1)->num < c->tramoAt(i)->num);
     }
 
+    // A partial plan applied: what it leaves out is kept as not yet stowed, in
+    // the same step, so nothing of the packing list is lost.
+    void leftOutSectionsStayNotYetStowed()
+    {
+        Navio ship;
+        ship.nome = "Test";
+        ship.addContainer(ShipmentFixture::reel("R1"));
+        auto shipment = std::make_unique<Carregamento>(ship);
+        Estrutura* est = shipment->addEstrutura(ShipmentFixture::structure("P6", 200, 1000, 150, 100));
+        shipment->pocos[0].nome = "W1";
+        ShipmentDocument doc(std::move(shipment), true);
+        std::vector<std::unique_ptr<Tramo>> sections;
+        for (int i = 0; i < 5; ++i) {
+            auto t = std::make_unique<Tramo>();
+            t->est = est;
+            t->comp = 900;  // 90 t each: the reel takes three at most
+            t->num = "S" + std::to_string(i);
+            t->sequence = i + 1;
+            t->poco = &doc.shipment().pocos[0];
+            t->tipo = &doc.shipment().tipos[0];
+            sections.push_back(std::move(t));
+        }
+        plan::ShipmentPlanning planning(doc.shipment(), std::move(sections), {1, 2, 3, 4, 5}, false);
+        plan::ScratchEvaluator evaluator;
+        const plan::Plan p = planning.run(evaluator, {});
+        QVERIFY(!p.unstowed.empty());
+        const int stowed = 5 - static_cast<int>(p.unstowed.size());
+
+        const int steps = doc.undoStack()->count();
+        applyPlan(doc, planning, p);
+        QCOMPARE(doc.undoStack()->count(), steps + 1);
+        QCOMPARE(sectionsIn(doc.shipment()), stowed);
+        QCOMPARE(doc.shipment().naoEstivados.size(), p.unstowed.size());
+        for (const auto& t : doc.shipment().naoEstivados)
+            QVERIFY(t->sequence > 0);
+        doc.undoStack()->undo();
+        QCOMPARE(sectionsIn(doc.shipment()), 0);
+        QVERIFY(doc.shipment().naoEstivados.empty());
+    }
+
     // The summary keeps apart the containers that hold sections once the plan
     // is applied (a kept section counts) and the ones the plan adds to: here R1
     // keeps its section, the plan adds one to R2 and R3 stays empty.

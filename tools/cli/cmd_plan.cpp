@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -128,6 +129,13 @@ int cmdPlan(const PlanOptions& o)
     if (!o.shipment)
         takeNewNames(list.rows, *shipment);
 
+    // A section the shipment keeps as not yet stowed is planned from the list's row,
+    // which is the newer word on it; the list's left-outs go back there below.
+    std::erase_if(shipment->naoEstivados, [&](const std::unique_ptr<Tramo>& t) {
+        return std::any_of(list.rows.begin(), list.rows.end(),
+                           [&](const PackingRow& row) { return sameText(t->num, row.section); });
+    });
+
     // Sections the shipment holds already stay as they are (or are planned again).
     std::vector<std::unique_ptr<Tramo>> sections;
     std::vector<int> sequences;
@@ -171,11 +179,16 @@ int cmdPlan(const PlanOptions& o)
     const bool complete = plan.unstowed.empty();
     if (!complete && !o.partial) {
         std::fprintf(stderr, "spoolmar-cli plan: %zu section(s) not stowed; nothing written (--partial writes the "
-                             "plan without them)\n",
+                             "plan, with them as not yet stowed)\n",
                      plan.unstowed.size());
         return 1;
     }
-    planning.apply(plan);
+    // What the plan leaves out (planned-again sections included) stays in the file as
+    // not yet stowed, in its laying order, so a partial plan loses no section.
+    for (std::unique_ptr<Tramo>& t : planning.apply(plan)) {
+        t->cont = 0;
+        shipment->naoEstivados.push_back(std::move(t));
+    }
     XmlDocument written;
     written.fileName = o.out;
     if (const spoolmar::SaveResult r = writeShipment(*shipment, written); !r)
