@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "../core/CaptureReporter.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "desktop/SettingsNoticeText.h"
@@ -13,18 +14,6 @@
 
 using spoolmar::SettingsFault;
 using spoolmar::SettingsNotice;
-
-namespace {
-
-class Capture : public Reporter {
-public:
-    Capture() { setReporter(this); }
-    ~Capture() override { setReporter(nullptr); }
-    void report(const Message& m) override { messages.push_back(m); }
-    std::vector<Message> messages;
-};
-
-}  // namespace
 
 class TestFaultMessages : public QObject {
     Q_OBJECT
@@ -79,7 +68,7 @@ private slots:
         QFETCH(QStringList, shown);
         applyLanguage(language.toStdString());
         const SettingsNotice notice{SettingsFault(fault), "/cfg/Paths.ini", "/cfg/Paths.ini.damaged-2"};
-        Capture captured;
+        CaptureReporter captured;
         spoolmar::reportSettingsNotice(notice);
         QCOMPARE(captured.messages.size(), size_t(1));
         const Message& m = captured.messages[0];
@@ -98,7 +87,7 @@ private slots:
 
     void everyNoticeOfAReadIsShownInOrder()
     {
-        Capture captured;
+        CaptureReporter captured;
         spoolmar::reportSettingsNotices({{SettingsFault::DamagedKeptAside, "/a", "/a.damaged"},
                                          {SettingsFault::PathsInvalid, "/a", {}}});
         QCOMPARE(captured.messages.size(), size_t(2));
