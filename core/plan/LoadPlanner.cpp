@@ -55,6 +55,7 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
               ContainerEvaluator& evaluator, const PlanOptions& options)
 {
     PlanState search(containers, sections, evaluator, deadlineAfter(options.seconds));
+    search.askWhileWorking(&options.progress);
     PlanMoves moves(search);
     // A plan that stows everything it can is found within a few dozen
     // calculations a section; one that leaves sections out for want of room
@@ -98,8 +99,13 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
         }
         // Many constructions in a row that found nothing better: the rest
         // rarely do either.
+        if (search.stopAsked()) {
+            cancelled = true;
+            break;
+        }
         if (it - lastGain >= std::max(16, iterations / 2))
             break;
+        search.setShareDone(static_cast<double>(it + 1) / iterations);
         if (options.progress && !options.progress(static_cast<double>(it + 1) / iterations)) {
             cancelled = true;
             break;

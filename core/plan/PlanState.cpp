@@ -315,4 +315,16 @@ void PlanState::classify(int s)
         size_[static_cast<size_t>(s)] = smallest;
 }
 
+bool PlanState::pastDeadline() const
+{
+    const PlanClock::time_point now = PlanClock::now();
+    if (now >= deadline_)
+        return true;
+    if (!stopAsked_ && progress_ && *progress_ && now >= nextAsk_) {
+        nextAsk_ = now + std::chrono::milliseconds(100);
+        stopAsked_ = !(*progress_)(share_);
+    }
+    return stopAsked_;
+}
+
 } // namespace spoolmar::plan

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -123,10 +124,16 @@ public:
 
     // The time or the calculations allowed are spent.
     bool timeUp() const { return calculations_ >= maxCalculations_ || pastDeadline(); }
-    // Only the clock: the steps that complete a plan whatever the budget still end
-    // when the time given is over, or a long list would run far past it.
-    bool pastDeadline() const { return PlanClock::now() >= deadline_; }
+    // Only the clock, and the caller's wish to stop: the steps that complete a plan
+    // whatever the budget still end when the time given is over or Cancel is asked,
+    // or a long list would run far past it with nobody able to stop it.
+    bool pastDeadline() const;
     void limitCalculations(long long n) { maxCalculations_ = n; }
+    // Asked a few times a second, from within the long steps too, with the share
+    // done; false stops the search at the best plan so far.
+    void askWhileWorking(const std::function<bool(double)>* progress) { progress_ = progress; }
+    void setShareDone(double share) { share_ = share; }
+    bool stopAsked() const { return stopAsked_; }
 
 private:
     void classify(int s);
@@ -137,6 +144,10 @@ private:
     const std::vector<PlanSection>& sections_;
     ContainerEvaluator& evaluator_;
     PlanClock::time_point deadline_;
+    const std::function<bool(double)>* progress_ = nullptr;
+    double share_ = 0;
+    mutable PlanClock::time_point nextAsk_{};
+    mutable bool stopAsked_ = false;
     long long calculations_ = 0;
     long long maxCalculations_ = LLONG_MAX;
     std::vector<bool> usable_;

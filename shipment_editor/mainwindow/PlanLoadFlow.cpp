@@ -3,6 +3,7 @@
 #include <deque>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -49,12 +50,20 @@ bool planAndShow(QWidget* parent, Carregamento& shipment, plan::ShipmentPlanning
     plan::ScratchEvaluator evaluator;
     QProgressDialog progress(qtr("Planning the load..."), qtr("Cancel"), 0, 1000, parent);
     progress.setWindowTitle(title());
+    // Wide enough for its title, which the window frame would cut otherwise.
+    progress.setMinimumWidth(progress.fontMetrics().horizontalAdvance(title()) + 160);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     plan::PlanOptions options;
     options.seconds = 120;
-    options.progress = [&progress](double done) {
+    // Also asked from within a long first pass, where the share done does not move:
+    // the dialog shows itself then too, so Cancel can always be reached.
+    QElapsedTimer clock;
+    clock.start();
+    options.progress = [&progress, &clock](double done) {
         progress.setValue(static_cast<int>(done * 1000));
+        if (!progress.isVisible() && clock.elapsed() >= progress.minimumDuration())
+            progress.show();
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
     };

@@ -230,29 +230,44 @@ public:
     ScratchEvaluator inner;
 };
 
-TEST(LoadPlanner, ListFarBeyondTheRoomEndsWhenTheTimeIsOver)
+TEST(LoadPlanner, ListFarBeyondTheRoomEndsWhenTheTimeIsOverOrCancelIsAsked)
 {
     // Two reels of 100 t and 400 sections of 2 t: three in four have no room. With
-    // the time over from the start, making room for each left-out section by trying
-    // every stowed one grew with the square of the list (minutes for a few thousand
-    // sections given one second); the plan must still end, sound, with every
-    // section stowed or listed, after work in proportion to the list.
-    PlanFixture f;
-    f.reel(100);
-    f.reel(100);
-    for (int i = 0; i < 400; ++i)
-        f.section(2);
-    CountingEvaluator counting;
-    const Plan p = planLoad(f.containers, f.sections, counting, {.seed = 7, .seconds = 0, .iterations = 16, .progress = {}});
-    f.expectSound(p);
-    size_t stowed = 0;
-    for (const auto& list : p.stowed)
-        stowed += list.size();
-    EXPECT_GT(stowed, 0u);
-    EXPECT_EQ(stowed + p.unstowed.size(), f.sections.size());
-    for (const auto& u : p.unstowed)
-        EXPECT_EQ(u.reason, Unstowable::noRoom);
-    EXPECT_LT(counting.questions, 10 * static_cast<long long>(f.sections.size() * f.containers.size()));
+    // the time over from the start, or Cancel pressed at once, making room for each
+    // left-out section by trying every stowed one grew with the square of the list
+    // (minutes for a few thousand sections, with nobody able to stop it); the plan
+    // must still end, sound, with every section stowed or listed, after work in
+    // proportion to the list.
+    struct Case {
+        const char* name;
+        double seconds;
+        bool cancel;
+    };
+    for (const Case& c : {Case{"time over", 0, false}, Case{"cancel asked", 1000, true}}) {
+        SCOPED_TRACE(c.name);
+        PlanFixture f;
+        f.reel(100);
+        f.reel(100);
+        for (int i = 0; i < 400; ++i)
+            f.section(2);
+        CountingEvaluator counting;
+        int asked = 0;
+        PlanOptions options{.seed = 7, .seconds = c.seconds, .iterations = 16, .progress = {}};
+        if (c.cancel)
+            options.progress = [&asked](double) { return ++asked, false; };
+        const Plan p = planLoad(f.containers, f.sections, counting, options);
+        f.expectSound(p);
+        size_t stowed = 0;
+        for (const auto& list : p.stowed)
+            stowed += list.size();
+        EXPECT_GT(stowed, 0u);
+        EXPECT_EQ(stowed + p.unstowed.size(), f.sections.size());
+        for (const auto& u : p.unstowed)
+            EXPECT_EQ(u.reason, Unstowable::noRoom);
+        EXPECT_LT(counting.questions, 10 * static_cast<long long>(f.sections.size() * f.containers.size()));
+        EXPECT_EQ(p.cancelled, c.cancel);
+        EXPECT_EQ(asked, c.cancel ? 1 : 0);
+    }
 }
 
 // A stiff section laid last lies at the bottom of any container, where only
