@@ -13,16 +13,12 @@ ImportSectionsCommand::ImportSectionsCommand(ShipmentDocument& doc, std::vector<
 void ImportSectionsCommand::redo()
 {
     structuresBefore_ = doc_.structures();
-    const size_t before = doc_.shipment().naoEstivados.size();
-    for (const SectionRecord& r : records_)
-        doc_.insertUnstowed(r, -1);
-    added_ = doc_.shipment().naoEstivados.size() - before;
+    added_ = doc_.appendUnstowed(records_);
 }
 
 void ImportSectionsCommand::undo()
 {
-    for (size_t i = 0; i < added_; ++i)
-        doc_.takeUnstowed(static_cast<int>(doc_.shipment().naoEstivados.size()) - 1);
+    doc_.dropLastUnstowed(added_);
     doc_.restoreStructures(structuresBefore_);
 }
 

@@ -389,13 +389,41 @@ std::vector<Estrutura> ShipmentDocument::structures() const
     return out;
 }
 
-void ShipmentDocument::insertUnstowed(const SectionRecord& record, int index)
+namespace {
+
+// Judged anew by the container it goes to.
+bool addUnstowed(Carregamento& shipment, const SectionRecord& record, int index)
 {
     SectionRecord r = record;
-    // Judged anew by the container it goes to.
     r.data.mbrExcedido = false;
-    if (!shipment_->addNaoEstivado(r.make(*shipment_), index))
+    return shipment.addNaoEstivado(r.make(shipment), index) != nullptr;
+}
+
+} // namespace
+
+void ShipmentDocument::insertUnstowed(const SectionRecord& record, int index)
+{
+    if (addUnstowed(*shipment_, record, index))
+        emit unstowedChanged();
+}
+
+size_t ShipmentDocument::appendUnstowed(const std::vector<SectionRecord>& records)
+{
+    size_t added = 0;
+    for (const SectionRecord& r : records)
+        added += addUnstowed(*shipment_, r, -1) ? 1 : 0;
+    if (added > 0)
+        emit unstowedChanged();
+    return added;
+}
+
+void ShipmentDocument::dropLastUnstowed(size_t n)
+{
+    auto& list = shipment_->naoEstivados;
+    n = std::min(n, list.size());
+    if (n == 0)
         return;
+    list.erase(list.end() - static_cast<std::ptrdiff_t>(n), list.end());
     emit unstowedChanged();
 }
 

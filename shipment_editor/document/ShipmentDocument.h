@@ -104,6 +104,11 @@ public:
     void insertUnstowed(const SectionRecord& record, int index);
     // Takes the not-yet-stowed section at `index` out and hands back its values.
     SectionRecord takeUnstowed(int index);
+    // Appends the records' sections to the not-yet-stowed list and tells it once, so
+    // a list of thousands is not shown again for each one; how many went in.
+    size_t appendUnstowed(const std::vector<SectionRecord>& records);
+    // Takes the last n not-yet-stowed sections out, told once.
+    void dropLastUnstowed(size_t n);
     // Puts the structure list back as it was (values and length).
     void restoreStructures(const std::vector<Estrutura>& list);
 

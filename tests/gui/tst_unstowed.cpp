@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -191,6 +192,31 @@ private slots:
         QCOMPARE(unstowed(*back), QStringList{"U2"});
         QCOMPARE(nums(*back, 1), (QStringList{"3", "4", "U1"}));
         QVERIFY(!back->unstowedList()->isHidden());
+    }
+
+    // A packing list of thousands goes into the list, and comes out on undo, with the
+    // list shown again once each time, not once per section (minutes for a few thousand).
+    void longListIsShownOnce()
+    {
+        const QString path = dir_.filePath("long.vdf");
+        {
+            auto s = ShipmentFixture::shipment();
+            QVERIFY(ShipmentFixture::save(*s, path));
+        }
+        auto w = open(path);
+        QVERIFY(w);
+        ShipmentDocument& doc = w->document();
+        std::string text = "section,structure,length_m,well,filled\n";
+        for (int i = 0; i < 2000; ++i)
+            text += "L" + std::to_string(i) + ",6in-FL,300,MRL-23,no\n";
+        QSignalSpy told(&doc, &ShipmentDocument::unstowedChanged);
+        QCOMPARE(importPackingList(doc, db_, text).imported, 2000);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(w->unstowedList()->list()->topLevelItemCount(), 2000);
+        doc.undoStack()->undo();
+        QCOMPARE(told.count(), 2);
+        QVERIFY(doc.shipment().naoEstivados.empty());
+        QVERIFY(w->unstowedList()->isHidden());
     }
 
     // A collapsed card shows no section list, yet a section dropped anywhere on

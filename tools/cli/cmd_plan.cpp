@@ -186,7 +186,7 @@ int cmdPlan(const PlanOptions& o)
     // What the plan leaves out (planned-again sections included) stays in the file as
     // not yet stowed, in its laying order, so a partial plan loses no section.
     for (std::unique_ptr<Tramo>& t : planning.apply(plan)) {
-        t->cont = 0;
+        t->cont = -1;
         shipment->naoEstivados.push_back(std::move(t));
     }
     XmlDocument written;
