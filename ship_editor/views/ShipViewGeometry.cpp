@@ -4,12 +4,16 @@
 #include <cmath>
 
 #include "core/containers/Container.h"
+#include "core/draw/PixelClamp.h"
 #include "core/ship/Navio.h"
 
 namespace spoolmar::hullform {
 
 namespace {
-int floorInt(double v) { return static_cast<int>(std::floor(v)); }
+// Positions and sizes from impossible values (1e300 m) stay far off the view
+// instead of overflowing the arithmetic that places markers and labels.
+int floorInt(double v) { return clampPixel(std::floor(v)); }
+int floorExtent(double v) { return clampExtent(v); }
 }  // namespace
 
 int ViewFrame::px(double x) const { return w / 2 + floorInt(scale * x); }
@@ -27,8 +31,8 @@ double outlineScale(const Navio& ship, int viewHeight, double previous)
 MarkerRect markerRect(const Container& c, const ViewFrame& f)
 {
     MarkerRect r;
-    r.height = floorInt(c.diamExt / 1000.0 * f.scale);
-    r.width = c.tipo == kReel ? floorInt(f.scale * c.largura / 1000.0) : r.height;
+    r.height = floorExtent(c.diamExt / 1000.0 * f.scale);
+    r.width = c.tipo == kReel ? floorExtent(f.scale * c.largura / 1000.0) : r.height;
     r.left = f.px(c.x) - r.width / 2;
     r.top = f.py(c.y) - r.height / 2;
     return r;
