@@ -91,6 +91,15 @@ class TestUnstowed : public QObject {
         return w;
     }
 
+    // The fixture shipment saved as `name` in the test folder, opened in a window.
+    std::unique_ptr<TfrmCarregamento> openFixture(const QString& name)
+    {
+        const QString path = dir_.filePath(name);
+        if (!ShipmentFixture::save(*ShipmentFixture::shipment(), path))
+            return nullptr;
+        return open(path);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -101,11 +110,7 @@ private slots:
     void importDragUndoAndReopen()
     {
         const QString path = dir_.filePath("north.vdf");
-        {
-            auto s = ShipmentFixture::shipment();
-            QVERIFY(ShipmentFixture::save(*s, path));
-        }
-        auto w = open(path);
+        auto w = openFixture(QStringLiteral("north.vdf"));
         QVERIFY(w);
         ShipmentDocument& doc = w->document();
         QUndoStack* stack = doc.undoStack();
@@ -198,12 +203,7 @@ private slots:
     // list shown again once each time, not once per section (minutes for a few thousand).
     void longListIsShownOnce()
     {
-        const QString path = dir_.filePath("long.vdf");
-        {
-            auto s = ShipmentFixture::shipment();
-            QVERIFY(ShipmentFixture::save(*s, path));
-        }
-        auto w = open(path);
+        auto w = openFixture(QStringLiteral("long.vdf"));
         QVERIFY(w);
         ShipmentDocument& doc = w->document();
         std::string text = "section,structure,length_m,well,filled\n";
@@ -224,12 +224,7 @@ private slots:
     // card's list; a stowed section dropped on it moves there.
     void dropOnCollapsedCard()
     {
-        const QString path = dir_.filePath("collapsed.vdf");
-        {
-            auto s = ShipmentFixture::shipment();
-            QVERIFY(ShipmentFixture::save(*s, path));
-        }
-        auto w = open(path);
+        auto w = openFixture(QStringLiteral("collapsed.vdf"));
         QVERIFY(w);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));

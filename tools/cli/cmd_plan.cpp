@@ -1,9 +1,9 @@
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -131,10 +131,11 @@ int cmdPlan(const PlanOptions& o)
 
     // A section the shipment keeps as not yet stowed is planned from the list's row,
     // which is the newer word on it; the list's left-outs go back there below.
-    std::erase_if(shipment->naoEstivados, [&](const std::unique_ptr<Tramo>& t) {
-        return std::any_of(list.rows.begin(), list.rows.end(),
-                           [&](const PackingRow& row) { return sameText(t->num, row.section); });
-    });
+    std::unordered_set<std::string> listed;
+    for (const PackingRow& row : list.rows)
+        listed.insert(foldCase(row.section));
+    std::erase_if(shipment->naoEstivados,
+                  [&](const std::unique_ptr<Tramo>& t) { return listed.count(foldCase(t->num)) > 0; });
 
     // Sections the shipment holds already stay as they are (or are planned again).
     std::vector<std::unique_ptr<Tramo>> sections;
