@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/files/AtomicFile.h"
+#include "core/files/StagedFile.h"
 #include "core/files/RegularFile.h"
 
 namespace spoolmar::users {
@@ -113,13 +113,13 @@ ReadResult readUsersFile(const std::string& path, Records& out)
     return data.size() % Usuario::kSize == 0 ? ReadResult::Ok : ReadResult::BadLength;
 }
 
-bool writeUsersFile(const std::string& path, const Records& records)
+SaveResult writeUsersFile(const std::string& path, const Records& records)
 {
     std::string all;
     all.reserve(records.stored.size() * Usuario::kSize);
     for (const auto& r : records.stored) {
         if (r.size() != Usuario::kSize)
-            return false;
+            return SaveResult::failed(SaveFault::WriteFailed, path, "a record of the wrong length");
         all += r;
     }
     // A new users file is the account's alone from its first byte; the save keeps the
@@ -133,12 +133,11 @@ bool writeUsersFile(const std::string& path, const Records& records)
             created = true;
         }
     }
-    if (atomicWriteFile(path, all))
-        return true;
+    SaveResult saved = saveFile(path, all);
     // An empty users file would let the built-in login in: never leave one behind.
-    if (created)
+    if (!saved && created)
         ::unlink(path.c_str());
-    return false;
+    return saved;
 }
 
 bool builtInLoginAllowed(const std::string& path)

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/SaveResult.h"
 #include "core/settings/Usuario.h"
 
 // The users file as a whole: what a valid file and a valid record are, shared by the
@@ -45,9 +46,9 @@ ReadResult readUsersFile(const std::string& path, Records& out);
 // cannot be read, is damaged or is not a regular file included) it would open an
 // installation with every right, past the users its keeper set up.
 bool builtInLoginAllowed(const std::string& path);
-// Writes the records atomically; false when the file could not be written (it is then
-// unchanged). A target that is not a regular file is refused.
-bool writeUsersFile(const std::string& path, const Records& records);
+// Writes the records atomically; when the file could not be written (it is then
+// unchanged) the result says why. A target that is not a regular file is refused.
+SaveResult writeUsersFile(const std::string& path, const Records& records);
 // A short English account of a read result, for the tool.
 std::string describe(ReadResult r);
 

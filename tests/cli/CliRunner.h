@@ -27,11 +27,15 @@ inline std::string shellQuote(const std::string& s)
 }
 
 // Runs the program with args and `input` on its standard input; standard input,
-// output and error pass through files in dir.
+// output and error pass through files in dir. launcher, when given, starts the program
+// (another user's rights, say); the files in dir are opened before it runs.
 inline CliRun runCli(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                     const std::string& input = "")
+                     const std::string& input = "", const std::vector<std::string>& launcher = {})
 {
-    std::string cmd = shellQuote(SPOOLMAR_CLI);
+    std::string cmd;
+    for (const auto& l : launcher)
+        cmd += shellQuote(l) + " ";
+    cmd += shellQuote(SPOOLMAR_CLI);
     for (const auto& a : args)
         cmd += " " + shellQuote(a);
     writeFileText(dir / "in.txt", input);

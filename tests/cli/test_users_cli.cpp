@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/mount.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "CliRunner.h"
@@ -15,10 +19,11 @@ class UsersCli : public ::testing::Test {
 protected:
     void SetUp() override { file = tmp / "users.dat"; }
 
-    CliRun users(std::vector<std::string> args, const std::string& input = "")
+    CliRun users(std::vector<std::string> args, const std::string& input = "",
+                 const std::vector<std::string>& launcher = {})
     {
         args.insert(args.begin(), "users");
-        return runCli(tmp.path(), args, input);
+        return runCli(tmp.path(), args, input, launcher);
     }
 
     void addDemoUsers()
@@ -142,6 +147,77 @@ TEST_F(UsersCli, RefusedRequestsLeaveTheFileAsItWas)
     }
     EXPECT_NE(users({"passwd", file, "planner"}, "").code, 0);  // nothing on standard input
     EXPECT_EQ(readFileText(file), before);
+}
+
+// A write the system refuses says why, and leaves the file as it was. root may write
+// anything, so the file no one may write is tried as nobody when the tests run as root.
+TEST_F(UsersCli, RefusedWritesSayWhyAndKeepTheFile)
+{
+    namespace fs = std::filesystem;
+    addDemoUsers();
+    const bool root = ::geteuid() == 0;
+    const std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+
+    // A small full disk, when it can be had (root, and mounting allowed).
+    const std::string small = tmp / "small";
+    fs::create_directory(small);
+    const bool fullDisk = root && ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0;
+    if (fullDisk) {
+        fs::copy_file(file, small + "/users.dat");  // one page of the sixteen
+        writeFileText(small + "/filler", std::string(60 * 1024, 'f'));
+    }
+
+    struct Case {
+        const char* what;
+        std::string file;
+        bool applies;
+        std::function<void()> prepare;
+        std::vector<std::string> launcher;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"a file it may not write", file, true,
+         [&] {
+             fs::permissions(tmp.path(), fs::perms(0755));
+             fs::permissions(file, root ? fs::perms(0644) : fs::perms(0444));
+         },
+         root ? asNobody : std::vector<std::string>{}, "You are not allowed to write " + file},
+        {"a folder that is not there", tmp / "gone/users.dat", true, [] {}, {},
+         "(No such file or directory)"},
+        {"a full disk", small + "/users.dat", fullDisk, [] {}, {}, "(No space left on device)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.applies)
+            continue;
+        c.prepare();
+        const bool existed = fs::exists(c.file);
+        const std::string before = existed ? readFileText(c.file) : "";
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"add", c.file, "newbie", "--password", "x"},
+                 {"set", c.file, "admin", "--lang", "pt_BR"},
+                 {"passwd", c.file, "admin", "--password", "x"},
+                 {"remove", c.file, "planner"}}) {
+            if (!existed && args[0] != "add")
+                continue;
+            const CliRun r = users(args, "", c.launcher);
+            EXPECT_EQ(r.code, 1) << args[0];
+            EXPECT_NE(r.err.find(c.cause), std::string::npos) << args[0] << ": " << r.err;
+            EXPECT_NE(r.err.find("as it was"), std::string::npos) << args[0] << ": " << r.err;
+            EXPECT_EQ(fs::exists(c.file), existed) << args[0];
+            if (existed) {
+                EXPECT_EQ(readFileText(c.file), before) << args[0];
+            }
+        }
+    }
+    if (fullDisk) {
+        std::vector<std::string> names;  // no temporary file left behind
+        for (const auto& e : fs::directory_iterator(small))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"filler", "users.dat"}));
+        ::umount(small.c_str());
+    }
 }
 
 TEST_F(UsersCli, FileOfTheWrongLengthIsRefusedAndKept)

@@ -104,7 +104,9 @@ std::vector<Saver> savers()
              return static_cast<bool>(writeShipment(*shipments[v], doc));
          }},
         {"settings", [](const std::string& path, int v) { return saveIni(path, inis[v]); }},
-        {"users", [](const std::string& path, int v) { return spoolmar::users::writeUsersFile(path, users[v]); }},
+        {"users", [](const std::string& path, int v) {
+             return static_cast<bool>(spoolmar::users::writeUsersFile(path, users[v]));
+         }},
     };
 }
 

@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
+#include "core/files/SaveFaultText.h"
 #include "core/settings/UsersFile.h"
 
 // spoolmar-cli users: keeps the users file of the two programs. Every change rewrites the
@@ -102,8 +103,8 @@ std::optional<UsersFile> load(const std::string& path, bool allowMissing)
 
 int saveOrFail(const UsersFile& f)
 {
-    if (!users::writeUsersFile(f.path, f.records))
-        return fail(f.path + ": could not be written; the file is unchanged");
+    if (const spoolmar::SaveResult r = users::writeUsersFile(f.path, f.records); !r)
+        return fail(spoolmar::saveFaultText(r));
     return 0;
 }
 
