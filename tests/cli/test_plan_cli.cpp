@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -179,6 +180,48 @@ TEST_F(PlanCli, RefusesBadListsAndArgumentsWithoutWriting)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cli(c.args).code, 2) << c.args.back();
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// Without a structures database a bare vessel knows no structure: every row says so,
+// and one last line names the missing option. A code missing from a given database
+// is the list's fault, and gets no such hint.
+TEST_F(PlanCli, UnknownStructuresWithoutDatabaseAskForIt)
+{
+    const fs::path list = dir / "one-unknown.csv";
+    writeFileText(list, "section;structure;length_m;well;filled\nA;FL-4-PRD;30;;no\nB;NOPE;10;;no\n");
+    const fs::path out = dir / "out.vdf";
+    const std::string hint = "give its file with --structures FILE";
+    const std::string demoRows = readFileText(demoList);
+    const int demoRowCount = static_cast<int>(std::count(demoRows.begin(), demoRows.end(), '\n')) - 1;
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int rowLines;  // "no structure" lines
+        bool hinted;
+    };
+    const Case cases[] = {
+        {"the demo list on the bare vessel", {"plan", vessel, "--sections", demoList, "-o", out.string()},
+         demoRowCount, true},
+        {"one unknown code on the bare vessel", {"plan", vessel, "--sections", list.string(), "-o", out.string()},
+         2, true},
+        {"one code missing from the database", plan(list.string(), out), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.code, 1);
+        int rowLines = 0;
+        for (size_t at = r.err.find("no structure"); at != std::string::npos; at = r.err.find("no structure", at + 1))
+            ++rowLines;
+        EXPECT_EQ(rowLines, c.rowLines) << r.err;
+        const size_t hintAt = r.err.find(hint);
+        EXPECT_EQ(hintAt != std::string::npos, c.hinted) << r.err;
+        if (c.hinted) {
+            EXPECT_EQ(r.err.find(hint, hintAt + 1), std::string::npos) << "hint given twice";
+            EXPECT_EQ(r.err.find('\n', hintAt), r.err.size() - 1) << "hint is not the last line";
+        }
         EXPECT_FALSE(fs::exists(out));
     }
 }

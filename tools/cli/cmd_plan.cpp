@@ -122,8 +122,19 @@ int cmdPlan(const PlanOptions& o)
     const PackingList list =
         readPackingList(text, {shipment, o.structures ? &db : nullptr, /*newNames=*/!o.shipment});
     if (!list.errors.empty()) {
-        for (const PackingError& e : list.errors)
+        std::unordered_set<std::string> unknownCodes;
+        for (const PackingError& e : list.errors) {
             std::fprintf(stderr, "%s: %s\n", o.sections.c_str(), describe(e).c_str());
+            if (e.kind == PackingErrorKind::unknownStructure)
+                unknownCodes.insert(foldCase(e.value));
+        }
+        // A bare vessel knows no structures: the likely mistake is the missing database,
+        // not sixty wrong rows.
+        if (!unknownCodes.empty() && !o.structures)
+            std::fprintf(stderr,
+                         "spoolmar-cli plan: the list names %zu structure(s) not found without a structures "
+                         "database; give its file with --structures FILE\n",
+                         unknownCodes.size());
         return 1;
     }
     if (!o.shipment)
