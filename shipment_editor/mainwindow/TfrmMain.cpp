@@ -1,90 +1,50 @@
 #include "shipment_editor/mainwindow/TfrmMain.h"
 
-#include <algorithm>
 #include <utility>
 
-#include <exception>
-
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
+#include <QStringList>
 #include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 
 #include "core/files/SameFile.h"
-#include "core/files/ShipFile.h"
-#include "core/files/ShipmentFile.h"
 #include "core/settings/UserMessage.h"
-#include "core/ship/Navio.h"
-#include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
-#include "core/validity/Validity.h"
-#include "core/records/StructureChanges.h"
-#include "shipment_editor/commands/StructuresCommand.h"
-#include "qtadapter/ReportText.h"
-#include <QUndoStack>
-#include <QMessageBox>
-#include <QStringList>
-#include "desktop/BreachText.h"
 #include "desktop/LanguageActions.h"
-#include "desktop/ReadFaultText.h"
 #include "desktop/SettingsNoticeText.h"
+#include "desktop/TfrmLogin.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
 #include "desktop/UndoMenuActions.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
+#include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/EditorStart.h"
-#include "desktop/TfrmLogin.h"
-#include "qtadapter/ReportText.h"
 #include "shipment_editor/mainwindow/ImportPackingListFlow.h"
 #include "shipment_editor/mainwindow/PlanLoadFlow.h"
 #include "shipment_editor/mainwindow/ShipmentDialogs.h"
+#include "shipment_editor/mainwindow/ShipmentFileCommands.h"
+#include "shipment_editor/mainwindow/ShipmentSubWindow.h"
+#include "shipment_editor/mainwindow/StructureUpdateFlow.h"
 #include "shipment_editor/mainwindow/UserDataServer.h"
 #include "shipment_editor/mainwindow/WindowArrangement.h"
-#include "shipment_editor/document/ShipmentDocument.h"
-#include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/report/TfrmPreview.h"
-#include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
-#include "qtadapter/EventLog.h"
 
-namespace {
-
-// A child window that tells when it has really closed (its shipment may refuse).
-class ShipmentSubWindow : public QMdiSubWindow {
-public:
-    std::function<void(QMdiSubWindow*)> onClosed;
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        QMdiSubWindow::closeEvent(event);
-        if (event->isAccepted() && onClosed) {
-            auto notify = std::move(onClosed);
-            onClosed = nullptr;
-            notify(this);
-        }
-    }
-};
-
-
-} // namespace
-
-TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl_(ctl)
+TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent)
+    : QMainWindow(parent), ctl_(ctl), files_(std::make_unique<ShipmentFileCommands>(*this, ctl))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(ToolbarIcons::programa());
@@ -132,7 +92,7 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent) : QMainWindow(parent), ctl
     ActLangEN->setChecked(true);
     retranslate();
 
-    loadStructures();
+    spoolmar::reloadStructures(ctl_, docEstruturas_);
 
     numAbertos = 0;
     updateShipmentCommands();
@@ -156,15 +116,20 @@ void TfrmMain::createActions()
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, slot);
     };
-    make(ActNovo, "ActNovo", &TfrmMain::novo);
-    make(ActAbrir, "ActAbrir", &TfrmMain::abrir);
-    make(ActSalvar, "ActSalvar", &TfrmMain::salvar);
-    make(ActSalvarComo, "ActSalvarComo", &TfrmMain::salvarComo);
-    make(ActSalvarTodos, "ActSalvarTodos", &TfrmMain::salvarTodos);
-    make(ActAtualizaTipos, "ActAtualizaTipos", &TfrmMain::atualizaTipos);
-    make(ActTomaEstruturas, "ActTomaEstruturas", &TfrmMain::tomaEstruturas);
-    make(ActFechar, "ActFechar", &TfrmMain::fechar);
-    make(ActFecharTodos, "ActFecharTodos", &TfrmMain::fecharTodos);
+    ShipmentFileCommands* files = files_.get();
+    make(ActNovo, "ActNovo", [files] { files->chooseNew(); });
+    make(ActAbrir, "ActAbrir", [files] { files->chooseOpen(); });
+    make(ActSalvar, "ActSalvar", [files] { files->save(); });
+    make(ActSalvarComo, "ActSalvarComo", [files] { files->saveAs(); });
+    make(ActSalvarTodos, "ActSalvarTodos", [files] { files->saveAll(); });
+    make(ActAtualizaTipos, "ActAtualizaTipos",
+         [this] { spoolmar::runUpdateStructures(ctl_, docEstruturas_, activeShipment()); });
+    make(ActTomaEstruturas, "ActTomaEstruturas", [this] {
+        if (TfrmCarregamento* w = activeShipment())
+            spoolmar::runTakeStructures(this, *w, ctl_.estruturas);
+    });
+    make(ActFechar, "ActFechar", [files] { files->close(); });
+    make(ActFecharTodos, "ActFecharTodos", [this] { closeAllShipments(); });
     make(ActImprimir, "ActImprimir", &TfrmMain::imprimir);
     // Packing lists travel with their shipment: start in its folder, or where the ships
     // are while it has no file yet.
@@ -282,38 +247,12 @@ void TfrmMain::createMenus()
     mnuJanela->setToolTipsVisible(true);
     // The arrangement commands, then one checkable entry per open shipment.
     connect(mnuJanela, &QMenu::aboutToShow, this, [this] {
-        mnuJanela->clear();
-        mnuJanela->addAction(ActWinCascade);
-        mnuJanela->addAction(ActWinTileHorz);
-        mnuJanela->addAction(ActWinTileVert);
-        mnuJanela->addAction(ActMinAll);
-        mnuJanela->addAction(ActWinArrangeAll);
-        const auto subs = mdiArea->subWindowList();
-        if (!subs.isEmpty())
-            mnuJanela->addSeparator();
-        QMdiSubWindow* current = mdiArea->currentSubWindow();
-        int n = 0;
-        for (QMdiSubWindow* sub : subs) {
-            const QString caption = sub->windowTitle();
-            ++n;
-            // "&" in a file name is no accelerator.
-            QString shown = caption;
-            shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-            const QString text = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(shown)
-                                        : QStringLiteral("%1 %2").arg(n).arg(shown);
-            QAction* a = mnuJanela->addAction(text);
-            if (auto* w = qobject_cast<TfrmCarregamento*>(sub->widget()))
-                a->setToolTip(QDir::toNativeSeparators(w->fileName()));
-            a->setCheckable(true);
-            a->setChecked(sub == current);
-            connect(a, &QAction::triggered, mdiArea, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-                if (sub) {
-                    if (sub->isMinimized())
-                        sub->showNormal();
-                    mdiArea->setActiveSubWindow(sub);
-                }
-            });
-        }
+        spoolmar::windows::fillWindowMenu(mnuJanela, mdiArea,
+                                          {ActWinCascade, ActWinTileHorz, ActWinTileVert, ActMinAll, ActWinArrangeAll},
+                                          [](QMdiSubWindow* sub) {
+                                              auto* w = qobject_cast<TfrmCarregamento*>(sub->widget());
+                                              return w ? QDir::toNativeSeparators(w->fileName()) : QString();
+                                          });
     });
     mnuJanela->addAction(ActWinCascade);  // so the menu is not empty before its first show
 
@@ -411,7 +350,7 @@ bool TfrmMain::login()
         ActLangPT->trigger();
     const QStringList files = std::exchange(filesToOpen, {});
     for (const QString& f : files)
-        openFileArgument(f);
+        files_->openFileArgument(f);
     return true;
 }
 
@@ -426,15 +365,7 @@ void TfrmMain::openRequested(const QStringList& files)
         return;
     }
     for (const QString& f : files)
-        openFileArgument(f);
-}
-
-void TfrmMain::openFileArgument(const QString& path)
-{
-    if (path.endsWith(QStringLiteral(".vdn"), Qt::CaseInsensitive))
-        newShipment(path);
-    else
-        openShipment(path);
+        files_->openFileArgument(f);
 }
 
 void TfrmMain::setLanguage(const std::string& code)
@@ -526,7 +457,7 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
                 return true;
         return false;
     };
-    auto* sub = new ShipmentSubWindow;
+    auto* sub = new spoolmar::ShipmentSubWindow;
     sub->setWidget(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(ToolbarIcons::programa());
@@ -604,133 +535,9 @@ bool TfrmMain::closeAllShipments()
     return shipments_.isEmpty();
 }
 
-QString TfrmMain::defaultChooseFile(const QString& title, const QString& filter, const QString& suffix,
-                                    const QString& startFolder)
-{
-    QFileDialog dlg(this, title, startFolder, filter);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setDefaultSuffix(suffix);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
-    return dlg.selectedFiles().first();
-}
+bool TfrmMain::openShipment(const QString& path) { return files_->openShipment(path); }
 
-void TfrmMain::novo()
-{
-    const QString start = QString::fromStdString(ctl_.paths.navios);
-    const QString path = chooseShipFile
-        ? chooseShipFile(start)
-        : defaultChooseFile(qtr("Select a Ship"), qtr("Spoolmar Ship File (*.vdn)"), QStringLiteral("vdn"), start);
-    if (path.isEmpty())
-        return;
-    newShipment(path);
-}
-
-bool TfrmMain::newShipment(const QString& shipPath)
-{
-    Navio ship;
-    XmlDocument doc;
-    doc.fileName = shipPath.toStdString();
-    const spoolmar::ReadResult read = loadShip(ship, doc);
-    if (read) {
-        addShipmentWindow(new TfrmCarregamento(ship, ctl_.config));
-        // As Open does: the shipment is made, and the user learns what cannot be true.
-        spoolmar::warnOfBreaches(spoolmar::validate(ship));
-    } else {
-        spoolmar::reportReadFault(spoolmar::FileRole::Ship, read);
-    }
-    updateShipmentCommands();
-    return static_cast<bool>(read);
-}
-
-void TfrmMain::abrir()
-{
-    QString start = usuario ? QString::fromStdString(usuario->getUltimaPasta()) : QString();
-    // A user who never opened a shipment starts where the ships are (the demo folder of
-    // a new installation) rather than in whatever folder the program was started from.
-    if (start.isEmpty())
-        start = QString::fromStdString(ctl_.paths.navios);
-    const QString path = chooseShipmentFile
-        ? chooseShipmentFile(start)
-        : defaultChooseFile(qtr("Open Shipment"), qtr("Spoolmar Shipment File (*.vdf)"), QStringLiteral("vdf"),
-                            start);
-    if (path.isEmpty())
-        return;
-    openShipment(path);
-}
-
-bool TfrmMain::openShipment(const QString& path)
-{
-    for (TfrmCarregamento* w : shipmentWindows()) {
-        if (spoolmar::sameFile(w->fileName().toStdString(), path.toStdString())) {
-            reportMessage("File is already opened!", MsgIcon::Warning);
-            if (QMdiSubWindow* sub = subWindowOf(w))
-                mdiArea->setActiveSubWindow(sub);
-            return false;
-        }
-    }
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    OpenedShipmentWindow opened = openShipmentWindow(absolute);
-    const spoolmar::ReadResult& read = opened.read;
-    const bool ok = static_cast<bool>(read);
-    if (ok) {
-        auto* window = opened.window.release();
-        addShipmentWindow(window);
-        qCInfo(logFiles).noquote() << "opened" << absolute;
-        spoolmar::warnOfBreaches(spoolmar::validate(window->carregamento()));
-    } else {
-        qCWarning(logFiles).noquote() << "could not open" << absolute << "-" << QString::fromStdString(read.detail);
-        spoolmar::reportReadFault(spoolmar::FileRole::Shipment, read);
-    }
-    // The next Open starts where this one ended, whether the file could be read or not.
-    if (!launcher_.programFolder.isEmpty())
-        QDir::setCurrent(launcher_.programFolder);
-    if (usuario)
-        usuario->setUltimaPasta(QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/'))
-                                    .toStdString());
-    updateShipmentCommands();
-    return ok;
-}
-
-void TfrmMain::salvar()
-{
-    if (TfrmCarregamento* w = activeShipment())
-        w->save();
-}
-
-void TfrmMain::salvarComo()
-{
-    if (TfrmCarregamento* w = activeShipment())
-        w->saveAs();
-}
-
-void TfrmMain::salvarTodos()
-{
-    for (TfrmCarregamento* w : shipmentWindows()) {
-        if (QMdiSubWindow* sub = subWindowOf(w))
-            mdiArea->setActiveSubWindow(sub);  // the user sees which one a Save As dialog is for
-        w->save();
-    }
-}
-
-void TfrmMain::fechar()
-{
-    TfrmCarregamento* w = activeShipment();
-    if (QMdiSubWindow* sub = w ? subWindowOf(w) : nullptr)
-        sub->close();
-    updateShipmentCommands();
-}
-
-void TfrmMain::fecharTodos() { closeAllShipments(); }
-
-void TfrmMain::loadStructures()
-{
-    // A file that does not read keeps the database as it was.
-    const spoolmar::ReadResult read = loadDatabase(ctl_.estruturas, docEstruturas_, ctl_.paths.estruturas);
-    if (!read)
-        spoolmar::reportReadFault(spoolmar::FileRole::Structures, read);
-}
+bool TfrmMain::newShipment(const QString& shipPath) { return files_->newShipment(shipPath); }
 
 void TfrmMain::sair()
 {
@@ -738,63 +545,6 @@ void TfrmMain::sair()
     // (the window's own end would only ask the same question again).
     if (closeAllShipments())
         close();
-}
-
-void TfrmMain::atualizaTipos()
-{
-    spoolmar::reportSettingsNotices(ctl_.config.Load());
-    // The structures are read again even with no shipment open: the structure editor
-    // may just have changed them and the next shipment must see that.
-    spoolmar::reportSettingsNotices(ctl_.paths.ler());
-    loadStructures();
-    TfrmCarregamento* w = activeShipment();
-    if (!w)
-        return;
-    // Template section types over the shipment's own: a change to the file like any
-    // other, so one undoable step that marks the shipment modified.
-    w->document().setSectionTypes(ctl_.config.tipos);
-    w->refresh();
-    // The sections keep the shipment's own copies; say when the database now differs.
-    const auto changes = spoolmar::structureChanges(w->carregamento().estruturas, ctl_.estruturas);
-    if (!changes.empty())
-        reportText("%1 structures of this shipment differ from the database; the shipment keeps its own "
-                   "figures until you take the new ones with \"Take Structures from Database...\".",
-                   qtr("%1 structures of this shipment differ from the database; the shipment keeps its own "
-                       "figures until you take the new ones with \"Take Structures from Database...\".")
-                       .arg(static_cast<int>(changes.size())),
-                   MsgIcon::Warning);
-}
-
-void TfrmMain::tomaEstruturas()
-{
-    TfrmCarregamento* w = activeShipment();
-    if (!w)
-        return;
-    const auto changes = spoolmar::structureChanges(w->carregamento().estruturas, ctl_.estruturas);
-    if (changes.empty()) {
-        reportMessage("The shipment's structures match the database.", MsgIcon::Information);
-        return;
-    }
-    QStringList lines;
-    for (const auto& c : changes)
-        lines << QString::fromStdString(c.text());
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(appTitle()),
-                    qtr("Take the database's figures for these structures? Every section of them is weighed "
-                        "again; Undo takes the step back."),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setDetailedText(lines.join(QLatin1Char('\n')));
-    box.setInformativeText(lines.mid(0, 10).join(QLatin1Char('\n')) +
-                           (lines.size() > 10 ? QStringLiteral("\n...") : QString()));
-    if (box.exec() != QMessageBox::Ok)
-        return;
-    std::vector<Estrutura> before = w->document().structures();
-    std::vector<Estrutura> after = before;
-    for (Estrutura& e : after)
-        for (const auto& c : changes)
-            if (c.mine.cod == e.cod)
-                e = c.theirs;
-    w->document().undoStack()->push(new spoolmar::StructuresCommand(w->document(), std::move(before), std::move(after)));
-    w->refresh();
 }
 
 void TfrmMain::sobre()

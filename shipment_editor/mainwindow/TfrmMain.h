@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class ShipmentFileCommands;
 class TfrmCarregamento;
 class TfrmImprimir;
 class TfrmPreview;
@@ -140,6 +142,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The file commands put the shipments they open into the frame's windows.
+    friend class ShipmentFileCommands;
+
     void createActions();
     void createMenus();
     void updateShipmentCommands();
@@ -152,23 +157,8 @@ private:
     void showTitle();
     QMdiSubWindow* subWindowOf(TfrmCarregamento* w) const;
     bool closeAllShipments();
-    // A shipment, or a new shipment for a ship file.
-    void openFileArgument(const QString& path);
 
-    void novo();
-    void abrir();
-    void salvar();
-    void salvarComo();
-    void salvarTodos();
-    void fechar();
-    void fecharTodos();
     void sair();
-    void atualizaTipos();
-    // Reads the structures database again; a failure is told once and keeps the old one.
-    void loadStructures();
-    // The database's figures for the active shipment's structures that differ from its
-    // own copies, after a confirmation that lists every change; one undoable step.
-    void tomaEstruturas();
     void sobre();
     void imprimir();
     void tileHorizontally();
@@ -183,9 +173,6 @@ private:
     // Starts the ship editor ("Hullform") or the structure editor ("Pipebook").
     void startEditor(const QString& name);
 
-    QString defaultChooseFile(const QString& title, const QString& filter, const QString& suffix,
-                              const QString& startFolder);
-
     Controlador& ctl_;
     XmlDocument docEstruturas_;
     std::string logFolder_;
@@ -198,6 +185,7 @@ private:
     spoolmar::UndoMenuActions* undoActions_ = nullptr;
     spoolmar::ShipmentDialogs* dialogs_ = nullptr;
     spoolmar::EditorLauncher launcher_;
+    std::unique_ptr<ShipmentFileCommands> files_;
     QList<QPointer<QMdiSubWindow>> shipments_;
     QPointer<QMdiSubWindow> lastActive_;
     bool shownOnce_ = false;

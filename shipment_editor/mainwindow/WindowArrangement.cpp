@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QStyle>
 
 namespace spoolmar::windows {
@@ -108,6 +111,38 @@ void placeAtCascadeEnd(QMdiArea* area, QMdiSubWindow* sub)
 {
     const int count = int(shownWindows(area, QMdiArea::CreationOrder).size());
     sub->setGeometry(cascadePlace(count - 1, count, area->viewport()->rect(), cascadeStep(sub), kSmallestCascaded));
+}
+
+void fillWindowMenu(QMenu* menu, QMdiArea* area, const QList<QAction*>& arrangements,
+                    const std::function<QString(QMdiSubWindow*)>& tipOf)
+{
+    menu->clear();
+    for (QAction* a : arrangements)
+        menu->addAction(a);
+    const auto subs = area->subWindowList();
+    if (!subs.isEmpty())
+        menu->addSeparator();
+    QMdiSubWindow* current = area->currentSubWindow();
+    int n = 0;
+    for (QMdiSubWindow* sub : subs) {
+        ++n;
+        // "&" in a file name is no accelerator.
+        QString shown = sub->windowTitle();
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString text =
+            n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(shown) : QStringLiteral("%1 %2").arg(n).arg(shown);
+        QAction* a = menu->addAction(text);
+        a->setToolTip(tipOf(sub));
+        a->setCheckable(true);
+        a->setChecked(sub == current);
+        QObject::connect(a, &QAction::triggered, area, [area, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub) {
+                if (sub->isMinimized())
+                    sub->showNormal();
+                area->setActiveSubWindow(sub);
+            }
+        });
+    }
 }
 
 }  // namespace spoolmar::windows

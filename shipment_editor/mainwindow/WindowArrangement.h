@@ -1,8 +1,14 @@
 #pragma once
+#include <functional>
+
+#include <QList>
+#include <QString>
 #include <Qt>
 
+class QAction;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 
 // The Window menu's arrangements of the shipment windows inside the main window's area.
 namespace spoolmar::windows {
@@ -16,5 +22,10 @@ void cascade(QMdiArea* area);
 void arrangeMinimized(QMdiArea* area);
 // Puts a new window at the next place of a cascade of the windows not minimized.
 void placeAtCascadeEnd(QMdiArea* area, QMdiSubWindow* sub);
+// Fills the Window menu as it opens: the arrangement commands, then one checkable entry
+// per window (the active one checked, the first nine numbered as accelerators) that
+// brings its window to the front; tipOf gives an entry's tip.
+void fillWindowMenu(QMenu* menu, QMdiArea* area, const QList<QAction*>& arrangements,
+                    const std::function<QString(QMdiSubWindow*)>& tipOf);
 
 }  // namespace spoolmar::windows
