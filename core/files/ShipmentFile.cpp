@@ -9,6 +9,7 @@
 #include "core/files/ShipFile.h"
 #include "core/files/XmlFileRead.h"
 #include "core/files/XmlRead.h"
+#include "core/files/XmlSetAside.h"
 #include "core/support/Text.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 // The shipment holds exactly ten wells and ten types; anything past them, or a
 // section naming one outside them, makes the file invalid rather than being stored.
 template <size_t N>
-[[gnu::always_inline]] inline int32_t tableIndex(AttrReader& in, const char (&name)[N], size_t size)
+[[gnu::always_inline]] inline int32_t tableIndex(ItemReader& in, const char (&name)[N], size_t size)
 {
     const int32_t i = in.integer(name);
     if (i < 0 || static_cast<size_t>(i) >= size)
@@ -130,9 +131,8 @@ inline void setText(std::string& to, const char* v)
 }
 
 // One <Tramo>, stowed or not; null when it names a structure the file lacks.
-std::unique_ptr<Tramo> readSection(const pugi::xml_node& n, Carregamento& shipment, CodeTable& codes)
+std::unique_ptr<Tramo> readSection(ItemReader& in, Carregamento& shipment, CodeTable& codes)
 {
-    AttrReader in(n);
     // Every member has its initializer; this only skips zeroing the block first.
     auto t = std::make_unique_for_overwrite<Tramo>();
     t->est = codes.find(in.text("est"));
@@ -187,11 +187,19 @@ constexpr int32_t kMaxSequence = 1'000'000;
 
 namespace {
 
-spoolmar::ReadResult missingStructure(const pugi::xml_node& section)
+spoolmar::ReadResult missingStructure(const spoolmar::xml::ItemList& list, size_t i)
 {
+    ItemReader in(list.nameOf(i), list.attributesOf(i));
     return spoolmar::ReadResult::failed(spoolmar::ReadFault::MissingReference, {},
-                                        std::string("a section names the structure '") +
-                                            section.attribute("est").value() + "', which the file does not hold");
+                                        std::string("a section names the structure '") + in.text("est")
+                                            + "', which the file does not hold");
+}
+
+// An item of a list of sections, which must be a <Tramo>.
+void requireSection(const spoolmar::xml::ItemList& list, size_t i, const char* listName)
+{
+    if (!AttrReader::sameName(list.nameOf(i), "Tramo"))
+        throw FileFormatError(std::string("unexpected element <") + list.nameOf(i) + "> in <" + listName + ">");
 }
 
 spoolmar::ReadResult missingContainer(int cont)
@@ -202,8 +210,9 @@ spoolmar::ReadResult missingContainer(int cont)
 }
 
 // Throws FileFormatError for what is malformed; a reference to what the file lacks is
-// returned.
-spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node& root)
+// returned. The sections come from the lists <Tramos> and <NaoEstivados>.
+spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node& root,
+                                   const spoolmar::xml::SetAside& lists)
 {
     {
         AttrReader in(root);
@@ -257,17 +266,16 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
                 shipment.navio.containerAt(static_cast<int>(c))->addTramos(std::move(lists[c]));
     };
     try {
-        const pugi::xml_node list = requireChild(root, "Tramos");
-        for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling()) {
-            if (!AttrReader::sameName(n.name(), "Tramo")) {
-                if (n.type() == pugi::node_element)
-                    throw FileFormatError(std::string("unexpected element <") + n.name() + "> in <Tramos>");
-                continue;
-            }
-            auto t = readSection(n, shipment, codes);
+        const spoolmar::xml::ItemList& list = lists.list("Tramos");
+        if (!list.found)
+            throw FileFormatError(std::string("missing element <Tramos> in <") + root.name() + ">");
+        for (size_t k = 0; k < list.size(); ++k) {
+            requireSection(list, k, "Tramos");
+            ItemReader in(list.nameOf(k), list.attributesOf(k));
+            auto t = readSection(in, shipment, codes);
             if (!t || !shipment.navio.containerAt(t->cont)) {
                 handOver();
-                return t ? missingContainer(t->cont) : missingStructure(n);
+                return t ? missingContainer(t->cont) : missingStructure(list, k);
             }
             read.push_back(std::move(t));
         }
@@ -277,41 +285,53 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
     }
     handOver();
 
-    if (const pugi::xml_node list = root.child("NaoEstivados")) {
-        for (pugi::xml_node n = list.first_child(); n; n = n.next_sibling()) {
-            if (!AttrReader::sameName(n.name(), "Tramo")) {
-                if (n.type() == pugi::node_element)
-                    throw FileFormatError(std::string("unexpected element <") + n.name() + "> in <NaoEstivados>");
-                continue;
-            }
-            auto t = readSection(n, shipment, codes);
-            if (!t)
-                return missingStructure(n);
-            t->cont = -1;
-            AttrReader in(n);
-            t->sequence = in.optionalInteger("seq").value_or(0);
-            if (t->sequence < 0 || t->sequence > kMaxSequence)
-                throw FileFormatError("'seq' out of range in <NaoEstivados>: " + std::to_string(t->sequence));
-            shipment.naoEstivados.push_back(std::move(t));
-        }
+    const spoolmar::xml::ItemList& unstowed = lists.list("NaoEstivados");
+    for (size_t k = 0; k < unstowed.size(); ++k) {
+        requireSection(unstowed, k, "NaoEstivados");
+        ItemReader in(unstowed.nameOf(k), unstowed.attributesOf(k));
+        auto t = readSection(in, shipment, codes);
+        if (!t)
+            return missingStructure(unstowed, k);
+        t->cont = -1;
+        t->sequence = in.optionalInteger("seq").value_or(0);
+        if (t->sequence < 0 || t->sequence > kMaxSequence)
+            throw FileFormatError("'seq' out of range in <NaoEstivados>: " + std::to_string(t->sequence));
+        shipment.naoEstivados.push_back(std::move(t));
     }
     return {};
 }
 
 } // namespace
 
+namespace {
+
+// The lists of sections, which a file may hold by the thousand.
+spoolmar::xml::SetAside sectionLists()
+{
+    return spoolmar::xml::SetAside{"Tramos", "NaoEstivados"};
+}
+
+} // namespace
+
 spoolmar::ReadResult readShipmentDocument(Carregamento& shipment, const XmlDocument& doc)
 {
-    return spoolmar::parseXmlDocument(doc, "Carregamento",
-                                      [&] { return parseShipment(shipment, doc.doc.document_element()); });
+    return spoolmar::parseXmlDocument(doc, "Carregamento", [&] {
+        spoolmar::xml::SetAside lists = sectionLists();
+        lists.takeFromTree(doc.doc.document_element());
+        return parseShipment(shipment, doc.doc.document_element(), lists);
+    });
 }
 
 spoolmar::ReadResult readShipment(Carregamento& shipment, XmlDocument& doc)
 {
-    spoolmar::ReadResult loaded = spoolmar::loadXmlFile(doc);
+    // The sections are read apart from the tree, with no tree built for them.
+    spoolmar::xml::SetAside lists = sectionLists();
+    spoolmar::ReadResult loaded = spoolmar::loadXmlFile(doc, lists);
     if (!loaded)
         return loaded;
-    return readShipmentDocument(shipment, doc);
+    return spoolmar::parseXmlDocument(doc, "Carregamento", [&] {
+        return parseShipment(shipment, doc.doc.document_element(), lists);
+    });
 }
 
 spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc)

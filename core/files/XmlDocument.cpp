@@ -4,9 +4,13 @@
 #include "core/files/RegularFile.h"
 #include "core/files/XmlCheck.h"
 #include "core/files/XmlFileRead.h"
+#include "core/files/XmlListLift.h"
+#include "core/files/XmlSetAside.h"
 
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,11 +42,7 @@ private:
 
 namespace {
 
-// Memory of the parser's own allocator, so that the document can take it over.
-struct ParserMemory {
-    void operator()(char* p) const { pugi::get_memory_deallocation_function()(p); }
-};
-using ParserBuffer = std::unique_ptr<char, ParserMemory>;
+using spoolmar::xml::ParserBuffer;
 
 unsigned parseOptions(const spoolmar::xml::TextFeatures& features)
 {
@@ -71,10 +71,12 @@ void throwIfFailed(pugi::xml_document& doc, const pugi::xml_parse_result& res)
 
 } // namespace
 
-void XmlDocument::loadOrThrow()
+void XmlDocument::loadOrThrow(spoolmar::xml::SetAside* aside)
 {
     // The bytes are read straight into memory the document then owns, checked
-    // and parsed where they lie: a file in UTF-8 is never copied.
+    // and parsed where they lie: a file in UTF-8 is never copied whole.
+    if (aside)
+        aside->clear();
     size_t size = 0;
     const int fd = openRegularFile(fileName, size);
     if (fd < 0) {
@@ -83,7 +85,7 @@ void XmlDocument::loadOrThrow()
     }
     // One byte more than the size: the check wants a NUL after the text, and a
     // file that grew since it was opened is seen to have grown.
-    ParserBuffer buffer(static_cast<char*>(pugi::get_memory_allocation_function()(size + 1)));
+    ParserBuffer buffer = spoolmar::xml::parserBuffer(size + 1);
     size_t got = 0;
     const bool read = buffer && readInto(fd, buffer.get(), size + 1, got);
     ::close(fd);
@@ -95,18 +97,50 @@ void XmlDocument::loadOrThrow()
             if (!readRegularFile(fileName, bytes))
                 throw FileFormatError("cannot read '" + fileName + "'");
             loadText(std::move(bytes));
+            if (aside)
+                aside->takeFromTree(doc.document_element());
             return;
         }
         buffer.get()[got] = '\0';
         spoolmar::xml::TextFeatures features;
         if (!spoolmar::xml::checkedInPlace(buffer.get(), got, features)) {
             loadText(std::string(buffer.get(), got));
+            if (aside)
+                aside->takeFromTree(doc.document_element());
             return;
         }
-        const pugi::xml_parse_result res
-            = doc.load_buffer_inplace_own(buffer.release(), got, parseOptions(features), pugi::encoding_utf8);
-        throwIfFailed(doc, res);
+        const unsigned options = parseOptions(features);
+        if (!aside) {
+            throwIfFailed(doc, doc.load_buffer_inplace_own(buffer.release(), got, options, pugi::encoding_utf8));
+            return;
+        }
+        const bool decode = features.references || features.blanksInAttributes;
+        const std::vector<spoolmar::xml::LiftedRange> lifted = liftLists(buffer.get(), got, decode, *aside);
+        size_t rest = got;
+        for (const auto& r : lifted)
+            rest -= r.end - r.begin;
+        if (rest == got) {
+            throwIfFailed(doc, doc.load_buffer_inplace_own(buffer.release(), got, options, pugi::encoding_utf8));
+            return;
+        }
+        // The parser gets the text around the lists; the lists' texts stay
+        // where they are, in bytes the set-aside keeps.
+        ParserBuffer parsed = spoolmar::xml::parserBuffer(rest + 1);
+        if (!parsed)
+            throw std::bad_alloc();
+        char* w = parsed.get();
+        size_t from = 0;
+        for (const auto& r : lifted) {
+            std::memcpy(w, buffer.get() + from, r.begin - from);
+            w += r.begin - from;
+            from = r.end;
+        }
+        std::memcpy(w, buffer.get() + from, got - from);
+        aside->keep(std::move(buffer));
+        throwIfFailed(doc, doc.load_buffer_inplace_own(parsed.release(), rest, options, pugi::encoding_utf8));
     } catch (...) {
+        if (aside)
+            aside->clear();
         doc.reset();
         throw;
     }
@@ -144,8 +178,18 @@ bool readableRegularFile(const std::string& path)
 
 spoolmar::ReadResult XmlDocument::load()
 {
+    return loadWith(nullptr);
+}
+
+spoolmar::ReadResult XmlDocument::load(spoolmar::xml::SetAside& aside)
+{
+    return loadWith(&aside);
+}
+
+spoolmar::ReadResult XmlDocument::loadWith(spoolmar::xml::SetAside* aside)
+{
     try {
-        loadOrThrow();
+        loadOrThrow(aside);
         return {};
     } catch (const FileFormatError& e) {
         // Either the file could not be had, or its bytes are not a document.
@@ -155,6 +199,8 @@ spoolmar::ReadResult XmlDocument::load()
         return unread;
     } catch (const std::exception& e) {
         doc.reset();
+        if (aside)
+            aside->clear();
         return spoolmar::ReadResult::failed(spoolmar::ReadFault::Unreadable, fileName, e.what());
     }
 }

@@ -7,6 +7,10 @@
 #include "core/files/ReadResult.h"
 #include "core/files/SaveResult.h"
 
+namespace spoolmar::xml {
+class SetAside;
+}
+
 // An XML document together with the file it belongs to.
 class XmlDocument {
 public:
@@ -16,6 +20,10 @@ public:
     // Loads fileName; on failure says why (missing, not a regular file, unreadable, not
     // well-formed XML or in an encoding that is not read) and the document is empty.
     spoolmar::ReadResult load();
+    // The same, with the lists the set-aside names read apart from the tree into
+    // it (the tree keeps their elements, empty); they are valid while the
+    // set-aside lives and the document is not loaded again.
+    spoolmar::ReadResult load(spoolmar::xml::SetAside& aside);
     // The same for the bytes of a file already in memory.
     void loadText(std::string bytes);
     // Writes the document to fileName atomically (tab indentation, no declaration);
@@ -27,7 +35,8 @@ public:
 
 private:
     // The reading itself; throws FileFormatError.
-    void loadOrThrow();
+    void loadOrThrow(spoolmar::xml::SetAside* aside);
+    spoolmar::ReadResult loadWith(spoolmar::xml::SetAside* aside);
 };
 
 // A file that is not what it should be; what() is a short technical detail.

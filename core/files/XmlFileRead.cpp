@@ -36,6 +36,14 @@ ReadResult loadXmlFile(XmlDocument& doc)
     return r;
 }
 
+ReadResult loadXmlFile(XmlDocument& doc, xml::SetAside& aside)
+{
+    ReadResult r = doc.load(aside);
+    if (!r)
+        doc.doc.reset();
+    return r;
+}
+
 ReadResult parseXmlDocument(const XmlDocument& doc, const char* root, const std::function<ReadResult()>& parse)
 {
     const pugi::xml_node element = doc.doc.document_element();

@@ -3,13 +3,61 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include <pugixml.hpp>
 
 #include "core/files/NumberFormat.h"
 #include "core/files/XmlDocument.h"
+#include "core/files/XmlItemList.h"
 #include "core/support/Utf8.h"
+
+// Where an element's attributes come from: the document tree...
+struct TreeAttributes {
+    using Cursor = pugi::xml_attribute;
+    explicit TreeAttributes(const pugi::xml_node& n) : node(n) {}
+    Cursor first() const { return node.first_attribute(); }
+    // Past the last attribute a cursor's name is "", which no name matches.
+    static Cursor none() { return {}; }
+    static bool valid(const Cursor& c) { return static_cast<bool>(c); }
+    static const char* nameAt(const Cursor& c) { return c.name(); }
+    static const char* valueAt(const Cursor& c) { return c.value(); }
+    static Cursor after(const Cursor& c) { return c.next_attribute(); }
+    const char* elementName() const { return node.name(); }
+    const char* findByName(const char* name) const
+    {
+        const pugi::xml_attribute a = node.attribute(name);
+        return a ? a.value() : nullptr;
+    }
+    pugi::xml_node node;
+};
+
+// ...or an item of a list read apart from it, whose attributes end at a name of "".
+struct ItemAttributes {
+    using Cursor = const spoolmar::xml::ItemAttribute*;
+    ItemAttributes(const char* element, Cursor attributes) : name(element), attrs(attributes) {}
+    Cursor first() const { return attrs; }
+    static Cursor none()
+    {
+        static constexpr spoolmar::xml::ItemAttribute kEnd{"", ""};
+        return &kEnd;
+    }
+    static bool valid(Cursor c) { return *c->name != '\0'; }
+    static const char* nameAt(Cursor c) { return c->name; }
+    static const char* valueAt(Cursor c) { return c->value; }
+    static Cursor after(Cursor c) { return c + 1; }
+    const char* elementName() const { return name; }
+    const char* findByName(const char* wanted) const
+    {
+        for (Cursor c = attrs; valid(c); ++c)
+            if (std::strcmp(c->name, wanted) == 0)
+                return c->value;
+        return nullptr;
+    }
+    const char* name;
+    Cursor attrs;
+};
 
 // Strict reading of an element's attributes, each name asked for once.
 //
@@ -23,9 +71,19 @@
 //
 // Names are string literals: their length is known when compiling, so the
 // comparison of a name is a few byte compares with no loop.
-class AttrReader {
+template <class Source>
+class BasicAttrReader {
 public:
-    explicit AttrReader(const pugi::xml_node& node) : node_(node), next_(node.first_attribute()) {}
+    explicit BasicAttrReader(const pugi::xml_node& node)
+        requires std::is_same_v<Source, TreeAttributes>
+        : source_(node), next_(source_.first())
+    {
+    }
+    BasicAttrReader(const char* element, const spoolmar::xml::ItemAttribute* attributes)
+        requires std::is_same_v<Source, ItemAttributes>
+        : source_(element, attributes), next_(source_.first())
+    {
+    }
 
     // The value, or nullptr when the element has no attribute of that name.
     template <size_t N>
@@ -174,15 +232,15 @@ public:
 
 private:
     // Takes the next attribute's value when it has this name. Past the last
-    // attribute, and once the walk is left, next_ is empty and its name() is "",
+    // attribute, and once the walk is left, next_ names nothing: its name is "",
     // which no name matches.
     template <size_t N>
     [[gnu::always_inline]] bool takeNext(const char (&name)[N], const char*& value)
     {
-        if (!sameName(next_.name(), name))
+        if (!sameName(Source::nameAt(next_), name))
             return false;
-        value = next_.value();
-        next_ = next_.next_attribute();
+        value = Source::valueAt(next_);
+        next_ = Source::after(next_);
         return true;
     }
 
@@ -195,25 +253,25 @@ private:
     // Failures leave the fast path: built out of line, only when thrown.
     [[noreturn, gnu::cold, gnu::noinline]] void missing(const char* name) const
     {
-        throw FileFormatError(std::string("missing attribute '") + name + "' of <" + node_.name() + ">");
+        throw FileFormatError(std::string("missing attribute '") + name + "' of <" + source_.elementName() + ">");
     }
     [[noreturn, gnu::cold, gnu::noinline]] void bad(const char* name, const char* value) const
     {
         throw FileFormatError(std::string("bad number '") + value + "' in attribute '" + name + "' of <"
-                              + node_.name() + ">");
+                              + source_.elementName() + ">");
     }
 
     // Leaves the walk: a table of the element's attributes, in order.
     [[gnu::noinline]] void buildTable()
     {
-        next_ = pugi::xml_attribute();
+        next_ = Source::none();
         count_ = 0;
-        for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
+        for (typename Source::Cursor a = source_.first(); Source::valid(a); a = Source::after(a)) {
             if (count_ == kTableSize) {
                 count_ = kTooMany;
                 return;
             }
-            table_[count_++] = {a.name(), a.value()};
+            table_[count_++] = {Source::nameAt(a), Source::valueAt(a)};
         }
     }
 
@@ -222,10 +280,8 @@ private:
     {
         if (count_ == kWalking)
             buildTable();
-        if (count_ == kTooMany) {
-            const pugi::xml_attribute a = node_.attribute(name);
-            return a ? a.value() : nullptr;
-        }
+        if (count_ == kTooMany)
+            return source_.findByName(name);
         for (int i = 0; i < count_; ++i)
             if (sameName(table_[i].name, name))
                 return table_[i].value;
@@ -238,13 +294,18 @@ private:
     };
     static constexpr int kTableSize = 32;
     static constexpr int kWalking = -1;  // no table yet
-    static constexpr int kTooMany = -2;  // more attributes than the table holds: ask the document
+    static constexpr int kTooMany = -2;  // more attributes than the table holds: ask the source
 
-    pugi::xml_node node_;
-    pugi::xml_attribute next_;
+    Source source_;
+    typename Source::Cursor next_;
     int count_ = kWalking;
     Entry table_[kTableSize];
 };
+
+// Attributes of an element of the document tree.
+using AttrReader = BasicAttrReader<TreeAttributes>;
+// Attributes of an item of a list read apart from the tree.
+using ItemReader = BasicAttrReader<ItemAttributes>;
 
 inline pugi::xml_node requireChild(const pugi::xml_node& parent, const char* name)
 {
