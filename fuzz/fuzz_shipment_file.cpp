@@ -1,9 +1,24 @@
-// Shipment file: read, calculate every container without and with a canvas, write,
-// read back and compare.
+// Shipment file: read, read again from the whole document tree and compare,
+// calculate every container without and with a canvas, write, read back and
+// compare.
 #include "FuzzSupport.h"
 #include "core/calc/ShipmentCalc.h"
 #include "core/draw/RecordingCanvas.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/XmlFileRead.h"
+
+namespace {
+
+// The shipment as the writer puts it.
+std::string written(Carregamento& shipment, const char* name)
+{
+    XmlDocument out;
+    out.fileName = fuzz::scratch(name);
+    FUZZ_CHECK(writeShipment(shipment, out));
+    return fuzz::slurp(out.fileName);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -11,8 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Carregamento shipment;
     XmlDocument doc;
     doc.fileName = fuzz::put("shipment.vdf", data, size);
-    if (!readShipment(shipment, doc))
+    const spoolmar::ReadResult read = readShipment(shipment, doc);
+
+    // The sections are read apart from the tree; read from the tree they must
+    // be the same, and so must a refusal.
+    Carregamento fromTree;
+    XmlDocument whole;
+    whole.fileName = doc.fileName;
+    spoolmar::ReadResult treeRead = spoolmar::loadXmlFile(whole);
+    if (treeRead)
+        treeRead = readShipmentDocument(fromTree, whole);
+    FUZZ_CHECK(static_cast<bool>(read) == static_cast<bool>(treeRead));
+    FUZZ_CHECK(read.fault == treeRead.fault);
+    if (!read)
         return 0;
+    FUZZ_CHECK(written(shipment, "apart.vdf") == written(fromTree, "tree.vdf"));
+
     for (const auto& c : shipment.navio.containers) {
         if (!c)
             continue;
@@ -29,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Carregamento back;
     XmlDocument in;
     in.fileName = out.fileName;
-    const spoolmar::ReadResult read = readShipment(back, in);
-    if (!read)
-        std::fprintf(stderr, "written shipment refused: %s\n", read.detail.c_str());
-    FUZZ_CHECK(read);
+    const spoolmar::ReadResult readBack = readShipment(back, in);
+    if (!readBack)
+        std::fprintf(stderr, "written shipment refused: %s\n", readBack.detail.c_str());
+    FUZZ_CHECK(readBack);
     FUZZ_CHECK(back.nome == shipment.nome);
     FUZZ_CHECK(back.navio.containers.size() == shipment.navio.containers.size());
     FUZZ_CHECK(back.estruturas.numEstruturas() == shipment.estruturas.numEstruturas());

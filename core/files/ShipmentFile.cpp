@@ -187,19 +187,19 @@ constexpr int32_t kMaxSequence = 1'000'000;
 
 namespace {
 
-spoolmar::ReadResult missingStructure(const spoolmar::xml::ItemList& list, size_t i)
+spoolmar::ReadResult missingStructure(const spoolmar::xml::ItemCursor& section)
 {
-    ItemReader in(list.nameOf(i), list.attributesOf(i));
+    ItemReader in(section.name(), section.attributes());
     return spoolmar::ReadResult::failed(spoolmar::ReadFault::MissingReference, {},
                                         std::string("a section names the structure '") + in.text("est")
                                             + "', which the file does not hold");
 }
 
 // An item of a list of sections, which must be a <Tramo>.
-void requireSection(const spoolmar::xml::ItemList& list, size_t i, const char* listName)
+void requireSection(const spoolmar::xml::ItemCursor& item, const char* listName)
 {
-    if (!AttrReader::sameName(list.nameOf(i), "Tramo"))
-        throw FileFormatError(std::string("unexpected element <") + list.nameOf(i) + "> in <" + listName + ">");
+    if (!AttrReader::sameName(item.name(), "Tramo"))
+        throw FileFormatError(std::string("unexpected element <") + item.name() + "> in <" + listName + ">");
 }
 
 spoolmar::ReadResult missingContainer(int cont)
@@ -212,7 +212,7 @@ spoolmar::ReadResult missingContainer(int cont)
 // Throws FileFormatError for what is malformed; a reference to what the file lacks is
 // returned. The sections come from the lists <Tramos> and <NaoEstivados>.
 spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node& root,
-                                   const spoolmar::xml::SetAside& lists)
+                                   spoolmar::xml::SetAside& lists)
 {
     {
         AttrReader in(root);
@@ -266,16 +266,15 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
                 shipment.navio.containerAt(static_cast<int>(c))->addTramos(std::move(lists[c]));
     };
     try {
-        const spoolmar::xml::ItemList& list = lists.list("Tramos");
-        if (!list.found)
+        if (!lists.found("Tramos"))
             throw FileFormatError(std::string("missing element <Tramos> in <") + root.name() + ">");
-        for (size_t k = 0; k < list.size(); ++k) {
-            requireSection(list, k, "Tramos");
-            ItemReader in(list.nameOf(k), list.attributesOf(k));
+        for (spoolmar::xml::ItemCursor section = lists.items("Tramos"); section.next();) {
+            requireSection(section, "Tramos");
+            ItemReader in(section.name(), section.attributes());
             auto t = readSection(in, shipment, codes);
             if (!t || !shipment.navio.containerAt(t->cont)) {
                 handOver();
-                return t ? missingContainer(t->cont) : missingStructure(list, k);
+                return t ? missingContainer(t->cont) : missingStructure(section);
             }
             read.push_back(std::move(t));
         }
@@ -285,13 +284,12 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
     }
     handOver();
 
-    const spoolmar::xml::ItemList& unstowed = lists.list("NaoEstivados");
-    for (size_t k = 0; k < unstowed.size(); ++k) {
-        requireSection(unstowed, k, "NaoEstivados");
-        ItemReader in(unstowed.nameOf(k), unstowed.attributesOf(k));
+    for (spoolmar::xml::ItemCursor section = lists.items("NaoEstivados"); section.next();) {
+        requireSection(section, "NaoEstivados");
+        ItemReader in(section.name(), section.attributes());
         auto t = readSection(in, shipment, codes);
         if (!t)
-            return missingStructure(unstowed, k);
+            return missingStructure(section);
         t->cont = -1;
         t->sequence = in.optionalInteger("seq").value_or(0);
         if (t->sequence < 0 || t->sequence > kMaxSequence)
@@ -317,7 +315,7 @@ spoolmar::ReadResult readShipmentDocument(Carregamento& shipment, const XmlDocum
 {
     return spoolmar::parseXmlDocument(doc, "Carregamento", [&] {
         spoolmar::xml::SetAside lists = sectionLists();
-        lists.takeFromTree(doc.doc.document_element());
+        lists.lookInTree(doc.doc.document_element());
         return parseShipment(shipment, doc.doc.document_element(), lists);
     });
 }

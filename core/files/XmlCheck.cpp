@@ -120,9 +120,12 @@ template <uint16_t StopMask>
 class Checker {
 public:
     // text[size] is NUL.
-    Checker(const char* text, size_t size, TextFeatures& features)
-        : features_(features), begin_(reinterpret_cast<const unsigned char*>(text)), p_(begin_), end_(begin_ + size)
+    Checker(const char* text, size_t size, TextFeatures& features, RootLists* lists)
+        : features_(features), lists_(lists), begin_(reinterpret_cast<const unsigned char*>(text)), p_(begin_),
+          end_(begin_ + size)
     {
+        if (lists_)
+            lists_->places.assign(lists_->names.size(), RootLists::Place());
     }
 
     void run()
@@ -586,6 +589,10 @@ private:
                     refuse("a malformed end tag", offset());
                 ++p_;
                 open.pop_back();
+                if (watching_ && open.size() == 1) [[unlikely]] {
+                    watching_->end = endAt;
+                    watching_ = nullptr;
+                }
             } else if (p_[1] == '!') {
                 if (startsWith("<!--"))
                     comment();
@@ -595,14 +602,36 @@ private:
                     refuse("a declaration inside an element", offset());
             } else if (p_[1] == '?') {
                 processingInstruction();
-            } else if (!startTag(tag)) {
-                open.push_back(tag);
+            } else {
+                const bool empty = startTag(tag);
+                if (lists_ && open.size() == 1) [[unlikely]]
+                    noteRootChild(tag, empty);
+                if (!empty)
+                    open.push_back(tag);
             }
             text = p_;
         }
     }
 
+    // A child of the root, whose start tag has just been read: the place of
+    // its content when it is the first of a name asked for.
+    void noteRootChild(std::string_view tag, bool empty)
+    {
+        for (size_t i = 0; i < lists_->names.size(); ++i) {
+            RootLists::Place& place = lists_->places[i];
+            if (place.found || lists_->names[i] != tag)
+                continue;
+            place.found = true;
+            place.begin = place.end = offset();
+            if (!empty)
+                watching_ = &place;
+            return;
+        }
+    }
+
     TextFeatures& features_;
+    RootLists* const lists_;
+    RootLists::Place* watching_ = nullptr;  // the list whose end tag is awaited
     const unsigned char* begin_;
     const unsigned char* p_;
     const unsigned char* end_;
@@ -623,11 +652,11 @@ std::string preparedXml(std::string bytes, TextFeatures& features)
 {
     features = {};
     std::string text = toUtf8(std::move(bytes));
-    Checker(text.c_str(), text.size(), features).run();
+    Checker(text.c_str(), text.size(), features, nullptr).run();
     return text;
 }
 
-bool checkedInPlace(const char* text, size_t size, TextFeatures& features)
+bool checkedInPlace(const char* text, size_t size, TextFeatures& features, RootLists* lists)
 {
     features = {};
     // Byte order marks, UTF-16 and UTF-32 among them, are for preparedXml.
@@ -639,7 +668,7 @@ bool checkedInPlace(const char* text, size_t size, TextFeatures& features)
     const std::string enc = declaredEncoding(std::string_view(text, size));
     if (!enc.empty() && enc != "utf-8" && enc != "utf8")
         return false;
-    Checker(text, size, features).run();
+    Checker(text, size, features, lists).run();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace spoolmar::xml {
 
@@ -31,9 +32,22 @@ struct TextFeatures {
 // preparedXml, telling also what it saw.
 std::string preparedXml(std::string bytes, TextFeatures& features);
 
+// Where the content of the root's first child of each of some names lies, found
+// by the check on its way, for a reader that takes those children apart.
+struct RootLists {
+    struct Place {
+        bool found = false;
+        size_t begin = 0;  // the byte after the start tag
+        size_t end = 0;    // the '<' of the end tag; begin for an empty-element tag
+    };
+    std::vector<std::string> names;
+    std::vector<Place> places;  // one for each name
+};
+
 // The same check on bytes that are already UTF-8, in place: text[size] must be NUL.
 // False, with nothing checked, when the bytes need preparedXml instead (a byte order
-// mark, or a declared encoding other than UTF-8).
-bool checkedInPlace(const char* text, size_t size, TextFeatures& features);
+// mark, or a declared encoding other than UTF-8). The places of `lists`, if given,
+// are filled in.
+bool checkedInPlace(const char* text, size_t size, TextFeatures& features, RootLists* lists = nullptr);
 
 } // namespace spoolmar::xml

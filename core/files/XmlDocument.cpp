@@ -4,9 +4,9 @@
 #include "core/files/RegularFile.h"
 #include "core/files/XmlCheck.h"
 #include "core/files/XmlFileRead.h"
-#include "core/files/XmlListLift.h"
 #include "core/files/XmlSetAside.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -98,42 +98,43 @@ void XmlDocument::loadOrThrow(spoolmar::xml::SetAside* aside)
                 throw FileFormatError("cannot read '" + fileName + "'");
             loadText(std::move(bytes));
             if (aside)
-                aside->takeFromTree(doc.document_element());
+                aside->moveFromTree(doc.document_element());
             return;
         }
         buffer.get()[got] = '\0';
         spoolmar::xml::TextFeatures features;
-        if (!spoolmar::xml::checkedInPlace(buffer.get(), got, features)) {
+        if (!spoolmar::xml::checkedInPlace(buffer.get(), got, features, aside ? &aside->lists() : nullptr)) {
             loadText(std::string(buffer.get(), got));
             if (aside)
-                aside->takeFromTree(doc.document_element());
+                aside->moveFromTree(doc.document_element());
             return;
         }
         const unsigned options = parseOptions(features);
-        if (!aside) {
+        // The contents of the lists set aside, in text order: the parser is spared them.
+        std::vector<spoolmar::xml::RootLists::Place> cut;
+        if (aside)
+            for (const auto& place : aside->lists().places)
+                if (place.found && place.end > place.begin)
+                    cut.push_back(place);
+        if (cut.empty()) {
             throwIfFailed(doc, doc.load_buffer_inplace_own(buffer.release(), got, options, pugi::encoding_utf8));
             return;
         }
-        const bool decode = features.references || features.blanksInAttributes;
-        const std::vector<spoolmar::xml::LiftedRange> lifted = liftLists(buffer.get(), got, decode, *aside);
+        std::sort(cut.begin(), cut.end(), [](const auto& a, const auto& b) { return a.begin < b.begin; });
         size_t rest = got;
-        for (const auto& r : lifted)
-            rest -= r.end - r.begin;
-        if (rest == got) {
-            throwIfFailed(doc, doc.load_buffer_inplace_own(buffer.release(), got, options, pugi::encoding_utf8));
-            return;
-        }
-        // The parser gets the text around the lists; the lists' texts stay
-        // where they are, in bytes the set-aside keeps.
+        for (const auto& c : cut)
+            rest -= c.end - c.begin;
+        // The parser gets the text around the lists; the lists stay where they
+        // are, in bytes the set-aside keeps.
         ParserBuffer parsed = spoolmar::xml::parserBuffer(rest + 1);
         if (!parsed)
             throw std::bad_alloc();
         char* w = parsed.get();
         size_t from = 0;
-        for (const auto& r : lifted) {
-            std::memcpy(w, buffer.get() + from, r.begin - from);
-            w += r.begin - from;
-            from = r.end;
+        for (const auto& c : cut) {
+            std::memcpy(w, buffer.get() + from, c.begin - from);
+            w += c.begin - from;
+            from = c.end;
         }
         std::memcpy(w, buffer.get() + from, got - from);
         aside->keep(std::move(buffer));

@@ -10,7 +10,7 @@
 
 #include "core/files/NumberFormat.h"
 #include "core/files/XmlDocument.h"
-#include "core/files/XmlItemList.h"
+#include "core/files/XmlItemCursor.h"
 #include "core/support/Utf8.h"
 
 // Where an element's attributes come from: the document tree...

@@ -2,33 +2,74 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace spoolmar::xml {
 
-SetAside::SetAside(std::initializer_list<const char*> names) : names_(names.begin(), names.end()), lists_(names.size())
+SetAside::SetAside(std::initializer_list<const char*> names)
 {
+    lists_.names.assign(names.begin(), names.end());
+    clear();
 }
 
-const ItemList& SetAside::list(std::string_view name) const
+size_t SetAside::indexOf(std::string_view name) const
 {
-    const auto at = std::find(names_.begin(), names_.end(), name);
-    if (at == names_.end())
-        throw std::logic_error("no list '" + std::string(name) + "' was set aside");
-    return lists_[static_cast<size_t>(at - names_.begin())];
+    const auto at = std::find(lists_.names.begin(), lists_.names.end(), name);
+    if (at == lists_.names.end())
+        throw std::logic_error("no list '" + std::string(name) + "' is set aside");
+    return static_cast<size_t>(at - lists_.names.begin());
+}
+
+bool SetAside::found(std::string_view name) const
+{
+    const size_t i = indexOf(name);
+    return nodes_.empty() ? lists_.places[i].found : static_cast<bool>(nodes_[i]);
+}
+
+ItemCursor SetAside::items(std::string_view name)
+{
+    const size_t i = indexOf(name);
+    if (!nodes_.empty())
+        return ItemCursor(nodes_[i]);
+    const RootLists::Place& place = lists_.places[i];
+    if (!place.found || place.end == place.begin || !bytes_)
+        return ItemCursor();
+    // Reading ends names and values in place: once only.
+    if (taken_[i])
+        throw std::logic_error("the list '" + std::string(name) + "' was gone through already");
+    taken_[i] = true;
+    return ItemCursor(bytes_.get() + place.begin, bytes_.get() + place.end);
 }
 
 void SetAside::clear()
 {
-    for (ItemList& l : lists_)
-        l = ItemList();
+    lists_.places.assign(lists_.names.size(), RootLists::Place());
+    taken_.assign(lists_.names.size(), false);
+    nodes_.clear();
+    moved_.reset();
     bytes_.reset();
 }
 
-void SetAside::takeFromTree(const pugi::xml_node& root)
+void SetAside::moveFromTree(pugi::xml_node root)
 {
     clear();
-    for (size_t i = 0; i < names_.size(); ++i)
-        lists_[i] = ItemList::ofNode(root.child(names_[i].c_str()));
+    for (const std::string& name : lists_.names) {
+        pugi::xml_node list = root.child(name.c_str());
+        if (!list) {
+            nodes_.emplace_back();
+            continue;
+        }
+        nodes_.push_back(moved_.append_copy(list));
+        while (list.first_child())
+            list.remove_child(list.first_child());
+    }
+}
+
+void SetAside::lookInTree(const pugi::xml_node& root)
+{
+    clear();
+    for (const std::string& name : lists_.names)
+        nodes_.push_back(root.child(name.c_str()));
 }
 
 } // namespace spoolmar::xml

@@ -1,41 +1,50 @@
 #pragma once
 #include <initializer_list>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "core/files/ParserBuffer.h"
-#include "core/files/XmlItemList.h"
+#include "core/files/XmlCheck.h"
+#include "core/files/XmlItemCursor.h"
 
 namespace spoolmar::xml {
 
 // Lists of many like elements that a document's load reads apart from the
-// tree: the root's first child of each name, its element children taken as
-// items (see ItemList). A shipment's thousands of sections are read so, with
-// no tree built for them: the tree keeps the list element, empty.
+// tree: the root's first child of each name, whose element children are gone
+// through as items (see ItemCursor). A shipment's thousands of sections are
+// read so, with no tree built for them: the tree keeps the list element, empty.
 class SetAside {
 public:
     explicit SetAside(std::initializer_list<const char*> names);
 
-    // The list of that name as the last load found it; `name` is one of those given.
-    const ItemList& list(std::string_view name) const;
+    // Whether the last load found the list; `name` is one of those given.
+    bool found(std::string_view name) const;
+    // The list's items; each list is gone through once.
+    ItemCursor items(std::string_view name);
 
-    // For the load. The names, and each one's list, by place.
-    const std::vector<std::string>& names() const { return names_; }
-    ItemList& listAt(size_t i) { return lists_[i]; }
+    // For the load: the names, and where the check found each list.
+    RootLists& lists() { return lists_; }
     // Forgets what an earlier load set aside.
     void clear();
-    // The bytes the lists' texts lie in, kept as long as the lists.
+    // The checked bytes the lists lie in, kept as long as the set-aside.
     void keep(ParserBuffer bytes) { bytes_ = std::move(bytes); }
-    // The lists taken from a tree instead, whose texts then lie in the tree.
-    void takeFromTree(const pugi::xml_node& root);
+    // The lists of a tree parsed whole: moved out of it, which is left as the
+    // load leaves it otherwise.
+    void moveFromTree(pugi::xml_node root);
+    // The lists of a tree loaded elsewhere, left in it: the tree must outlive
+    // the set-aside.
+    void lookInTree(const pugi::xml_node& root);
 
 private:
-    std::vector<std::string> names_;
-    std::vector<ItemList> lists_;
+    size_t indexOf(std::string_view name) const;
+
+    RootLists lists_;
     ParserBuffer bytes_;
+    std::vector<pugi::xml_node> nodes_;  // when taken from a tree
+    pugi::xml_document moved_;           // what was moved out of one
+    std::vector<bool> taken_;
 };
 
 } // namespace spoolmar::xml
