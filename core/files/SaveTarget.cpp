@@ -1,6 +1,8 @@
 #include "core/files/SaveTarget.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -60,8 +62,11 @@ SaveResult SaveTarget::resolve(const std::string& path, const std::vector<std::s
             return SaveResult::failed(SaveFault::SameAsInput, path, input);
     }
     // The rename would get round the file's own permissions.
-    if (::access(out.file_.c_str(), W_OK) != 0)
+    if (::access(out.file_.c_str(), W_OK) != 0) {
+        if (errno == EROFS)
+            return SaveResult::failed(SaveFault::WriteFailed, path, std::strerror(errno));
         return SaveResult::failed(SaveFault::NoPermission, path);
+    }
     return {};
 }
 

@@ -30,9 +30,11 @@ std::string systemWords(int err)
     return std::strerror(err);
 }
 
+// A read-only file system is no matter of the user's rights: it is told in the
+// system's words, as other failed writes are.
 SaveFault faultOf(int err)
 {
-    return err == EACCES || err == EPERM || err == EROFS ? SaveFault::NoPermission : SaveFault::WriteFailed;
+    return err == EACCES || err == EPERM ? SaveFault::NoPermission : SaveFault::WriteFailed;
 }
 
 // Removes temporary files of earlier saves of target that died before their rename.

@@ -3,6 +3,8 @@
 // and the temporary files of earlier saves. Run on the real file system.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "SampleData.h"
+#include "core/files/SaveFaultText.h"
 #include "core/files/StagedFile.h"
 
 using namespace sample;
@@ -236,6 +239,28 @@ TEST_F(SaveTargetTest, FullDiskLeavesTheOldFileAndNoLitter)
     EXPECT_EQ(r.fault, SaveFault::WriteFailed);
     EXPECT_EQ(readFile(target), "old content");
     EXPECT_TRUE(hiddenNames(mnt).empty());
+    ::umount(mnt.c_str());
+}
+
+// Read-only media: the system's words, not a want of rights, and the file as it was.
+TEST_F(SaveTargetTest, ReadOnlyFileSystemIsToldAsSuch)
+{
+    const std::string mnt = dir.file("media");
+    fs::create_directory(mnt);
+    if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string target = mnt + "/t.vdf";
+    writeFile(target, "old content");
+    ASSERT_EQ(::mount("tmpfs", mnt.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+    for (const std::string& path : {target, mnt + "/new.vdf"}) {
+        SCOPED_TRACE(path);
+        const spoolmar::SaveResult r = spoolmar::saveFile(path, "new content");
+        EXPECT_EQ(r.fault, SaveFault::WriteFailed);
+        EXPECT_EQ(r.detail, std::strerror(EROFS));
+        EXPECT_NE(spoolmar::saveFaultText(r).find(std::strerror(EROFS)), std::string::npos);
+    }
+    EXPECT_EQ(readFile(target), "old content");
+    EXPECT_FALSE(fs::exists(mnt + "/new.vdf"));
     ::umount(mnt.c_str());
 }
 
