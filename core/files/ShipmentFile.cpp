@@ -301,21 +301,22 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
 
 } // namespace
 
-namespace {
-
-// The lists of sections, which a file may hold by the thousand.
-spoolmar::xml::SetAside sectionLists()
+spoolmar::xml::SetAside shipmentSectionLists()
 {
     return spoolmar::xml::SetAside{"Tramos", "NaoEstivados"};
 }
 
-} // namespace
-
 spoolmar::ReadResult readShipmentDocument(Carregamento& shipment, const XmlDocument& doc)
 {
+    spoolmar::xml::SetAside lists = shipmentSectionLists();
+    lists.lookInTree(doc.doc.document_element());
+    return readShipmentDocument(shipment, doc, lists);
+}
+
+spoolmar::ReadResult readShipmentDocument(Carregamento& shipment, const XmlDocument& doc,
+                                          spoolmar::xml::SetAside& lists)
+{
     return spoolmar::parseXmlDocument(doc, "Carregamento", [&] {
-        spoolmar::xml::SetAside lists = sectionLists();
-        lists.lookInTree(doc.doc.document_element());
         return parseShipment(shipment, doc.doc.document_element(), lists);
     });
 }
@@ -323,13 +324,11 @@ spoolmar::ReadResult readShipmentDocument(Carregamento& shipment, const XmlDocum
 spoolmar::ReadResult readShipment(Carregamento& shipment, XmlDocument& doc)
 {
     // The sections are read apart from the tree, with no tree built for them.
-    spoolmar::xml::SetAside lists = sectionLists();
+    spoolmar::xml::SetAside lists = shipmentSectionLists();
     spoolmar::ReadResult loaded = spoolmar::loadXmlFile(doc, lists);
     if (!loaded)
         return loaded;
-    return spoolmar::parseXmlDocument(doc, "Carregamento", [&] {
-        return parseShipment(shipment, doc.doc.document_element(), lists);
-    });
+    return readShipmentDocument(shipment, doc, lists);
 }
 
 spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc)

@@ -10,7 +10,10 @@ int withFile(const std::string& path, const FileActions& actions)
 {
     XmlDocument doc;
     doc.fileName = path;
-    if (const spoolmar::ReadResult loaded = spoolmar::loadXmlFile(doc); !loaded)
+    // Loaded as a shipment is, whatever it turns out to be: other kinds of file
+    // have no lists of sections to set aside.
+    spoolmar::xml::SetAside sections = shipmentSectionLists();
+    if (const spoolmar::ReadResult loaded = spoolmar::loadXmlFile(doc, sections); !loaded)
         return reportReadFault(kindOfExtension(path), loaded);
 
     const FileKind kind = kindOfRoot(doc);
@@ -23,7 +26,7 @@ int withFile(const std::string& path, const FileActions& actions)
     }
     case FileKind::Shipment: {
         Carregamento s;
-        if (const spoolmar::ReadResult read = readShipmentDocument(s, doc); !read)
+        if (const spoolmar::ReadResult read = readShipmentDocument(s, doc, sections); !read)
             return reportReadFault(kind, read);
         return actions.shipment(s);
     }

@@ -2,16 +2,13 @@
 
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlDocument.h"
-#include "core/files/XmlFileRead.h"
 #include "tools/cli/FileKind.h"
 
 bool loadShipmentForCommand(const std::string& path, Carregamento& shipment)
 {
     XmlDocument doc;
     doc.fileName = path;
-    spoolmar::ReadResult read = spoolmar::loadXmlFile(doc);
-    if (read)
-        read = readShipmentDocument(shipment, doc);
+    const spoolmar::ReadResult read = readShipment(shipment, doc);
     if (!read) {
         reportReadFault(FileKind::Shipment, read);
         return false;
