@@ -165,6 +165,7 @@ bool ItemCursor::next()
         while (node_ && node_.type() != pugi::node_element)
             node_ = node_.next_sibling();
         if (!node_) {
+            list_ = pugi::xml_node();  // past the last item for good
             attributes_.push_back({"", ""});
             name_ = "";
             return false;

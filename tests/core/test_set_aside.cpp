@@ -121,3 +121,23 @@ TEST(SetAside, FaultsInsideAListAreRefusedAsAnywhere)
         EXPECT_TRUE(doc.empty());
     }
 }
+
+TEST(SetAside, ACursorPastItsLastItemStaysThere)
+{
+    TempDir dir;
+    XmlDocument doc;
+    doc.fileName = dir.file("doc.xml");
+    writeFile(doc.fileName, "<R><L><i a=\"1\"/><i a=\"2\"/></L></R>");
+    XmlDocument whole;
+    whole.fileName = doc.fileName;
+    ASSERT_TRUE(whole.load());
+    spoolmar::xml::SetAside aside{"L"};
+    ASSERT_TRUE(doc.load(aside));
+    for (spoolmar::xml::ItemCursor c : {aside.items("L"), spoolmar::xml::ItemCursor(whole.doc.child("R").child("L"))}) {
+        EXPECT_TRUE(c.next());
+        EXPECT_TRUE(c.next());
+        EXPECT_FALSE(c.next());
+        EXPECT_FALSE(c.next());
+        EXPECT_STREQ(c.attributes()->name, "");
+    }
+}
