@@ -1,14 +1,14 @@
 #pragma once
 #include <QTabWidget>
 
-// The pages of a shipment's containers, one tab each, on a tab bar that stays
-// quick with thousands of tabs.
+// The pages of a shipment's containers, one tab each (see PageTabBar for what
+// thousands of tabs cost).
 class ContainerPages : public QTabWidget {
     Q_OBJECT
 public:
     explicit ContainerPages(QWidget* parent = nullptr);
 
-    // Pages added between these calls have their tabs laid out once, at the end.
+    // Pages added between these calls have their tabs shown at the end.
     void beginBatch();
     void endBatch();
 };

@@ -13,10 +13,11 @@ class PageTabBar : public QTabBar {
 public:
     explicit PageTabBar(QWidget* parent = nullptr);
 
-    // Tabs added between these two calls are laid out once, at the end: Qt
-    // lays out every tab on each insert (to find the one under the mouse),
-    // which costs n * n over thousands of tabs. Tabs added meanwhile stay
-    // hidden, and a hidden tab costs nothing to lay out.
+    // Tabs added between these two calls stay hidden until the end. Qt lays
+    // out every tab on each insert (to find the one under the mouse), and a
+    // hidden tab is passed over without being measured. The pass itself still
+    // costs n * n over thousands of tabs, which only a tab strip that takes
+    // all its tabs at once would avoid.
     void beginBatch();
     void endBatch();
 
