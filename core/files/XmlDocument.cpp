@@ -96,17 +96,13 @@ void XmlDocument::loadOrThrow(spoolmar::xml::SetAside* aside)
             std::string bytes;
             if (!readRegularFile(fileName, bytes))
                 throw FileFormatError("cannot read '" + fileName + "'");
-            loadText(std::move(bytes));
-            if (aside)
-                aside->moveFromTree(doc.document_element());
+            loadDecoded(std::move(bytes), aside);
             return;
         }
         buffer.get()[got] = '\0';
         spoolmar::xml::TextFeatures features;
         if (!spoolmar::xml::checkedInPlace(buffer.get(), got, features, aside ? &aside->lists() : nullptr)) {
-            loadText(std::string(buffer.get(), got));
-            if (aside)
-                aside->moveFromTree(doc.document_element());
+            loadDecoded(std::string(buffer.get(), got), aside);
             return;
         }
         const unsigned options = parseOptions(features);
@@ -145,6 +141,15 @@ void XmlDocument::loadOrThrow(spoolmar::xml::SetAside* aside)
         doc.reset();
         throw;
     }
+}
+
+void XmlDocument::loadDecoded(std::string bytes, spoolmar::xml::SetAside* aside)
+{
+    // Parsed whole; the lists are then moved out, so that the tree is the same
+    // as when they are set aside from the bytes.
+    loadText(std::move(bytes));
+    if (aside)
+        aside->moveFromTree(doc.document_element());
 }
 
 void XmlDocument::loadText(std::string bytes)

@@ -37,6 +37,8 @@ private:
     // The reading itself; throws FileFormatError.
     void loadOrThrow(spoolmar::xml::SetAside* aside);
     spoolmar::ReadResult loadWith(spoolmar::xml::SetAside* aside);
+    // Bytes that must be decoded or read the plain way, checked and parsed whole.
+    void loadDecoded(std::string bytes, spoolmar::xml::SetAside* aside);
 };
 
 // A file that is not what it should be; what() is a short technical detail.

@@ -29,19 +29,13 @@ ReadResult whyUnread(const std::string& path)
 ReadResult loadXmlFile(XmlDocument& doc)
 {
     // The document reads the file into memory it then owns and parses it there,
-    // with no copy of the bytes, and says why when it cannot.
-    ReadResult r = doc.load();
-    if (!r)
-        doc.doc.reset();
-    return r;
+    // with no copy of the bytes, says why when it cannot, and is then empty.
+    return doc.load();
 }
 
 ReadResult loadXmlFile(XmlDocument& doc, xml::SetAside& aside)
 {
-    ReadResult r = doc.load(aside);
-    if (!r)
-        doc.doc.reset();
-    return r;
+    return doc.load(aside);
 }
 
 ReadResult parseXmlDocument(const XmlDocument& doc, const char* root, const std::function<ReadResult()>& parse)
