@@ -34,6 +34,7 @@
 #include "shipment_editor/shipment/ShipmentHeader.h"
 #include "shipment_editor/shipment/UnstowedList.h"
 #include "desktop/BgrColor.h"
+#include "shipment_editor/views/CardLayer.h"
 #include "shipment_editor/views/ContainerDrawing.h"
 #include <QCoreApplication>
 #include "shipment_editor/views/ContainerPages.h"
@@ -292,6 +293,8 @@ void TfrmCarregamento::createComponents()
     u.shipViewImg->image().fill(Qt::white);
     u.imgLeg = new ImageBox(u.panelFundo);
     u.imgLeg->setImageSize(QSize(kLegendWidth, 40));
+    // Over the ship picture and the legend, under every card given a widget.
+    spoolmar::CardLayer::on(u.panelFundo);
     u.ScrollView->setWidget(u.panelFundo);
     u.pages->addTab(u.shipView, Icons::tabIcon(Icons::TabShip), QString());
     connect(u.pages, &QTabWidget::currentChanged, this, [this](int) { emptySelection(); });
@@ -447,9 +450,9 @@ void TfrmCarregamento::drawShipView()
                 if (const ContainerGroup* g = ship.findGroup(c->group))
                     color = g->cor;
             cv.pen = Pen{color, 3, PenStyle::psSolid};
-            const QFrame* card = u.containerViews[i]->card();
+            const QRect card = u.containerViews[i]->geometry();
             cv.MoveTo(spoolmar::clampPixel(c->x * s + cx), spoolmar::clampPixel(-c->y * s + y0));
-            cv.LineTo(card->x() + card->width() / 2, card->y() + 77);
+            cv.LineTo(card.x() + card.width() / 2, card.y() + 77);
         }
         cv.pen = Pen{};
     });

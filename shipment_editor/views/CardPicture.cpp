@@ -1,10 +1,12 @@
 #include "shipment_editor/views/CardPicture.h"
 
 #include <QFontMetrics>
+#include <QFrame>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
 #include <QWidget>
@@ -19,6 +21,10 @@
 #include "shipment_editor/views/ViewParts.h"
 
 namespace spoolmar {
+
+namespace {
+const QColor kCardColor = bgrColor(0x99CAA9);
+}  // namespace
 
 QColor cardTitleNormal() { return bgrColor(0x6B482C); }
 QColor cardTitlePressed() { return bgrColor(0xCCA482); }
@@ -175,9 +181,46 @@ void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& k)
     });
     paintLabel(p, card, k.clearance, -1, [barBottom](QSize) { return QPoint(g::kHeightBar.x(), barBottom + 6); });
     const QPixmap icon = cardKindIcon(k.kind);
-    if (!icon.isNull())
-        p.drawPixmap(g::kKind, icon.scaled(g::kKind.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (!icon.isNull()) {
+        // Scaled once per kind, as the live card's label scales its picture.
+        const QString key = QStringLiteral("spoolmar-card-kind-scaled-%1").arg(k.kind);
+        QPixmap scaled;
+        if (!QPixmapCache::find(key, &scaled)) {
+            scaled = icon.scaled(g::kKind.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QPixmapCache::insert(key, scaled);
+        }
+        p.drawPixmap(g::kKind, scaled);
+    }
     p.restore();
+}
+
+void styleCard(QFrame& card)
+{
+    card.setAutoFillBackground(true);
+    QPalette pal = card.palette();
+    pal.setColor(QPalette::Window, kCardColor);
+    pal.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    card.setPalette(pal);
+    card.setFrameStyle(QFrame::Box | QFrame::Plain);
+    QFont cardFont = card.font();
+    cardFont.setPointSize(7);
+    card.setFont(cardFont);
+}
+
+void paintCollapsedCard(QPainter& p, const QFrame& look, QSize size, const CardContent& content)
+{
+    const QRect r(QPoint(0, 0), size);
+    p.fillRect(r, look.palette().color(QPalette::Window));
+    // The frame as the card's own QFrame draws it.
+    QStyleOptionFrame frame;
+    frame.initFrom(&look);
+    frame.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    frame.rect = r;
+    frame.frameShape = QFrame::Box;
+    frame.lineWidth = look.lineWidth();
+    frame.midLineWidth = look.midLineWidth();
+    look.style()->drawControl(QStyle::CE_ShapedFrame, &frame, &p, &look);
+    paintCardPicture(p, look, content);
 }
 
 }  // namespace spoolmar

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Container;
+class QFrame;
 class QPainter;
 class QWidget;
 
@@ -55,5 +56,12 @@ QPixmap cardKindIcon(int kind);
 // own frame and background: the picture every card shows until the mouse
 // comes to it. `card` gives the style, palette and fonts.
 void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& content);
+
+// The card's own look: background, frame, text colour and font. A live card
+// and the widget that lends painted cards their look are both given it.
+void styleCard(QFrame& card);
+// Paints a whole collapsed card of the given size at the origin: background
+// and frame as a card styled by styleCard draws them, then the picture.
+void paintCollapsedCard(QPainter& p, const QFrame& look, QSize size, const CardContent& content);
 
 }  // namespace spoolmar

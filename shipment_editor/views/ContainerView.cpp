@@ -24,12 +24,12 @@
 #include "qtadapter/QtTranslation.h"
 #include "desktop/Icons.h"
 #include "desktop/BgrColor.h"
+#include "shipment_editor/views/CardLayer.h"
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/ViewParts.h"
 
 namespace {
 
-const QColor kCardColor = bgrColor(0x99CAA9);
 const QColor kGripColor = bgrColor(0x366746);
 
 void fillWith(QWidget* w, const QColor& c)
@@ -112,98 +112,20 @@ private:
     ContainerView* owner_;
 };
 
-// The card itself: while its parts are not made it paints the collapsed card;
-// the mouse coming to it, a press or a drag makes them.
+// The card's widget: a press anywhere outside the title and buttons is the
+// card's own; a drag or drop outside its section list (all of a collapsed card)
+// goes to the container, as one on the list's empty space does.
 class CardFrame : public QFrame {
 public:
     CardFrame(ContainerView* owner, QWidget* parent) : QFrame(parent), owner_(owner) { setAcceptDrops(true); }
 
 protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        QFrame::paintEvent(e);
-        if (!owner_->hasParts()) {
-            QPainter p(this);
-            owner_->paintPicture(p);
-        }
-    }
-    void enterEvent(QEnterEvent* e) override
-    {
-        owner_->ensureParts();
-        QFrame::enterEvent(e);
-    }
-    // A press on a card whose parts are not made yet (a card that came under a
-    // still mouse, by scrolling or an undo) makes them and goes to the part under
-    // the mouse, with the moves and the release that follow: the first press
-    // drags the title or clicks a button as on any other card.
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        const bool fresh = !owner_->hasParts();
-        owner_->ensureParts();
-        QWidget* part = fresh ? childAt(e->position().toPoint()) : nullptr;
-        // Only the parts that answer a press: the title and the buttons (the rest
-        // hand their events back to the card).
-        if (part != owner_->title_ && part != owner_->collapse_ && part != owner_->settings_)
-            part = nullptr;
-        if (!part) {
-            QFrame::mousePressEvent(e);
-            return;
-        }
-        pressedPart_ = part;
-        forward(e);
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        if (pressedPart_ && !forwarding_)
-            forward(e);
-        else
-            QFrame::mouseMoveEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (!pressedPart_ || forwarding_) {
-            QFrame::mouseReleaseEvent(e);
-            return;
-        }
-        forward(e);
-        if (e->buttons() == Qt::NoButton)
-            pressedPart_ = nullptr;
-    }
-    void contextMenuEvent(QContextMenuEvent* e) override
-    {
-        owner_->ensureParts();
-        QFrame::contextMenuEvent(e);
-    }
-    // A drag or drop anywhere on the card outside its section list (all of a
-    // collapsed card) goes to the container, as one on the list's empty space does.
-    void dragEnterEvent(QDragEnterEvent* e) override
-    {
-        if (!owner_->hasParts()) {
-            // The parts take the drag from the next move on.
-            owner_->ensureParts();
-            e->ignore();
-            return;
-        }
-        emit owner_->containerDragOver(owner_->index_, e);
-    }
+    void dragEnterEvent(QDragEnterEvent* e) override { emit owner_->containerDragOver(owner_->index_, e); }
     void dragMoveEvent(QDragMoveEvent* e) override { emit owner_->containerDragOver(owner_->index_, e); }
     void dropEvent(QDropEvent* e) override { emit owner_->containerDrop(owner_->index_, e); }
 
 private:
-    void forward(QMouseEvent* e)
-    {
-        QMouseEvent copy(e->type(), pressedPart_->mapFrom(this, e->position()), e->scenePosition(),
-                         e->globalPosition(), e->button(), e->buttons(), e->modifiers());
-        // A part that lets the event go hands it back here: not forwarded again.
-        forwarding_ = true;
-        QCoreApplication::sendEvent(pressedPart_, &copy);
-        forwarding_ = false;
-        e->setAccepted(copy.isAccepted());
-    }
-
     ContainerView* owner_;
-    QPointer<QWidget> pressedPart_;
-    bool forwarding_ = false;
 };
 
 ContainerView::ContainerView(int index, Container* container, QWidget* area, QMenu* containerMenu,
@@ -211,30 +133,54 @@ ContainerView::ContainerView(int index, Container* container, QWidget* area, QMe
     : QObject(area), SectionViews(sectionMenu), index_(index), container_(container), area_(area),
       drawLines_(drawLines), containerMenu_(containerMenu)
 {
-    card_ = new CardFrame(this, area);
-    card_->resize(kWidth, kCollapsedHeight);
-    fillWith(card_, kCardColor);
-    card_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    {
-        QPalette pal = card_->palette();
-        pal.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
-        card_->setPalette(pal);
-    }
-    QFont cardFont = card_->font();
-    cardFont.setPointSize(7);
-    card_->setFont(cardFont);
-
+    layer_ = spoolmar::CardLayer::on(area);
     // Place the card where the container says, kept inside the area, and write
-    // the corrected position back so the next save stores it.
+    // the corrected position back so the next save stores it. A new card is on
+    // top of the stack, over no live card but the ones made since the window opened.
     const QPoint pos = container_ ? clamped(container_->vx, container_->vy) : QPoint(0, 0);
-    moveTo(pos.x(), pos.y());
-    card_->show();
+    left_ = pos.x();
+    top_ = pos.y();
+    if (container_) {
+        container_->vx = left_;
+        container_->vy = top_;
+    }
+    layer_->add(this);
+    layer_->keepStacking(this);
 }
 
 void ContainerView::ensureParts() const
 {
-    if (!partsBuilt_ && card_)
-        const_cast<ContainerView*>(this)->buildParts();
+    if (partsBuilt_)
+        return;
+    auto* self = const_cast<ContainerView*>(this);
+    if (layer_)
+        layer_->bringToLife(self);
+    else
+        self->makeLive();
+}
+
+void ContainerView::makeLive()
+{
+    if (partsBuilt_)
+        return;
+    card_ = new CardFrame(this, area_);
+    spoolmar::styleCard(*card_);
+    card_->setGeometry(left_, top_, kWidth, height_);
+    buildParts();
+    card_->show();
+}
+
+QRect ContainerView::geometry() const
+{
+    return card_ ? card_->geometry() : QRect(left_, top_, kWidth, height_);
+}
+
+void ContainerView::raiseCard()
+{
+    if (layer_)
+        layer_->raise(this);
+    else if (card_)
+        card_->raise();
 }
 
 void ContainerView::buildParts()
@@ -304,16 +250,17 @@ void ContainerView::buildParts()
     if (populate_)
         populate_(*this);
     retranslate();
-    card_->update();
 }
 
 ContainerView::~ContainerView()
 {
+    if (layer_)
+        layer_->remove(this);
     // The card's widgets go with the card.
     delete card_.data();
 }
 
-QFrame* ContainerView::card() const { return card_; }
+QFrame* ContainerView::card() const { return ensureParts(), card_; }
 QWidget* ContainerView::titleBar() const { return ensureParts(), title_; }
 QColor ContainerView::titleColor() const { return ensureParts(), title_->color; }
 QString ContainerView::titleHint() const { return ensureParts(), title_->toolTip(); }
@@ -330,16 +277,10 @@ QLabel* ContainerView::heightLabel() const { return ensureParts(), lblAlt_; }
 QLabel* ContainerView::clearanceLabel() const { return ensureParts(), lblFolga_; }
 SectionList* ContainerView::sectionList() const { return ensureParts(), scroll_; }
 
-void ContainerView::paintPicture(QPainter& p) const
-{
-    if (container_)
-        spoolmar::paintCardPicture(p, *card_, spoolmar::cardContent(*container_));
-}
-
 QPoint ContainerView::clamped(int left, int top) const
 {
     const int maxLeft = area_->width() - kWidth;
-    const int maxTop = area_->height() - card_->height();
+    const int maxTop = area_->height() - height_;
     // Within the area; an area smaller than the card keeps the card's top-left visible.
     left = std::max(0, std::min(std::max(0, left), maxLeft));
     top = std::max(0, std::min(std::max(0, top), maxTop));
@@ -348,13 +289,19 @@ QPoint ContainerView::clamped(int left, int top) const
 
 void ContainerView::moveTo(int left, int top)
 {
+    const QRect before = geometry();
     const QPoint p = clamped(left, top);
     left_ = p.x();
     top_ = p.y();
-    card_->move(left_, top_);
+    if (card_)
+        card_->move(left_, top_);
     if (container_) {
         container_->vx = left_;
         container_->vy = top_;
+    }
+    if (layer_ && before != geometry()) {
+        layer_->cardChanged(this, before);
+        layer_->keepStacking(this);
     }
 }
 
@@ -370,7 +317,7 @@ void ContainerView::titlePressed(QPoint pos)
     pressPoint_ = pos;
     dragStart_ = QPoint(left_, top_);
     setTitleColor(spoolmar::cardTitlePressed());
-    card_->raise();
+    raiseCard();
 }
 
 void ContainerView::titleMoved(QPoint pos)
@@ -396,7 +343,7 @@ void ContainerView::titleReleased()
 void ContainerView::gripPressed(QPoint pos)
 {
     pressPoint_ = pos;
-    card_->raise();
+    raiseCard();
 }
 
 void ContainerView::gripMoved(QPoint pos)
@@ -406,8 +353,11 @@ void ContainerView::gripMoved(QPoint pos)
     // The grown card must still fit in the area.
     gripTop = std::max(scroll_->y() + 60, std::min(gripTop, area_->height() - top_ - grip_->height() - 2));
     grip_->move(grip_->x(), gripTop);
-    card_->resize(kWidth, gripTop + grip_->height() + 2);
+    height_ = gripTop + grip_->height() + 2;
+    card_->resize(kWidth, height_);
     scroll_->resize(scroll_->width(), gripTop - scroll_->y());
+    if (layer_)
+        layer_->keepStacking(this);
     atualiza();
 }
 
@@ -415,22 +365,19 @@ void ContainerView::toggleExpanded()
 {
     ensureParts();
     expanded_ = !expanded_;
-    if (expanded_) {
-        card_->resize(kWidth, grip_->y() + grip_->height() + 2);
-        collapse_->setIcon(Icons::cardIcon(Icons::CardCollapse));
-    } else {
-        card_->resize(kWidth, kCollapsedHeight);
-        collapse_->setIcon(Icons::cardIcon(Icons::CardExpand));
-    }
+    height_ = expanded_ ? grip_->y() + grip_->height() + 2 : kCollapsedHeight;
+    card_->resize(kWidth, height_);
+    collapse_->setIcon(Icons::cardIcon(expanded_ ? Icons::CardCollapse : Icons::CardExpand));
     // An expanded card near the bottom edge moves up to stay inside the area.
     moveTo(left_, top_);
-    card_->raise();
+    raiseCard();
 }
 
 void ContainerView::retranslate()
 {
     if (!partsBuilt_) {
-        card_->update();
+        if (layer_)
+            layer_->cardChanged(this);
         return;
     }
     settings_->setToolTip(qtr("Container settings"));
@@ -455,7 +402,8 @@ void ContainerView::atualiza()
         return;
     if (!partsBuilt_) {
         // The picture is worked out when painted.
-        card_->update();
+        if (layer_)
+            layer_->cardChanged(this);
         return;
     }
     const spoolmar::CardContent k = spoolmar::cardContent(*container_);

@@ -25,6 +25,9 @@ class CardTitle;
 class CardGrip;
 class CardFrame;
 struct Tramo;
+namespace spoolmar {
+class CardLayer;
+}
 
 // The movable card of one container on the ship view: title bar with the name,
 // collapse and settings buttons, the figures with their bars, the kind icon and
@@ -32,8 +35,9 @@ struct Tramo;
 // shows the results the container's page computed last.
 //
 // A shipment may hold thousands of cards: until the mouse comes to a card (or
-// a caller asks for one of its parts) the card is a single widget that paints
-// the collapsed card itself. Its parts and section views are made then, once.
+// a caller asks for its widget or one of its parts) the card has no widget at
+// all and its area's CardLayer paints it. Its widget, parts and section views
+// are made then, once.
 class ContainerView : public QObject, public SectionViews<ContainerView, TramoView> {
     Q_OBJECT
 public:
@@ -50,12 +54,16 @@ public:
 
     int index() const { return index_; }
     Container* container() const { return container_; }
+    // The card's widget, made now if it was not yet.
     QFrame* card() const;
+    // Where the card stands on the area, whether it has a widget or not.
+    QRect geometry() const;
     bool expanded() const { return expanded_; }
 
-    // Whether the card's parts and section views have been made.
+    // Whether the card's widget, parts and section views have been made.
     bool hasParts() const { return partsBuilt_; }
-    // Makes the parts now if they are not yet.
+    bool isLive() const { return partsBuilt_; }
+    // Makes the widget and parts now if they are not yet.
     void ensureParts() const;
     // Called when the parts are made, to add the views of the container's
     // sections as they are then (nothing is kept in step before).
@@ -109,8 +117,11 @@ private:
     friend class CardTitle;
     friend class CardGrip;
     friend class CardFrame;
+    friend class spoolmar::CardLayer;
+    // Makes the widget and its parts; the layer calls it, keeping the stacking.
+    void makeLive();
     void buildParts();
-    void paintPicture(QPainter& p) const;
+    void raiseCard();
     void titlePressed(QPoint pos);
     void titleMoved(QPoint pos);
     void titleReleased();
@@ -130,6 +141,10 @@ private:
     QPoint pressPoint_;
     int left_ = 0;
     int top_ = 0;
+    int height_ = kCollapsedHeight;
+    QPointer<spoolmar::CardLayer> layer_;
+    // The card's place in its layer's stack (higher is above).
+    unsigned long long stackOrder_ = 0;
     QMenu* containerMenu_;
     bool partsBuilt_ = false;
     Populate populate_;

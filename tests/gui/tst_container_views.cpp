@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 #include "core/calc/FillLimits.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
+#include "shipment_editor/views/CardLayer.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "core/calc/FillCalculation.h"
@@ -40,6 +42,21 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button
 {
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            // The style's group box frame is blended; two painters may round it a level apart.
+            differing += std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
+                         || std::abs(qBlue(p) - qBlue(q)) > 2;
+        }
+    return differing;
 }
 
 // Presses the card's title at `from` and drags it by (dx, dy) in steps, then releases.
@@ -283,19 +300,88 @@ private slots:
         ContainerView card(index, c, area_, nullptr, nullptr, nullptr);
         area_->show();
         QVERIFY(!card.hasParts());
-        const QImage picture = card.card()->grab().toImage();
+        const QRect r = card.geometry();
+        const QImage picture = area_->grab(r).toImage();
         card.ensureParts();
         QVERIFY(card.hasParts());
-        const QImage live = card.card()->grab().toImage();
-        QCOMPARE(picture.size(), live.size());
-        int differing = 0;
-        for (int y = 0; y < live.height(); ++y)
-            for (int x = 0; x < live.width(); ++x) {
-                const QRgb a = picture.pixel(x, y), b = live.pixel(x, y);
-                differing += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2
-                             || std::abs(qBlue(a) - qBlue(b)) > 2;
-            }
-        QCOMPARE(differing, 0);
+        QCOMPARE(card.card()->geometry(), r);
+        QCOMPARE(differingPixels(picture, area_->grab(r).toImage()), 0);
+    }
+
+    // Cards that overlap show in their stacking order whether painted or live,
+    // whichever of them the mouse brings to life, and however they are moved.
+    void overlappingCardsKeepTheirOrder_data()
+    {
+        QTest::addColumn<QList<int>>("madeLive");
+        QTest::newRow("none") << QList<int>{};
+        QTest::newRow("bottom card: the ones over it follow") << QList<int>{0};
+        QTest::newRow("middle card") << QList<int>{1};
+        QTest::newRow("top card only") << QList<int>{2};
+        QTest::newRow("top, then bottom") << QList<int>{2, 0};
+    }
+    void overlappingCardsKeepTheirOrder()
+    {
+        QFETCH(QList<int>, madeLive);
+        std::vector<std::unique_ptr<ContainerView>> cards;
+        const QPoint places[] = {{100, 100}, {160, 150}, {220, 120}};
+        for (int i = 0; i < 3; ++i) {
+            container(i)->vx = places[i].x();
+            container(i)->vy = places[i].y();
+            cards.push_back(std::make_unique<ContainerView>(i, container(i), area_, nullptr, nullptr, nullptr));
+        }
+        area_->show();
+        const QRect all = cards[0]->geometry() | cards[1]->geometry() | cards[2]->geometry();
+        const QImage before = area_->grab(all).toImage();
+        spoolmar::CardLayer* layer = spoolmar::CardLayer::on(area_);
+        for (int i : madeLive) {
+            // The mouse over the part of the card that shows.
+            const QRect g = cards[static_cast<size_t>(i)]->geometry();
+            const QPoint at = i == 2 ? g.topRight() - QPoint(5, -5) : g.topLeft() + QPoint(5, 5);
+            QCOMPARE(layer->paintedCardAt(at), cards[static_cast<size_t>(i)].get());
+            sendMouse(layer, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+            QVERIFY(cards[static_cast<size_t>(i)]->isLive());
+        }
+        // A live card never shows over a painted card above it that overlaps it.
+        for (size_t i = 0; i < 3; ++i)
+            for (size_t k = i + 1; k < 3; ++k)
+                if (cards[i]->isLive())
+                    QVERIFY(cards[k]->isLive());
+        QCOMPARE(differingPixels(before, area_->grab(all).toImage()), 0);
+
+        // Moved by an undo, a card keeps its place in the stack: it shows the
+        // same whether the cards it now overlaps are painted or live.
+        cards[1]->moveTo(110, 110);
+        const QRect moved = cards[0]->geometry() | cards[1]->geometry() | cards[2]->geometry();
+        const QImage painted = area_->grab(moved).toImage();
+        for (auto& c : cards)
+            c->ensureParts();
+        QCOMPARE(differingPixels(painted, area_->grab(moved).toImage()), 0);
+    }
+
+    // A painted card is a collapsed card: a drop anywhere on it goes to its
+    // container; off the cards nothing takes it.
+    void dropOnAPaintedCardGoesToItsContainer()
+    {
+        container(2)->vx = 400;
+        container(2)->vy = 300;
+        ContainerView card(2, container(2), area_, nullptr, nullptr, nullptr);
+        QSignalSpy drops(&card, &ContainerView::containerDrop);
+        connect(&card, &ContainerView::containerDragOver, this, [](int, QDragMoveEvent* e) { e->acceptProposedAction(); });
+        area_->show();
+        spoolmar::CardLayer* layer = spoolmar::CardLayer::on(area_);
+        QMimeData data;
+        data.setText("x");
+        QDragEnterEvent over(QPoint(450, 350), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(layer, &over);
+        QVERIFY(over.isAccepted());
+        QDropEvent drop(QPointF(450, 350), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(layer, &drop);
+        QCOMPARE(drops.count(), 1);
+        QCOMPARE(drops.at(0).at(0).toInt(), 2);
+        QDragEnterEvent off(QPoint(50, 50), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(layer, &off);
+        QVERIFY(!off.isAccepted());
+        QVERIFY(!card.isLive());
     }
 
     // The mouse coming to a card makes its parts, so that its buttons, tips
@@ -305,9 +391,14 @@ private slots:
         ContainerView card(0, container(0), area_, nullptr, nullptr, nullptr);
         area_->show();
         QVERIFY(!card.hasParts());
-        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card.card()->mapToGlobal(QPointF(10, 10)));
-        QApplication::sendEvent(card.card(), &enter);
+        spoolmar::CardLayer* layer = spoolmar::CardLayer::on(area_);
+        const QRect g = card.geometry();
+        // Beside the card: nothing is made.
+        sendMouse(layer, QEvent::MouseMove, g.topRight() + QPoint(10, 10), Qt::NoButton, Qt::NoButton);
+        QVERIFY(!card.hasParts());
+        sendMouse(layer, QEvent::MouseMove, g.topLeft() + QPoint(10, 10), Qt::NoButton, Qt::NoButton);
         QVERIFY(card.hasParts());
+        QCOMPARE(card.card()->geometry(), g);
         QVERIFY(card.titleBar()->isVisible());
         QVERIFY(card.settingsButton()->isVisible());
     }
@@ -340,15 +431,15 @@ private slots:
         QSignalSpy settings(&card, &ContainerView::settingsRequested);
         area_->show();
         QVERIFY(!card.hasParts());
-        QWidget* frame = card.card();
-        sendMouse(frame, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        // The press lands on the layer that paints the card, which keeps the
+        // moves and the release that follow, on the area's coordinates.
+        spoolmar::CardLayer* layer = spoolmar::CardLayer::on(area_);
+        const QPoint start = card.geometry().topLeft();
+        sendMouse(layer, QEvent::MouseButtonPress, start + press, Qt::LeftButton, Qt::LeftButton);
         QVERIFY(card.hasParts());
-        // Positions on the card as it stood at the press: the card moves under the mouse.
-        const QPoint start = frame->pos();
-        sendMouse(frame, QEvent::MouseMove, release + start - frame->pos(), Qt::NoButton, Qt::LeftButton);
-        sendMouse(frame, QEvent::MouseButtonRelease, release + start - frame->pos(), Qt::LeftButton,
-                  Qt::NoButton);
-        QCOMPARE(frame->pos(), cardMovedTo);
+        sendMouse(layer, QEvent::MouseMove, start + release, Qt::NoButton, Qt::LeftButton);
+        sendMouse(layer, QEvent::MouseButtonRelease, start + release, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(card.card()->pos(), cardMovedTo);
         QCOMPARE(settings.count(), settingsClicks);
         QCOMPARE(card.expanded(), expanded);
     }
