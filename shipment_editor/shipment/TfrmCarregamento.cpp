@@ -211,6 +211,19 @@ void TfrmCarregamento::addDocumentSections(Host& host, int container)
     }
 }
 
+void TfrmCarregamento::connectCard(ContainerView& card)
+{
+    connect(&card, &ContainerView::containerMouseDown, this, &TfrmCarregamento::containerMouseDown);
+    connect(&card, &ContainerView::containerDragOver, this, &TfrmCarregamento::containerDragOver);
+    connect(&card, &ContainerView::containerDrop, this, &TfrmCarregamento::containerDrop);
+    connect(&card, &ContainerView::sectionMouseDown, this, &TfrmCarregamento::sectionMouseDown);
+    connect(&card, &ContainerView::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
+    connect(&card, &ContainerView::sectionDrop, this, &TfrmCarregamento::sectionDrop);
+    connect(&card, &ContainerView::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
+    connect(&card, &ContainerView::settingsRequested, editing_, &spoolmar::SectionEditing::containerSettings);
+    connect(&card, &ContainerView::cardDragged, document_, &spoolmar::ShipmentDocument::moveCard);
+}
+
 ContainerTab* TfrmCarregamento::buildContainerTab(int i)
 {
     Ui& u = *ui_;
@@ -348,22 +361,17 @@ void TfrmCarregamento::buildWindow()
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
         u.containerViews.push_back(card);
-        // The card's section views are made with its parts, from the document as it is then.
-        card->setPopulate([this, i](ContainerView& v) { addDocumentSections(v, i); });
+        // The card is connected and given its section views when its parts are
+        // made, from the document as it is then: thousands of cards that never
+        // come to life cost no connections.
+        card->setPopulate([this, i](ContainerView& v) {
+            connectCard(v);
+            addDocumentSections(v, i);
+        });
         auto* slot = new PageSlot([this, i] { return buildContainerTab(i); });
         u.pages->addTab(slot, Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
                         c ? QString::fromStdString(c->nome) : QString());
         u.pageSlots.push_back(slot);
-
-        connect(card, &ContainerView::containerMouseDown, this, &TfrmCarregamento::containerMouseDown);
-        connect(card, &ContainerView::containerDragOver, this, &TfrmCarregamento::containerDragOver);
-        connect(card, &ContainerView::containerDrop, this, &TfrmCarregamento::containerDrop);
-        connect(card, &ContainerView::sectionMouseDown, this, &TfrmCarregamento::sectionMouseDown);
-        connect(card, &ContainerView::sectionDragOver, this, &TfrmCarregamento::sectionDragOver);
-        connect(card, &ContainerView::sectionDrop, this, &TfrmCarregamento::sectionDrop);
-        connect(card, &ContainerView::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
-        connect(card, &ContainerView::settingsRequested, editing_, &spoolmar::SectionEditing::containerSettings);
-        connect(card, &ContainerView::cardDragged, document_, &spoolmar::ShipmentDocument::moveCard);
     }
     u.pages->endBatch();
     // Sets the texts and refreshes every card (and any page already made).

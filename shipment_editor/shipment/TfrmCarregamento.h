@@ -134,6 +134,8 @@ protected:
 private:
     void buildWindow();
     ContainerTab* buildContainerTab(int i);
+    // A card's signals to the window, connected when the card comes to life.
+    void connectCard(ContainerView& card);
     // Adds to a card or page the views of its container's sections.
     template <class Host>
     void addDocumentSections(Host& host, int container);

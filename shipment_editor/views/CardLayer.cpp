@@ -223,6 +223,14 @@ ContainerView* CardLayer::paintedCardAt(QPoint pos) const
     return nullptr;
 }
 
+ContainerView* CardLayer::cardAt(QPoint pos) const
+{
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+        if ((*it)->geometry().contains(pos))
+            return *it;
+    return nullptr;
+}
+
 void CardLayer::paintEvent(QPaintEvent* e)
 {
     pendingUpdates_ = 0;
@@ -331,23 +339,29 @@ void CardLayer::contextMenuEvent(QContextMenuEvent* e)
 }
 
 // A painted card is a collapsed card: a drag anywhere on it is over its
-// container, as one on a live collapsed card is.
+// container, as one on a live collapsed card is. The card comes to life (it is
+// connected then) and its widget takes the drag from the next move on; until
+// then the drag stays with the layer, over a card that is live by now.
 void CardLayer::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
 
 void CardLayer::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (ContainerView* card = paintedCardAt(e->position().toPoint()))
+    if (ContainerView* card = cardAt(e->position().toPoint())) {
+        bringToLife(card);
         emit card->containerDragOver(card->index(), e);
-    else
+    } else {
         e->ignore();
+    }
 }
 
 void CardLayer::dropEvent(QDropEvent* e)
 {
-    if (ContainerView* card = paintedCardAt(e->position().toPoint()))
+    if (ContainerView* card = cardAt(e->position().toPoint())) {
+        bringToLife(card);
         emit card->containerDrop(card->index(), e);
-    else
+    } else {
         e->ignore();
+    }
 }
 
 }  // namespace spoolmar

@@ -63,6 +63,8 @@ private:
     // Places a live card's widget among the live widgets as the stack orders them.
     void stackWidget(size_t index);
     void forward(QMouseEvent* e);
+    // The topmost card at a point, live or painted.
+    ContainerView* cardAt(QPoint pos) const;
 
     QWidget* area_;
     QFrame* look_;

@@ -65,8 +65,9 @@ public:
     bool isLive() const { return partsBuilt_; }
     // Makes the widget and parts now if they are not yet.
     void ensureParts() const;
-    // Called when the parts are made, to add the views of the container's
-    // sections as they are then (nothing is kept in step before).
+    // Called when the parts are made, to connect the card's signals and add
+    // the views of the container's sections as they are then (nothing is kept
+    // in step before; a card emits only once it has its parts).
     using Populate = std::function<void(ContainerView&)>;
     void setPopulate(Populate populate) { populate_ = std::move(populate); }
 

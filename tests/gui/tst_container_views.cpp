@@ -359,7 +359,9 @@ private slots:
     }
 
     // A painted card is a collapsed card: a drop anywhere on it goes to its
-    // container; off the cards nothing takes it.
+    // container, even when it comes with no move after the drag entered (the
+    // card is live by then, the layer still the drag's target); off the cards
+    // nothing takes it.
     void dropOnAPaintedCardGoesToItsContainer()
     {
         container(2)->vx = 400;
@@ -378,10 +380,10 @@ private slots:
         QApplication::sendEvent(layer, &drop);
         QCOMPARE(drops.count(), 1);
         QCOMPARE(drops.at(0).at(0).toInt(), 2);
+        QVERIFY(card.isLive());
         QDragEnterEvent off(QPoint(50, 50), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(layer, &off);
         QVERIFY(!off.isAccepted());
-        QVERIFY(!card.isLive());
     }
 
     // The mouse coming to a card makes its parts, so that its buttons, tips
