@@ -50,16 +50,18 @@ public:
             for (int x = std::max(c0, 0); x <= std::min(c1, columns_ - 1); ++x)
                 cells_[index(x, y)] = 1;
     }
-    // r lies inside the exposed rectangle.
-    bool covered(const QRect& r) const
+    // What of r (inside the exposed rectangle) may still show: the bounds of
+    // its cells not covered, cut to r; empty when all of r is covered.
+    QRect uncovered(const QRect& r) const
     {
         const int c0 = (r.left() - origin_.x()) / kCell, c1 = (r.right() - origin_.x()) / kCell;
         const int r0 = (r.top() - origin_.y()) / kCell, r1 = (r.bottom() - origin_.y()) / kCell;
+        QRect bounds;
         for (int y = r0; y <= r1; ++y)
             for (int x = c0; x <= c1; ++x)
                 if (!cells_[index(x, y)])
-                    return false;
-        return true;
+                    bounds |= QRect(origin_.x() + x * kCell, origin_.y() + y * kCell, kCell, kCell);
+        return bounds & r;
     }
 
 private:
@@ -241,16 +243,20 @@ void CardLayer::paintEvent(QPaintEvent* e)
     CoverGrid grid(exposed);
     for (const ContainerView* l : live_)
         grid.cover(l->geometry());
-    std::vector<const ContainerView*> shown;
+    // Each card shown, with what of it may show (on the card).
+    std::vector<std::pair<const ContainerView*, QRect>> shown;
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
         const ContainerView* c = *it;
         if (c->isLive() || !c->container())
             continue;
         const QRect r = c->geometry();
         const QRect seen = r & exposed;
-        if (seen.isEmpty() || grid.covered(seen))
+        if (seen.isEmpty())
             continue;
-        shown.push_back(c);
+        const QRect open = grid.uncovered(seen);
+        if (open.isEmpty())
+            continue;
+        shown.emplace_back(c, open.translated(-r.topLeft()));
         grid.cover(r);
     }
     if (shown.empty())
@@ -258,10 +264,10 @@ void CardLayer::paintEvent(QPaintEvent* e)
     look_->ensurePolished();
     QPainter p(this);
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        const ContainerView* c = *it;
+        const ContainerView* c = it->first;
         p.save();
         p.translate(c->geometry().topLeft());
-        paintCollapsedCard(p, *look_, c->geometry().size(), cardContent(*c->container()));
+        paintCollapsedCard(p, *look_, c->geometry().size(), cardContent(*c->container()), it->second);
         p.restore();
     }
 }

@@ -86,11 +86,17 @@ void paintBar(QPainter& p, const QRect& r, Qt::Orientation orientation, int posi
 
 // A label as a plain label sized to its text draws it; a figure's label in its
 // bar's colour (position >= 0), else in the card's. `at` gives the label's
-// top-left from its size.
+// top-left from its size. A label wholly outside `needed` is not laid out.
 template <class Place>
-void paintLabel(QPainter& p, const QWidget& card, const QString& text, int position, Place at)
+void paintLabel(QPainter& p, const QWidget& card, const QString& text, int position, Place at,
+                const QRect& needed)
 {
     const QFontMetrics fm(card.font());
+    // Where a one-line label of any width can stand, a little taller to be safe.
+    const int line = fm.height();
+    const QRect zone(at(QSize(0, line)) - QPoint(0, 2), QSize(cardGeometry::kGroupBox.width(), line + 4));
+    if (!zone.intersects(needed))
+        return;
     // Measured as a label measures itself: without vertical centring, which rounds.
     const QSize size = fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).size();
     const QRect r(at(size), size);
@@ -126,23 +132,30 @@ void paintToolButton(QPainter& p, const QWidget& card, const QRect& r, const QIc
 
 }  // namespace
 
-void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& k)
+void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& k, const QRect& needed)
 {
     namespace g = cardGeometry;
 
     // Title bar: the name in white bold, room left for the two buttons.
-    p.fillRect(g::kTitle, k.titleColor);
-    QFont titleFont = card.font();
-    titleFont.setPointSize(8);
-    titleFont.setBold(true);
-    p.setFont(titleFont);
-    p.setPen(Qt::white);
-    const int room = g::kTitle.width() - 5 - 36;
-    p.drawText(QRect(5, 3, room, g::kTitle.height() - 3), Qt::AlignLeft | Qt::AlignTop,
-               QFontMetrics(titleFont).elidedText(k.title, Qt::ElideRight, room));
-    p.setFont(card.font());
-    paintToolButton(p, card, g::kCollapse, Icons::cardIcon(Icons::CardExpand));
-    paintToolButton(p, card, g::kSettings, Icons::cardIcon(Icons::CardSettings));
+    if (needed.intersects(g::kTitle)) {
+        p.fillRect(g::kTitle, k.titleColor);
+        QFont titleFont = card.font();
+        titleFont.setPointSize(8);
+        titleFont.setBold(true);
+        p.setFont(titleFont);
+        p.setPen(Qt::white);
+        const int room = g::kTitle.width() - 5 - 36;
+        p.drawText(QRect(5, 3, room, g::kTitle.height() - 3), Qt::AlignLeft | Qt::AlignTop,
+                   QFontMetrics(titleFont).elidedText(k.title, Qt::ElideRight, room));
+        p.setFont(card.font());
+    }
+    if (needed.intersects(g::kCollapse))
+        paintToolButton(p, card, g::kCollapse, Icons::cardIcon(Icons::CardExpand));
+    if (needed.intersects(g::kSettings))
+        paintToolButton(p, card, g::kSettings, Icons::cardIcon(Icons::CardSettings));
+    if (!needed.intersects(g::kGroupBox))
+        return;
+    const QRect inBox = needed.translated(-g::kGroupBox.topLeft());
 
     {
         QStyleOptionGroupBox opt;
@@ -155,7 +168,9 @@ void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& k)
         opt.textAlignment = Qt::AlignLeft;
         opt.subControls = QStyle::SC_GroupBoxFrame;
         opt.features |= QStyleOptionFrame::Flat;
-        if (!opt.text.isEmpty())
+        // The description stands on the box's top edge.
+        const QRect labelZone(0, 0, g::kGroupBox.width(), QFontMetrics(card.font()).height() + 4);
+        if (!opt.text.isEmpty() && inBox.intersects(labelZone))
             opt.subControls |= QStyle::SC_GroupBoxLabel;
         opt.textColor = QColor(card.style()->styleHint(QStyle::SH_GroupBox_TextLabelColor, &opt, &card));
         // A long description is cut at the box's edge, as the box's own widget cuts it.
@@ -172,15 +187,21 @@ void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& k)
     paintBar(p, g::kHeightBar, Qt::Vertical, k.heightBar);
     p.fillRect(g::kUnderline, Qt::black);
     const int barBottom = g::kHeightBar.y() + g::kHeightBar.height();
-    paintLabel(p, card, k.weight, k.weightBar,
-               [](QSize s) { return QPoint(g::kWeightBar.x(), g::kWeightBar.y() - 2 - s.height()); });
-    paintLabel(p, card, k.volume, k.volumeBar,
-               [](QSize s) { return QPoint(g::kVolumeBar.x(), g::kVolumeBar.y() - 2 - s.height()); });
-    paintLabel(p, card, k.height, k.heightBar, [barBottom](QSize s) {
-        return QPoint(g::kHeightBar.x() + g::kHeightBar.width() + 2, barBottom - s.height());
-    });
-    paintLabel(p, card, k.clearance, -1, [barBottom](QSize) { return QPoint(g::kHeightBar.x(), barBottom + 6); });
-    const QPixmap icon = cardKindIcon(k.kind);
+    paintLabel(
+        p, card, k.weight, k.weightBar,
+        [](QSize s) { return QPoint(g::kWeightBar.x(), g::kWeightBar.y() - 2 - s.height()); }, inBox);
+    paintLabel(
+        p, card, k.volume, k.volumeBar,
+        [](QSize s) { return QPoint(g::kVolumeBar.x(), g::kVolumeBar.y() - 2 - s.height()); }, inBox);
+    paintLabel(
+        p, card, k.height, k.heightBar,
+        [barBottom](QSize s) {
+            return QPoint(g::kHeightBar.x() + g::kHeightBar.width() + 2, barBottom - s.height());
+        },
+        inBox);
+    paintLabel(
+        p, card, k.clearance, -1, [barBottom](QSize) { return QPoint(g::kHeightBar.x(), barBottom + 6); }, inBox);
+    const QPixmap icon = inBox.intersects(g::kKind) ? cardKindIcon(k.kind) : QPixmap();
     if (!icon.isNull()) {
         // Scaled once per kind, as the live card's label scales its picture.
         const QString key = QStringLiteral("spoolmar-card-kind-scaled-%1").arg(k.kind);
@@ -207,7 +228,8 @@ void styleCard(QFrame& card)
     card.setFont(cardFont);
 }
 
-void paintCollapsedCard(QPainter& p, const QFrame& look, QSize size, const CardContent& content)
+void paintCollapsedCard(QPainter& p, const QFrame& look, QSize size, const CardContent& content,
+                        const QRect& needed)
 {
     const QRect r(QPoint(0, 0), size);
     p.fillRect(r, look.palette().color(QPalette::Window));
@@ -220,7 +242,7 @@ void paintCollapsedCard(QPainter& p, const QFrame& look, QSize size, const CardC
     frame.lineWidth = look.lineWidth();
     frame.midLineWidth = look.midLineWidth();
     look.style()->drawControl(QStyle::CE_ShapedFrame, &frame, &p, &look);
-    paintCardPicture(p, look, content);
+    paintCardPicture(p, look, content, needed);
 }
 
 }  // namespace spoolmar

@@ -54,14 +54,19 @@ QPixmap cardKindIcon(int kind);
 
 // Paints a collapsed card as its live parts would draw it, over the card's
 // own frame and background: the picture every card shows until the mouse
-// comes to it. `card` gives the style, palette and fonts.
-void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& content);
+// comes to it. `card` gives the style, palette and fonts. Only the parts that
+// reach into `needed` (on the card) are drawn: of a card mostly hidden under
+// others, little is laid out.
+void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& content,
+                      const QRect& needed = QRect(0, 0, cardGeometry::kWidth, cardGeometry::kCollapsedHeight));
 
 // The card's own look: background, frame, text colour and font. A live card
 // and the widget that lends painted cards their look are both given it.
 void styleCard(QFrame& card);
 // Paints a whole collapsed card of the given size at the origin: background
-// and frame as a card styled by styleCard draws them, then the picture.
-void paintCollapsedCard(QPainter& p, const QFrame& look, QSize size, const CardContent& content);
+// and frame as a card styled by styleCard draws them, then the picture (the
+// parts that reach into `needed`).
+void paintCollapsedCard(QPainter& p, const QFrame& look, QSize size, const CardContent& content,
+                        const QRect& needed);
 
 }  // namespace spoolmar
