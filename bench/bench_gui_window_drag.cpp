@@ -10,13 +10,13 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerPages.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/ViewParts.h"

@@ -9,13 +9,13 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTabWidget>
 
 #include "core/containers/Container.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerPages.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/TramoView.h"

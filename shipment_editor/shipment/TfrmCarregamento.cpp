@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QHBoxLayout>
@@ -41,7 +40,6 @@
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/FigureTexts.h"
-#include "shipment_editor/views/PageSlot.h"
 #include "shipment_editor/views/TramoView.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/DocumentViews.h"
@@ -90,7 +88,7 @@ void fillWith(QWidget* w, const QColor& c)
 
 struct TfrmCarregamento::Ui {
     spoolmar::ShipmentHeader* header = nullptr;
-    ContainerPages* pages = nullptr;
+    spoolmar::ContainerPages* pages = nullptr;
     QWidget* shipView = nullptr;
     QScrollArea* ScrollView = nullptr;
     QWidget* panelFundo = nullptr;
@@ -109,8 +107,6 @@ struct TfrmCarregamento::Ui {
     QAction* ActDrawLines = nullptr;
 
     std::vector<ContainerView*> containerViews;
-    // One slot per container page; the page itself is built when first shown or asked for.
-    std::vector<PageSlot*> pageSlots;
     bool scrolledOnce = false;
 
     FileChooser chooseFile = defaultChooseFile;
@@ -177,26 +173,23 @@ ContainerView* TfrmCarregamento::containerView(int i) const
     return i >= 0 && i < numContainerViews() ? ui_->containerViews[static_cast<size_t>(i)] : nullptr;
 }
 
+// Page 0 is the ship view; page i + 1 is the page of container i.
 ContainerTab* TfrmCarregamento::containerTab(int i) const
 {
-    PageSlot* slot = i >= 0 && i < static_cast<int>(ui_->pageSlots.size()) ? ui_->pageSlots[static_cast<size_t>(i)]
-                                                                          : nullptr;
-    return slot ? static_cast<ContainerTab*>(slot->page()) : nullptr;
+    return i >= 0 && i < numContainerViews() ? static_cast<ContainerTab*>(ui_->pages->page(i + 1)) : nullptr;
 }
 
 ContainerTab* TfrmCarregamento::builtContainerTab(int i) const
 {
-    PageSlot* slot = i >= 0 && i < static_cast<int>(ui_->pageSlots.size()) ? ui_->pageSlots[static_cast<size_t>(i)]
-                                                                          : nullptr;
-    return slot ? static_cast<ContainerTab*>(slot->builtPage()) : nullptr;
+    return i >= 0 && i < numContainerViews() ? static_cast<ContainerTab*>(ui_->pages->builtPage(i + 1)) : nullptr;
 }
 
 std::vector<ContainerTab*> TfrmCarregamento::builtContainerTabs() const
 {
     std::vector<ContainerTab*> tabs;
-    for (PageSlot* slot : ui_->pageSlots)
-        if (QWidget* page = slot->builtPage())
-            tabs.push_back(static_cast<ContainerTab*>(page));
+    for (int i = 0; i < numContainerViews(); ++i)
+        if (ContainerTab* tab = builtContainerTab(i))
+            tabs.push_back(tab);
     return tabs;
 }
 
@@ -243,7 +236,7 @@ ContainerTab* TfrmCarregamento::buildContainerTab(int i)
     return tab;
 }
 
-QTabWidget* TfrmCarregamento::pages() const { return ui_->pages; }
+spoolmar::ContainerPages* TfrmCarregamento::pages() const { return ui_->pages; }
 spoolmar::ShipmentHeader* TfrmCarregamento::header() const { return ui_->header; }
 std::vector<QLabel*> TfrmCarregamento::headerLabels() const { return ui_->header->labels(); }
 QGroupBox* TfrmCarregamento::shipBox() const { return ui_->header->shipBox(); }
@@ -278,8 +271,7 @@ void TfrmCarregamento::createComponents()
     layout->addWidget(u.header);
     connect(u.header, &spoolmar::ShipmentHeader::renameFinished, this, &TfrmCarregamento::finishRename);
 
-    u.pages = new ContainerPages(this);
-    u.pages->setDocumentMode(false);
+    u.pages = new spoolmar::ContainerPages(this);
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
@@ -310,7 +302,7 @@ void TfrmCarregamento::createComponents()
     spoolmar::CardLayer::on(u.panelFundo);
     u.ScrollView->setWidget(u.panelFundo);
     u.pages->addTab(u.shipView, Icons::tabIcon(Icons::TabShip), QString());
-    connect(u.pages, &QTabWidget::currentChanged, this, [this](int) { emptySelection(); });
+    connect(u.pages, &spoolmar::ContainerPages::currentChanged, this, [this](int) { emptySelection(); });
 
     // Menus: the commands act through the window's editing.
     u.ActAddTramo = new QAction(this);
@@ -356,7 +348,6 @@ void TfrmCarregamento::buildWindow()
     u.panelFundo->resize(kPanelWidth, kPanelHeight);
 
     Navio& ship = carregamento().navio;
-    u.pages->beginBatch();
     for (int i = 0; i < ship.numContainers(); ++i) {
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
@@ -368,12 +359,11 @@ void TfrmCarregamento::buildWindow()
             connectCard(v);
             addDocumentSections(v, i);
         });
-        auto* slot = new PageSlot([this, i] { return buildContainerTab(i); });
-        u.pages->addTab(slot, Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
-                        c ? QString::fromStdString(c->nome) : QString());
-        u.pageSlots.push_back(slot);
+        // The page is built when first shown or asked for.
+        u.pages->addPage([this, i] { return buildContainerTab(i); },
+                         Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
+                         c ? QString::fromStdString(c->nome) : QString());
     }
-    u.pages->endBatch();
     // Sets the texts and refreshes every card (and any page already made).
     retranslate();
     drawShipView();

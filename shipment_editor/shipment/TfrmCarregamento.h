@@ -23,9 +23,9 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMouseEvent;
-class QTabWidget;
 class TramoView;
 namespace spoolmar {
+class ContainerPages;
 class DocumentViews;
 class SectionEditing;
 class UnstowedList;
@@ -85,7 +85,7 @@ public:
     // step touches, since a page built later shows the document as it is then.
     ContainerTab* builtContainerTab(int i) const;
     std::vector<ContainerTab*> builtContainerTabs() const;
-    QTabWidget* pages() const;
+    spoolmar::ContainerPages* pages() const;
     // The total-weight label, then one label per container group.
     spoolmar::ShipmentHeader* header() const;
     std::vector<QLabel*> headerLabels() const;

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -43,6 +42,7 @@
 #include "shipment_editor/dialogs/TfrmTramo.h"
 #include "shipment_editor/dialogs/TfrmWell.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/views/ContainerPages.h"
 #include "shipment_editor/views/ContainerView.h"
 
 

@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -20,6 +19,7 @@
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerPages.h"
 #include "shipment_editor/views/ContainerView.h"
 
 using namespace GuiTestSupport;

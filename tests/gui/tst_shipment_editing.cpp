@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoStack>
@@ -18,6 +17,7 @@
 #include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerPages.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/TramoView.h"

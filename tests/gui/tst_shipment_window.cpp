@@ -13,8 +13,6 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -29,6 +27,7 @@
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerPages.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/TramoView.h"
@@ -605,9 +604,9 @@ private slots:
         QVERIFY(countPixels(section, QColor(0, 0, 0, 0)) < section.width() * section.height());
 
         // The tab bar measures a renamed page again.
-        const int before = w.pages()->tabBar()->tabRect(last + 1).width();
+        const int before = w.pages()->tabRect(last + 1).width();
         w.pages()->setTabText(last + 1, QString("K%1 with a much longer name").arg(last));
-        QVERIFY(w.pages()->tabBar()->tabRect(last + 1).width() > before);
+        QVERIFY(w.pages()->tabRect(last + 1).width() > before);
     }
 
     void demoShipmentOpens()

@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,6 +25,7 @@
 #include "desktop/TfrmSobre.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerPages.h"
 
 namespace {
 
