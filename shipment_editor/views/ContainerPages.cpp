@@ -122,6 +122,8 @@ void ContainerPages::step(int by)
     setCurrentIndex(((currentIndex() + by) % n + n) % n);
     if (!QApplication::focusWidget())
         strip_->setFocus(Qt::TabFocusReason);
+    if (strip_->hasFocus())
+        strip_->showKeyboardFocus();
 }
 
 void ContainerPages::frameOption(QStyleOptionTabWidgetFrame& opt) const

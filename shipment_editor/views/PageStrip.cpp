@@ -395,7 +395,18 @@ void PageStrip::keyPressEvent(QKeyEvent* e)
     case Qt::Key_End: setCurrentIndex(count() - 1); break;
     default: e->ignore(); return;
     }
+    showKeyboardFocus();
     e->accept();
+}
+
+void PageStrip::showKeyboardFocus()
+{
+    // The style draws the focus frame once the keyboard is in use in the window,
+    // as after Tab: the user moving through the tabs by keys sees where the focus is.
+    if (!window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        update();
+    }
 }
 
 void PageStrip::resizeEvent(QResizeEvent* e)

@@ -44,6 +44,8 @@ public:
     QRect tabArea() const;
     // The width of all the tabs side by side.
     int tabsWidth() const;
+    // Lets the style draw the focus frame, as it does once the keyboard moved the focus.
+    void showKeyboardFocus();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -343,6 +343,16 @@ private slots:
         QVERIFY(strip->hasFocus());
         QVERIFY(strip->grab().toImage() != unfocused);
 
+        // Given the focus by a click, the strip shows it once the keys move through the tabs.
+        host.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        outside->setFocus();
+        strip->setFocus(Qt::MouseFocusReason);
+        const QImage clicked = strip->grab().toImage();
+        QTest::keyClick(strip, Qt::Key_Left);
+        QTest::keyClick(strip, Qt::Key_Right);
+        QCOMPARE(p.pages->currentIndex(), 3);
+        QVERIFY(strip->grab().toImage() != clicked);
+
         // The pages hand the focus to their tabs, as a tab widget does.
         p.pages->setFocus();
         QCOMPARE(QApplication::focusWidget(), strip);
