@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
@@ -226,6 +227,9 @@ void PageStrip::scrollTo(int offset)
     if (offset == scroll_)
         return;
     scroll_ = offset;
+    // Another tab is under the mouse now.
+    if (hover_ >= 0)
+        setHover(tabAt(mapFromGlobal(QCursor::pos())));
     update();
 }
 
