@@ -1,6 +1,7 @@
 #include "shipment_editor/views/PageStrip.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QCursor>
@@ -101,27 +102,38 @@ void PageStrip::invalidateAll()
     invalidateFrom(0);
 }
 
-QSize PageStrip::measure(const Tab& tab) const
+// What sizing a tab needs from the style and the font, asked once for a whole
+// pass over the tabs rather than once per tab.
+struct PageStrip::Metrics {
+    explicit Metrics(const PageStrip& strip) : fm(strip.fontMetrics())
+    {
+        base.initFrom(&strip);
+        base.shape = QTabBar::RoundedNorth;
+        const int extent = strip.style()->pixelMetric(QStyle::PM_TabBarIconSize, nullptr, &strip);
+        base.iconSize = QSize(extent, extent);
+        base.position = QStyleOptionTab::Middle;
+        base.features = QStyleOptionTab::HasFrame;
+        hframe = strip.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &base, &strip);
+        vframe = strip.style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &base, &strip);
+    }
+    QStyleOptionTab base;
+    QFontMetrics fm;
+    int hframe = 0;
+    int vframe = 0;
+};
+
+QSize PageStrip::measure(const Tab& tab, Metrics& m) const
 {
     // As a tab bar sizes its tabs: text, icon and the style's spacing, then the
     // style's own margins round them.
-    QStyleOptionTab opt;
-    opt.initFrom(this);
-    opt.shape = QTabBar::RoundedNorth;
+    QStyleOptionTab& opt = m.base;
     opt.text = shownText(tab.text);
     opt.icon = tab.icon;
-    const int iconExtent = style()->pixelMetric(QStyle::PM_TabBarIconSize, nullptr, this);
-    opt.iconSize = QSize(iconExtent, iconExtent);
-    opt.position = QStyleOptionTab::Middle;
-    opt.features = QStyleOptionTab::HasFrame;
     const QSize iconSize = tab.icon.isNull() ? QSize(0, 0) : opt.iconSize;
-    const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
-    const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this);
-    const QFontMetrics fm = fontMetrics();
     const int padding = tab.icon.isNull() ? 0 : 4;
-    const int textWidth = fm.size(Qt::TextShowMnemonic, opt.text).width();
-    const QSize contents(textWidth + iconSize.width() + hframe + padding,
-                         std::max(fm.height(), iconSize.height()) + vframe);
+    const int textWidth = m.fm.size(Qt::TextShowMnemonic, opt.text).width();
+    const QSize contents(textWidth + iconSize.width() + m.hframe + padding,
+                         std::max(m.fm.height(), iconSize.height()) + m.vframe);
     return style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, contents, this);
 }
 
@@ -130,11 +142,14 @@ void PageStrip::ensureLayout() const
     const int n = count();
     if (laidOutFrom_ >= n)
         return;
+    std::optional<Metrics> metrics;
     int x = start(laidOutFrom_);
     for (int i = laidOutFrom_; i < n; ++i) {
         const Tab& tab = tabs_[static_cast<size_t>(i)];
         if (tab.width < 0) {
-            const QSize size = measure(tab);
+            if (!metrics)
+                metrics.emplace(*this);
+            const QSize size = measure(tab, *metrics);
             tab.width = std::max(1, size.width());
             tab.height = size.height();
         }

@@ -78,7 +78,8 @@ private:
     void ensureLayout() const;
     void invalidateFrom(int index);
     void invalidateAll();
-    QSize measure(const Tab& tab) const;
+    struct Metrics;
+    QSize measure(const Tab& tab, Metrics& metrics) const;
     void fillOption(QStyleOptionTab& opt, int index) const;
     // Places the arrows and keeps the scroll offset within the tabs.
     void updateArrows();
