@@ -25,7 +25,8 @@ QString shownText(const QString& text)
     return shown;
 }
 
-// Room left of the tab made current, so that the one before it shows it is there.
+// Room left of a tab scrolled into view from the left: a sliver of the tab
+// before it tells that there are more.
 constexpr int kLeadIn = 8;
 
 }  // namespace

@@ -11,13 +11,13 @@ class QStyleOptionTab;
 
 namespace spoolmar {
 
-// A row of tabs drawn by the current style, one per page, built for thousands of
-// them. A tab costs its text, its icon and two numbers: adding one measures
-// nothing. The row is laid out when it is first needed: each tab is measured
-// once (again only when its text, the font or the style changes) and the
-// offsets of the tabs are kept, so painting and finding the tab under the mouse
-// touch only the tabs in view. When the tabs do not fit, arrow buttons at the
-// end scroll them, and the current tab is always brought into view.
+// A row of tabs drawn by the current style, one per page, built for thousands
+// of them. A tab costs its text, its icon and a few numbers: adding one
+// measures nothing. The row is laid out when it is first needed: each tab is
+// measured once (again only when its text, the font or the style changes) and
+// the offsets of the tabs are kept, so painting and finding the tab under the
+// mouse touch only the tabs in view. When the tabs do not fit, arrow buttons at
+// the end scroll them, and the current tab is always brought into view.
 class PageStrip : public QWidget {
     Q_OBJECT
 public:
