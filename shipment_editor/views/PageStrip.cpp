@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include "shipment_editor/views/PageStripAccessible.h"
 
 namespace spoolmar {
 
@@ -33,6 +36,7 @@ constexpr int kLeadIn = 8;
 
 PageStrip::PageStrip(QWidget* parent) : QWidget(parent)
 {
+    PageStripAccessible::installFactory();
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -84,6 +88,11 @@ void PageStrip::setTabText(int index, const QString& text)
     tab.text = text;
     tab.width = -1;
     invalidateFrom(index);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        renamed.setChild(index);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 void PageStrip::invalidateFrom(int index)
@@ -217,6 +226,16 @@ void PageStrip::setCurrentIndex(int index)
     current_ = index;
     makeVisible(index);
     update();
+    if (QAccessible::isActive()) {
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        }
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(index);
+        QAccessible::updateAccessibility(&selection);
+    }
     emit currentChanged(index);
 }
 

@@ -2,6 +2,8 @@
 // for, the current page moved by click, keys and wheel, the current tab kept in
 // view among thousands, tabs sized as the style sizes them and measured again
 // on a rename or a font change, and the focus when the page under it goes.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -356,6 +358,45 @@ private slots:
         // The pages hand the focus to their tabs, as a tab widget does.
         p.pages->setFocus();
         QCOMPARE(QApplication::focusWidget(), strip);
+    }
+
+    // Assistive tools see a list of page tabs, named as shown, the current one
+    // selected, each pressable; the tab under a point is the one drawn there.
+    void tabsAreAccessible()
+    {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        CountedPages p(2000);
+        layout->addWidget(p.pages);
+        host.resize(500, 300);
+        QVERIFY(showActive(host));
+        PageStrip* strip = p.pages->strip();
+        p.pages->setCurrentIndex(1500);
+
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::PageTabList);
+        QCOMPARE(list->childCount(), 2001 + 2);  // the tabs, then the two arrows
+        QAccessibleInterface* tab = list->child(1500);
+        QVERIFY(tab && tab->isValid());
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), QString("K1499"));
+        QVERIFY(tab->state().selected);
+        QVERIFY(!tab->state().invisible);
+        QCOMPARE(tab->parent(), list);
+        QCOMPARE(list->indexOfChild(tab), 1500);
+        QCOMPARE(list->child(1500), tab);
+        QVERIFY(list->child(3)->state().invisible);  // scrolled away
+        QCOMPARE(list->child(2001)->role(), QAccessible::Button);
+
+        const QPoint middle = tab->rect().center();
+        QCOMPARE(list->childAt(middle.x(), middle.y()), tab);
+
+        QAccessibleInterface* other = list->child(1501);
+        other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(p.pages->currentIndex(), 1501);
+        QVERIFY(other->state().selected);
+        QVERIFY(!tab->state().selected);
     }
 };
 
