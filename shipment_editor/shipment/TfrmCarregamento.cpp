@@ -378,6 +378,7 @@ void TfrmCarregamento::retranslate()
     Ui& u = *ui_;
     u.header->retranslate();
     u.pages->setTabText(0, qtr("Ship View"));
+    u.pages->retranslate();
     u.unstowed->retranslate();
     u.ActAddTramo->setText(qtr("Add Section"));
     u.ActAddTramo->setToolTip(qtr("Add a new section in the container"));

@@ -54,6 +54,8 @@ int ContainerPages::append(Page page, const QIcon& icon, const QString& text)
     return strip_->addTab(icon, text);
 }
 
+void ContainerPages::retranslate() { strip_->retranslate(); }
+
 int ContainerPages::count() const { return strip_->count(); }
 int ContainerPages::currentIndex() const { return strip_->currentIndex(); }
 void ContainerPages::setCurrentIndex(int index) { strip_->setCurrentIndex(index); }

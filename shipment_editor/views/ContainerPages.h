@@ -45,6 +45,8 @@ public:
     // The page at index if it was built, else null.
     QWidget* builtPage(int index) const;
     PageStrip* strip() const { return strip_; }
+    // Sets the pages' own texts again in the language in use (the tab texts are the caller's).
+    void retranslate();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "qtadapter/QtTranslation.h"
 #include "shipment_editor/views/PageStripAccessible.h"
 
 namespace spoolmar {
@@ -53,6 +54,13 @@ PageStrip::PageStrip(QWidget* parent) : QWidget(parent)
     right_->setArrowType(Qt::RightArrow);
     connect(left_, &QToolButton::clicked, this, [this] { scrollByTab(false); });
     connect(right_, &QToolButton::clicked, this, [this] { scrollByTab(true); });
+    retranslate();
+}
+
+void PageStrip::retranslate()
+{
+    left_->setAccessibleName(qtr("Scroll Left"));
+    right_->setAccessibleName(qtr("Scroll Right"));
 }
 
 int PageStrip::addTab(const QIcon& icon, const QString& text)

@@ -47,6 +47,9 @@ public:
     // Lets the style draw the focus frame, as it does once the keyboard moved the focus.
     void showKeyboardFocus();
 
+    // Names the arrows in the language in use.
+    void retranslate();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -388,6 +388,7 @@ private slots:
         QCOMPARE(list->child(1500), tab);
         QVERIFY(list->child(3)->state().invisible);  // scrolled away
         QCOMPARE(list->child(2001)->role(), QAccessible::Button);
+        QCOMPARE(list->child(2001)->text(QAccessible::Name), QString("Scroll Left"));
 
         const QPoint middle = tab->rect().center();
         QCOMPARE(list->childAt(middle.x(), middle.y()), tab);
