@@ -582,6 +582,9 @@ private slots:
         w.resize(1400, 900);
         w.show();
         QApplication::processEvents();
+        // Opened and shown, the window holds no widget per container: cards are
+        // painted by one layer, pages are tabs until shown.
+        QVERIFY(w.findChildren<QWidget*>().size() < 100);
         QCOMPARE(w.numContainerViews(), kContainers);
         QCOMPARE(w.pages()->count(), kContainers + 1);
         const int last = kContainers - 1;
