@@ -348,7 +348,17 @@ void CardLayer::contextMenuEvent(QContextMenuEvent* e)
 // container, as one on a live collapsed card is. The card comes to life (it is
 // connected then) and its widget takes the drag from the next move on; until
 // then the drag stays with the layer, over a card that is live by now.
-void CardLayer::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
+void CardLayer::dragEnterEvent(QDragEnterEvent* e)
+{
+    dragMoveEvent(e);
+    // Taken wherever it enters: a widget that turns a drag down on entering
+    // gets none of its moves, and the drag may enter off the cards on its way
+    // to one. Off the cards it may not be dropped.
+    if (!e->isAccepted()) {
+        e->setDropAction(Qt::IgnoreAction);
+        e->accept();
+    }
+}
 
 void CardLayer::dragMoveEvent(QDragMoveEvent* e)
 {

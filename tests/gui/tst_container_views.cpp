@@ -359,11 +359,19 @@ private slots:
     }
 
     // A painted card is a collapsed card: a drop anywhere on it goes to its
-    // container, even when it comes with no move after the drag entered (the
-    // card is live by then, the layer still the drag's target); off the cards
-    // nothing takes it.
+    // container. The drag may enter the layer off the cards (the layer must
+    // still take it, or Qt gives it none of the moves that follow), and the
+    // drop may come with no move after the card came to life (the layer is
+    // still the drag's target then). Off the cards nothing is accepted.
+    void dropOnAPaintedCardGoesToItsContainer_data()
+    {
+        QTest::addColumn<QPoint>("enter");
+        QTest::newRow("entering on the card") << QPoint(450, 350);
+        QTest::newRow("entering off the cards") << QPoint(50, 50);
+    }
     void dropOnAPaintedCardGoesToItsContainer()
     {
+        QFETCH(QPoint, enter);
         container(2)->vx = 400;
         container(2)->vy = 300;
         ContainerView card(2, container(2), area_, nullptr, nullptr, nullptr);
@@ -373,17 +381,20 @@ private slots:
         spoolmar::CardLayer* layer = spoolmar::CardLayer::on(area_);
         QMimeData data;
         data.setText("x");
-        QDragEnterEvent over(QPoint(450, 350), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent entered(enter, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(layer, &entered);
+        QVERIFY(entered.isAccepted());
+        QDragMoveEvent off(QPoint(50, 60), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(layer, &off);
+        QVERIFY(!off.isAccepted());
+        QDragMoveEvent over(QPoint(450, 350), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(layer, &over);
         QVERIFY(over.isAccepted());
+        QVERIFY(card.isLive());
         QDropEvent drop(QPointF(450, 350), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(layer, &drop);
         QCOMPARE(drops.count(), 1);
         QCOMPARE(drops.at(0).at(0).toInt(), 2);
-        QVERIFY(card.isLive());
-        QDragEnterEvent off(QPoint(50, 50), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(layer, &off);
-        QVERIFY(!off.isAccepted());
     }
 
     // The mouse coming to a card makes its parts, so that its buttons, tips
