@@ -126,7 +126,7 @@ void CardLayer::remove(ContainerView* card)
     if (i < stack_.size())
         stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(i));
     live_.erase(std::remove(live_.begin(), live_.end(), card), live_.end());
-    if (!card->isLive())
+    if (!card->hasParts())
         schedule(card->geometry());
 }
 
@@ -143,7 +143,7 @@ void CardLayer::schedule(const QRect& r)
 
 void CardLayer::cardChanged(const ContainerView* card, const QRect& before)
 {
-    if (card->isLive())
+    if (card->hasParts())
         return;
     schedule(before);
     schedule(card->geometry());
@@ -168,7 +168,7 @@ void CardLayer::bringToLife(ContainerView* card)
     while (!todo.empty()) {
         ContainerView* c = todo.back();
         todo.pop_back();
-        if (c->isLive())
+        if (c->hasParts())
             continue;
         const size_t i = stackIndex(c);
         if (i == stack_.size())
@@ -179,7 +179,7 @@ void CardLayer::bringToLife(ContainerView* card)
         stackWidget(i);
         update(r);
         for (size_t k = i + 1; k < stack_.size(); ++k)
-            if (!stack_[k]->isLive() && stack_[k]->geometry().intersects(r))
+            if (!stack_[k]->hasParts() && stack_[k]->geometry().intersects(r))
                 todo.push_back(stack_[k]);
     }
 }
@@ -192,7 +192,7 @@ void CardLayer::raise(ContainerView* card)
     stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(i));
     card->stackOrder_ = nextOrder_++;
     stack_.push_back(card);
-    if (card->isLive())
+    if (card->hasParts())
         card->card()->raise();
     else
         cardChanged(card);
@@ -203,7 +203,7 @@ void CardLayer::keepStacking(ContainerView* card)
     if (live_.empty())
         return;
     const QRect r = card->geometry();
-    if (!card->isLive()) {
+    if (!card->hasParts()) {
         for (const ContainerView* l : live_)
             if (l->stackOrder_ < card->stackOrder_ && l->geometry().intersects(r)) {
                 bringToLife(card);
@@ -213,24 +213,29 @@ void CardLayer::keepStacking(ContainerView* card)
     }
     const size_t i = stackIndex(card);
     for (size_t k = i + 1; k < stack_.size(); ++k)
-        if (!stack_[k]->isLive() && stack_[k]->geometry().intersects(r))
+        if (!stack_[k]->hasParts() && stack_[k]->geometry().intersects(r))
             bringToLife(stack_[k]);
 }
 
-ContainerView* CardLayer::paintedCardAt(QPoint pos) const
+ContainerView* CardLayer::paintedCardAt(QPoint pos) const { return cardAt(pos, true); }
+
+ContainerView* CardLayer::cardAt(QPoint pos, bool paintedOnly) const
 {
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
-        if (!(*it)->isLive() && (*it)->geometry().contains(pos))
+        if (!(paintedOnly && (*it)->hasParts()) && (*it)->geometry().contains(pos))
             return *it;
     return nullptr;
 }
 
-ContainerView* CardLayer::cardAt(QPoint pos) const
+QWidget* CardLayer::bringToLifeAt(QPoint pos)
 {
-    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
-        if ((*it)->geometry().contains(pos))
-            return *it;
-    return nullptr;
+    ContainerView* card = paintedCardAt(pos);
+    if (!card)
+        return nullptr;
+    bringToLife(card);
+    QFrame* frame = card->card();
+    QWidget* part = frame->childAt(frame->mapFromParent(mapToParent(pos)));
+    return part ? part : frame;
 }
 
 void CardLayer::paintEvent(QPaintEvent* e)
@@ -247,7 +252,7 @@ void CardLayer::paintEvent(QPaintEvent* e)
     std::vector<std::pair<const ContainerView*, QRect>> shown;
     for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
         const ContainerView* c = *it;
-        if (c->isLive() || !c->container())
+        if (c->hasParts() || !c->container())
             continue;
         const QRect r = c->geometry();
         const QRect seen = r & exposed;
@@ -301,16 +306,11 @@ void CardLayer::mouseMoveEvent(QMouseEvent* e)
 // a button as on any other card.
 void CardLayer::mousePressEvent(QMouseEvent* e)
 {
-    ContainerView* card = paintedCardAt(e->position().toPoint());
-    if (!card) {
+    pressed_ = bringToLifeAt(e->position().toPoint());
+    if (pressed_)
+        forward(e);
+    else
         e->ignore();
-        return;
-    }
-    bringToLife(card);
-    QFrame* frame = card->card();
-    QWidget* part = frame->childAt(frame->mapFromParent(mapToParent(e->position().toPoint())));
-    pressed_ = part ? part : frame;
-    forward(e);
 }
 
 void CardLayer::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
@@ -328,16 +328,11 @@ void CardLayer::mouseReleaseEvent(QMouseEvent* e)
 
 void CardLayer::contextMenuEvent(QContextMenuEvent* e)
 {
-    ContainerView* card = paintedCardAt(e->pos());
-    if (!card) {
+    QWidget* target = bringToLifeAt(e->pos());
+    if (!target) {
         e->ignore();
         return;
     }
-    bringToLife(card);
-    QFrame* frame = card->card();
-    const QPoint at = frame->mapFromParent(mapToParent(e->pos()));
-    QWidget* part = frame->childAt(at);
-    QWidget* target = part ? part : frame;
     QContextMenuEvent copy(e->reason(), target->mapFrom(area_, mapToParent(e->pos())), e->globalPos(),
                            e->modifiers());
     QCoreApplication::sendEvent(target, &copy);

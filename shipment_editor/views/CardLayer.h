@@ -63,8 +63,11 @@ private:
     // Places a live card's widget among the live widgets as the stack orders them.
     void stackWidget(size_t index);
     void forward(QMouseEvent* e);
-    // The topmost card at a point, live or painted.
-    ContainerView* cardAt(QPoint pos) const;
+    // The topmost card at a point, live or painted (or painted only).
+    ContainerView* cardAt(QPoint pos, bool paintedOnly = false) const;
+    // Brings the painted card at a point to life; returns its part there (or
+    // the card itself), null off the painted cards.
+    QWidget* bringToLifeAt(QPoint pos);
 
     QWidget* area_;
     QFrame* look_;

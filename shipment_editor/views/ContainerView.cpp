@@ -6,11 +6,8 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QPointer>
-#include <QContextMenuEvent>
 #include <QDragEnterEvent>
-#include <QEnterEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>

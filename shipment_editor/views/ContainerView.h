@@ -18,7 +18,6 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QMenu;
-class QPainter;
 class QToolButton;
 class SectionList;
 class CardTitle;
@@ -60,9 +59,9 @@ public:
     QRect geometry() const;
     bool expanded() const { return expanded_; }
 
-    // Whether the card's widget, parts and section views have been made.
+    // Whether the card's widget, parts and section views have been made (the
+    // card is live).
     bool hasParts() const { return partsBuilt_; }
-    bool isLive() const { return partsBuilt_; }
     // Makes the widget and parts now if they are not yet.
     void ensureParts() const;
     // Called when the parts are made, to connect the card's signals and add

@@ -339,13 +339,13 @@ private slots:
             const QPoint at = i == 2 ? g.topRight() - QPoint(5, -5) : g.topLeft() + QPoint(5, 5);
             QCOMPARE(layer->paintedCardAt(at), cards[static_cast<size_t>(i)].get());
             sendMouse(layer, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
-            QVERIFY(cards[static_cast<size_t>(i)]->isLive());
+            QVERIFY(cards[static_cast<size_t>(i)]->hasParts());
         }
         // A live card never shows over a painted card above it that overlaps it.
         for (size_t i = 0; i < 3; ++i)
             for (size_t k = i + 1; k < 3; ++k)
-                if (cards[i]->isLive())
-                    QVERIFY(cards[k]->isLive());
+                if (cards[i]->hasParts())
+                    QVERIFY(cards[k]->hasParts());
         QCOMPARE(differingPixels(before, area_->grab(all).toImage()), 0);
 
         // Moved by an undo, a card keeps its place in the stack: it shows the
@@ -390,7 +390,7 @@ private slots:
         QDragMoveEvent over(QPoint(450, 350), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(layer, &over);
         QVERIFY(over.isAccepted());
-        QVERIFY(card.isLive());
+        QVERIFY(card.hasParts());
         QDropEvent drop(QPointF(450, 350), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(layer, &drop);
         QCOMPARE(drops.count(), 1);
