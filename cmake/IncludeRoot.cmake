@@ -1,4 +1,4 @@
-# Every #include names its folder ("core/calc/ReelCalc.h"). A target's include root is a
+# Every #include names its folder ("core/calc/FillCalculation.h"). A target's include root is a
 # folder in the build tree holding links to only the source folders it may include from,
 # so a header of another layer does not resolve and the build stops at the include:
 # core sees only core/, qtadapter core/ and qtadapter/, and so on up the layers.

@@ -22,6 +22,8 @@ const char* saveFaultId(SaveFault fault)
         return N_("%1 belongs to another user or group; saving it from here would take it from them.\nThe file was not changed.");
     case SaveFault::AttributesLost:
         return N_("The access lists or extended attributes of %1 could not be kept.\nThe file was not changed.");
+    case SaveFault::TargetChanged:
+        return N_("%1 was made to lead to another file while it was being saved.\nNothing was saved.");
     case SaveFault::WriteFailed:
         return N_("Could not write %1 (%2).\nThe file on disk is as it was.");
     }

@@ -14,6 +14,7 @@ enum class SaveFault {
     OwnerWouldChange, // replacing it would hand it to another owner or group
     AttributesLost,   // its access lists or extended attributes cannot be carried over
     WriteFailed,      // writing failed (a full disk, an I/O error)
+    TargetChanged,    // the name came to lead to another file while the content was written
 };
 
 // The outcome of a save: true when written. path is the file concerned, detail the

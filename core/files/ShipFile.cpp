@@ -8,6 +8,7 @@
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
+#include "core/files/LockAttributeText.h"
 #include "core/files/XmlFileRead.h"
 #include "core/files/XmlRead.h"
 #include "core/support/Text.h"
@@ -313,15 +314,17 @@ spoolmar::SaveResult writeLock(Navio& ship, XmlDocument& doc, const std::string&
     pugi::xml_node root = doc.doc.child("SpoolmarShip");
     if (!root)
         return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, doc.fileName, "no ship read to lock");
+    // Only the attribute changes in the file; the rest of it stays as it is on disk.
+    const spoolmar::LockChange change = spoolmar::setLockInFile(doc.fileName, "SpoolmarShip", value);
+    if (!change.read)
+        return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, doc.fileName,
+                                            change.read.detail.empty() ? "not a ship file" : change.read.detail);
+    if (!change.saved)
+        return change.saved;
     pugi::xml_attribute a = root.attribute("lock");
     if (!a)
         a = root.prepend_attribute("lock");
-    const std::string old = a.value();
     a.set_value(spoolmar::text::xmlSafeText(value).c_str());
-    spoolmar::SaveResult saved = doc.save();
-    if (saved)
-        ship.lock = value;
-    else
-        a.set_value(old.c_str());
-    return saved;
+    ship.lock = value;
+    return {};
 }

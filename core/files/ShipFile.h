@@ -19,6 +19,8 @@ spoolmar::ReadResult loadShip(Navio& ship, XmlDocument& doc);
 // Writes the ship (recomputing label positions); on failure says why, the file on disk and
 // the document are as they were. Shows nothing: the caller tells the user.
 spoolmar::SaveResult saveShip(Navio& ship, XmlDocument& doc);
-// Writes only the lock value into the last loaded or saved document and its file; on
-// failure the lock, in the ship, the document and the file, is as it was.
+// Writes only the lock value into the last loaded or saved document and into its file,
+// where nothing but the attribute's value changes (the file as it is on disk, not as the
+// document holds it); on failure the lock, in the ship, the document and the file, is as
+// it was.
 spoolmar::SaveResult writeLock(Navio& ship, XmlDocument& doc, const std::string& value);

@@ -331,7 +331,7 @@ spoolmar::ReadResult readShipment(Carregamento& shipment, XmlDocument& doc)
     return readShipmentDocument(shipment, doc, lists);
 }
 
-spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc)
+spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc, const std::vector<std::string>& inputs)
 {
     XmlDocument fresh;
     fresh.fileName = doc.fileName;
@@ -373,7 +373,7 @@ spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc)
         }
     }
 
-    spoolmar::SaveResult saved = fresh.save();
+    spoolmar::SaveResult saved = fresh.save(inputs);
     if (!saved)
         return saved;
     doc.doc = std::move(fresh.doc);

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "core/files/ReadResult.h"
 #include "core/files/XmlDocument.h"
 #include "core/files/XmlSetAside.h"
@@ -15,6 +17,6 @@ spoolmar::ReadResult readShipmentDocument(Carregamento& shipment, const XmlDocum
                                           spoolmar::xml::SetAside& lists);
 // Loads doc.fileName and reads it into an empty shipment, as above. Shows nothing.
 spoolmar::ReadResult readShipment(Carregamento& shipment, XmlDocument& doc);
-// Writes the shipment into doc and its file and marks it saved; false when the
-// file could not be written (the shipment then stays unsaved).
-spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc);
+// Writes the shipment into doc and its file; on failure says why, and the file and doc
+// are as they were. inputs are the files it is made from, which it must never replace.
+spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc, const std::vector<std::string>& inputs = {});

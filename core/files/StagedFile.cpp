@@ -1,6 +1,8 @@
 #include "core/files/StagedFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -20,9 +22,25 @@ namespace fs = std::filesystem;
 constexpr const char* kTempMark = ".spoolmar-tmp-";
 constexpr size_t kRandomLength = 6;  // the XXXXXX of mkstemp
 
+// The temporary's name must fit where the target's fits: a name near the folder's limit
+// keeps its start and takes a digest of the whole name instead of the rest, so that the
+// temporaries of two long names that start alike are still told apart.
 std::string tempPrefix(const std::string& file)
 {
-    return "." + fs::path(file).filename().string() + kTempMark;
+    const std::string name = fs::path(file).filename().string();
+    const size_t fixed = 1 + std::strlen(kTempMark) + kRandomLength;
+    if (fixed + name.size() <= NAME_MAX)
+        return "." + name + kTempMark;
+    std::uint64_t digest = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char c : name)
+        digest = (digest ^ c) * 1099511628211ull;
+    char hex[18];
+    std::snprintf(hex, sizeof hex, "~%016llx", static_cast<unsigned long long>(digest));
+    size_t keep = NAME_MAX - fixed - (sizeof hex - 1);
+    // Cut on a character's first byte, so the name stays valid UTF-8.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return "." + name.substr(0, keep) + hex + kTempMark;
 }
 
 std::string systemWords(int err)
@@ -54,8 +72,12 @@ void removeAbandonedTemps(const std::string& dir, const std::string& target)
         if (fd < 0)
             continue;
         struct stat st {};
+        struct stat now {};
+        // Locked, and the name still this file: a save that renamed it, or whose name came
+        // round again, is not touched.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(full.c_str(), &now) == 0 && now.st_dev == st.st_dev &&
+            now.st_ino == st.st_ino)
             ::unlink(full.c_str());
         ::close(fd);
     }
@@ -116,14 +138,31 @@ SaveResult StagedFile::open(const std::string& path, const std::vector<std::stri
     discard();
     if (SaveResult r = SaveTarget::resolve(path, inputs, target_); !r)
         return r;
-    std::string tmpl = (fs::path(target_.folder()) / (tempPrefix(target_.file()) + std::string(kRandomLength, 'X'))).string();
-    fd_ = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        return SaveResult::failed(faultOf(errno), path, systemWords(errno));
-    temp_ = tmpl;
-    // Held until the rename, so that another save's clean-up leaves this file alone.
-    ::flock(fd_, LOCK_EX | LOCK_NB);
-    return {};
+    path_ = path;
+    inputs_ = inputs;
+    // Another save's clean-up may take a temporary between its making and its lock: the
+    // lock is then held on a file that has no name, and a new one is made.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tmpl =
+            (fs::path(target_.folder()) / (tempPrefix(target_.file()) + std::string(kRandomLength, 'X'))).string();
+        const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+        if (fd < 0)
+            return SaveResult::failed(faultOf(errno), path, systemWords(errno));
+        // Held until the rename, so that another save's clean-up leaves this file alone.
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        struct stat mine {};
+        struct stat named {};
+        if (locked == 0 && ::fstat(fd, &mine) == 0 && ::lstat(tmpl.c_str(), &named) == 0 &&
+            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
+            fd_ = fd;
+            temp_ = tmpl;
+            return {};
+        }
+        ::close(fd);
+    }
+    return SaveResult::failed(SaveFault::WriteFailed, path, systemWords(EAGAIN));
 }
 
 SaveResult StagedFile::write(std::string_view bytes)
@@ -193,6 +232,17 @@ SaveResult StagedFile::commit()
     if (SaveResult r = carryAttributesOver(); !r) {
         discard();
         return r;
+    }
+    // The name is looked at again just before the file takes its place: a link made to one
+    // of the inputs while the content was written must not lead the rename onto it.
+    SaveTarget now;
+    if (SaveResult r = SaveTarget::resolve(path_, inputs_, now); !r) {
+        discard();
+        return r;
+    }
+    if (now.file() != target_.file()) {
+        discard();
+        return SaveResult::failed(SaveFault::TargetChanged, path_, now.file());
     }
     if (std::rename(temp_.c_str(), target_.file().c_str()) != 0) {
         const SaveResult r = SaveResult::failed(faultOf(errno), target_.file(), systemWords(errno));

@@ -25,19 +25,23 @@ public:
     // The open temporary file, for writers that need a descriptor (-1 when not open).
     int descriptor() const { return fd_; }
     SaveResult write(std::string_view bytes);
-    // Flushes the data to disk, carries the target's attributes over and renames.
+    // Flushes the data to disk, carries the target's attributes over, checks the name
+    // against the rule and the inputs once more, and renames.
     SaveResult commit();
     // Drops the temporary file; the target stays as it was.
     void discard();
     const std::string& target() const { return target_.file(); }
 
-    // The temporary names of saves of file: ".NAME.spoolmar-tmp-XXXXXX".
+    // The temporary names of saves of file: ".NAME.spoolmar-tmp-XXXXXX" (for a name near the
+    // length limit, its start and a digest of it in place of NAME).
     static bool isTemporaryName(const std::string& name, const std::string& file);
 
 private:
     SaveResult carryAttributesOver();
 
     SaveTarget target_;
+    std::string path_;                 // as the caller named it
+    std::vector<std::string> inputs_;  // files the result must never replace
     std::string temp_;
     int fd_ = -1;
 };

@@ -159,9 +159,9 @@ void XmlDocument::loadText(std::string bytes)
     throwIfFailed(doc, doc.load_buffer(text.data(), text.size(), parseOptions(features), pugi::encoding_utf8));
 }
 
-spoolmar::SaveResult XmlDocument::save() const
+spoolmar::SaveResult XmlDocument::save(const std::vector<std::string>& inputs) const
 {
-    return spoolmar::saveFile(fileName, toString());
+    return spoolmar::saveFile(fileName, toString(), inputs);
 }
 
 std::string XmlDocument::toString() const

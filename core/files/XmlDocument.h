@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -28,7 +29,9 @@ public:
     void loadText(std::string bytes);
     // Writes the document to fileName atomically (tab indentation, no declaration);
     // why not when the file could not be written, the old file then stays as it was.
-    spoolmar::SaveResult save() const;
+    // inputs are the files the result is made from: never replaced, checked again at the
+    // moment the new file takes the old one's place.
+    spoolmar::SaveResult save(const std::vector<std::string>& inputs = {}) const;
     // The document as it would be saved.
     std::string toString() const;
     bool empty() const { return !doc.first_child(); }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
+#include "core/files/LockAttributeText.h"
 #include "core/files/ShipFile.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
@@ -45,21 +46,15 @@ std::string lockOfFile(const QString& path)
 // the user learns why, unless the file is simply gone (nothing is then held).
 bool setLockOnDisk(const std::string& path, const std::string& expected, const std::string& value)
 {
-    XmlDocument doc;
-    doc.fileName = path;
-    if (const spoolmar::ReadResult read = doc.load(); !read) {
-        if (read.fault != spoolmar::ReadFault::NotFound)
-            spoolmar::reportReadFault(spoolmar::FileRole::Ship, read);
+    const spoolmar::LockChange change = spoolmar::setLockInFile(path, "SpoolmarShip", value, expected);
+    if (!change.read) {
+        if (change.read.fault != spoolmar::ReadFault::NotFound)
+            spoolmar::reportReadFault(spoolmar::FileRole::Ship, change.read);
         return false;
     }
-    pugi::xml_attribute a = doc.doc.child("SpoolmarShip").attribute("lock");
-    if (!a || expected != a.value())
-        return false;
-    a.set_value(value.c_str());
-    const spoolmar::SaveResult saved = doc.save();
-    if (!saved)
-        spoolmar::reportSaveFault(saved);
-    return static_cast<bool>(saved);
+    if (!change.saved)
+        spoolmar::reportSaveFault(change.saved);
+    return static_cast<bool>(change);
 }
 
 }  // namespace

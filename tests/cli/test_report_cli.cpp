@@ -158,8 +158,10 @@ TEST_F(ReportCli, PortugueseReportAndPageImages)
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(fs::exists(pdf));
     ASSERT_TRUE(fs::exists(pngs / "page-001.png"));
-    EXPECT_FALSE(fs::exists(pngs / "page-002.png"));
-    EXPECT_FALSE(fs::exists(pngs / "page-003.png"));
+    // Not this run's: left as they were, and named.
+    EXPECT_EQ(readFileText(pngs / "page-002.png"), "old");
+    EXPECT_EQ(readFileText(pngs / "page-003.png"), "old");
+    EXPECT_NE(r.err.find("page-002.png and the pages after it are not of this report"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(pngs / "notes.txt"));
     // Letter at the screen's 96 pixels per inch; the PNG header holds width and height.
     std::ifstream png(pngs / "page-001.png", std::ios::binary);
@@ -275,6 +277,50 @@ TEST_F(ReportCli, OutputsNeverReplaceInputsPipesOrDevices)
         EXPECT_EQ(fs::status(dir / "pages" / "page-002.png").type(), fs::file_type::fifo);
         EXPECT_FALSE(fs::exists(dir / "out.pdf"));
         EXPECT_FALSE(fs::exists(dir / "pages" / "page-001.png"));
+    }
+}
+
+// A run removes nothing it did not write, and a page name that would land on one of its
+// inputs or on its own report is refused before anything is written.
+TEST_F(ReportCli, PagesNeverTakeAnotherFilesPlace)
+{
+    const fs::path pages = dir / "pages";
+    fs::create_directories(pages);
+    const fs::path foreign = pages / "page-007.png";
+    writeFileText(foreign, "somebody's picture");
+    const CliRun ok = cli({"report", demo, "-o", (dir / "r.pdf").string(), "--png", pages.string()});
+    ASSERT_EQ(ok.code, 0) << ok.err;
+    ASSERT_TRUE(fs::exists(pages / "page-006.png"));
+    EXPECT_EQ(readFileText(foreign), "somebody's picture");
+
+    // The shipment itself, the report of the same run: each would be a page of it.
+    const fs::path shipment = pages / "page-001.png";
+    fs::copy_file(demo, shipment);
+    const std::string shipmentBytes = readFileText(shipment);
+    fs::remove(dir / "r.pdf");
+    for (int p = 2; p <= 6; ++p)
+        fs::remove(pages / ("page-00" + std::to_string(p) + ".png"));
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a page on the shipment", {"report", shipment.string(), "-o", (dir / "r.pdf").string(), "--png", pages.string()},
+         "also a file being read"},
+        {"a page on the report", {"report", demo, "-o", (pages / "page-003.png").string(), "--png", pages.string()},
+         "would replace the report"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(readFileText(shipment), shipmentBytes);
+        EXPECT_EQ(readFileText(foreign), "somebody's picture");
+        EXPECT_FALSE(fs::exists(dir / "r.pdf"));
+        EXPECT_FALSE(fs::exists(pages / "page-002.png"));
+        EXPECT_FALSE(fs::exists(pages / "page-003.png"));
     }
 }
 

@@ -203,7 +203,7 @@ int cmdPlan(const PlanOptions& o)
     }
     XmlDocument written;
     written.fileName = o.out;
-    if (const spoolmar::SaveResult r = writeShipment(*shipment, written); !r)
+    if (const spoolmar::SaveResult r = writeShipment(*shipment, written, inputs); !r)
         return fail(spoolmar::saveFaultText(r));
     return complete ? 0 : 1;
 }

@@ -72,6 +72,36 @@ std::string imageProblem(spoolmar::report::ReportImageHolder& holder, const std:
     return {};
 }
 
+std::string pageName(const std::string& dir, int index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "page-%03d.png", index + 1);
+    return (fs::path(dir) / name).string();
+}
+
+// The page of this run that would land on the report itself, if one does.
+std::string pageOnReport(const std::string& dir, int pageCount, const std::string& output)
+{
+    spoolmar::SaveTarget report;
+    if (!spoolmar::SaveTarget::resolve(output, {}, report))
+        return {};
+    std::error_code ec;
+    const fs::path reportName = fs::weakly_canonical(report.file(), ec);
+    for (int index = 0; index < pageCount; ++index) {
+        const std::string page = pageName(dir, index);
+        spoolmar::SaveTarget target;
+        if (!spoolmar::SaveTarget::resolve(page, {}, target))
+            continue;
+        const bool same = report.exists() && target.exists()
+                              ? report.status().st_dev == target.status().st_dev &&
+                                    report.status().st_ino == target.status().st_ino
+                              : fs::weakly_canonical(target.file(), ec) == reportName;
+        if (same)
+            return page;
+    }
+    return {};
+}
+
 // Writes the page images as page-001.png ... into dir as they are drawn: each staged
 // beside its name and put in place only once everything else has been written. A
 // folder made for them is removed again when they are not written.
@@ -79,10 +109,17 @@ class PngPages {
 public:
     ~PngPages() { discard(); }
 
-    spoolmar::SaveResult open(const std::string& dir, const std::vector<std::string>& inputs)
+    // Checks every page name before anything is written: a page never replaces one of
+    // the files the report is made from.
+    spoolmar::SaveResult open(const std::string& dir, int pageCount, const std::vector<std::string>& inputs)
     {
         dir_ = dir;
         inputs_ = inputs;
+        for (int index = 0; index < pageCount; ++index) {
+            spoolmar::SaveTarget page;
+            if (spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(pageName(dir_, index), inputs, page); !r)
+                return r;
+        }
         // The folders this run makes, outermost first.
         for (fs::path p = fs::absolute(dir); !p.empty() && !fs::exists(fs::symlink_status(p)); p = p.parent_path()) {
             made_.insert(made_.begin(), p);
@@ -98,9 +135,7 @@ public:
 
     spoolmar::SaveResult write(int index, const QImage& page)
     {
-        char name[32];
-        std::snprintf(name, sizeof name, "page-%03d.png", index + 1);
-        const std::string file = (fs::path(dir_) / name).string();
+        const std::string file = pageName(dir_, index);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -121,7 +156,13 @@ public:
                 return r;
         staged_.clear();
         made_.clear();
-        removeStalePages(count);
+        // Pages of an earlier, longer report are not this run's to remove: they are
+        // named, so that nobody takes them for part of this one.
+        const std::string stale = pageName(dir_, static_cast<int>(count));
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(stale, ec)))
+            std::fprintf(stderr, "spoolmar-cli report: %s and the pages after it are not of this report; left as they were\n",
+                         stale.c_str());
         return {};
     }
 
@@ -135,20 +176,6 @@ public:
     }
 
 private:
-    // Pages of an earlier, longer report in the same folder would read as part of this one.
-    // Only plain files are taken away: a link or pipe named so is not this program's.
-    void removeStalePages(size_t count)
-    {
-        for (size_t n = count + 1;; ++n) {
-            char name[32];
-            std::snprintf(name, sizeof name, "page-%03zu.png", n);
-            std::error_code ec;
-            const fs::path page = fs::path(dir_) / name;
-            if (!fs::is_regular_file(fs::symlink_status(page, ec)) || !fs::remove(page, ec))
-                break;
-        }
-    }
-
     std::vector<std::unique_ptr<spoolmar::StagedFile>> staged_;
     std::vector<fs::path> made_;
     std::vector<std::string> inputs_;
@@ -207,7 +234,11 @@ int cmdReport(const Options& o)
     const int pageCount = spoolmar::report::countPages(job, caps, images);
     PngPages png;
     if (!o.pngDir.empty()) {
-        spoolmar::SaveResult r = png.open(o.pngDir, inputs);
+        if (const std::string page = pageOnReport(o.pngDir, pageCount, o.output); !page.empty())
+            return fail("the page '" + page + "' would replace the report '" + o.output + "' of the same run");
+        std::vector<std::string> pageInputs = inputs;
+        pageInputs.push_back(o.output);
+        spoolmar::SaveResult r = png.open(o.pngDir, pageCount, pageInputs);
         if (r && !spoolmar::report::renderPages(job, caps, kScreenPpi, images, pageCount,
                                                 [&](int index, const QImage& page) {
                                                     r = png.write(index, page);
