@@ -294,12 +294,12 @@ TEST_F(ReportCli, PagesNeverTakeAnotherFilesPlace)
     EXPECT_EQ(readFileText(foreign), "somebody's picture");
 
     // The shipment itself, the report of the same run: each would be a page of it.
+    fs::remove(dir / "r.pdf");
+    for (int p = 1; p <= 6; ++p)
+        fs::remove(pages / ("page-00" + std::to_string(p) + ".png"));
     const fs::path shipment = pages / "page-001.png";
     fs::copy_file(demo, shipment);
     const std::string shipmentBytes = readFileText(shipment);
-    fs::remove(dir / "r.pdf");
-    for (int p = 2; p <= 6; ++p)
-        fs::remove(pages / ("page-00" + std::to_string(p) + ".png"));
     struct Case {
         const char* what;
         std::vector<std::string> args;
