@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "core/files/RegularFile.h"
 #include "core/files/StagedFile.h"
+#include "core/files/XmlDocument.h"
 #include "core/support/Utf8.h"
 
 namespace spoolmar {
@@ -174,21 +174,28 @@ LockChange setLockInFile(const std::string& path, const std::string& root, const
                          const std::optional<std::string>& expected)
 {
     LockChange change;
+    // A file that does not read as the document it should be is damage to show, not to
+    // write into.
+    XmlDocument doc;
+    doc.fileName = path;
+    if (change.read = doc.load(); !change.read)
+        return change;
+    if (!doc.doc.child(root.c_str())) {
+        change.read = ReadResult::failed(ReadFault::WrongKind, path, root + " not found");
+        return change;
+    }
     std::string text;
     if (!readRegularFile(path, text)) {
-        struct stat st {};
-        const bool gone = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
-        change.read = ReadResult::failed(gone ? ReadFault::NotFound : ReadFault::Unreadable, path,
-                                         gone ? std::string() : std::strerror(errno));
+        change.read = ReadResult::failed(ReadFault::Unreadable, path, std::strerror(errno));
         return change;
     }
     const std::optional<std::string> changed = withLockAttribute(text, root, value, expected);
     if (!changed) {
-        // Without the expected lock the file is another's now; without a root it is no ship.
+        // Without the expected lock the file is another's now.
         if (expected && withLockAttribute(text, root, value))
             change.expectedHeld = false;
         else
-            change.read = ReadResult::failed(ReadFault::WrongKind, path, root + " not found");
+            change.read = ReadResult::failed(ReadFault::BadContent, path, "the " + root + " element's start cannot be read");
         return change;
     }
     if (*changed != text)

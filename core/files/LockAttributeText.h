@@ -28,7 +28,8 @@ struct LockChange {
 };
 
 // Reads path, sets its lock to value (only when it is expected, if given) and writes it
-// back atomically, every other byte as it was.
+// back atomically, every other byte as it was. A file that does not read as a document
+// with that root is not written.
 LockChange setLockInFile(const std::string& path, const std::string& root, const std::string& value,
                          const std::optional<std::string>& expected = std::nullopt);
 

@@ -453,6 +453,29 @@ private slots:
         QCOMPARE(fileBytes(path), replacement);
     }
 
+    // Giving the lock back on close changes the lock alone: a note another person added
+    // to the file while it was held stays, byte for byte.
+    void lockGivenBackKeepsWhatOthersWrote()
+    {
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        const QString path = ed.path("v.vdn");
+        QVERIFY(writeShipFile(path, sampleShip()));
+        QVERIFY(ed.window->openFile(path));
+        QCOMPARE(lockInFile(path), std::string("ana"));
+        QByteArray text = fileBytes(path);
+        const int at = text.indexOf("<Navio");
+        QVERIFY(at > 0);
+        text.insert(at, "<!-- reel 3 checked on deck -->\n\t");
+        QVERIFY(writeText(path, text));
+        answers.clear();
+        QVERIFY(ed.window->close());
+        QCOMPARE(answers.boxes.size(), 0);
+        QByteArray expected = text;
+        expected.replace("lock=\"ana\"", "lock=\"\"");
+        QCOMPARE(fileBytes(path), expected);
+    }
+
     // Yes to the save question while a reel has no reel type: the refusal, and the ship
     // stays with its changes and its lock, so the work is not lost.
     void saveQuestionWithARefusedSave()
