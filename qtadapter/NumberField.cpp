@@ -36,6 +36,12 @@ std::optional<double> peekNumberField(const QLineEdit* edit, NumberKind kind)
     return readTypedText(edit->text(), kind).value;
 }
 
+QString numberFieldProblem(const QLineEdit* edit, NumberKind kind)
+{
+    const TypedReading reading = readTypedText(edit->text(), kind);
+    return QString::fromStdString(typedFaultMessage(edit->text().toStdString(), reading));
+}
+
 std::optional<double> readNumberField(QLineEdit* edit, NumberKind kind, const QString& caption)
 {
     const TypedReading reading = readTypedText(edit->text(), kind);

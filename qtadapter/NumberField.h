@@ -24,6 +24,8 @@ TypedReading readTypedText(const QString& text, NumberKind kind, NumberStyle sty
 std::optional<double> readNumberField(QLineEdit* edit, NumberKind kind, const QString& caption);
 // Reads without a word: for previews while the user types.
 std::optional<double> peekNumberField(const QLineEdit* edit, NumberKind kind);
+// The message a refused field would give; empty when it reads.
+QString numberFieldProblem(const QLineEdit* edit, NumberKind kind);
 
 QString shownFixed(double v, int decimals);
 QString shownEditable(double v);
