@@ -55,6 +55,21 @@ std::optional<double> readNumberField(QLineEdit* edit, NumberKind kind, const QS
     return std::nullopt;
 }
 
+void restyleNumberField(QLineEdit* edit, NumberStyle from)
+{
+    const NumberStyle to = NumberStyle::current();
+    if (from.decimal == to.decimal)
+        return;
+    const TypedReading reading = readTyped(edit->text().toStdString(), NumberKind::Length, from);
+    if (!reading.value)
+        return;
+    // As many decimals as were shown, so a figure of two decimals keeps them.
+    const QString text = edit->text().trimmed();
+    const qsizetype point = text.lastIndexOf(QLatin1Char(from.decimal));
+    const int decimals = point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
+    edit->setText(decimals > 0 ? shownFixed(*reading.value, decimals) : shownEditable(*reading.value));
+}
+
 QString shownFixed(double v, int decimals) { return QString::fromStdString(showFixed(v, decimals)); }
 
 QString shownEditable(double v) { return QString::fromStdString(showEditable(v)); }

@@ -27,6 +27,10 @@ std::optional<double> peekNumberField(const QLineEdit* edit, NumberKind kind);
 // The message a refused field would give; empty when it reads.
 QString numberFieldProblem(const QLineEdit* edit, NumberKind kind);
 
+// After a change of language: a field's text written in `from` is written again in
+// the language now in use ("1.5" becomes "1,5"); a text that does not read is left.
+void restyleNumberField(QLineEdit* edit, NumberStyle from);
+
 QString shownFixed(double v, int decimals);
 QString shownEditable(double v);
 QString shownWhole(long long v);

@@ -291,8 +291,10 @@ TypedReading readTyped(std::string_view text, NumberKind kind, NumberStyle style
             return out;
         }
         const double v = signedValue(negative, m->value * std::pow(10.0, expNegative ? -exponent : exponent));
-        out.fault = std::isfinite(v) ? TypedFault::Exponent : TypedFault::TooLarge;
         out.understood = showEditable(v, style);
+        // A value only an exponent can write is beyond anything typed into a form.
+        out.fault = std::isfinite(v) && out.understood.find('E') == std::string::npos ? TypedFault::Exponent
+                                                                                      : TypedFault::TooLarge;
         out.alternative = out.understood;
         return out;
     }

@@ -36,12 +36,7 @@ namespace spoolmar::hullform {
 namespace {
 
 QString real(double v) { return spoolmar::shownEditable(v); }
-QString twoDecimals(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return QString::fromLatin1(buf);
-}
+QString twoDecimals(double v) { return spoolmar::shownFixed(v, 2); }
 // Kinds only matter for how "1.500" is judged; every field here holds a real.
 std::optional<double> number(const QLineEdit* e, spoolmar::NumberKind kind = spoolmar::NumberKind::Length)
 {

@@ -62,6 +62,7 @@ inline const Case kCases[] = {
     {"en", L, "nan", {}, TypedFault::NotANumber},
     {"en", L, "inf", {}, TypedFault::NotANumber},
     {"en", L, "1e999", {}, TypedFault::TooLarge},
+    {"en", D, "1e300", {}, TypedFault::TooLarge},
     // Portuguese: decimal comma, point groups.
     {"pt_BR", L, "1.500", {}, TypedFault::Ambiguous},
     {"pt_BR", L, "1,500", 1.5},
