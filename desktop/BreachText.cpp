@@ -4,13 +4,14 @@
 
 #include "core/files/NumberFormat.h"
 #include "core/support/Reporter.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 
 namespace spoolmar {
 namespace {
 
-QString number(double v) { return QString::fromStdString(formatReal(v)); }
+QString number(double v) { return spoolmar::shownEditable(v); }
 
 // Bounds made of another field's value.
 bool boundIsOther(BreachKind kind) { return kind == BreachKind::NotBelow || kind == BreachKind::AboveOther; }

@@ -1,5 +1,9 @@
 #include "qtadapter/QtTranslation.h"
 
+#include <QLocale>
+
+#include "qtadapter/NumberField.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -12,6 +16,8 @@ QString qtr(const char* msgid) { return QString::fromStdString(tr(msgid)); }
 void applyLanguage(const std::string& code)
 {
     setLanguage(code);
+    // Qt's own number widgets (spin boxes) follow the same separators as ours.
+    QLocale::setDefault(spoolmar::localeOf(spoolmar::NumberStyle::current()));
     static QTranslator* qtStrings = nullptr;
     if (qtStrings) {
         QCoreApplication::removeTranslator(qtStrings);

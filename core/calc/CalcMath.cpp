@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "core/support/LocalNumber.h"
+
 namespace calc {
 
 int itrunc(double v)
@@ -74,11 +76,8 @@ std::string fixed2(double v)
 {
     if (!std::isfinite(v))
         v = 0;
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-    if (res.ec != std::errc())
-        return "0.00";
-    return std::string(buf, res.ptr);
+    // The same rounding and separators as every other figure shown.
+    return spoolmar::showFixed(v, 2);
 }
 
 } // namespace calc

@@ -9,7 +9,7 @@
 #include "core/calc/CalcMath.h"
 #include "core/calc/DrawParts.h"
 #include "core/containers/Container.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/LocalNumber.h"
 #include "core/records/Estrutura.h"
 #include "core/records/Poco.h"
 #include "core/records/Tramo.h"
@@ -321,7 +321,7 @@ void drawReelFrame(Canvas& c, const Picture& p, const DrawArea& a)
     line(c, itrunc(x0 + W + 1000 * s), ya, itrunc(x0 + W + 1000 * s), yd);
     c.brush.color = kWhite;
     c.TextOut(itrunc(x0 + W + 800 * s), itrunc(y0 + 1.5 * rad + Dint - 20),
-              formatReal((d.dExt * 0.5 + d.sup) * 0.001) + "m");
+              spoolmar::showEditable((d.dExt * 0.5 + d.sup) * 0.001) + "m");
 }
 
 void drawReel(const Container& ct, const FillResult& r, Canvas& c, Picture& p, const DrawArea& a)

@@ -17,6 +17,27 @@ char separatorOf(std::string_view text)
     return ',';
 }
 
+struct NamedSeparator {
+    char separator;
+    size_t length;  // of the line with its end
+};
+
+// "sep=;" alone on the first line, as spreadsheets write it.
+std::optional<NamedSeparator> namedSeparator(std::string_view text)
+{
+    const size_t end = text.find_first_of("\r\n");
+    std::string_view first = text.substr(0, end);
+    while (!first.empty() && (first.back() == ' ' || first.back() == '\t'))
+        first.remove_suffix(1);
+    if (first.size() != 5 || (first.substr(0, 4) != "sep=" && first.substr(0, 4) != "SEP=") ||
+        (first[4] != ';' && first[4] != ',' && first[4] != '\t'))
+        return std::nullopt;
+    size_t length = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        ++length;
+    return NamedSeparator{first[4], length};
+}
+
 bool blank(const Record& r)
 {
     for (const auto& f : r.fields)
@@ -33,10 +54,15 @@ std::optional<Table> split(std::string_view text, OpenQuote* error)
         text.remove_prefix(3);
     Table table;
     table.separator = separatorOf(text);
+    int line = 1;
+    if (const auto named = namedSeparator(text)) {
+        table.separator = named->separator;
+        text.remove_prefix(named->length);
+        line = 2;
+    }
     Record record;
     std::string field;
-    int line = 1;
-    record.line = 1;
+    record.line = line;
     bool quoted = false, wasQuoted = false;
     int quoteLine = 0;
     auto endField = [&] {

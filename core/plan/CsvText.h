@@ -25,7 +25,9 @@ struct OpenQuote {
 };
 
 // Splits the text; the separator is the one the first record uses (a semicolon
-// when that line holds one outside quotes, else a comma).
+// when that line holds one outside quotes, else a comma). A first line "sep=;"
+// (or "sep=,"), which spreadsheets write to name the separator, names it and is
+// no record.
 std::optional<Table> split(std::string_view text, OpenQuote* error = nullptr);
 
 // A field as written: quoted when it holds the separator, a quote, a line

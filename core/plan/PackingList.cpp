@@ -13,8 +13,10 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Text.h"
+#include "core/support/LocalNumber.h"
 #include "core/support/Translation.h"
 #include "core/support/Utf8.h"
+#include "core/validity/Validity.h"
 
 namespace spoolmar::plan {
 namespace {
@@ -45,18 +47,28 @@ std::string trim(std::string_view s)
     return std::string(s.substr(b, e - b + 1));
 }
 
-// A number as a spreadsheet writes it: with a point, or with a decimal comma
-// (what semicolon-separated lists of Portuguese spreadsheets hold).
-std::optional<double> readNumber(const std::string& s)
+// A number as a spreadsheet of the list's language writes it: with its decimal
+// separator, grouped only where that cannot be taken for a decimal. Exponents are
+// what spreadsheets write for huge values, read so that the range check names them.
+struct ListNumber {
+    std::optional<double> value;
+    TypedReading reading;
+};
+
+ListNumber readNumber(const std::string& s, NumberKind kind, char decimal)
 {
-    if (auto v = parseReal(s))
-        return v;
-    if (std::count(s.begin(), s.end(), ',') == 1 && s.find('.') == std::string::npos) {
-        std::string p = s;
-        std::replace(p.begin(), p.end(), ',', '.');
-        return parseReal(p);
+    const NumberStyle style = decimal == ',' ? NumberStyle{',', '.'} : NumberStyle{'.', ','};
+    ListNumber out;
+    out.reading = readTyped(s, kind, style);
+    out.value = out.reading.value;
+    if (out.reading.fault == TypedFault::Exponent || out.reading.fault == TypedFault::TooLarge) {
+        std::string pointed = s;
+        if (decimal == ',')
+            std::replace(pointed.begin(), pointed.end(), ',', '.');
+        if (const auto v = parseReal(pointed); v && (kind != NumberKind::Integer || *v == std::trunc(*v)))
+            out.value = *v + 0.0;
     }
-    return std::nullopt;
+    return out;
 }
 
 std::optional<bool> readYesNo(const std::string& s)
@@ -73,10 +85,12 @@ std::optional<bool> readYesNo(const std::string& s)
 const char* kindId(PackingErrorKind k)
 {
     switch (k) {
-    case PackingErrorKind::notUtf8: return N_("The file is not UTF-8 text.");
+    case PackingErrorKind::notUtf8:
+        return N_("The file is not UTF-8 text: save it from the spreadsheet as \"CSV UTF-8\" (or convert it "
+                  "to UTF-8) and import it again.");
     case PackingErrorKind::noHeader: return N_("The file has no header row.");
     case PackingErrorKind::openQuote: return N_("a quoted field is not closed.");
-    case PackingErrorKind::unknownColumn: return N_("no such column: \"%1\".");
+    case PackingErrorKind::unknownColumn: return N_("no such column: \"%1\"; its values are left out.");
     case PackingErrorKind::repeatedColumn: return N_("the column \"%1\" is named twice.");
     case PackingErrorKind::missingColumn: return N_("the required column is missing.");
     case PackingErrorKind::extraFields: return N_("more fields than the header names.");
@@ -85,11 +99,16 @@ const char* kindId(PackingErrorKind k)
     case PackingErrorKind::outOfRange: return N_("\"%1\" is out of range.");
     case PackingErrorKind::notYesNo: return N_("\"%1\" is not yes or no.");
     case PackingErrorKind::unknownStructure: return N_("no structure \"%1\".");
-    case PackingErrorKind::unknownWell: return N_("the shipment has no well \"%1\".");
-    case PackingErrorKind::unknownType: return N_("the shipment has no section type \"%1\".");
+    case PackingErrorKind::unknownWell:
+        return N_("the shipment has no well \"%1\" and no free well is left for it (a shipment has ten).");
+    case PackingErrorKind::unknownType:
+        return N_("the shipment has no section type \"%1\" and no free type is left for it (a shipment has ten).");
     case PackingErrorKind::unknownEndItem: return N_("\"%1\" is not an end item.");
     case PackingErrorKind::repeatedEndItem: return N_("\"%1\" gives one end two items of a kind.");
     case PackingErrorKind::repeatedSection: return N_("section \"%1\" is listed twice.");
+    case PackingErrorKind::ambiguousNumber: return N_("\"%1\" is not clear.");
+    case PackingErrorKind::breaksRule: return N_("\"%1\" is beyond what a real section has.");
+    case PackingErrorKind::repeatedSequence: return N_("the laying order %1 is given twice.");
     }
     return "";
 }
@@ -125,12 +144,10 @@ int freeEntries(const Table& table)
 // Whether a name the table lacks may still be taken: it was seen before, or a
 // free entry is left for it.
 template <typename Table>
-bool known(const Table& table, const std::string& name, bool newNames, std::set<std::string>& taken)
+bool known(const Table& table, const std::string& name, std::set<std::string>& taken)
 {
     if (hasName(table, name))
         return true;
-    if (!newNames)
-        return false;
     if (taken.count(foldCase(name)))
         return true;
     if (static_cast<int>(taken.size()) >= freeEntries(table))
@@ -189,9 +206,13 @@ std::string writeEnd(int ter, int flan, int enrij)
 
 const std::vector<std::string>& packingColumns() { return kNames; }
 
+char decimalFor(char separator) { return separator == ';' ? ',' : '.'; }
+
 std::string describe(const PackingError& e)
 {
     std::string what = replaceAll(tr(kindId(e.kind)), "%1", e.value);
+    if (!e.detail.empty())
+        what = e.detail;
     if (e.line <= 0)
         return what;
     if (e.column.empty())
@@ -206,8 +227,10 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
     auto fail = [&](PackingErrorKind kind, int line, std::string column = {}, std::string value = {}) {
         out.errors.push_back({kind, line, std::move(column), std::move(value)});
     };
-    if (!text::validUtf8(text)) {
-        fail(PackingErrorKind::notUtf8, 0);
+    if (const size_t bad = text::firstInvalidUtf8(text); bad != std::string_view::npos) {
+        // The line of the first byte that is no UTF-8: usually a Latin-1 letter of a name.
+        const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(bad), '\n'));
+        fail(PackingErrorKind::notUtf8, line);
         return out;
     }
     csv::OpenQuote open;
@@ -232,7 +255,7 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
             if (sameText(name, kNames[static_cast<size_t>(c)]))
                 col = c;
         if (col < 0 && !name.empty())
-            fail(PackingErrorKind::unknownColumn, header.line, {}, name);
+            out.warnings.push_back({PackingErrorKind::unknownColumn, header.line, {}, name});
         else if (col >= 0 && columnField[static_cast<size_t>(col)] >= 0)
             fail(PackingErrorKind::repeatedColumn, header.line, {}, name);
         else if (col >= 0)
@@ -245,8 +268,17 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
     if (!out.errors.empty())
         return out;
 
-    std::set<std::string> sections, newWells, newTypes;
+    std::set<std::string> sections, newWells, newTypes, refusedNames;
+    std::set<int> sequences;
     const Carregamento* shipment = context.shipment;
+    const char decimal = context.decimal ? context.decimal : decimalFor(table->separator);
+    // A number that does not read says why: not clear (grouping or decimal?) or no number.
+    auto numberFault = [](const std::string& text, const TypedReading& r) {
+        return r.fault == TypedFault::Ambiguous || r.fault == TypedFault::OtherLanguage ||
+                       r.fault == TypedFault::Spaced
+                   ? PackingError{PackingErrorKind::ambiguousNumber, 0, {}, text, typedFaultMessage(text, r)}
+                   : PackingError{PackingErrorKind::notNumber, 0, {}, text};
+    };
     for (size_t r = 1; r < table->records.size(); ++r) {
         const csv::Record& rec = table->records[r];
         const int line = rec.line;
@@ -268,6 +300,12 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
         auto err = [&](PackingErrorKind kind, int col, std::string v) {
             fail(kind, line, kNames[static_cast<size_t>(col)], std::move(v));
         };
+        auto badNumber = [&](int col, const std::string& text, const TypedReading& r) {
+            PackingError e = numberFault(text, r);
+            e.line = line;
+            e.column = kNames[static_cast<size_t>(col)];
+            out.errors.push_back(std::move(e));
+        };
         PackingRow row;
         row.line = line;
         row.section = value(cSection);
@@ -285,17 +323,22 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
         const std::string length = value(cLength);
         if (length.empty()) {
             err(PackingErrorKind::missingValue, cLength, {});
-        } else if (const auto v = readNumber(length); !v) {
-            err(PackingErrorKind::notNumber, cLength, length);
-        } else if (!(*v > 0) || *v > kFitLengthLimit) {
+        } else if (const auto v = readNumber(length, NumberKind::Length, decimal); !v.value) {
+            badNumber(cLength, length, v.reading);
+        } else if (!(*v.value > 0) || *v.value > kFitLengthLimit) {
             err(PackingErrorKind::outOfRange, cLength, length);
         } else {
-            row.length = *v;
+            row.length = *v.value;
         }
 
+        // A name that finds no room is said once, not on every row that names it.
+        auto refuseName = [&](PackingErrorKind kind, int col, const std::string& name) {
+            if (refusedNames.insert(std::to_string(col) + foldCase(name)).second)
+                err(kind, col, name);
+        };
         row.well = value(cWell);
-        if (!row.well.empty() && !(shipment && known(shipment->pocos, row.well, context.newNames, newWells)))
-            err(PackingErrorKind::unknownWell, cWell, row.well);
+        if (!row.well.empty() && !(shipment && known(shipment->pocos, row.well, newWells)))
+            refuseName(PackingErrorKind::unknownWell, cWell, row.well);
 
         const std::string filled = value(cFilled);
         if (filled.empty()) {
@@ -307,17 +350,17 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
         }
 
         row.type = value(cType);
-        if (!row.type.empty() && !(shipment && known(shipment->tipos, row.type, context.newNames, newTypes)))
-            err(PackingErrorKind::unknownType, cType, row.type);
+        if (!row.type.empty() && !(shipment && known(shipment->tipos, row.type, newTypes)))
+            refuseName(PackingErrorKind::unknownType, cType, row.type);
 
         if (const std::string acc = value(cAccessories); !acc.empty()) {
-            const auto v = readNumber(acc);
-            if (!v)
-                err(PackingErrorKind::notNumber, cAccessories, acc);
-            else if (*v < 0 || *v > kMaxAccessories)
+            const auto v = readNumber(acc, NumberKind::Weight, decimal);
+            if (!v.value)
+                badNumber(cAccessories, acc, v.reading);
+            else if (*v.value < 0 || *v.value > kMaxAccessories)
                 err(PackingErrorKind::outOfRange, cAccessories, acc);
             else
-                row.accessories = *v;
+                row.accessories = *v.value;
         }
         if (const std::string end = value(cBottomEnd); !end.empty())
             if (const auto e = readEnd(end, row.fTer, row.fFlan, row.fEnrij))
@@ -329,18 +372,39 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
             const std::string s = value(col);
             if (s.empty())
                 return;
-            const auto v = parseInt(s);
-            if (!v)
-                err(PackingErrorKind::notNumber, col, s);
-            else if (*v < lo || *v > hi)
+            const auto v = readNumber(s, NumberKind::Integer, decimal);
+            if (!v.value)
+                badNumber(col, s, v.reading);
+            else if (*v.value < lo || *v.value > hi)
                 err(PackingErrorKind::outOfRange, col, s);
             else
-                into = *v;
+                into = static_cast<int>(*v.value);
         };
         count(cLapsBottom, 0, kMaxLaps, row.lostLapsBottom);
         count(cLapsTop, 0, kMaxLaps, row.lostLapsTop);
         count(cSequence, 1, kMaxSequence, row.sequence);
+        if (row.sequence > 0 && !sequences.insert(row.sequence).second)
+            err(PackingErrorKind::repeatedSequence, cSequence, std::to_string(row.sequence));
         row.obs = value(cObs);
+
+        // The rules the section dialog applies, on the values that read.
+        if (const Estrutura* est = row.structure.empty() ? nullptr : findStructure(context, row.structure)) {
+            if (!validate(*est).empty())
+                err(PackingErrorKind::breaksRule, cStructure, row.structure);
+            Tramo t;
+            t.est = const_cast<Estrutura*>(est);
+            t.num = row.section;
+            t.comp = row.length > 0 ? row.length : 1;  // a refused length is named above
+            t.pAc = row.accessories;
+            t.fLaps = row.lostLapsBottom;
+            t.tLaps = row.lostLapsTop;
+            for (const RuleBreach& b : validate(t)) {
+                const int col = b.field == "comp" ? cLength : b.field == "pAc" ? cAccessories
+                                : b.field == "fLaps" ? cLapsBottom : b.field == "tLaps" ? cLapsTop : -1;
+                if (col >= 0)
+                    err(PackingErrorKind::breaksRule, col, value(col));
+            }
+        }
         out.rows.push_back(std::move(row));
     }
     if (!out.errors.empty())
@@ -430,16 +494,19 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
         out += "\r\n";
     };
     put(kNames);
+    // Numbers as a spreadsheet of the separator's language writes them.
+    const NumberStyle style = decimalFor(separator) == ',' ? NumberStyle{',', '.'} : NumberStyle{'.', ','};
+    auto number = [style](double v) { return showEditable(v, style); };
     // The list's own columns of a section.
-    auto fields = [](const Tramo& t) {
+    auto fields = [&number](const Tramo& t) {
         std::vector<std::string> f(kColumns);
         f[cSection] = t.num;
         f[cStructure] = t.est ? t.est->cod : "";
-        f[cLength] = formatReal(t.comp);
+        f[cLength] = number(t.comp);
         f[cWell] = t.poco ? t.poco->nome : "";
         f[cFilled] = t.cheia ? "yes" : "no";
         f[cType] = t.tipo ? t.tipo->nome : "";
-        f[cAccessories] = formatReal(t.pAc);
+        f[cAccessories] = number(t.pAc);
         f[cBottomEnd] = writeEnd(t.fTer, t.fFlan, t.fEnrij);
         f[cTopEnd] = writeEnd(t.tTer, t.tFlan, t.tEnrij);
         f[cLapsBottom] = std::to_string(t.fLaps);
@@ -458,7 +525,7 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
             std::vector<std::string> f = fields(t);
             f[cSequence] = std::to_string(sequence);
             f[cContainer] = c->nome;
-            f[cWeight] = formatReal(t.peso() * c->fSegPeso);
+            f[cWeight] = number(t.peso() * c->fSegPeso);
             f[cMbr] = t.mbrExcedido ? "yes" : "no";
             put(f);
         }

@@ -32,10 +32,10 @@ struct PackingRow {
 };
 
 enum class PackingErrorKind {
-    notUtf8,           // the file is not UTF-8 text
+    notUtf8,           // the file is not UTF-8 text (line: the first bad byte's)
     noHeader,          // nothing but blank lines
     openQuote,         // a quoted field is never closed
-    unknownColumn,     // a header names no column of the list
+    unknownColumn,     // a header names no column of the list (a warning: the column is left out)
     repeatedColumn,    // a header names a column twice
     missingColumn,     // a required column is not in the header
     extraFields,       // a line has more fields than the header
@@ -49,6 +49,9 @@ enum class PackingErrorKind {
     unknownEndItem,    // an end item name the section dialog does not offer
     repeatedEndItem,   // two endings (or accessories, stiffeners) at one end
     repeatedSection,   // a section number twice in the list
+    ambiguousNumber,   // "1.234": a decimal or a thousands separator, cannot tell
+    breaksRule,        // a value no real section has (the section dialog's rules)
+    repeatedSequence,  // two sections with the same laying order
 };
 
 struct PackingError {
@@ -56,21 +59,25 @@ struct PackingError {
     int line = 0;        // from 1; 0 for the file as a whole
     std::string column;  // the column's name, "" when none applies
     std::string value;   // the text at fault
+    std::string detail = {};  // translated, when the kind alone does not say it all
 };
 
 // What a row may name: the shipment's wells and types, and structures from a
-// database (first) or the shipment's own.
+// database (first) or the shipment's own. Wells and types the shipment lacks
+// are taken as new names while its tables of ten have free entries, on every
+// road a list comes in by.
 struct PackingContext {
     const Carregamento* shipment = nullptr;
     const BDEstruturas* database = nullptr;  // may be null
-    // A new shipment: wells and types the shipment lacks are taken as new
-    // names while its tables of ten have free entries.
-    bool newNames = false;
+    // The decimal separator of the list's numbers, ',' or '.'; 0: the one its
+    // field separator implies (a semicolon list has decimal commas).
+    char decimal = 0;
 };
 
 struct PackingList {
     std::vector<PackingRow> rows;
-    std::vector<PackingError> errors;  // none: every row is usable
+    std::vector<PackingError> errors;    // none: every row is usable
+    std::vector<PackingError> warnings;  // said once, nothing refused (unknown columns)
 };
 
 // Reads the text. Every error found is listed; rows are given only when there
@@ -79,6 +86,9 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
 
 // One error as the user reads it, translated: "Line 4, column length_m: ...".
 std::string describe(const PackingError& error);
+
+// The decimal separator a list with this field separator writes: ',' for ';'.
+char decimalFor(char separator);
 
 // The columns, in the order they are written.
 const std::vector<std::string>& packingColumns();
@@ -89,11 +99,13 @@ const std::vector<std::string>& packingColumns();
 // or figures. Stowed sections are numbered in laying order from the top of
 // each container down; those not yet stowed keep their own laying order,
 // counted on from the stowed ones.
+// Numbers are written with the decimal separator the field separator implies,
+// so a spreadsheet of that language reads them back the same.
 // The shipment's containers must have been calculated (for mbrExcedido).
 std::string writeLoadingList(const Carregamento& shipment, char separator = ',');
 
 // Gives the wells and types the rows name that the shipment lacks the free
-// entries of its tables (only after a read with newNames).
+// entries of its tables.
 void takeNewNames(const std::vector<PackingRow>& rows, Carregamento& shipment);
 
 // A new section for the row, its structure, well and type pointing into the

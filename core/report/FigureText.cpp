@@ -1,13 +1,12 @@
 #include "core/report/FigureText.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/containers/Carretel.h"
 #include "core/containers/Container.h"
 #include "core/records/Tramo.h"
 #include "core/ship/Navio.h"
+#include "core/support/LocalNumber.h"
 #include "core/support/Translation.h"
 #include "core/validity/Validity.h"
 
@@ -40,16 +39,7 @@ std::string withSafety(const std::string& figure, double factor)
 
 }  // namespace
 
-std::string fixedText(double v, int decimals)
-{
-    char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc()) {
-        std::snprintf(buf, sizeof buf, "%.*e", decimals, v);
-        return buf;
-    }
-    return std::string(buf, r.ptr);
-}
+std::string fixedText(double v, int decimals) { return showFixed(v, decimals); }
 
 // Rounded: 1.15 * 100 - 100 is 14.999..., and the margin meant is 15%.
 int safetyPercent(double factor) { return truncToInt(std::round(factor * 100 - 100)); }

@@ -6,11 +6,12 @@ class Navio;
 struct Tramo;
 
 // Figures of a container and of a section as the container views and the report
-// print them. Numbers always use a point as decimal separator, whatever the locale;
-// "Safety:" passes through the catalogue.
+// print them, in the separators of the language in use; "Safety:" passes through
+// the catalogue.
 namespace spoolmar::figures {
 
-// As printf's "%.Nf" in the C locale.
+// N decimals, rounded half away from zero on the value as stored (74,550 kg is
+// 74.6 t), in the language in use (74,6 in Portuguese).
 std::string fixedText(double v, int decimals);
 
 // factor * 100 - 100, rounded to a whole percent: a factor of 1.15 gives 15.

@@ -18,6 +18,7 @@
 #include "core/report/ReportDrawing.h"
 #include "core/report/SideViewLabels.h"
 #include "core/shipment/Carregamento.h"
+#include "core/support/LocalNumber.h"
 #include "core/support/Translation.h"
 
 namespace spoolmar::report {
@@ -29,7 +30,7 @@ constexpr Color kSummaryBar = 0xB3BEC4;
 constexpr Color kColumnHeader = 0x728792;
 constexpr Color kShadedRow = 0xC4CCD0;
 
-std::string metres(double mm) { return formatReal(mm / 1000) + "m"; }
+std::string metres(double mm) { return showEditable(mm / 1000) + "m"; }
 
 // Thrown out of newPage once the surface has every page it wants.
 struct LayoutDone {};
@@ -462,8 +463,8 @@ void ShipmentReport::layoutSideView()
         const bool reel = c->tipo == kReel;
         const auto* carretel = dynamic_cast<const Carretel*>(c);
         const std::string lines[6][2] = {
-            {tr("Weight: ") + figures::weightWithSafety(*c), tr("Weight safe factor: ") + formatReal(c->fSegPeso)},
-            {tr("Volume: ") + figures::volumeWithSafety(*c), tr("Volume safe factor: ") + formatReal(c->fSegVol)},
+            {tr("Weight: ") + figures::weightWithSafety(*c), tr("Weight safe factor: ") + showEditable(c->fSegPeso)},
+            {tr("Volume: ") + figures::volumeWithSafety(*c), tr("Volume safe factor: ") + showEditable(c->fSegVol)},
             {tr("External diameter: ") + metres(c->diamExt),
              (reel ? tr("Width: ") : tr("Height of Container: ")) + metres(c->largura)},
             {tr("Internal diameter: ") + metres(c->diamInt), tr("Internal diameter increase: ") + metres(c->diamIntRed)},

@@ -61,6 +61,18 @@ bool validUtf8(std::string_view s)
     return true;
 }
 
+size_t firstInvalidUtf8(std::string_view s)
+{
+    unsigned cp = 0;
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = decodeAt(s, i, cp);
+        if (n == 0)
+            return i;
+        i += n;
+    }
+    return std::string_view::npos;
+}
+
 void appendUtf8(std::string& out, unsigned cp)
 {
     if (cp < 0x80) {

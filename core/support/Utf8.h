@@ -6,6 +6,8 @@ namespace spoolmar::text {
 
 // Whether s is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool validUtf8(std::string_view s);
+// The offset of the first byte that does not begin a well-formed sequence; npos when none.
+size_t firstInvalidUtf8(std::string_view s);
 // Appends the code point (below U+110000) as UTF-8.
 void appendUtf8(std::string& out, unsigned cp);
 // 8-bit text of the Windows programs (Windows-1252) as UTF-8.

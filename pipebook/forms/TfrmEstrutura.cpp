@@ -20,6 +20,7 @@
 #include "core/files/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "core/support/TypedNumber.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 
 namespace spoolmar::pipebook {
@@ -186,7 +187,7 @@ void TfrmEstrutura::retranslate()
         f.unit->setText(f.field >= F::PCheia ? qtr("kg/m") : qtr("mm"));
     }
     txtTipo->setToolTip(qtr("A whole number kept with the structure; this system does not interpret it."));
-    lblHint_->setText(qtr("Numbers may be typed with a point or a comma as decimal separator."));
+    lblHint_->setText(qtr("Type decimals as 12.5, without a thousands separator: 1500."));
     btnOK->setText(qtr("OK"));
     btnCancelar->setText(mode_ == Mode::View ? qtr("Close") : qtr("Cancel"));
 }
@@ -227,7 +228,7 @@ void TfrmEstrutura::setEstrutura(const Estrutura& e, Mode mode, std::span<const 
     txtTipo->setText(QString::number(e.tipo));
     // A new structure starts with empty figures: a zero would look like a measured value.
     for (const Figure& f : figures_)
-        f.edit->setText(fresh ? QString() : QString::fromStdString(formatReal(e.*f.member)));
+        f.edit->setText(fresh ? QString() : spoolmar::shownEditable(e.*f.member));
     memObs->setPlainText(QString::fromStdString(e.obs));
     shown_.clear();
     for (int i = 0; i < kFields; ++i)
@@ -294,13 +295,17 @@ bool TfrmEstrutura::readFields(Estrutura& e)
         if (!touched(f.field) && mode_ != Mode::Add)
             continue;
         const QString t = f.edit->text().trimmed();
-        const auto v = parseTypedReal(t.toStdString());
-        if (!v) {
+        const bool perMetre = f.member != &Estrutura::diamExt && f.member != &Estrutura::diamInt &&
+                              f.member != &Estrutura::mbr;
+        const auto reading =
+            spoolmar::readTypedText(t, perMetre ? spoolmar::NumberKind::Weight : spoolmar::NumberKind::Diameter);
+        if (!reading.value) {
             refuse(f.field, t.isEmpty() ? qtr("%1: enter a number.").arg(fieldName(f.field))
-                                        : qtr("%1: \"%2\" is not a number.").arg(fieldName(f.field), t));
+                                        : fieldName(f.field) + QStringLiteral(": ") +
+                                              QString::fromStdString(spoolmar::typedFaultMessage(t.toStdString(), reading)));
             return false;
         }
-        e.*f.member = *v;
+        e.*f.member = *reading.value;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/files/NumberFormat.h"
 #include "core/support/Translation.h"
 #include "pipebook/document/StructureDocument.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 
 namespace spoolmar::pipebook {
@@ -34,7 +35,7 @@ QString text(const Estrutura& e, int column)
     case StructureTableModel::Descr: return QString::fromStdString(e.descr);
     case StructureTableModel::Obs: return QString::fromStdString(e.obs);
     case StructureTableModel::Tipo: return QString::number(e.tipo);
-    default: return QString::fromStdString(formatReal(figure(e, column)));
+    default: return spoolmar::shownEditable(figure(e, column));
     }
 }
 

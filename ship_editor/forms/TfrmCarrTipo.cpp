@@ -12,14 +12,18 @@
 #include "core/files/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 
 namespace spoolmar::hullform {
 
 namespace {
-std::optional<double> number(const QLineEdit* e) { return parseReal(e->text().toStdString()); }
-QString text(double v) { return QString::fromStdString(formatReal(v)); }
+std::optional<double> number(const QLineEdit* e, spoolmar::NumberKind kind = spoolmar::NumberKind::Diameter)
+{
+    return spoolmar::peekNumberField(e, kind);
+}
+QString text(double v) { return spoolmar::shownEditable(v); }
 }  // namespace
 
 TfrmCarrTipo::TfrmCarrTipo(QWidget* parent) : QDialog(parent)
@@ -92,18 +96,22 @@ bool TfrmCarrTipo::check()
 {
     // In the form's order, each with the least it accepts: the first refused field is
     // named and gets the focus.
+    using spoolmar::NumberKind;
     const struct {
         QLineEdit* edit;
         QLabel* label;
         bool above;  // strictly above 0
-    } needs[] = {{txtCarrLargura, lblLargura_, true},
-                 {txtCarrDiamInt, lblDiamInt_, false},
-                 {txtCarrDiamExt, lblDiamExt_, true},
-                 {txtCarrPeso, lblPeso_, false},
-                 {txtCarrCapacidade, lblCapacidade_, false}};
+        NumberKind kind;
+    } needs[] = {{txtCarrLargura, lblLargura_, true, NumberKind::Diameter},
+                 {txtCarrDiamInt, lblDiamInt_, false, NumberKind::Diameter},
+                 {txtCarrDiamExt, lblDiamExt_, true, NumberKind::Diameter},
+                 {txtCarrPeso, lblPeso_, false, NumberKind::Weight},
+                 {txtCarrCapacidade, lblCapacidade_, false, NumberKind::Weight}};
     for (const auto& n : needs) {
-        const auto v = number(n.edit);
-        if (!v || *v < 0 || (n.above && *v == 0)) {
+        const auto v = spoolmar::readNumberField(n.edit, n.kind, n.label->text());
+        if (!v)
+            return false;
+        if (*v < 0 || (n.above && *v == 0)) {
             reportFieldMessage("Invalid floating point numbers!", n.label->text(), MsgIcon::Error);
             n.edit->setFocus();
             n.edit->selectAll();
@@ -161,8 +169,8 @@ void TfrmCarrTipo::store(CarretelTipo& t) const
     t.largura = *number(txtCarrLargura);
     t.diamInt = *number(txtCarrDiamInt);
     t.diamExt = *number(txtCarrDiamExt);
-    t.pCont = *number(txtCarrPeso);
-    t.cap = *number(txtCarrCapacidade);
+    t.pCont = *number(txtCarrPeso, spoolmar::NumberKind::Weight);
+    t.cap = *number(txtCarrCapacidade, spoolmar::NumberKind::Weight);
 }
 
 void TfrmCarrTipo::btSalvarClick()

@@ -25,6 +25,7 @@
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "core/support/Text.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 #include "ship_editor/document/ShipDocument.h"
@@ -34,14 +35,13 @@ namespace spoolmar::hullform {
 
 namespace {
 
-QString real(double v) { return QString::fromStdString(formatReal(v)); }
-QString twoDecimals(double v)
+QString real(double v) { return spoolmar::shownEditable(v); }
+QString twoDecimals(double v) { return spoolmar::shownFixed(v, 2); }
+// Kinds only matter for how "1.500" is judged; every field here holds a real.
+std::optional<double> number(const QLineEdit* e, spoolmar::NumberKind kind = spoolmar::NumberKind::Length)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return QString::fromLatin1(buf);
+    return spoolmar::peekNumberField(e, kind);
 }
-std::optional<double> number(const QLineEdit* e) { return parseReal(e->text().toStdString()); }
 
 // "New Reel 1", "New Reel 2", ...: the lowest number the ship does not have yet.
 std::string freeName(const Navio& ship, const std::string& prefix, bool reelType)
@@ -315,34 +315,43 @@ void ContainersPage::confirm()
     const bool reel = c->tipo == kReel;
     // The fields in the form's order, each with the least it accepts; the first refused
     // one is named and gets the focus.
+    using spoolmar::NumberKind;
     struct Need {
         QLineEdit* edit;
         double least;
         bool above;  // strictly above `least`
+        NumberKind kind;
     };
     constexpr double any = -std::numeric_limits<double>::infinity();
-    std::vector<Need> needs = {{txtContX, any, false},          {txtContY, any, false},
-                               {txtContFatPeso, any, false},    {txtContFatVol, any, false},
-                               {txtContRedDiamInt, any, false}, {txtContRedDiamExt, any, false}};
+    std::vector<Need> needs = {{txtContX, any, false, NumberKind::Length},
+                               {txtContY, any, false, NumberKind::Length},
+                               {txtContFatPeso, any, false, NumberKind::Factor},
+                               {txtContFatVol, any, false, NumberKind::Factor},
+                               {txtContRedDiamInt, any, false, NumberKind::Diameter},
+                               {txtContRedDiamExt, any, false, NumberKind::Diameter}};
     if (reel)
-        needs.insert(needs.end(), {{txtContRedLeft, any, false},
-                                   {txtContRedRight, any, false},
-                                   {txtContAlturaSup, any, false}});
+        needs.insert(needs.end(), {{txtContRedLeft, any, false, NumberKind::Diameter},
+                                   {txtContRedRight, any, false, NumberKind::Diameter},
+                                   {txtContAlturaSup, any, false, NumberKind::Diameter}});
     else
-        needs.insert(needs.end(), {{txtContAltura, 0, true},
-                                   {txtContDiamInt, 0, false},
-                                   {txtContDiamExt, 0, true},
-                                   {txtContPeso, 0, false},
-                                   {txtContCapacidade, 0, false}});
+        needs.insert(needs.end(), {{txtContAltura, 0, true, NumberKind::Diameter},
+                                   {txtContDiamInt, 0, false, NumberKind::Diameter},
+                                   {txtContDiamExt, 0, true, NumberKind::Diameter},
+                                   {txtContPeso, 0, false, NumberKind::Weight},
+                                   {txtContCapacidade, 0, false, NumberKind::Weight}});
     for (const Need& n : needs) {
-        const auto v = number(n.edit);
-        if (!v || *v < n.least || (n.above && *v == n.least)) {
+        // A text that does not read says how it was understood; one out of range is refused below.
+        const auto v = spoolmar::readNumberField(n.edit, n.kind, captionOf(n.edit));
+        if (!v)
+            return;
+        if (*v < n.least || (n.above && *v == n.least)) {
             refuseField("Invalid floating point numbers!", n.edit);
             return;
         }
     }
     const auto x = number(txtContX), y = number(txtContY), redInt = number(txtContRedDiamInt),
-               redExt = number(txtContRedDiamExt), fatPeso = number(txtContFatPeso), fatVol = number(txtContFatVol);
+               redExt = number(txtContRedDiamExt), fatPeso = number(txtContFatPeso, NumberKind::Factor),
+               fatVol = number(txtContFatVol, NumberKind::Factor);
     std::optional<double> altSup, left, right, diamInt, diamExt, altura, peso, cap;
     if (reel) {
         altSup = number(txtContAlturaSup);
@@ -352,8 +361,8 @@ void ContainersPage::confirm()
         diamInt = number(txtContDiamInt);
         diamExt = number(txtContDiamExt);
         altura = number(txtContAltura);
-        peso = number(txtContPeso);
-        cap = number(txtContCapacidade);
+        peso = number(txtContPeso, NumberKind::Weight);
+        cap = number(txtContCapacidade, NumberKind::Weight);
     }
     if (!reel && *diamExt < *diamInt) {
         reportMessage("External diameter must be bigger than internal diameter.", MsgIcon::Error);

@@ -16,6 +16,7 @@
 #include "core/ship/Navio.h"
 #include "desktop/Icons.h"
 #include "desktop/ToolbarIcons.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipDocument.h"
 #include "ship_editor/views/ContainersPage.h"
@@ -196,6 +197,15 @@ void ContainersPage::build()
 
 void ContainersPage::retranslate()
 {
+    // Numbers shown or typed in the language before are written again in this one.
+    const char shownDecimal = property("shownDecimal").toChar().toLatin1();
+    if (shownDecimal != 0)
+        for (QLineEdit* e : {txtContX, txtContY, txtContFatPeso, txtContFatVol, txtContRedDiamInt, txtContRedDiamExt,
+                             txtContRedLeft, txtContRedRight, txtContAlturaSup, txtContAltura, txtContDiamInt,
+                             txtContDiamExt, txtContPeso, txtContCapacidade})
+            if (e)
+                spoolmar::restyleNumberField(e, spoolmar::NumberStyle{shownDecimal, shownDecimal == ',' ? '.' : ','});
+    setProperty("shownDecimal", QChar::fromLatin1(spoolmar::NumberStyle::current().decimal));
     lblContainers_->setText(qtr("Containers"));
     const char* texts[] = {"Name", "X (m)", "Y (m)", "Weight Factor", "Volume Factor", "Int Diam Incr (mm)",
                            "Ext Diam Red (mm)", "Left Reduction (mm)", "Right Reduction (mm)", "Support Height (mm)",

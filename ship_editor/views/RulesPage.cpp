@@ -17,6 +17,7 @@
 #include "core/files/NumberFormat.h"
 #include "core/support/Text.h"
 #include "core/support/Translation.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipDocument.h"
 
@@ -170,16 +171,23 @@ void RulesPage::showReel()
         info = QString::fromStdString(reel->nome);
         for (const auto& t : reel->perm)
             if (t)
-                lstDiameters->addItem(QString::fromStdString(formatReal(t->diamExt)));
+            {
+                // Shown in the user's language; the rule keeps the file's form.
+                auto* entry = new QListWidgetItem(spoolmar::shownEditable(t->diamExt), lstDiameters);
+                entry->setData(Qt::UserRole, QString::fromStdString(formatReal(t->diamExt)));
+            }
         if (reel->rule.rule_set) {
             hasRule = true;
             const QString tag = QString::fromStdString(reel->rule.rule_tag);
-            const auto match = lstDiameters->findItems(tag, Qt::MatchExactly);
-            if (!match.isEmpty()) {
-                lstDiameters->setCurrentItem(match.first());
-                lstDiameters->setFocus();
-            }
-            info += QStringLiteral(" > ") + tag;
+            QString shownTag = tag;
+            for (int i = 0; i < lstDiameters->count(); ++i)
+                if (lstDiameters->item(i)->data(Qt::UserRole).toString() == tag) {
+                    lstDiameters->setCurrentRow(i);
+                    lstDiameters->setFocus();
+                    shownTag = lstDiameters->item(i)->text();
+                    break;
+                }
+            info += QStringLiteral(" > ") + shownTag;
             edt_warningMsg->setText(QString::fromStdString(reel->rule.rule_text));
         }
     }
@@ -235,7 +243,7 @@ void RulesPage::setRule()
     QListWidgetItem* item = lstDiameters->currentItem();
     if (!reelOf(doc_.ship(), reel_) || !item)
         return;
-    const std::string tag = item->text().toStdString();
+    const std::string tag = item->data(Qt::UserRole).toString().toStdString();
     const std::string text = edt_warningMsg->text().toStdString();
     doc_.change(N_("Set Rule"), [&](Navio& ship) {
         if (Container* c = ship.findContainer(reel_))

@@ -1,10 +1,9 @@
 #include "shipment_editor/dialogs/TfrmContainer.h"
 
 #include <algorithm>
-#include <functional>
+#include <optional>
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QSpacerItem>
 #include <QFormLayout>
@@ -21,32 +20,14 @@
 #include "core/containers/Carretel.h"
 #include "core/files/NumberFormat.h"
 #include "core/support/Reporter.h"
-#include "core/support/TypedNumber.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 
 namespace spoolmar::dialogs {
 
 namespace {
 
-QString general(double v) { return QString::fromStdString(formatReal(v)); }
-
-// Calls a function when the watched edit loses the focus.
-class FocusOutFilter : public QObject {
-public:
-    FocusOutFilter(QLineEdit* edit, std::function<void()> onExit) : QObject(edit), onExit_(std::move(onExit))
-    {
-        edit->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            onExit_();
-        return false;
-    }
-
-private:
-    std::function<void()> onExit_;
-};
+QString general(double v) { return spoolmar::shownEditable(v); }
 
 }  // namespace
 
@@ -108,8 +89,6 @@ TfrmContainer::TfrmContainer(QWidget* parent) : QDialog(parent)
 
     connect(Button2, &QPushButton::clicked, this, &TfrmContainer::Button2Click);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    new FocusOutFilter(volsafefactot, [this] { switchCommaDot(volsafefactot); });
-    new FocusOutFilter(weisafefactot, [this] { switchCommaDot(weisafefactot); });
     retranslate();
 }
 
@@ -184,35 +163,24 @@ std::optional<ContainerSettings> TfrmContainer::configura(const Container& c)
     return result_;
 }
 
-void TfrmContainer::switchCommaDot(QLineEdit* edit)
-{
-    QString text = edit->text();
-    const auto comma = text.indexOf(QLatin1Char(','));
-    if (comma < 0)
-        return;
-    text[comma] = QLatin1Char('.');
-    edit->setText(text);
-}
-
 void TfrmContainer::Button2Click()
 {
     if (!container_)
         return;
-    // Enter presses Ok without leaving the factor edit: the comma rule applies all the same.
-    switchCommaDot(volsafefactot);
-    switchCommaDot(weisafefactot);
     const auto* reel = dynamic_cast<const Carretel*>(container_);
-    auto read = [](const QLineEdit* e) { return parseTypedReal(e->text().trimmed().toStdString()); };
-    const auto intRed = read(intdiamred);
-    const auto extRed = read(extdiamred);
-    const auto left = read(leftwred);
-    const auto right = read(rightwred);
-    const auto vol = read(volsafefactot);
-    const auto wei = read(weisafefactot);
-    if (!intRed || !vol || !wei || (reel ? (!left || !right) : !extRed)) {
-        reportMessage("Invalid number!", MsgIcon::Error);
+    // Read in the form's order; a refused text is reported with its field and selected.
+    std::optional<double> intRed, extRed, left, right, vol, wei;
+    auto read = [](QLineEdit* e, const QLabel* caption, NumberKind kind, std::optional<double>& into) {
+        into = readNumberField(e, kind, caption ? caption->text() : QString());
+        return into.has_value();
+    };
+    if (!read(intdiamred, lblIntDiamRed_, NumberKind::Diameter, intRed) ||
+        (!reel && !read(extdiamred, lblExtDiamRed_, NumberKind::Diameter, extRed)) ||
+        (reel && !read(leftwred, lblLeftRed_, NumberKind::Diameter, left)) ||
+        (reel && !read(rightwred, lblRightRed_, NumberKind::Diameter, right)) ||
+        !read(volsafefactot, lblVolSafe_, NumberKind::Factor, vol) ||
+        !read(weisafefactot, lblWeiSafe_, NumberKind::Factor, wei))
         return;
-    }
     if (*vol < 1) {
         reportMessage("The minimum Volume Safety Factor is 1.", MsgIcon::Error);
         return;

@@ -49,7 +49,6 @@ public:
 private:
     void Button2Click();
     // Leaving a safety factor: its first comma becomes a point.
-    static void switchCommaDot(QLineEdit* edit);
     void setShown(QLineEdit* edit, bool shown);
     // "Setup Container " and the container's name as the caption, the dialog wide
     // enough for the window manager to show it whole (the Portuguese one is long).

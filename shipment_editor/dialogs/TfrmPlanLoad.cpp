@@ -15,12 +15,13 @@
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 
 namespace spoolmar::dialogs {
 namespace {
 
-QString percent(double v) { return std::isfinite(v) ? QString::number(v, 'f', 1) : QStringLiteral("-"); }
+QString percent(double v) { return std::isfinite(v) ? shownFixed(v, 1) : QStringLiteral("-"); }
 
 QTableWidgetItem* item(const QString& text, bool number = false)
 {
@@ -108,7 +109,7 @@ void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::Pl
         const int row = static_cast<int>(i);
         sectionsTable->setItem(row, 0, item(QString::fromStdString(t.num)));
         sectionsTable->setItem(row, 1, item(t.est ? QString::fromStdString(t.est->cod) : QString()));
-        sectionsTable->setItem(row, 2, item(QString::number(t.comp, 'f', 1), true));
+        sectionsTable->setItem(row, 2, item(shownFixed(t.comp, 1), true));
         const int c = plan.containerOf[i];
         const Container* container = c >= 0 ? shipment.navio.containerAt(c) : nullptr;
         sectionsTable->setItem(row, 3, item(container ? QString::fromStdString(container->nome) : reason[i]));

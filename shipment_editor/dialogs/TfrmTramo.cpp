@@ -23,8 +23,8 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"
-#include "core/support/TypedNumber.h"
 #include "desktop/BgrColor.h"
+#include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/dialogs/CodeComboEnter.h"
 #include "shipment_editor/dialogs/FitTexts.h"
@@ -62,7 +62,7 @@ const QStringList kFlanges{QStringLiteral("Nothing"), QStringLiteral("End fittin
 const QStringList kStiffeners{QStringLiteral("Nothing"), QStringLiteral("Bend Restrictor"),
                               QStringLiteral("Bend Stiffener"), QStringLiteral("I-tube")};
 
-QString general(double v) { return QString::fromStdString(formatReal(v)); }
+QString general(double v) { return spoolmar::shownEditable(v); }
 
 // A labelled edit: its caption above it, as the form's labelled edits.
 QVBoxLayout* labelled(QLabel* label, QWidget* field)
@@ -86,12 +86,12 @@ QIcon swatch(int32_t bgr)
 }
 
 // Lost laps: a whole number, none below zero.
-std::optional<int> readLaps(const QString& text)
+std::optional<int> readLaps(const QLineEdit* edit)
 {
-    const auto v = parseInt(text.trimmed().toStdString());
+    const auto v = spoolmar::peekNumberField(edit, spoolmar::NumberKind::Integer);
     if (!v || *v < 0)
         return std::nullopt;
-    return *v;
+    return static_cast<int>(*v);
 }
 
 }  // namespace
@@ -509,13 +509,9 @@ void TfrmTramo::cmbEstruturaSelect()
 
 void TfrmTramo::PreviewUpdate()
 {
-    QString comp = txtComp->text();
-    if (comp.contains(QLatin1Char(','))) {
-        comp.replace(comp.indexOf(QLatin1Char(',')), 1, QLatin1Char('.'));
-        const QSignalBlocker quiet(txtComp);
-        txtComp->setText(comp);
-        txtComp->setCursorPosition(static_cast<int>(comp.size()));
-    }
+    // The length is typed in the user's language (12,5 in Portuguese): no separator
+    // is rewritten under the caret.
+    const QString comp = txtComp->text();
     if (comp.isEmpty()) {
         const QSignalBlocker quiet(txtComp);
         txtComp->setText(QStringLiteral("0"));
@@ -525,7 +521,14 @@ void TfrmTramo::PreviewUpdate()
         return;
     // A number half typed keeps the previous values; Ok tells the user what is wrong.
     if (!readNumbers(work_)) {
-        lblFitWarning->setText(qtr("Invalid number!"));
+        QString problem;
+        for (const auto& [edit, kind] : {std::pair{txtComp, spoolmar::NumberKind::Length},
+                                         std::pair{txtPesoAc, spoolmar::NumberKind::Weight},
+                                         std::pair{txtFundoVoltas, spoolmar::NumberKind::Integer},
+                                         std::pair{txtTopoVoltas, spoolmar::NumberKind::Integer}})
+            if (problem.isEmpty())
+                problem = spoolmar::numberFieldProblem(edit, kind);
+        lblFitWarning->setText(problem.isEmpty() ? qtr("Invalid number!") : problem);
         return;
     }
     copyChoices(work_);
@@ -535,10 +538,10 @@ void TfrmTramo::PreviewUpdate()
 
 bool TfrmTramo::readNumbers(Tramo& into) const
 {
-    const auto comp = parseReal(txtComp->text().toStdString());
-    const auto pAc = parseTypedReal(txtPesoAc->text().trimmed().toStdString());
-    const auto fLaps = readLaps(txtFundoVoltas->text());
-    const auto tLaps = readLaps(txtTopoVoltas->text());
+    const auto comp = spoolmar::peekNumberField(txtComp, spoolmar::NumberKind::Length);
+    const auto pAc = spoolmar::peekNumberField(txtPesoAc, spoolmar::NumberKind::Weight);
+    const auto fLaps = readLaps(txtFundoVoltas);
+    const auto tLaps = readLaps(txtTopoVoltas);
     if (!comp || !pAc || *pAc < 0 || !fLaps || !tLaps)
         return false;
     into.comp = *comp;
@@ -568,13 +571,9 @@ void TfrmTramo::copyChoices(Tramo& into) const
 void TfrmTramo::btOkClick()
 {
     // The length is the first field judged, whether it is no number or not above 0.
-    const auto comp = parseReal(txtComp->text().toStdString());
-    if (!comp) {
-        reportMessage("Invalid number!", MsgIcon::Error);
-        txtComp->setFocus();
-        txtComp->selectAll();
+    const auto comp = spoolmar::readNumberField(txtComp, spoolmar::NumberKind::Length, labels_->comp->text());
+    if (!comp)
         return;
-    }
     if (*comp <= 0) {
         reportMessage("Lenght must be higher than 0!", MsgIcon::Error);
         return;
@@ -595,6 +594,13 @@ void TfrmTramo::btOkClick()
     }
     Tramo confirmed = work_;
     confirmed.est = const_cast<Estrutura*>(e);
+    // Each number is judged in the form's order, so the message names the field to correct.
+    if (!spoolmar::readNumberField(txtPesoAc, spoolmar::NumberKind::Weight, labels_->pesoAc->text()) ||
+        !spoolmar::readNumberField(txtFundoVoltas, spoolmar::NumberKind::Integer,
+                                   labels_->bottom->title() + QStringLiteral(": ") + labels_->fundoVoltas->text()) ||
+        !spoolmar::readNumberField(txtTopoVoltas, spoolmar::NumberKind::Integer,
+                                   labels_->top->title() + QStringLiteral(": ") + labels_->topoVoltas->text()))
+        return;
     if (!readNumbers(confirmed)) {
         reportMessage("Invalid number!", MsgIcon::Error);
         return;
@@ -667,9 +673,9 @@ void TfrmTramo::updateFit()
     spoolmar::FitSection asked;
     asked.est = e;
     asked.cheia = rdgCheia->itemIndex() == 1;
-    asked.fLaps = readLaps(txtFundoVoltas->text()).value_or(work_.fLaps);
-    asked.tLaps = readLaps(txtTopoVoltas->text()).value_or(work_.tLaps);
-    const auto pAc = parseTypedReal(txtPesoAc->text().trimmed().toStdString());
+    asked.fLaps = readLaps(txtFundoVoltas).value_or(work_.fLaps);
+    asked.tLaps = readLaps(txtTopoVoltas).value_or(work_.tLaps);
+    const auto pAc = spoolmar::peekNumberField(txtPesoAc, spoolmar::NumberKind::Weight);
     asked.pAc = pAc && *pAc >= 0 ? *pAc : work_.pAc;
     // The longest length costs a few calculations: only when what it depends on changed.
     const bool same = fitAsked_ && fitAsked_->est == e && fitEst_ == *e && fitAsked_->cheia == asked.cheia &&
@@ -683,7 +689,7 @@ void TfrmTramo::updateFit()
     lblFit->setText(containerName_ + QStringLiteral(": ") + FitTexts::fitLine(fit_));
 
     QStringList warnings;
-    const auto comp = parseReal(txtComp->text().toStdString());
+    const auto comp = spoolmar::peekNumberField(txtComp, spoolmar::NumberKind::Length);
     if (comp && *comp > 0) {
         if (*comp > fit_.maxComp + 1e-9)
             warnings << qtr("%1 m is longer than what fits.").arg(FitTexts::metres(*comp));

@@ -51,17 +51,26 @@ QString packingErrorsMessage(const plan::PackingList& list)
     return message;
 }
 
+QString packingWarningsMessage(const plan::PackingList& list)
+{
+    QString message;
+    for (const plan::PackingError& w : list.warnings)
+        message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(plan::describe(w));
+    return message;
+}
+
 PackingImport importPackingList(ShipmentDocument& doc, const BDEstruturas& db, const std::string& text)
 {
     PackingImport result;
     Carregamento& shipment = doc.shipment();
     // Wells and types the list names that the shipment lacks take its free entries.
-    const plan::PackingContext context{&shipment, &db, true};
+    const plan::PackingContext context{&shipment, &db};
     const plan::PackingList list = plan::readPackingList(text, context);
     if (!list.errors.empty()) {
         result.errors = packingErrorsMessage(list);
         return result;
     }
+    result.warnings = packingWarningsMessage(list);
     // The new names are put in place only to resolve the rows, then put through
     // the document with the sections, so that undo takes them back too.
     const std::array<Poco, 10> wellsBefore = shipment.pocos;
@@ -112,6 +121,8 @@ void runImportPackingList(QWidget* parent, ShipmentDocument& doc, const BDEstrut
         return;
     }
     const PackingImport result = importPackingList(doc, db, text);
+    if (!result.warnings.isEmpty())
+        QMessageBox::warning(parent, title, result.warnings);
     if (!result.errors.isEmpty())
         QMessageBox::critical(parent, title, result.errors);
     else if (result.present > 0)

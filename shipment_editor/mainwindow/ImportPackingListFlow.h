@@ -16,9 +16,12 @@ struct PackingList;
 // The packing list's errors as one message: the first ones by line and column,
 // the rest counted.
 QString packingErrorsMessage(const plan::PackingList& list);
+// What was read but left out (unknown columns), said once; empty when nothing.
+QString packingWarningsMessage(const plan::PackingList& list);
 
 struct PackingImport {
     QString errors;    // empty when the list was read
+    QString warnings;  // what was left out of a list that was read
     int imported = 0;  // sections added to the not-yet-stowed list
     int present = 0;   // sections left out: the shipment holds one of that number
 };

@@ -141,12 +141,21 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
         return;
     }
     Carregamento& shipment = doc.shipment();
-    const plan::PackingContext context{&shipment, &db, false};
+    const plan::PackingContext context{&shipment, &db};
     const plan::PackingList list = plan::readPackingList(text, context);
     if (!list.errors.empty()) {
         QMessageBox::critical(parent, title(), packingErrorsMessage(list));
         return;
     }
+    if (const QString warnings = packingWarningsMessage(list); !warnings.isEmpty())
+        QMessageBox::warning(parent, title(), warnings);
+    // Wells and types new to the shipment take its free entries, as an import does;
+    // they are put in place to resolve the rows and go through the document with the plan.
+    const std::array<Poco, 10> wellsBefore = shipment.pocos;
+    const std::array<TramoTipo, 10> typesBefore = shipment.tipos;
+    plan::takeNewNames(list.rows, shipment);
+    const std::array<Poco, 10> wellsAfter = shipment.pocos;
+    const std::array<TramoTipo, 10> typesAfter = shipment.tipos;
 
     // The sections apart from the shipment until the plan is applied.
     std::deque<Estrutura> structures;
@@ -162,6 +171,8 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
         sections.push_back(plan::makeSectionApart(row, shipment, structures.back()));
         sequences.push_back(row.sequence);
     }
+    shipment.pocos = wellsBefore;
+    shipment.tipos = typesBefore;
     if (sections.empty()) {
         QMessageBox::information(parent, title(), qtr("Every section of the packing list is stowed already."));
         return;
@@ -169,8 +180,18 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
 
     plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, false);
     plan::Plan plan;
-    if (planAndShow(parent, shipment, planning, plan))
-        applyPlan(doc, planning, plan);
+    if (!planAndShow(parent, shipment, planning, plan))
+        return;
+    const bool newNames = wellsAfter != wellsBefore || typesAfter != typesBefore;
+    if (newNames) {
+        doc.undoStack()->beginMacro(QString::fromUtf8(N_("Plan Load")));
+        if (wellsAfter != wellsBefore)
+            doc.setWells(wellsAfter);
+        doc.setSectionTypes(typesAfter);
+    }
+    applyPlan(doc, planning, plan);
+    if (newNames)
+        doc.undoStack()->endMacro();
 }
 
 void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, const plan::Plan& plan)

@@ -5,14 +5,14 @@ class Container;
 struct Tramo;
 
 // Figures of a container and of a section as the views and the report print them.
-// Numbers always use a point as decimal separator, whatever the locale.
+// Numbers are written in the separators of the language in use.
 namespace FigureTexts {
 
-// As printf's "%.Nf" in the C locale (ties of exact binary values go to even),
-// so the views and the report print the same digits whatever the user's locale.
+// N decimals rounded half away from zero on the stored value, in the user's
+// language: the views and the report print the same digits.
 QString fixedText(double v, int decimals);
 
-// trunc(factor * 100 - 100): a factor of 1.15 gives 14.
+// factor * 100 - 100 rounded to a whole percent: a factor of 1.15 gives 15.
 int safetyPercent(double factor);
 
 QString weightWithSafety(const Container& c);  // 12.3/150.0t (Safety: 10%)

@@ -96,7 +96,8 @@ TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
     const fs::path list = dir / "list.csv";
     writeFileText(list, "section,structure,length_m,well,filled\n"
                         "A,FL-4-PRD,500,MRL-23,no\n"
-                        "HUGE,FL-4-PRD,900000,MRL-23,no\n");
+                        // Within what a real section may measure (100 km), beyond every container.
+                        "HUGE,FL-4-PRD,90000,MRL-23,no\n");
     const fs::path out = dir / "out.vdf";
     const CliRun r = cli(plan(list.string(), out));
     EXPECT_EQ(r.code, 1);

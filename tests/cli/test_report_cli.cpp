@@ -15,18 +15,16 @@
 #include <vector>
 
 #include "CliRunner.h"
+#include "core/support/LocalNumber.h"
 #include "JsonReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string fixed(double v, int decimals)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
+// The report rounds half away from zero on the value as stored (74.55 t is 74.6 t), as
+// every figure shown does; printf would round the binary value (74.5).
+std::string fixed(double v, int decimals) { return spoolmar::showFixed(v, decimals, spoolmar::NumberStyle::of("en")); }
 
 bool havePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 

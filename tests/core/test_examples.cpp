@@ -75,7 +75,7 @@ TEST(Examples, DemoFilesAreConsistent)
     std::ifstream in(example("demo-packing-list.csv"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const spoolmar::plan::PackingList list = spoolmar::plan::readPackingList(text.str(), {&s, &db, false});
+    const spoolmar::plan::PackingList list = spoolmar::plan::readPackingList(text.str(), {&s, &db});
     for (const auto& e : list.errors)
         ADD_FAILURE() << spoolmar::plan::describe(e);
     EXPECT_EQ(list.rows.size(), 60u);

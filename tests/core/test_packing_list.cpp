@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "core/records/Estrutura.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
+#include "core/support/LocalNumber.h"
 
 using namespace spoolmar;
 using namespace spoolmar::plan;
@@ -94,10 +97,8 @@ TEST(PackingList, EachColumnsErrorNamesLineAndColumnAndKeepsNothing)
         {"S1,F6-A,-5,,no,,,,,,,", PackingErrorKind::outOfRange, "length_m"},
         {"S1,F6-A,1e308,,no,,,,,,,", PackingErrorKind::outOfRange, "length_m"},
         {"S1,F6-A,nan,,no,,,,,,,", PackingErrorKind::notNumber, "length_m"},
-        {"S1,F6-A,10,Atlantis,no,,,,,,,", PackingErrorKind::unknownWell, "well"},
         {"S1,F6-A,10,,,,,,,,,", PackingErrorKind::missingValue, "filled"},
         {"S1,F6-A,10,,maybe,,,,,,,", PackingErrorKind::notYesNo, "filled"},
-        {"S1,F6-A,10,,no,Jumper,,,,,,", PackingErrorKind::unknownType, "type"},
         {"S1,F6-A,10,,no,,heavy,,,,,", PackingErrorKind::notNumber, "accessories_kg"},
         {"S1,F6-A,10,,no,,-1,,,,,", PackingErrorKind::outOfRange, "accessories_kg"},
         {"S1,F6-A,10,,no,,,Flange,,,,", PackingErrorKind::unknownEndItem, "bottom_end"},
@@ -106,13 +107,18 @@ TEST(PackingList, EachColumnsErrorNamesLineAndColumnAndKeepsNothing)
         {"S1,F6-A,10,,no,,,,,,1001,", PackingErrorKind::outOfRange, "lost_laps_top"},
         {"S1,F6-A,10,,no,,,,,,,0", PackingErrorKind::outOfRange, "sequence"},
         {"S1,F6-A,10,,no,,,,,,,x", PackingErrorKind::notNumber, "sequence"},
+        {"S1,F6-A,\"1,234\",,no,,,,,,,", PackingErrorKind::ambiguousNumber, "length_m"},
+        {"S1,F6-A,\"1.234,5\",,no,,,,,,,", PackingErrorKind::ambiguousNumber, "length_m"},
+        {"S1,F6-A,150000,,no,,,,,,,", PackingErrorKind::breaksRule, "length_m"},
+        {"S1,F6-A,10,,no,,200000,,,,,", PackingErrorKind::breaksRule, "accessories_kg"},
+        {"S1,F6-A,10,,no,,,,,,,1", PackingErrorKind::repeatedSequence, "sequence"},
         {"S1,F6-A,10,,no,,,,,,,1,extra", PackingErrorKind::extraFields, ""},
     };
     ListFixture f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         // A good row first: nothing of it may come through either.
-        const auto list = f.read(header + "\nOK,F6-A,10,,no,,,,,,,\n" + c.row + "\n");
+        const auto list = f.read(header + "\nOK,F6-A,10,,no,,,,,,,1\n" + c.row + "\n");
         ASSERT_EQ(list.errors.size(), 1u);
         EXPECT_EQ(list.errors[0].kind, c.kind);
         EXPECT_EQ(list.errors[0].line, 3);
@@ -132,9 +138,10 @@ TEST(PackingList, FileAndHeaderErrors)
     const std::vector<Case> cases{
         {"", PackingErrorKind::noHeader, 0},
         {"\n \n", PackingErrorKind::noHeader, 0},
-        {"section,structure,length_m,well,filled\n\xC3\x28,F6-A,1,,no\n", PackingErrorKind::notUtf8, 0},
+        {"section,structure,length_m,well,filled\n\xC3\x28,F6-A,1,,no\n", PackingErrorKind::notUtf8, 2},
+        // Latin-1 from an older spreadsheet: the line of its first such letter is named.
+        {kHeader + "\nS1,F6-A,1,,no\nS2,F6-A,1,B\xFAzios-1,no\n", PackingErrorKind::notUtf8, 3},
         {kHeader + "\nS1,\"F6-A,1,,no\n", PackingErrorKind::openQuote, 2},
-        {kHeader + ",colour\n", PackingErrorKind::unknownColumn, 1},
         {kHeader + ",Well\n", PackingErrorKind::repeatedColumn, 1},
         {"section,structure,length_m,filled\n", PackingErrorKind::missingColumn, 1},
         {kHeader + "\nS1,F6-A,1,,no\ns1,F6-A,2,,no\n", PackingErrorKind::repeatedSection, 3},
@@ -263,3 +270,137 @@ TEST(PackingList, NotYetStowedKeepTheirLayingOrderThroughExportAndImport)
 }
 
 } // namespace
+
+// Lists as planners have them: columns of their own, the separator line a
+// spreadsheet writes, and decimals in the list's language.
+TEST(PackingList, ExtraColumnsAndSeparatorLineAreReadAroundWithOneWarning)
+{
+    ListFixture f;
+    const auto list = f.read("sep=;\r\nsection;colour;structure;length_m;well;filled;Notes\r\n"
+                             "S1;red;F6-A;12,5;;no;x\r\nS2;blue;F6-A;1.234,5;;no;y\r\n");
+    ASSERT_TRUE(list.errors.empty()) << describe(list.errors.front());
+    ASSERT_EQ(list.rows.size(), 2u);
+    EXPECT_EQ(list.rows[0].line, 3);
+    EXPECT_DOUBLE_EQ(list.rows[0].length, 12.5);
+    EXPECT_DOUBLE_EQ(list.rows[1].length, 1234.5);
+    ASSERT_EQ(list.warnings.size(), 2u);  // one per unknown column, not per row
+    EXPECT_EQ(list.warnings[0].kind, PackingErrorKind::unknownColumn);
+    EXPECT_EQ(list.warnings[0].value, "colour");
+    EXPECT_EQ(list.warnings[1].value, "Notes");
+    EXPECT_EQ(list.warnings[0].line, 2);
+}
+
+TEST(PackingList, DecimalSeparatorComesFromTheListOrIsGiven)
+{
+    struct Case {
+        std::string text;
+        char decimal;
+        std::optional<double> length;  // nothing: refused as not clear
+    };
+    const std::string semi = "section;structure;length_m;well;filled\n";
+    const std::vector<Case> cases{
+        {semi + "S1;F6-A;1234,567;;no\n", 0, 1234.567},
+        {semi + "S1;F6-A;1.234,567;;no\n", 0, 1234.567},
+        {semi + "S1;F6-A;1.234;;no\n", 0, {}},     // 1,234 m or 1234 m
+        {semi + "S1;F6-A;1.5;;no\n", 0, {}},       // a point in a comma-decimal list
+        {semi + "S1;F6-A;1.5;;no\n", '.', 1.5},    // unless the list is said to use points
+        {kHeader + "\nS1,F6-A,1234.5,,no\n", 0, 1234.5},
+        {kHeader + "\nS1,F6-A,\"1,234.5\",,no\n", 0, 1234.5},
+        {kHeader + "\nS1,F6-A,\"12,5\",,no\n", ',', 12.5},
+        {kHeader + "\nS1,F6-A,\"1 234\",,no\n", 0, {}},
+    };
+    ListFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto list = readPackingList(c.text, {&f.shipment, &f.db, c.decimal});
+        if (c.length) {
+            ASSERT_TRUE(list.errors.empty()) << describe(list.errors.front());
+            EXPECT_DOUBLE_EQ(list.rows.at(0).length, *c.length);
+        } else {
+            ASSERT_EQ(list.errors.size(), 1u);
+            EXPECT_EQ(list.errors[0].kind, PackingErrorKind::ambiguousNumber);
+            EXPECT_EQ(list.errors[0].line, 2);
+            EXPECT_NE(describe(list.errors[0]).find("length_m"), std::string::npos);
+        }
+    }
+}
+
+// Every road a list comes in by takes the names the shipment lacks while its ten
+// entries have room, and says once about a name that finds none.
+TEST(PackingList, NewWellAndTypeNamesOneRuleAndOneMessage)
+{
+    ListFixture f;
+    const auto taken = f.read(kHeader + ",type\nS1,F6-A,10,Atlantis,no,Jumper\nS2,F6-A,10,atlantis,no,\n");
+    ASSERT_TRUE(taken.errors.empty()) << describe(taken.errors.front());
+    takeNewNames(taken.rows, f.shipment);
+    EXPECT_EQ(f.shipment.pocos[2].nome, "Atlantis");
+    EXPECT_EQ(f.shipment.pocos[3].nome, "");
+    EXPECT_EQ(f.shipment.tipos[1].nome, "Jumper");
+
+    for (size_t i = 0; i < f.shipment.pocos.size(); ++i)
+        if (f.shipment.pocos[i].nome.empty())
+            f.shipment.pocos[i].nome = "W" + std::to_string(i);
+    std::string text = kHeader + "\n";
+    for (int i = 0; i < 400; ++i)
+        text += "S" + std::to_string(i) + ",F6-A,10,SEP-08,no\n";
+    const auto full = f.read(text);
+    ASSERT_EQ(full.errors.size(), 1u);
+    EXPECT_EQ(full.errors[0].kind, PackingErrorKind::unknownWell);
+    EXPECT_EQ(full.errors[0].line, 2);
+    EXPECT_TRUE(full.rows.empty());
+}
+
+// A shipment exported with semicolons, opened and saved again by a Brazilian
+// spreadsheet (numbers grouped and with decimal commas), reads back to the millimetre.
+TEST(PackingList, SemicolonListReadsBackAsABrazilianSpreadsheetSavesIt)
+{
+    ListFixture f;
+    auto reel = std::make_unique<Carretel>();
+    reel->nome = "R1";
+    reel->diamExt = 9000;
+    reel->diamInt = 2000;
+    reel->largura = 5000;
+    reel->cap = 1e9;
+    f.shipment.navio.addContainer(std::move(reel));
+    const double lengths[] = {1234.567, 0.5, 1500, 12.25, 99.999, 2222.2};
+    for (size_t i = 0; i < std::size(lengths); ++i) {
+        const auto in = f.read(kHeader + "\nL" + std::to_string(i) + ",F6-A,1,,no\n");
+        ASSERT_TRUE(in.errors.empty());
+        auto t = makeSection(in.rows[0], f.shipment, &f.db);
+        t->comp = lengths[i];
+        t->pAc = 1000.5 * static_cast<double>(i);
+        t->cont = 0;
+        ASSERT_TRUE(f.shipment.addTramo(std::move(t)));
+    }
+    calculateShipment(f.shipment);
+    const std::string exported = writeLoadingList(f.shipment, ';');
+    EXPECT_NE(exported.find("1234,567"), std::string::npos) << exported;
+    EXPECT_EQ(exported.find("1234.567"), std::string::npos) << exported;
+
+    // The spreadsheet: every field that reads as a Brazilian number is saved formatted.
+    const NumberStyle brazil = NumberStyle::of("pt_BR");
+    std::string saved;
+    std::string field;
+    auto flush = [&] {
+        const TypedReading r = readTyped(field, NumberKind::Weight, brazil);
+        saved += r.value && field.find(',') != std::string::npos ? showFixed(*r.value, 3, brazil, true) : field;
+        field.clear();
+    };
+    for (char ch : exported) {
+        if (ch == ';' || ch == '\r' || ch == '\n') {
+            flush();
+            saved += ch;
+        } else {
+            field += ch;
+        }
+    }
+    EXPECT_NE(saved.find("1.234,567"), std::string::npos) << saved;
+    const auto back = f.read(saved);
+    ASSERT_TRUE(back.errors.empty()) << describe(back.errors.front()) << "\n" << saved;
+    ASSERT_EQ(back.rows.size(), std::size(lengths));
+    for (const PackingRow& row : back.rows) {
+        const size_t i = std::stoul(row.section.substr(1));
+        EXPECT_EQ(std::llround(row.length * 1000), std::llround(lengths[i] * 1000)) << row.section;
+        EXPECT_EQ(std::llround(row.accessories * 1000), std::llround(1000.5 * static_cast<double>(i) * 1000));
+    }
+}

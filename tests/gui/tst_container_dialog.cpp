@@ -1,4 +1,4 @@
-// The container settings dialog: the checks of Ok in their order, the comma rule,
+// The container settings dialog: the checks of Ok in their order, numbers in the user's language,
 // which edits each kind shows, the rule warning and its Cancel, and the values applied
 // and put back.
 #include <QComboBox>
@@ -9,6 +9,7 @@
 
 #include "core/containers/Carretel.h"
 #include "core/containers/Cesta.h"
+#include "qtadapter/QtTranslation.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ModalAnswerer.h"
 #include "helpers/ShipmentFixture.h"
@@ -61,8 +62,8 @@ private slots:
         QTest::addColumn<QString>("volume");
         QTest::addColumn<QString>("weight");
         QTest::addColumn<QString>("message");  // empty: accepted
-        QTest::newRow("reduction not a number") << "x" << "0.5" << "0.5" << "Invalid number!";
-        QTest::newRow("factor not a number") << "0" << "1.1" << "a" << "Invalid number!";
+        QTest::newRow("reduction not a number") << "x" << "0.5" << "0.5" << "\"x\" is not a number.";
+        QTest::newRow("factor not a number") << "0" << "1.1" << "a" << "\"a\" is not a number.";
         // The volume factor is judged before the weight factor.
         QTest::newRow("both too low") << "0" << "0.99" << "0.5" << "The minimum Volume Safety Factor is 1.";
         // The calculation divides by (2 - factor): 2 would leave no usable volume.
@@ -77,10 +78,17 @@ private slots:
                                             << "External Diameter Reduction(mm) must be 0 or more.";
         QTest::newRow("reduction fills the depth") << "4000" << "1" << "1"
                                                    << "External Diameter Reduction(mm) must be below 4000.";
-        QTest::newRow("reduction absurd") << "1e300" << "1" << "1"
+        QTest::newRow("reduction absurd") << "99999999" << "1" << "1"
                                           << "External Diameter Reduction(mm) must be 40000 or less.";
+        QTest::newRow("reduction beyond typing") << "1e300" << "1" << "1" << "\"1e300\" is too large.";
         QTest::newRow("reduction just below the depth") << "3999" << "1" << "1" << "";
-        QTest::newRow("comma typed, Enter pressed") << "12,5" << "1,25" << "1,1" << "";
+        // In English a decimal comma is another language's number: refused, not misread.
+        QTest::newRow("comma typed in English")
+            << "12,5" << "1,25" << "1,1"
+            << "\"12,5\" is written with the separators of another language and reads as 12.5: write 12.5.";
+        QTest::newRow("grouping that could be a decimal") << "1,500" << "1.25" << "1.1"
+                                                          << "\"1,500\" can be read as 1.5 or as 1500: write 1.5 "
+                                                             "or 1500, without a thousands separator.";
     }
     void factorChecksInOrder()
     {
@@ -108,22 +116,29 @@ private slots:
         QCOMPARE(d.weisafefactot->text(), weight);
     }
 
-    void commaBecomesPointOnLeaving()
+    // In Portuguese the fields show decimal commas and read them; nothing is
+    // rewritten when the focus leaves a field.
+    void portugueseFieldsShowAndReadDecimalCommas()
     {
+        applyLanguage("pt_BR");
         auto basket = ShipmentFixture::basket("B1");
+        basket->fSegVol = 1.1;
         TfrmContainer d;
         d.prepare(*basket);
+        QCOMPARE(d.volsafefactot->text(), QString("1,1"));
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         d.volsafefactot->setFocus();
         type(d.volsafefactot, "1,25");
-        QCOMPARE(d.volsafefactot->text(), QString("1,25"));
         d.weisafefactot->setFocus();
-        QTRY_COMPARE(d.volsafefactot->text(), QString("1.25"));
         type(d.weisafefactot, "1,5");
         d.intdiamred->setFocus();
-        QTRY_COMPARE(d.weisafefactot->text(), QString("1.5"));
+        QCOMPARE(d.volsafefactot->text(), QString("1,25"));
+        QCOMPARE(d.weisafefactot->text(), QString("1,5"));
+        ModalAnswerer answerer;
         d.Button2->click();
+        applyLanguage("en");
+        QCOMPARE(answerer.boxes.size(), 0);
         QCOMPARE(d.settings().fSegVol, 1.25);
         QCOMPARE(d.settings().fSegPeso, 1.5);
     }

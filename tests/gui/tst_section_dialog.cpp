@@ -1,4 +1,4 @@
-// The section dialog: the comma rule, the checks of Ok in their order, a typed code
+// The section dialog: numbers typed in the user's language, the checks of Ok in their order, a typed code
 // that names no structure, the values handed back, a cancelled edit, and the fit line
 // against the library's answer on the demo shipment.
 #include <QComboBox>
@@ -68,15 +68,67 @@ class TestSectionDialog : public QObject {
 private slots:
     void initTestCase() { GuiTestSupport::initGuiTests(); }
 
-    void commaBecomesPointAndEmptyLengthBecomesZero()
+    // What is typed stays as typed and is read in the user's language: "12,5" is
+    // 12.5 m in Portuguese, refused in English; "1.500" is refused in Portuguese,
+    // where it could be 1,5 m or 1500 m.
+    void lengthIsReadInTheUserLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");  // 0: refused with `message`
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pt decimal comma") << "pt_BR" << "12,5" << 12.5 << "";
+        QTest::newRow("pt grouped with a decimal") << "pt_BR" << "1.234,5" << 1234.5 << "";
+        QTest::newRow("pt thousand or one and a half")
+            << "pt_BR" << "1.500" << 0.0 << "\"1.500\" pode ser lido como 1,5 ou como 1500: escreva 1,5 ou 1500, sem "
+                                              "separador de milhar.";
+        QTest::newRow("pt English decimal") << "pt_BR" << "12.5" << 0.0
+                                            << "\"12.5\" está escrito com os separadores de outro idioma e é lido "
+                                               "como 12,5: escreva 12,5.";
+        QTest::newRow("en decimal point") << "en" << "1.500" << 1.5 << "";
+        QTest::newRow("en thousand or one and a half")
+            << "en" << "1,500" << 0.0 << "\"1,500\" can be read as 1.5 or as 1500: write 1.5 or 1500, without a "
+                                        "thousands separator.";
+        QTest::newRow("en grouped with a decimal") << "en" << "1,234.5" << 1234.5 << "";
+        QTest::newRow("en exponent") << "en" << "1e3" << 0.0
+                                     << "\"1e3\" is written with an exponent and reads as 1000: write 1000.";
+    }
+    void lengthIsReadInTheUserLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        QFETCH(QString, message);
+        applyLanguage(language.toStdString());
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        TfrmTramo d;
+        d.prepareNew(*s, db, 0);
+        chooseStructure(d, "6in-FL");
+        type(d.txtComp, typed);
+        QCOMPARE(d.txtComp->text(), typed);  // nothing rewritten under the caret
+        ModalAnswerer answerer;
+        d.btOk->click();
+        applyLanguage("en");
+        if (stored > 0) {
+            QCOMPARE(answerer.boxes.size(), 0);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QCOMPARE(d.section().comp, stored);
+        } else {
+            QTRY_COMPARE(answerer.boxes.size(), 1);
+            QCOMPARE(answerer.boxes[0].text, message);
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            QVERIFY(d.txtComp->hasSelectedText());
+        }
+    }
+
+    void emptyLengthBecomesZero()
     {
         auto s = ShipmentFixture::shipment();
         const BDEstruturas db = database();
         TfrmTramo d;
         d.prepareNew(*s, db, 0);
-        type(d.txtComp, "12,5");
-        QCOMPARE(d.txtComp->text(), QString("12.5"));
-        QCOMPARE(d.txtComp->cursorPosition(), 4);
+        type(d.txtComp, "12.5");
         d.txtComp->selectAll();
         QTest::keyClick(d.txtComp, Qt::Key_Delete);
         QCOMPARE(d.txtComp->text(), QString("0"));
@@ -96,11 +148,12 @@ private slots:
         QTest::newRow("no structure") << "100" << "" << "x" << "0" << "Select a structure!";
         QTest::newRow("unknown code") << "100" << "NOPE" << "x" << "0"
                                       << "There is no structure with the code NOPE.";
-        QTest::newRow("letters in accessories") << "100" << "6in-FL" << "abc" << "0" << "Invalid number!";
+        QTest::newRow("letters in accessories") << "100" << "6in-FL" << "abc" << "0" << "\"abc\" is not a number.";
         QTest::newRow("negative accessories") << "100" << "6in-FL" << "-1" << "0" << "Invalid number!";
-        QTest::newRow("letters in lost laps") << "100" << "6in-FL" << "0" << "two" << "Invalid number!";
+        QTest::newRow("letters in lost laps") << "100" << "6in-FL" << "0" << "two" << "\"two\" is not a number.";
+        QTest::newRow("half a lost lap") << "100" << "6in-FL" << "0" << "1.5" << "\"1.5\" is not a whole number.";
         QTest::newRow("negative lost laps") << "100" << "6in-FL" << "0" << "-2" << "Invalid number!";
-        QTest::newRow("length not a number") << "1e" << "6in-FL" << "0" << "0" << "Invalid number!";
+        QTest::newRow("length not a number") << "1e" << "6in-FL" << "0" << "0" << "\"1e\" is not a number.";
     }
     void okChecksInOrder()
     {
@@ -192,7 +245,7 @@ private slots:
         QCOMPARE(d.cmbEstrutura->itemText(2), QString("8in-RS"));
         d.cmbEstrutura->setCurrentIndex(1);
         QCOMPARE(d.lblMbr->text(), QString("MBR (mm): 1200"));
-        type(d.txtComp, "250,5");
+        type(d.txtComp, "250.5");
         type(d.txtNumTramo, "S-9");
         type(d.txtObs, "spare");
         type(d.txtPesoAc, "1500");

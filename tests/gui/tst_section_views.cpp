@@ -67,9 +67,10 @@ private slots:
         // empty: 1200 m x 80 kg/m = 96 t; full: 1200 x 120 + 500 = 144.5 t
         QTest::newRow("empty") << 1200.0 << false << 0.0 << "1200.0m" << "96.0t";
         QTest::newRow("full with accessories") << 1200.0 << true << 500.0 << "1200.0m" << "144.5t";
-        // Ties of exact binary values round to even, as the C library prints them.
-        QTest::newRow("tie") << 0.25 << false << 0.0 << "0.2m" << "0.0t";
-        QTest::newRow("tie up") << 0.35 << false << 0.0 << "0.3m" << "0.0t";
+        // Half-way values round away from zero on the value as typed: 0.25 m is 0.3 m,
+        // and 0.35 m (0.34999... in binary) is 0.4 m too.
+        QTest::newRow("tie") << 0.25 << false << 0.0 << "0.3m" << "0.0t";
+        QTest::newRow("tie up") << 0.35 << false << 0.0 << "0.4m" << "0.0t";
     }
     void figureTexts()
     {

@@ -119,16 +119,21 @@ private slots:
         // Nothing fits between equal diameters.
         QTest::newRow("equal diameters") << "Basket 1" << "txtContDiamExt" << "3000"
                                          << "Internal Diameter (mm) must be below External Diameter (mm) (3000).";
-        QTest::newRow("X 1e300") << "Basket 1" << "txtContX" << "1e300" << "X (m) must be 1000 or less.";
+        QTest::newRow("X 99999") << "Basket 1" << "txtContX" << "99999" << "X (m) must be 1000 or less.";
+        QTest::newRow("X 1e300") << "Basket 1" << "txtContX" << "1e300" << "\"1e300\" is too large.";
         QTest::newRow("negative hub increase") << "Reel A" << "txtContRedDiamInt" << "-3000"
                                                << "Int Diam Incr (mm) must be 0 or more.";
-        QTest::newRow("width 1e9") << "Basket 1" << "txtContAltura" << "1e9" << "Height (mm) must be 40000 or less.";
+        QTest::newRow("width 1000000000") << "Basket 1" << "txtContAltura" << "1000000000"
+                                          << "Height (mm) must be 40000 or less.";
         QTest::newRow("name with a blank after another's") << "Basket 1" << "txtContName" << "Reel A "
                                                             << "There is a container with this name already!";
         QTest::newRow("outer below inner") << "Carousel 1" << "txtContDiamExt" << "3999"
                                            << "External diameter must be bigger than internal diameter.";
-        QTest::newRow("comma") << "Reel B" << "txtContX" << "1,5" << invalid;
-        QTest::newRow("reel reduction text") << "Reel B" << "txtContRedLeft" << "abc" << invalid;
+        QTest::newRow("comma") << "Reel B" << "txtContX" << "1,5" << "\"1,5\" is written with the separators of another language and reads as 1.5: write 1.5.";
+        QTest::newRow("thousands or a decimal") << "Carousel 1" << "txtContPeso" << "350,000"
+                                                << "\"350,000\" can be read as 350 or as 350000: write 350 or "
+                                                   "350000, without a thousands separator.";
+        QTest::newRow("reel reduction text") << "Reel B" << "txtContRedLeft" << "abc" << "\"abc\" is not a number.";
         QTest::newRow("negative weight") << "Carousel 1" << "txtContPeso" << "-1" << invalid;
         QTest::newRow("empty name") << "Reel B" << "txtContName" << "" << "The container must have a name!";
     }
@@ -173,18 +178,31 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("message");  // empty: the form's own "Invalid floating point numbers!"
         QTest::newRow("reel reduction text") << "Reel B" << "en" << "txtContRedLeft" << "abc"
-                                             << "Field: Left Reduction (mm)";
-        QTest::newRow("comma in X") << "Reel B" << "en" << "txtContX" << "1,5" << "Field: X (m)";
-        QTest::newRow("basket height 0") << "Basket 1" << "en" << "txtContAltura" << "0" << "Field: Height (mm)";
-        QTest::newRow("carousel weight -1") << "Carousel 1" << "en" << "txtContPeso" << "-1" << "Field: Weight (kg)";
+                                             << "Field: Left Reduction (mm)" << "\"abc\" is not a number.";
+        QTest::newRow("comma in X") << "Reel B" << "en" << "txtContX" << "1,5" << "Field: X (m)" << "\"1,5\" is written with the separators of another language and reads as 1.5: write 1.5.";
+        QTest::newRow("point in X in Portuguese") << "Reel B" << "pt_BR" << "txtContX" << "1.5" << "Campo: X (m)"
+                                                  << "\"1.5\" está escrito com os separadores de outro idioma e é "
+                                                     "lido como 1,5: escreva 1,5.";
+        QTest::newRow("basket height 0") << "Basket 1" << "en" << "txtContAltura" << "0" << "Field: Height (mm)"
+                                         << "";
+        QTest::newRow("carousel weight -1") << "Carousel 1" << "en" << "txtContPeso" << "-1"
+                                            << "Field: Weight (kg)" << "";
         QTest::newRow("carousel capacity in Portuguese")
-            << "Carousel 1" << "pt_BR" << "txtContCapacidade" << "x" << "Campo: Capacidade (kg)";
-        QTest::newRow("type width comma") << "" << "en" << "txtCarrLargura" << "2500,5" << "Field: Width (mm)";
-        QTest::newRow("type outer 0") << "" << "en" << "txtCarrDiamExt" << "0" << "Field: External Diameter (mm)";
-        QTest::newRow("type capacity -5") << "" << "en" << "txtCarrCapacidade" << "-5" << "Field: Capacity (kg)";
+            << "Carousel 1" << "pt_BR" << "txtContCapacidade" << "x" << "Campo: Capacidade (kg)"
+            << "\"x\" não é um número.";
+        QTest::newRow("type width comma") << "" << "en" << "txtCarrLargura" << "2500,5" << "Field: Width (mm)"
+                                          << "\"2500,5\" is written with the separators of another language and reads as 2500.5: write 2500.5.";
+        QTest::newRow("type outer 0") << "" << "en" << "txtCarrDiamExt" << "0" << "Field: External Diameter (mm)"
+                                      << "";
+        QTest::newRow("type capacity -5") << "" << "en" << "txtCarrCapacidade" << "-5" << "Field: Capacity (kg)"
+                                          << "";
+        QTest::newRow("type weight in Portuguese, thousands or a decimal")
+            << "" << "pt_BR" << "txtCarrPeso" << "350.000" << "Campo: Peso (kg)"
+            << "\"350.000\" pode ser lido como 350 ou como 350000: escreva 350 ou 350000, sem separador de milhar.";
         QTest::newRow("type inner in Portuguese")
-            << "" << "pt_BR" << "txtCarrDiamInt" << "-1" << "Campo: Diâmetro Interno (mm)";
+            << "" << "pt_BR" << "txtCarrDiamInt" << "-1" << "Campo: Diâmetro Interno (mm)" << "";
     }
     void refusedNumberNamesField()
     {
@@ -193,6 +211,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(QString, detail);
+        QFETCH(QString, message);
         ModalAnswerer answers;
         Open ed;
         ed.window->setLanguage(language.toStdString());
@@ -224,8 +243,10 @@ private slots:
             ed.cont().confirm();
         ed.window->setLanguage("en");
         QCOMPARE(answers.boxes.size(), 1);
-        QCOMPARE(answers.boxes[0].text, language == "en" ? QStringLiteral("Invalid floating point numbers!")
-                                                         : QStringLiteral("Números reais inválidos!"));
+        if (message.isEmpty())
+            message = language == "en" ? QStringLiteral("Invalid floating point numbers!")
+                                       : QStringLiteral("Números reais inválidos!");
+        QCOMPARE(answers.boxes[0].text, message);
         QCOMPARE(answers.boxes[0].detail, detail);
         QCOMPARE(form->window()->focusWidget(), edit);
         QCOMPARE(edit->selectedText(), value);
@@ -318,17 +339,19 @@ private slots:
                                          << "Internal Diameter (mm) must be below External Diameter (mm) (4000).";
         QTest::newRow("capacity 0") << QStringList{"T", "2500", "2000", "4000", "0", "0"}
                                     << "Capacity (kg) must be greater than 0.";
-        QTest::newRow("width 1e9") << QStringList{"T", "1e9", "2000", "4000", "1", "1"}
-                                   << "Width (mm) must be 40000 or less.";
+        QTest::newRow("width 1000000000") << QStringList{"T", "1000000000", "2000", "4000", "1", "1"}
+                                          << "Width (mm) must be 40000 or less.";
+        QTest::newRow("capacity 99999999999") << QStringList{"T", "2500", "2000", "4000", "1", "99999999999"}
+                                              << "Capacity (kg) must be 10000000 or less.";
         QTest::newRow("capacity 1e300") << QStringList{"T", "2500", "2000", "4000", "1", "1e300"}
-                                        << "Capacity (kg) must be 10000000 or less.";
+                                        << "\"1e300\" is too large.";
         QTest::newRow("taken name with a blank") << QStringList{"other ", "2500", "1", "4000", "1", "1"}
                                                  << "There is a reel type with this name already!";
         QTest::newRow("width 0") << QStringList{"T", "0", "2000", "4000", "1", "1"} << invalid;
         QTest::newRow("outer 0") << QStringList{"T", "2500", "0", "0", "1", "1"} << invalid;
         QTest::newRow("negative inner") << QStringList{"T", "2500", "-1", "4000", "1", "1"} << invalid;
         QTest::newRow("negative capacity") << QStringList{"T", "2500", "1", "4000", "1", "-5"} << invalid;
-        QTest::newRow("comma") << QStringList{"T", "2500,5", "1", "4000", "1", "1"} << invalid;
+        QTest::newRow("comma") << QStringList{"T", "2500,5", "1", "4000", "1", "1"} << "\"2500,5\" is written with the separators of another language and reads as 2500.5: write 2500.5.";
         QTest::newRow("outer below inner")
             << QStringList{"T", "2500", "4000", "3999", "1", "1"}
             << "External diameter must be bigger than internal diameter.";

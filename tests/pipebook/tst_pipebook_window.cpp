@@ -63,10 +63,10 @@ void press(QWidget* form, const char* button) { form->findChild<QPushButton*>(QL
 
 const Fields kNewStructure = {{"txtCod", "FL-6-NEW"},   {"txtFab", "OceanLink Pipe"},
                               {"txtDescr", "6\" flowline"}, {"txtTipo", "2"},
-                              {"txtDiamExt", "250,5"},  {"txtDiamInt", "152.4"},
-                              {"txtMbr", "1800"},       {"txtPCheia", "90,25"},
+                              {"txtDiamExt", "250.5"},  {"txtDiamInt", "152.4"},
+                              {"txtMbr", "1800"},       {"txtPCheia", "90.25"},
                               {"txtPVazia", "70"},      {"txtPCheiaAg", "40"},
-                              {"txtPVaziaAg", "20,5"},  {"memObs", "qualified\nJune"}};
+                              {"txtPVaziaAg", "20.5"},  {"memObs", "qualified\nJune"}};
 
 }  // namespace
 
@@ -115,18 +115,26 @@ private slots:
                                         << "Type: 99999999999 is out of range (-2147483648 to 2147483647).";
         QTest::newRow("inner equal to outer")
             << "txtDiamInt" << "250.5" << "The inner diameter must be smaller than the outer diameter.";
-        QTest::newRow("inner above outer, comma")
-            << "txtDiamInt" << "300,1" << "The inner diameter must be smaller than the outer diameter.";
+        QTest::newRow("inner above outer")
+            << "txtDiamInt" << "300.1" << "The inner diameter must be smaller than the outer diameter.";
+        // A decimal comma in English is another language's number, refused rather than misread.
+        QTest::newRow("inner with a comma")
+            << "txtDiamInt" << "300,1"
+            << "Inner diameter: \"300,1\" is written with the separators of another language and reads as 300.1: "
+               "write 300.1.";
+        QTest::newRow("weight grouped or a decimal")
+            << "txtPCheia" << "1,250" << "Weight full: \"1,250\" can be read as 1.25 or as 1250: write 1.25 or 1250, "
+                                         "without a thousands separator.";
         QTest::newRow("outer zero") << "txtDiamExt" << "0" << "The outer diameter must be greater than zero.";
         QTest::newRow("negative MBR") << "txtMbr" << "-1800"
                                       << "Minimum bend radius (MBR): negative values are not allowed.";
         QTest::newRow("negative weight in water")
-            << "txtPVaziaAg" << "-0,5" << "Weight empty in water: negative values are not allowed.";
+            << "txtPVaziaAg" << "-0.5" << "Weight empty in water: negative values are not allowed.";
         // A bound that is another field names that field, with its value.
         QTest::newRow("empty heavier than full")
             << "txtPVazia" << "95" << "Weight empty must not exceed Weight full (90.25).";
         QTest::newRow("empty in water heavier than full in water")
-            << "txtPVaziaAg" << "40,01" << "Weight empty in water must not exceed Weight full in water (40).";
+            << "txtPVaziaAg" << "40.01" << "Weight empty in water must not exceed Weight full in water (40).";
     }
 
     void formRefusesAndKeepsTheInput()
@@ -248,7 +256,7 @@ private slots:
 
         // An edit that keeps its own code in another letter case is fine.
         answerer.handleNext([](QWidget* form) {
-            fill(form, {{"txtCod", "rs-8-prd"}, {"txtMbr", "2900,5"}});
+            fill(form, {{"txtCod", "rs-8-prd"}, {"txtMbr", "2900.5"}});
             press(form, "btnOK");
         });
         w.editar();

@@ -48,7 +48,8 @@ Command addPackingList(CLI::App& cli)
     setUsage(c, "FILE.vdf [-o OUT.csv] [--semicolon]");
     c->add_option("FILE.vdf", o->file, "the shipment file")->required();
     c->add_option("-o", o->out, "the CSV file to write (standard output when not given)")->type_name("OUT.csv");
-    c->add_flag("--semicolon", o->semicolon, "separate the fields with semicolons (for spreadsheets that want them)");
+    c->add_flag("--semicolon", o->semicolon,
+                "separate the fields with semicolons and write decimal commas (for spreadsheets in Portuguese)");
     c->footer("The shipment's sections, container by container in laying order, with the\n"
               "container and figures; spoolmar-cli plan reads it back.");
     return {c, [o] { return cmdPackingList(*o); }};

@@ -41,6 +41,7 @@ int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 struct PlanOptions {
     std::string ship, sections, out;
     std::optional<std::string> structures, shipment;
+    std::string decimal;  // "comma", "point", or "" for what the list's separator implies
     double seconds = 30;
     long seed = 1;
     bool replan = false, partial = false;
@@ -119,8 +120,10 @@ int cmdPlan(const PlanOptions& o)
     std::string text;
     if (!readRegularFile(o.sections, text, kMaxListBytes))
         return fail("cannot read the packing list '" + o.sections + "'");
-    const PackingList list =
-        readPackingList(text, {shipment, o.structures ? &db : nullptr, /*newNames=*/!o.shipment});
+    const char decimal = o.decimal == "comma" ? ',' : o.decimal == "point" ? '.' : 0;
+    const PackingList list = readPackingList(text, {shipment, o.structures ? &db : nullptr, decimal});
+    for (const PackingError& w : list.warnings)
+        std::fprintf(stderr, "%s: %s\n", o.sections.c_str(), describe(w).c_str());
     if (!list.errors.empty()) {
         std::unordered_set<std::string> unknownCodes;
         for (const PackingError& e : list.errors) {
@@ -137,8 +140,7 @@ int cmdPlan(const PlanOptions& o)
                          unknownCodes.size());
         return 1;
     }
-    if (!o.shipment)
-        takeNewNames(list.rows, *shipment);
+    takeNewNames(list.rows, *shipment);
 
     // A section the shipment keeps as not yet stowed is planned from the list's row,
     // which is the newer word on it; the list's left-outs go back there below.
@@ -215,7 +217,8 @@ Command addPlan(CLI::App& cli)
     auto o = std::make_shared<PlanOptions>();
     CLI::App* c = cli.add_subcommand("plan", "stow a packing list on a vessel and write the shipment");
     setUsage(c, "SHIP.vdn --sections LIST.csv -o OUT.vdf [--structures DB]\n"
-                "       [--shipment EXISTING.vdf] [--seconds N] [--seed N] [--replan] [--partial]");
+                "       [--shipment EXISTING.vdf] [--seconds N] [--seed N] [--replan] [--partial]\n"
+                "       [--decimal comma|point]");
     c->add_option("SHIP.vdn", o->ship, "the ship file")->required();
     c->add_option("--sections", o->sections,
                   "the packing list (UTF-8, comma or semicolon separated, header row)")
@@ -233,6 +236,10 @@ Command addPlan(CLI::App& cli)
     c->add_option("--seed", o->seed, "seed of the search's random choices (default 1)")
         ->type_name("N")->check(wholeNumber(0, 2147483647L));
     c->add_flag("--partial", o->partial, "write the best partial plan when not everything fits");
+    c->add_option("--decimal", o->decimal,
+                  "the list's decimal separator (default: comma in a semicolon list, point in a comma list)")
+        ->type_name("comma|point")
+        ->check(oneOf({"comma", "point"}));
     c->footer("Prints a summary as JSON. When some section cannot be stowed, lists each with its\n"
               "reason on standard error and exits 1; the plan is then written only with --partial.");
     return {c, [o] { return cmdPlan(*o); }};

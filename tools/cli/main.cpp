@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
+#include "MessageLanguage.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ std::string describe(const CLI::ParseError& e, const CLI::App& at)
 int main(int argc, char** argv)
 {
     initCli(argv[0]);
+    useEnvironmentLanguage();
     CLI::App cli("Checks, recalculates and draws Spoolmar's ship, shipment and structures files,\n"
                  "prints the shipment report and manages the users file.",
                  "spoolmar-cli");
