@@ -38,8 +38,8 @@ public:
     bool lockFree() const { return user.empty(); }
     // The lock (as last loaded) names login. Never true for an empty login.
     bool lockHeldBy(const std::string& login) const;
-    // Free -> held by login: writes the name and saves. False when the save failed (the
-    // lock is then not taken and user is empty again).
+    // Free -> held by login: writes the name and saves. False when the save failed or the
+    // file names a holder by now (the lock is then not taken and user is empty again).
     bool takeLock(const std::string& login);
     // Held by login -> free, when the dialog closes: empties user and saves the wells with
     // it in one write. Nothing is written, and false is returned, when the lock in memory
@@ -50,4 +50,8 @@ public:
     // The lock holder as the file says now, without touching the object (another program
     // may have broken or taken the lock since the last Load). "" when free or unreadable.
     std::string lockHolderInFile() const;
+
+private:
+    // Save with the file's change lock already held.
+    bool saveLocked() const;
 };
