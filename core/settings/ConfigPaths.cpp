@@ -123,8 +123,10 @@ void ConfigPaths::localizar(const std::string& programPath)
         pastaPrograma.pop_back();
     arqIni = join(pastaPrograma, "Paths.ini");
     std::error_code ec;
-    // An installation that keeps its settings beside the program uses no profile folder.
-    if (fs::is_regular_file(arqIni, ec))
+    // An installation that keeps its settings beside the program uses no profile folder;
+    // so does one whose settings there were found damaged and kept aside (a fresh profile
+    // would open the built-in login past its users file).
+    if (fs::is_regular_file(arqIni, ec) || fs::exists(fs::symlink_status(arqIni + ".damaged", ec)))
         return;
 
     const std::string userBase = perUserBase();

@@ -98,15 +98,12 @@ void applyAtLogin(Usuario& u, const std::string& usersFile, const std::string& f
 
 WriteBackResult keep(const Usuario& u, const std::string& usersFile, const std::string& file)
 {
-    if (u.getLoginChave().empty())
-        return WriteBackResult::NotWritten;
-    if (writable(usersFile)) {
-        const WriteBackResult r = writeBackUser(u, usersFile);
-        if (r == WriteBackResult::Written)
-            return r;
-    }
     if (!usersFileOpens(usersFile))
         return WriteBackResult::NoFile;
+    if (u.getLoginChave().empty())
+        return WriteBackResult::NotWritten;
+    if (writable(usersFile) && writeBackUser(u, usersFile) == WriteBackResult::Written)
+        return WriteBackResult::Written;
     return store(u, file) ? WriteBackResult::Written : WriteBackResult::NotWritten;
 }
 

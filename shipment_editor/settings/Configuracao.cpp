@@ -129,6 +129,17 @@ bool Configuracao::releaseLock(const std::string& login)
     return Save();
 }
 
+bool Configuracao::saveIfStillHeldBy(const std::string& login)
+{
+    const spoolmar::ChangeLock lock(fileName());
+    if (!lock.held())
+        return false;
+    const std::string holder = lockHolderInFile();
+    if (!holder.empty() && !sameText(holder, login))
+        return false;
+    return saveLocked();
+}
+
 bool Configuracao::breakLock()
 {
     user.clear();

@@ -45,6 +45,10 @@ public:
     // it in one write. Nothing is written, and false is returned, when the lock in memory
     // does not name login.
     bool releaseLock(const std::string& login);
+    // Saves only while the file still leaves the wells to login (it names nobody or login),
+    // checked and written under one hold of the file's lock; false otherwise or when the
+    // save failed.
+    bool saveIfStillHeldBy(const std::string& login);
     // Held by anyone -> free, for a user with every permission: empties user and saves.
     bool breakLock();
     // The lock holder as the file says now, without touching the object (another program

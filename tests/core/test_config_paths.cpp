@@ -91,6 +91,23 @@ TEST_P(StartUp, SettingsBesideTheProgramUseNoProfileFolder)
     EXPECT_TRUE(cp.imageActive);
 }
 
+// Settings beside the program found damaged and kept aside: the next start stays with
+// them (and refuses the login), instead of starting a fresh profile with no users file.
+TEST_P(StartUp, DamagedSettingsBesideTheProgramAreNotLeftForAFreshProfile)
+{
+    writeFileText(tmp / "prog/Paths.ini", "[PATHS]\nestruturas=/data/db.xml\nnav");
+    for (int start = 0; start < 2; ++start) {
+        ConfigPaths cp;
+        cp.localizar(program);
+        EXPECT_EQ(cp.arqIni, tmp / "prog/Paths.ini") << start;
+        cp.ler();
+        EXPECT_EQ(cp.damaged, tmp / "prog/Paths.ini") << start;
+        EXPECT_FALSE(fs::exists(userMaker)) << start;
+        EXPECT_FALSE(fs::exists(tmp / "prog/Paths.ini")) << start;
+    }
+    EXPECT_EQ(readFileText(tmp / "prog/Paths.ini.damaged"), "[PATHS]\nestruturas=/data/db.xml\nnav");
+}
+
 TEST_P(StartUp, FirstStartCreatesTheDataFolderAndCompletesTheFile)
 {
     ConfigPaths cp;
