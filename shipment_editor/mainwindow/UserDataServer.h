@@ -49,6 +49,8 @@ public:
     void stop();
     bool isListening() const { return server_.isListening(); }
     int clientCount() const;
+    // Connections of this user still waiting for their secret.
+    int waitingCount() const { return waiting_; }
 
     // Sends the message to every connected client.
     void sendUserData();
