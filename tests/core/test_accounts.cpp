@@ -156,30 +156,49 @@ TEST(UsersWriteBack, OnlyThePreferencesGoIntoTheRecordAsItIsNow)
 }
 
 // A users file its users may only read: the preferences live in their own settings and the
-// users file is never touched.
+// users file is never touched. As root (who writes anything) it runs as nobody.
 TEST(UsersWriteBack, ReadOnlyUsersFileKeepsPreferencesInTheOwnSettings)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes a read-only file all the same";
     TempFolder tmp;
     const std::string path = tmp / "users.dat";
     const std::string prefs = tmp / "own/Preferences.ini";
     const std::string before = usersText({makeUser("ana", "1", "Ana", "en", "/a/", 0, 0, 0)});
     writeFileText(path, before);
-    fs::permissions(path, fs::perms::owner_read);
-
-    Usuario ana;
-    ASSERT_EQ(checkLogin(path, "ana", "1", ana), LoginResult::Ok);
-    ana.setIdioma("pt_BR");
-    ana.setUltimaPasta("/b/");
-    EXPECT_EQ(spoolmar::preferences::keep(ana, path, prefs), WriteBackResult::Written);
+    fs::permissions(path, fs::perms(0444));
+    const auto scenario = [&]() -> std::string {
+        Usuario ana;
+        if (checkLogin(path, "ana", "1", ana) != LoginResult::Ok)
+            return "no login";
+        ana.setIdioma("pt_BR");
+        ana.setUltimaPasta("/b/");
+        if (spoolmar::preferences::keep(ana, path, prefs) != WriteBackResult::Written)
+            return "not kept";
+        if (readFileText(path) != before)
+            return "users file changed";
+        Usuario again;
+        if (checkLogin(path, "ana", "1", again) != LoginResult::Ok)
+            return "no second login";
+        spoolmar::preferences::applyAtLogin(again, path, prefs);
+        if (again.getIdioma() != "pt_BR" || again.getUltimaPasta() != "/b/")
+            return "preferences not applied";
+        return {};
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(scenario(), "");
+        return;
+    }
+    fs::permissions(tmp.path(), fs::perms(0777));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        ::_exit(scenario().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(readFileText(path) == before);
-
-    Usuario again;
-    ASSERT_EQ(checkLogin(path, "ana", "1", again), LoginResult::Ok);
-    spoolmar::preferences::applyAtLogin(again, path, prefs);
-    EXPECT_EQ(again.getIdioma(), "pt_BR");
-    EXPECT_EQ(again.getUltimaPasta(), "/b/");
 }
 
 TEST(LoginThrottle, WaitsGrowPerLoginAndEndWithASuccess)
