@@ -9,8 +9,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/settings/ConfigPaths.h"
 #include "core/settings/UsersFile.h"
 #include "core/support/Reporter.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 
@@ -41,6 +43,14 @@ bool refuseUsersFile(const std::string& path, bool& fileReadable)
                    "mended.",
                    qtr("The users file %1 cannot be read (no permission, or a read error).\nNobody can log in until "
                        "it is mended.")
+                       .arg(shown),
+                   MsgIcon::Error);
+        return true;
+    case ReadResult::NoLogin:
+        reportText("The users file %1 is damaged: a record holds no login (zeros where a user should be).\nNobody "
+                   "can log in until it is mended.",
+                   qtr("The users file %1 is damaged: a record holds no login (zeros where a user should be).\n"
+                       "Nobody can log in until it is mended.")
                        .arg(shown),
                    MsgIcon::Error);
         return true;
@@ -139,17 +149,52 @@ std::optional<Usuario> TfrmLogin::login(const std::string& usersFile)
     return user_;
 }
 
+std::optional<Usuario> TfrmLogin::login(const ConfigPaths& paths)
+{
+    if (!paths.damaged.empty()) {
+        qCWarning(logLogin).noquote() << "no login: the folder settings" << QString::fromStdString(paths.damaged)
+                                      << "are damaged";
+        const QString file = QString::fromLocal8Bit(paths.damaged.c_str());
+        const QString aside = QString::fromLocal8Bit(paths.damagedAside.c_str());
+        reportText("The folder settings file %1 is damaged or incomplete; it is kept as %2.\nNobody can log in until "
+                   "it is mended.",
+                   qtr("The folder settings file %1 is damaged or incomplete; it is kept as %2.\nNobody can log in "
+                       "until it is mended.")
+                       .arg(file, aside.isEmpty() ? file : aside),
+                   MsgIcon::Error);
+        return std::nullopt;
+    }
+    return login(paths.usuarios);
+}
+
 void TfrmLogin::check()
 {
+    const std::string name = LabeledEdit3->text().toStdString();
+    const QString shownName = LabeledEdit3->text();
+    // Guessing is slowed down per login name, across every program of this user; the
+    // password is not even looked at while the wait lasts.
+    if (const int wait = throttle_.secondsToWait(name, std::time(nullptr)); wait > 0) {
+        qCInfo(logLogin).noquote() << "login refused for" << shownName << "- too many failed tries, wait" << wait
+                                   << "s";
+        reportText("Too many failed logins for %1. Try again in %2 seconds.",
+                   qtr("Too many failed logins for %1. Try again in %2 seconds.").arg(shownName).arg(wait),
+                   MsgIcon::Error);
+        LabeledEdit1->clear();
+        LabeledEdit1->setFocus();
+        return;
+    }
     Usuario found;
     // An empty path matches only the built-in login.
-    const LoginResult r = checkLogin(usersFile_, LabeledEdit3->text().toStdString(),
-                                     LabeledEdit1->text().toStdString(), found);
+    const LoginResult r = checkLogin(usersFile_, name, LabeledEdit1->text().toStdString(), found);
     if (r == LoginResult::Ok) {
+        throttle_.succeeded(name);
         user_ = found;
         accept();
         return;
     }
+    throttle_.failed(name, std::time(nullptr));
+    // The login name only: never the password.
+    qCInfo(logLogin).noquote() << "login refused for" << shownName << "- wrong login or password";
     reportMessage("Login or password is incorrect!", MsgIcon::Error);
     LabeledEdit3->clear();
     LabeledEdit1->clear();

@@ -4,7 +4,10 @@
 
 #include <QDialog>
 
+#include "core/settings/LoginThrottle.h"
 #include "core/settings/Usuario.h"
+
+class ConfigPaths;
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +25,11 @@ public:
     // (none). A users file that cannot be opened is reported first; then only the
     // built-in login can succeed.
     std::optional<Usuario> login(const std::string& usersFile);
+    // The same with the users file the folder settings name; folder settings found damaged
+    // refuse every login (the users file they named is not known), and say why.
+    std::optional<Usuario> login(const ConfigPaths& paths);
+    // Where failed logins are counted (tests use a file of their own).
+    void setThrottleFile(const std::string& file) { throttle_ = spoolmar::LoginThrottle(file); }
 
     QLabel* lblLogin = nullptr;
     QLineEdit* LabeledEdit3 = nullptr;  // login
@@ -38,4 +46,5 @@ private:
 
     std::string usersFile_;  // empty while the file could not be opened
     Usuario user_;
+    spoolmar::LoginThrottle throttle_{spoolmar::LoginThrottle::defaultFile()};
 };

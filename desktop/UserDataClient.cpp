@@ -2,6 +2,9 @@
 
 #include <QHostAddress>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "core/settings/LoopbackPeer.h"
 #include "core/settings/UserMessage.h"
 #include "desktop/SettingsNoticeText.h"
@@ -14,6 +17,10 @@ UserDataClient::UserDataClient(QObject* parent) : QObject(parent)
     // Taken once, and not left for programs this one may start: they are not ours to vouch for.
     static const QByteArray handOver = [] {
         const QByteArray v = qgetenv(programInfo::kHandOverVariable);
+        // Wiped where it lies, not only taken out of the list: the process's first
+        // environment stays readable in /proc/PID/environ for the program's whole run.
+        if (char* raw = std::getenv(programInfo::kHandOverVariable))
+            std::memset(raw, 'x', std::strlen(raw));
         qunsetenv(programInfo::kHandOverVariable);
         return v;
     }();

@@ -8,6 +8,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 Q_LOGGING_CATEGORY(logStartup, "spoolmar.startup")
 Q_LOGGING_CATEGORY(logLogin, "spoolmar.login")
 Q_LOGGING_CATEGORY(logFiles, "spoolmar.files")
@@ -73,10 +77,23 @@ void write(QtMsgType type, const QMessageLogContext& context, const QString& tex
         return;
     if (QFileInfo(s.path).size() + line.size() > s.maxBytes)
         rotate(s);
-    QFile f(s.path);
     // Appends of whole lines: two programs writing one log interleave lines, not bytes.
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-        f.write(line);
+    // Never through a link (a log must not write into somebody's file), and readable by
+    // this user alone: it names logins and files.
+    const int fd = ::open(QFile::encodeName(s.path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return;
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.constData() + done, static_cast<size_t>(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
 }
 
 void handler(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -92,6 +109,14 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& t
 }
 
 }  // namespace
+
+QString defaultFolder(const QString& program)
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!base.startsWith(QLatin1Char('/')))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/Corvane/") + program + QStringLiteral("/logs");
+}
 
 bool start(const QString& folder, const QString& name, qint64 maxBytes, int keep)
 {

@@ -5,12 +5,32 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 void configure(QLockFile& lock)
 {
     // Only a dead owner makes a lock stale: a program may run for days.
     lock.setStaleLockTime(0);
+}
+
+// Whether dir is (or has just been made) a folder of this user's alone: a real folder, not
+// a link, owned by this user, mode 0700. In a temporary folder shared by every account,
+// anybody may make a folder of the name first and listen in it.
+bool privateFolder(const QString& dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 07777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
 }
 
 } // namespace
@@ -80,9 +100,22 @@ QString InstanceLock::lockFolder()
         for (QChar& c : display)
             if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-'))
                 c = QLatin1Char('_');
-        dir = QDir(dir).filePath(QStringLiteral("session-") + display);
-        if (!QDir(dir).exists() && QDir().mkpath(dir))
-            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString base = dir;
+        dir = QDir(base).filePath(QStringLiteral("session-") + display);
+        // Taken only when it is this user's alone; else another name, and at last a
+        // folder in the user's home, which nobody else can make.
+        for (int n = 1; !privateFolder(dir); ++n) {
+            if (n > 8) {
+                const QString home = QDir::homePath() + QStringLiteral("/.cache/Corvane");
+                QDir().mkpath(home);
+                dir = QDir(home).filePath(QStringLiteral("session-") + display);
+                if (!privateFolder(dir))
+                    qWarning("no private runtime folder: %s is not this user's alone", qPrintable(dir));
+                break;
+            }
+            dir = QDir(base).filePath(QStringLiteral("session-%1-%2").arg(display).arg(::geteuid()) +
+                                      (n > 1 ? QStringLiteral("-%1").arg(n) : QString()));
+        }
     }
     return dir;
 }

@@ -25,7 +25,9 @@ public:
     // Is the named lock held by a live process? The ship editor asks this about "Spoolmar"
     // at start. A stale lock of a dead process is cleared on the way.
     static bool exists(const QString& name, const QString& folder = {});
-    // The user's runtime folder, else the temporary folder.
+    // The user's runtime folder, else a folder of the session in the temporary folder that
+    // belongs to this user alone (mode 0700, not a link; another name, or one under
+    // ~/.cache, when someone else got there first).
     static QString lockFolder();
     static QString lockFilePath(const QString& name, const QString& folder = {});
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/files/NumberFormat.h"
+#include "core/settings/ChangeLock.h"
 #include "core/settings/IniFile.h"
 #include "core/support/InstallLayout.h"
 
@@ -122,8 +123,10 @@ void ConfigPaths::localizar(const std::string& programPath)
         pastaPrograma.pop_back();
     arqIni = join(pastaPrograma, "Paths.ini");
     std::error_code ec;
-    // An installation that keeps its settings beside the program uses no profile folder.
-    if (fs::is_regular_file(arqIni, ec))
+    // An installation that keeps its settings beside the program uses no profile folder;
+    // so does one whose settings there were found damaged and kept aside (a fresh profile
+    // would open the built-in login past its users file).
+    if (fs::is_regular_file(arqIni, ec) || fs::exists(fs::symlink_status(arqIni + ".damaged", ec)))
         return;
 
     const std::string userBase = perUserBase();
@@ -170,22 +173,38 @@ void ConfigPaths::localizar(const std::string& programPath)
 spoolmar::SettingsNotices ConfigPaths::ler()
 {
     spoolmar::SettingsNotices notices;
+    damaged.clear();
+    damagedAside.clear();
+    // Held across the read and the completion of the file below.
+    const spoolmar::ChangeLock lock(arqIni);
     CSimpleIniA ini;
-    IniLoad state = loadIni(arqIni, ini);
-    if (state == IniLoad::Damaged) {
-        // Kept aside whole; what was read before the damage goes on into a fresh file.
-        const std::string aside = setDamagedIniAside(arqIni);
-        if (aside.empty()) {
-            state = IniLoad::Unreadable;
-        } else {
-            notices.push_back({spoolmar::SettingsFault::DamagedKeptAside, arqIni, aside});
-            state = IniLoad::Loaded;
-        }
+    IniLoad state = loadIni(arqIni, ini, true);
+    const std::string aside = arqIni + ".damaged";
+    std::error_code ec;
+    if (state == IniLoad::Missing && fs::exists(fs::symlink_status(aside, ec))) {
+        // Kept aside by an earlier run and not mended yet: no fresh file with no users
+        // file in it takes its place.
+        damaged = arqIni;
+        damagedAside = aside;
+    } else if (state == IniLoad::Loaded && ini.SectionExists(kSection)) {
+        // A file cut short loses its last keys: without the users file's it is as damaged
+        // as one cut in the middle of a line (an empty value is a choice, no key is not).
+        if (!ini.GetValue(kSection, "usuarios", nullptr))
+            state = IniLoad::Damaged;
     }
-    if (!ini.SectionExists(kSection)) {
+    if (state == IniLoad::Damaged) {
+        // Kept aside whole and never written over; this run goes on with what could be
+        // read, and nobody logs in until the file is mended.
+        damaged = arqIni;
+        damagedAside = setDamagedIniAside(arqIni);
+        if (!damagedAside.empty())
+            notices.push_back({spoolmar::SettingsFault::DamagedKeptAside, arqIni, damagedAside});
+    }
+    if (damaged.empty() && !ini.SectionExists(kSection)) {
         notices.push_back({spoolmar::SettingsFault::PathsInvalid, arqIni, {}});
-        gravar();
-        state = loadIni(arqIni, ini);
+        if (lock.held())
+            writeKeys();
+        state = loadIni(arqIni, ini, true);
     }
     const std::string settingsFolder = pasta();
     estruturas = besideSettings(ini.GetValue(kSection, "estruturas", ""), settingsFolder);
@@ -207,17 +226,27 @@ spoolmar::SettingsNotices ConfigPaths::ler()
         ini.SetValue(kSection, "imageActive", "0");
         changed = true;
     }
-    // Never write over something that could not be read.
-    if (changed && state != IniLoad::Unreadable)
+    // Never write over something that could not be read whole.
+    if (changed && damaged.empty() && state == IniLoad::Loaded && lock.held())
         saveIni(arqIni, ini);
     return notices;
 }
 
 bool ConfigPaths::gravar() const
 {
+    const spoolmar::ChangeLock lock(arqIni);
+    return lock.held() && writeKeys();
+}
+
+bool ConfigPaths::writeKeys() const
+{
     CSimpleIniA ini;
-    const IniLoad state = loadIni(arqIni, ini);
+    const IniLoad state = loadIni(arqIni, ini, true);
     if (state == IniLoad::Unreadable || state == IniLoad::Damaged)
+        return false;
+    // A damaged file kept aside and not mended yet: a fresh one would let the login past it.
+    std::error_code ec;
+    if (state == IniLoad::Missing && fs::exists(fs::symlink_status(arqIni + ".damaged", ec)))
         return false;
     ini.SetValue(kSection, "estruturas", iniSafeValue(estruturas).c_str());
     ini.SetValue(kSection, "navios", iniSafeValue(navios).c_str());

@@ -29,12 +29,25 @@ public:
     // installation's share/ and of $XDG_DATA_DIRS. The copied Paths.ini keeps its folders
     // (relative ones made full inside the copy) and names the copied users.dat.
     void localizar(const std::string& programPath = {});
+    // Set by ler when Paths.ini is damaged: a NUL byte, a line that is neither header, key
+    // nor comment, or its section without the users file's key (a file cut short), or a
+    // file kept aside earlier and not mended. The file is then kept aside whole (as
+    // damagedAside) and never written; nobody may log in, since the users file it named
+    // is not known.
+    std::string damaged;
+    std::string damagedAside;
+
     // Reads Paths.ini at arqIni (a relative path in it lies inside the settings folder) and
     // completes the file when its section is missing (PathsInvalid). A damaged file is kept
-    // aside (DamagedKeptAside) and what was read goes on. Shows nothing: the caller tells the user.
+    // aside (DamagedKeptAside, and damaged above) and what was read goes on in memory. Shows
+    // nothing: the caller tells the user.
     spoolmar::SettingsNotices ler();
-    // Writes the five stored keys, keeping the rest of the file. False when it could not be written.
+    // Writes the five stored keys, keeping the rest of the file, under the file's change
+    // lock. False when it could not be written (a damaged file is never written over).
     bool gravar() const;
     // Folder part of arqIni, with its trailing separator.
     std::string pasta() const;
+
+private:
+    bool writeKeys() const;
 };

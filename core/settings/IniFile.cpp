@@ -46,7 +46,7 @@ bool wholeHeader(std::string_view line)
     return after == std::string_view::npos || line[after] == ';' || line[after] == '#';
 }
 
-std::string markDamagedHeaders(const std::string& data)
+std::string markDamagedHeaders(const std::string& data, bool* stray = nullptr)
 {
     std::string out;
     out.reserve(data.size());
@@ -66,8 +66,11 @@ std::string markDamagedHeaders(const std::string& data)
         // (which the reader would drop), a key without a name ("=x") among them.
         // A comment that happens to begin with the mark, after blanks or not, is marked
         // too, so that it comes back whole.
-        if (comment ? text.starts_with(kDamagedMark) : header ? !wholeHeader(text) : !key)
+        if (comment ? text.starts_with(kDamagedMark) : header ? !wholeHeader(text) : !key) {
             out += kDamagedMark;
+            if (stray && !comment)
+                *stray = true;
+        }
         out += line;
     }
     return out;
@@ -100,6 +103,11 @@ void resetReader(CSimpleIniA& ini)
 
 IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
 {
+    return loadIni(path, ini, false);
+}
+
+IniLoad loadIni(const std::string& path, CSimpleIniA& ini, bool strict)
+{
     namespace fs = std::filesystem;
     resetReader(ini);
     std::error_code ec;
@@ -118,10 +126,15 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini)
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return IniLoad::Unreadable;
-    return loadIniText(std::move(data), ini);
+    return loadIniText(std::move(data), ini, strict);
 }
 
 IniLoad loadIniText(std::string data, CSimpleIniA& ini)
+{
+    return loadIniText(std::move(data), ini, false);
+}
+
+IniLoad loadIniText(std::string data, CSimpleIniA& ini, bool strict)
 {
     resetReader(ini);
     // The reader stops at a NUL byte in the middle of a line and goes on after it, so
@@ -140,11 +153,12 @@ IniLoad loadIniText(std::string data, CSimpleIniA& ini)
             break;
         data.erase(0, 3);
     }
-    if (ini.LoadData(markDamagedHeaders(data)) < 0) {
+    bool stray = false;
+    if (ini.LoadData(markDamagedHeaders(data, &stray)) < 0) {
         ini.Reset();
         return IniLoad::Unreadable;
     }
-    return nul == std::string::npos ? IniLoad::Loaded : IniLoad::Damaged;
+    return nul == std::string::npos && !(strict && stray) ? IniLoad::Loaded : IniLoad::Damaged;
 }
 
 bool iniFileText(const CSimpleIniA& ini, std::string& text)

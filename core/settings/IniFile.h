@@ -23,6 +23,9 @@ enum class IniLoad {
 // Loads path into ini (emptied first). A directory, a device, a file that cannot be
 // read or one far too big to be a settings file is Unreadable; ini is then empty.
 IniLoad loadIni(const std::string& path, CSimpleIniA& ini);
+// The same for a file the programs keep themselves: strict makes a line that is neither a
+// section header, a key nor a comment (cut short, or bytes that are no text) Damaged too.
+IniLoad loadIni(const std::string& path, CSimpleIniA& ini, bool strict);
 // Writes ini to path atomically. False when it could not be written, and always for a
 // file that reads as Damaged or Unreadable: what it holds beyond the readable part would go.
 bool saveIni(const std::string& path, const CSimpleIniA& ini);
@@ -34,6 +37,7 @@ std::string setDamagedIniAside(const std::string& path);
 // (Loaded or Unreadable), iniFileText gives the text saveIni would write for ini (false
 // when it cannot be laid out).
 IniLoad loadIniText(std::string data, CSimpleIniA& ini);
+IniLoad loadIniText(std::string data, CSimpleIniA& ini, bool strict);
 bool iniFileText(const CSimpleIniA& ini, std::string& text);
 // Line breaks would split a value into extra lines (and so extra keys): they become blanks.
 std::string iniSafeValue(const std::string& value);

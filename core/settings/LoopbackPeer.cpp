@@ -97,6 +97,17 @@ std::optional<unsigned> loopbackSocketOwner(uint16_t localPort, uint16_t remoteP
     return std::nullopt;
 }
 
+std::string loopbackTables()
+{
+    std::string all;
+    for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::string text;
+        if (readRegularFile(path, text, 256u << 20))
+            all += text + "\n";
+    }
+    return all;
+}
+
 bool peerIsSameUser(uint16_t ourPort, uint16_t peerPort)
 {
     // The peer's socket has the peer's port as its local end and ours as its remote one.

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Who is at the other end of a loopback TCP connection. The programs hand the logged-in
@@ -14,6 +15,9 @@ namespace spoolmar::peer {
 std::optional<unsigned> loopbackSocketOwner(uint16_t localPort, uint16_t remotePort);
 // The same, looked up in the text of one such table.
 std::optional<unsigned> findOwner(std::string_view table, uint16_t localPort, uint16_t remotePort);
+// The kernel's tables of TCP sockets (IPv4 and IPv6) as one text, for findOwner: read once
+// for a batch of connections.
+std::string loopbackTables();
 // Whether the socket of the other end of our connection (our local port, the peer's
 // port) belongs to the user running this program.
 bool peerIsSameUser(uint16_t ourPort, uint16_t peerPort);

@@ -7,6 +7,7 @@
 
 #include "core/files/StagedFile.h"
 #include "core/files/RegularFile.h"
+#include "core/settings/PasswordHash.h"
 
 namespace spoolmar::users {
 
@@ -108,9 +109,15 @@ ReadResult readUsersFile(const std::string& path, Records& out)
     std::string data;
     if (!readRegularFile(path, data, kMaxUsersFile))
         return ReadResult::Unreadable;
-    for (size_t at = 0; at + Usuario::kSize <= data.size(); at += Usuario::kSize)
+    bool noLogin = false;
+    for (size_t at = 0; at + Usuario::kSize <= data.size(); at += Usuario::kSize) {
         out.stored.push_back(data.substr(at, Usuario::kSize));
-    return data.size() % Usuario::kSize == 0 ? ReadResult::Ok : ReadResult::BadLength;
+        // The login's first byte is never 0 in a record written by a keeper of the file.
+        noLogin = noLogin || data[at] == '\0';
+    }
+    if (data.size() % Usuario::kSize != 0)
+        return ReadResult::BadLength;
+    return noLogin ? ReadResult::NoLogin : ReadResult::Ok;
 }
 
 SaveResult writeUsersFile(const std::string& path, const Records& records)
@@ -146,8 +153,18 @@ bool builtInLoginAllowed(const std::string& path)
     const ReadResult r = readUsersFile(path, records);
     if (r == ReadResult::Missing)
         return true;
-    // A file that is there but cannot be read, or is damaged, may hold users all the same.
-    return r == ReadResult::Ok && !records.holdsUser();
+    // A file that is there but cannot be read, or is damaged (zeros where a crash left
+    // them), may hold users all the same.
+    return r == ReadResult::Ok && records.stored.empty();
+}
+
+bool setPassword(Usuario& u, const std::string& password)
+{
+    const std::string h = spoolmar::password::hash(password);
+    if (h.empty())
+        return false;
+    u.setSenha(h);
+    return true;
 }
 
 std::string describe(ReadResult r)
@@ -161,6 +178,8 @@ std::string describe(ReadResult r)
         return "not a regular file";
     case ReadResult::Unreadable:
         return "cannot be read";
+    case ReadResult::NoLogin:
+        return "a record has no login (zeros where a user should be), so the file is damaged; left as it is";
     case ReadResult::BadLength:
         return "its length is not a multiple of " + std::to_string(Usuario::kSize)
              + " bytes, so it is not a users file or it is damaged; left as it is";

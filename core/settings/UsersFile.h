@@ -24,6 +24,7 @@ enum class ReadResult {
     NotRegular,  // a directory, pipe, device: never read or replaced
     Unreadable,  // exists but cannot be read
     BadLength,   // not a whole number of records: not a users file, or a damaged one
+    NoLogin,     // a record without a login (all zeros, as a crash leaves it): damaged
 };
 
 // The records of the file, as stored (scrambled), in file order.
@@ -41,14 +42,17 @@ struct Records {
 
 // Fills out with the file's whole records (for BadLength too: those before the broken end).
 ReadResult readUsersFile(const std::string& path, Records& out);
-// Whether the built-in login may open the program: only when there is no users file at
-// the path, or the one there is whole and names no user. Anywhere else (a file that
-// cannot be read, is damaged or is not a regular file included) it would open an
-// installation with every right, past the users its keeper set up.
+// Whether the built-in login may open the program: only when there is provably no users
+// file at the path, or the one there is empty. Anywhere else (a file that cannot be read,
+// is damaged or is not a regular file included) it would open an installation with every
+// right, past the users its keeper set up.
 bool builtInLoginAllowed(const std::string& path);
 // Writes the records atomically; when the file could not be written (it is then
 // unchanged) the result says why. A target that is not a regular file is refused.
 SaveResult writeUsersFile(const std::string& path, const Records& records);
+// Stores password in the record in the hashed form; false when it could not be hashed
+// (the record is then unchanged).
+bool setPassword(Usuario& u, const std::string& password);
 // A short English account of a read result, for the tool.
 std::string describe(ReadResult r);
 

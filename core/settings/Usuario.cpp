@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/settings/ChangeLock.h"
+#include "core/settings/PasswordHash.h"
 #include "core/settings/UsersFile.h"
 
 namespace {
@@ -216,7 +218,7 @@ LoginResult checkLogin(const std::string& usersFile, const std::string& login,
     case Found::Yes:
         break;
     }
-    if (found.getSenha() != password)
+    if (!spoolmar::password::matches(found.getSenha(), password))
         return LoginResult::Wrong;
     user = found;
     return LoginResult::Ok;
@@ -224,6 +226,11 @@ LoginResult checkLogin(const std::string& usersFile, const std::string& login,
 
 WriteBackResult writeBackUser(const Usuario& user, const std::string& usersFile)
 {
+    if (!usersFileOpens(usersFile))
+        return WriteBackResult::NoFile;
+    // Held across the read and the write, and taken before the file is opened: a keeper
+    // of the file replaces it whole, and must not do so in between.
+    const spoolmar::ChangeLock lock(usersFile);
     // Opened for reading and writing, never created: the file is kept by another tool.
     int fd = openUsersFile(usersFile, O_RDWR);
     if (fd < 0)
@@ -231,10 +238,15 @@ WriteBackResult writeBackUser(const Usuario& user, const std::string& usersFile)
     bool written = false;
     const std::string key = user.getLoginChave();
     off_t index = 0;
+    Usuario onDisk;
     // A record read from nowhere (built-in login) has no key and must not take over an
     // empty record of the file.
-    if (!key.empty() && findRecord(fd, key, nullptr, &index) == Found::Yes) {
-        const auto bytes = user.toFileBytes();
+    if (lock.held() && !key.empty() && findRecord(fd, key, &onDisk, &index) == Found::Yes) {
+        // Only the preferences of this run go back, into the record as it is now: the
+        // name, password and rights there may have been changed since the login.
+        onDisk.setIdioma(user.getIdioma());
+        onDisk.setUltimaPasta(user.getUltimaPasta());
+        const auto bytes = onDisk.toFileBytes();
         // Only this record's bytes change, in place: the file keeps its length whatever happens.
         written = writeWhole(fd, bytes.data(), bytes.size(), index * static_cast<off_t>(Usuario::kSize))
                   && ::fsync(fd) == 0;

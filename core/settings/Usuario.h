@@ -46,6 +46,7 @@ std::optional<Usuario> lookUpUser(const std::string& usersFile, const std::strin
 // succeed. Shows nothing: the caller tells the user.
 bool usersFileOpens(const std::string& usersFile);
 // Result of a typed login and password, checked against the built-in login and the file.
+// The record's password may be in the old or the hashed form.
 // Wrong and NoFile (the file could not be opened) both mean "Login or password is incorrect!";
 // checkLogin itself reports nothing. An empty login never matches a record.
 enum class LoginResult { Ok, Wrong, NoFile };
@@ -53,8 +54,11 @@ enum class LoginResult { Ok, Wrong, NoFile };
 // built-in login is taken only where no users file can be read or it names no user.
 LoginResult checkLogin(const std::string& usersFile, const std::string& login,
                        const std::string& password, Usuario& user);
-// Overwrites the first record whose login is user's loginChave, in place; never creates the
-// file. NoFile when it cannot be opened (the caller tells the user); NotWritten when there is
-// no matching record (a record without a key, such as the built-in login's) or the write failed.
+// Writes the preferences of a run (language and last folder) into the first record whose
+// login is user's loginChave, in place and as that record is on disk at that moment, under
+// the users file's change lock; the record's other fields stay as they are there. Never
+// creates the file. NoFile when it cannot be opened for writing (the caller tells the user);
+// NotWritten when there is no matching record (a record without a key, such as the built-in
+// login's), the lock could not be had or the write failed.
 enum class WriteBackResult { Written, NotWritten, NoFile };
 WriteBackResult writeBackUser(const Usuario& user, const std::string& usersFile);

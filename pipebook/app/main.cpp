@@ -43,8 +43,8 @@ int main(int argc, char* argv[])
         paths.localizar();
         spoolmar::reportSettingsNotices(paths.ler());
         if (!paths.arqIni.empty()) {
-            const QString folder = QFileInfo(QString::fromStdString(paths.arqIni)).absolutePath();
-            spoolmar::eventlog::start(folder + QStringLiteral("/logs/structures"), QStringLiteral("Pipebook"));
+            spoolmar::eventlog::start(spoolmar::eventlog::defaultFolder(QStringLiteral("Pipebook")),
+                                      QStringLiteral("Pipebook"));
             qCInfo(logStartup).noquote() << "Pipebook" << QString::fromLatin1(spoolmar::programInfo::kVersion).trimmed()
                                          << "started";
         }
@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
                                           QString::fromStdString(paths.estruturas));
         // Started on its own (or not handed a user): the same login as the shipment editor's.
         TfrmLogin login(&window);
-        start.askLogin = [&] { return login.login(paths.usuarios); };
+        start.askLogin = [&] { return login.login(paths); };
         window.show();
         QTimer::singleShot(0, &start, &spoolmar::pipebook::StartUp::run);
         rc = app.exec();

@@ -71,9 +71,8 @@ int main(int argc, char* argv[])
         window.paths.localizar();
         spoolmar::reportSettingsNotices(window.paths.ler());
         if (!window.paths.arqIni.empty()) {
-            // Beside the shipment editor's log, in a folder of its own.
-            const QString folder = QFileInfo(QString::fromStdString(window.paths.arqIni)).absolutePath();
-            spoolmar::eventlog::start(folder + QStringLiteral("/logs/ship"), QStringLiteral("Hullform"));
+            spoolmar::eventlog::start(spoolmar::eventlog::defaultFolder(QStringLiteral("Hullform")),
+                                      QStringLiteral("Hullform"));
             qCInfo(logStartup).noquote() << "Hullform" << QString::fromLatin1(spoolmar::programInfo::kVersion).trimmed()
                                          << "started";
         }

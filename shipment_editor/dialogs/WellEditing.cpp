@@ -78,7 +78,9 @@ TemplateWellsOutcome editTemplateWells(TfrmWell& dialog, Configuracao& settings,
         }
         settings.pocos = dialog.wells(loaded);
         settings.user.clear();
-        if (!settings.Save()) {
+        // Checked again in the same hold of the file as the write: nobody takes the
+        // wells over in between.
+        if (!settings.saveIfStillHeldBy(login)) {
             settings.user = login;
             settings.pocos = loaded;
             reportMessage("Could not save the file!", MsgIcon::Error);

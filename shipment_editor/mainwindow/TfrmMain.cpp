@@ -16,6 +16,7 @@
 
 #include "core/files/SameFile.h"
 #include "core/settings/UserMessage.h"
+#include "core/settings/UserPreferences.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "desktop/LanguageActions.h"
@@ -83,7 +84,9 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent)
                       QStringLiteral("/logs/shipment"))
                          .toStdString();
         QDir().mkpath(QString::fromStdString(logFolder_));
-        spoolmar::eventlog::start(QString::fromStdString(logFolder_), QStringLiteral("Spoolmar"));
+        // The event log itself is the user's alone, in the user's state folder.
+        spoolmar::eventlog::start(spoolmar::eventlog::defaultFolder(QStringLiteral("Spoolmar")),
+                                  QStringLiteral("Spoolmar"));
         qCInfo(logStartup).noquote() << "Spoolmar" << QString::fromLatin1(AppInfo::kVersion).trimmed() << "started; folder settings"
                                      << QString::fromStdString(ctl_.paths.arqIni);
     }
@@ -335,7 +338,7 @@ void TfrmMain::retranslate()
 
 bool TfrmMain::login()
 {
-    std::optional<Usuario> user = runLogin ? runLogin(ctl_.paths.usuarios) : frmLogin_->login(ctl_.paths.usuarios);
+    std::optional<Usuario> user = runLogin ? runLogin(ctl_.paths.usuarios) : frmLogin_->login(ctl_.paths);
     if (!user) {
         qCInfo(logLogin) << "no user logged in; the program ends";
         // Nobody logged in: the program ends, with no user to write back.
@@ -343,6 +346,7 @@ bool TfrmMain::login()
         return false;
     }
     usuario = *user;
+    spoolmar::preferences::applyAtLogin(*usuario, ctl_.paths.usuarios, spoolmar::preferences::defaultFile());
     qCInfo(logLogin).noquote() << "user" << QString::fromStdString(usuario->getLogin()) << "logged in";
     if (usuario->getIdioma() == "en")
         ActLangEN->trigger();
@@ -644,7 +648,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     }
     if (usuario && !closing_) {
         closing_ = true;
-        if (writeBackUser(*usuario, ctl_.paths.usuarios) == WriteBackResult::NoFile)
+        if (spoolmar::preferences::keep(*usuario, ctl_.paths.usuarios, spoolmar::preferences::defaultFile())
+            == WriteBackResult::NoFile)
             spoolmar::reportSettingsNotice({spoolmar::SettingsFault::UsersFileUnopened, ctl_.paths.usuarios, {}});
     }
     event->accept();

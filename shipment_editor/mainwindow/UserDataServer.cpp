@@ -3,6 +3,9 @@
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include "core/settings/LoopbackPeer.h"
 
@@ -23,6 +26,8 @@ bool UserDataServer::start()
     if (server_.isListening())
         return true;
     // Loopback only: the user's name and permissions are nobody else's business.
+    // Connections not yet taken wait in the system's queue, not in this program.
+    server_.setMaxPendingConnections(kMaxWaiting);
     if (server_.listen(QHostAddress::LocalHost, port_))
         return true;
     return port_ != 0 && server_.listen(QHostAddress::LocalHost, 0);
@@ -69,21 +74,54 @@ int UserDataServer::clientCount() const
 
 void UserDataServer::onNewConnection()
 {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    // Every connection waiting now is judged with one look at the kernel's socket table:
+    // a flood of connections costs one read per batch, not one per connection.
+    QList<QTcpSocket*> arrived;
+    while (QTcpSocket* socket = server_.nextPendingConnection())
+        arrived.append(socket);
+    if (arrived.isEmpty())
+        return;
+    const std::string tables = spoolmar::peer::loopbackTables();
+    for (QTcpSocket* socket : arrived) {
         // The message holds the user's name and rights: only programs of the same
-        // operating-system user get it.
-        if (!spoolmar::peer::peerIsSameUser(socket->localPort(), socket->peerPort())) {
+        // operating-system user get it; anybody else is dropped at once.
+        const auto owner = spoolmar::peer::findOwner(tables, socket->peerPort(), socket->localPort());
+        if (!owner || *owner != static_cast<unsigned>(::geteuid()) || waiting_ >= kMaxWaiting) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        ++waiting_;
+        socket->setProperty("waiting", true);
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             clients_.removeAll(QPointer<QTcpSocket>(socket));
+            doneWaiting(socket);
             socket->deleteLater();
         });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readSecret(socket); });
+        // An editor presents its secret at once; a connection that stays silent is dropped.
+        QTimer::singleShot(kSecretWaitMs, socket, [this, socket] {
+            if (!clients_.contains(QPointer<QTcpSocket>(socket)))
+                drop(socket);
+        });
         readSecret(socket);
     }
+}
+
+void UserDataServer::doneWaiting(QTcpSocket* socket)
+{
+    if (socket->property("waiting").toBool()) {
+        socket->setProperty("waiting", false);
+        --waiting_;
+    }
+}
+
+void UserDataServer::drop(QTcpSocket* socket)
+{
+    doneWaiting(socket);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void UserDataServer::readSecret(QTcpSocket* socket)
@@ -95,18 +133,18 @@ void UserDataServer::readSecret(QTcpSocket* socket)
     // The secret is one short line; anything longer is not an editor of ours.
     constexpr qsizetype kMaxLine = 128;
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxLine) {
-            socket->abort();
-            socket->deleteLater();
-        }
+        if (socket->bytesAvailable() > kMaxLine)
+            drop(socket);
         return;
     }
     const QByteArray line = socket->readLine(kMaxLine + 1).trimmed();
-    if (line.isEmpty() || !secrets_.contains(line)) {
-        socket->abort();
-        socket->deleteLater();
+    // A secret answers once: one seen again (read from the editor's environment, say) is
+    // no editor this instance started.
+    if (line.isEmpty() || !secrets_.removeOne(line)) {
+        drop(socket);
         return;
     }
+    doneWaiting(socket);
     clients_.append(socket);
     socket->readAll();
     if (server_.isListening())

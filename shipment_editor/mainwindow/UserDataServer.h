@@ -14,11 +14,15 @@ class QTcpSocket;
 // presents it as its first line; whenever an editor has presented a secret of this
 // server, the user-data message goes to every editor admitted so far. A client that
 // presents no such secret, or runs under another operating-system user, is dropped
-// unanswered: an editor never gets the user of an instance that did not start it.
+// unanswered: an editor never gets the user of an instance that did not start it. A
+// secret answers once. Connections of other users are dropped at once; of the rest, at
+// most kMaxWaiting wait for their secret, each for kSecretWaitMs at most.
 class UserDataServer : public QObject {
     Q_OBJECT
 public:
     static constexpr quint16 kDefaultPort = 4075;
+    static constexpr int kMaxWaiting = 16;
+    static constexpr int kSecretWaitMs = 3000;
 
     explicit UserDataServer(QObject* parent = nullptr);
     ~UserDataServer() override;
@@ -45,6 +49,8 @@ public:
     void stop();
     bool isListening() const { return server_.isListening(); }
     int clientCount() const;
+    // Connections of this user still waiting for their secret.
+    int waitingCount() const { return waiting_; }
 
     // Sends the message to every connected client.
     void sendUserData();
@@ -52,10 +58,13 @@ public:
 private:
     void onNewConnection();
     void readSecret(QTcpSocket* socket);
+    void drop(QTcpSocket* socket);
+    void doneWaiting(QTcpSocket* socket);
 
     QTcpServer server_;
     QList<QPointer<QTcpSocket>> clients_;  // admitted: presented a secret
     QList<QByteArray> secrets_;
     std::function<std::string()> source_;
     quint16 port_ = kDefaultPort;
+    int waiting_ = 0;  // connections of this user that have not presented a secret yet
 };

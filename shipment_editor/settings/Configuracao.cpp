@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "core/files/NumberFormat.h"
+#include "core/settings/ChangeLock.h"
 #include "core/settings/IniFile.h"
 #include "core/support/Text.h"
 #include "core/support/Translation.h"
@@ -39,8 +40,9 @@ spoolmar::SettingsNotices Configuracao::Load()
 {
     spoolmar::SettingsNotices notices;
     CSimpleIniA ini;
-    if (loadIni(fileName(), ini) == IniLoad::Damaged) {
-        // Kept aside whole; what was read before the damage goes on into a fresh file.
+    // A line that is no setting (a file cut short, bytes that are no text) is damage too.
+    if (loadIni(fileName(), ini, true) == IniLoad::Damaged) {
+        // Kept aside whole and never written over; what was read before the damage goes on.
         if (const std::string aside = setDamagedIniAside(fileName()); !aside.empty())
             notices.push_back({spoolmar::SettingsFault::DamagedKeptAside, fileName(), aside});
     }
@@ -72,8 +74,15 @@ void Configuracao::readFrom(const CSimpleIniA& ini)
 
 bool Configuracao::Save() const
 {
+    // Held across the read and the write: another program's change in between would be lost.
+    const spoolmar::ChangeLock lock(fileName());
+    return lock.held() && saveLocked();
+}
+
+bool Configuracao::saveLocked() const
+{
     CSimpleIniA ini;
-    const IniLoad state = loadIni(fileName(), ini);
+    const IniLoad state = loadIni(fileName(), ini, true);
     if (state == IniLoad::Unreadable || state == IniLoad::Damaged)
         return false;
     writeTo(ini);
@@ -100,8 +109,13 @@ bool Configuracao::lockHeldBy(const std::string& login) const
 
 bool Configuracao::takeLock(const std::string& login)
 {
+    const spoolmar::ChangeLock lock(fileName());
+    // Taken only when the file still says nobody holds it: another program may have taken
+    // it since the last Load.
+    if (!lock.held() || !lockHolderInFile().empty())
+        return false;
     user = login;
-    if (Save())
+    if (saveLocked())
         return true;
     user.clear();
     return false;
@@ -113,6 +127,17 @@ bool Configuracao::releaseLock(const std::string& login)
         return false;
     user.clear();
     return Save();
+}
+
+bool Configuracao::saveIfStillHeldBy(const std::string& login)
+{
+    const spoolmar::ChangeLock lock(fileName());
+    if (!lock.held())
+        return false;
+    const std::string holder = lockHolderInFile();
+    if (!holder.empty() && !sameText(holder, login))
+        return false;
+    return saveLocked();
 }
 
 bool Configuracao::breakLock()

@@ -38,16 +38,24 @@ public:
     bool lockFree() const { return user.empty(); }
     // The lock (as last loaded) names login. Never true for an empty login.
     bool lockHeldBy(const std::string& login) const;
-    // Free -> held by login: writes the name and saves. False when the save failed (the
-    // lock is then not taken and user is empty again).
+    // Free -> held by login: writes the name and saves. False when the save failed or the
+    // file names a holder by now (the lock is then not taken and user is empty again).
     bool takeLock(const std::string& login);
     // Held by login -> free, when the dialog closes: empties user and saves the wells with
     // it in one write. Nothing is written, and false is returned, when the lock in memory
     // does not name login.
     bool releaseLock(const std::string& login);
+    // Saves only while the file still leaves the wells to login (it names nobody or login),
+    // checked and written under one hold of the file's lock; false otherwise or when the
+    // save failed.
+    bool saveIfStillHeldBy(const std::string& login);
     // Held by anyone -> free, for a user with every permission: empties user and saves.
     bool breakLock();
     // The lock holder as the file says now, without touching the object (another program
     // may have broken or taken the lock since the last Load). "" when free or unreadable.
     std::string lockHolderInFile() const;
+
+private:
+    // Save with the file's change lock already held.
+    bool saveLocked() const;
 };

@@ -211,11 +211,12 @@ TEST_F(UsersCli, RefusedWritesSayWhyAndKeepTheFile)
         }
     }
     if (fullDisk) {
-        std::vector<std::string> names;  // no temporary file left behind
+        std::vector<std::string> names;  // no temporary file left behind (the lock file stays, empty)
         for (const auto& e : fs::directory_iterator(small))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"filler", "users.dat"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"filler", "users.dat", "users.dat.lock"}));
+        EXPECT_EQ(fs::file_size(small + "/users.dat.lock"), 0u);
         ::umount(small.c_str());
     }
 }
@@ -251,3 +252,84 @@ TEST_F(UsersCli, MissingFileIsCreatedOnlyByAdd)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> loginsIn(const std::string& file)
+{
+    std::vector<std::string> logins;
+    const std::string text = readFileText(file);
+    for (size_t at = 0; at + Usuario::kSize <= text.size(); at += Usuario::kSize)
+        logins.push_back(Usuario::fromFileBytes(reinterpret_cast<const uint8_t*>(text.data()) + at).getLogin());
+    std::sort(logins.begin(), logins.end());
+    return logins;
+}
+
+} // namespace
+
+// Keepers of the file at the same moment: each change is made under the file's lock, so
+// none undoes another (no user lost, no removed user back).
+TEST_F(UsersCli, ParallelChangesAllHold)
+{
+    const std::string cli = shellQuote(SPOOLMAR_CLI);
+    const std::string f = shellQuote(file);
+    for (int round = 0; round < 6; ++round) {
+        std::filesystem::remove(file);
+        ASSERT_EQ(users({"add", file, "keep", "--password", "k1"}).code, 0);
+        ASSERT_EQ(users({"add", file, "gone", "--password", "g1"}).code, 0);
+        const std::string cmd = "cd " + shellQuote(tmp.path()) + " && (" + cli + " users add " + f
+                                + " x --password x1 & " + cli + " users add " + f + " y --password y1 & " + cli
+                                + " users remove " + f + " gone & " + cli + " users set " + f
+                                + " keep --perm 1,1,1 & wait) >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        EXPECT_EQ(loginsIn(file), (std::vector<std::string>{"keep", "x", "y"})) << "round " << round;
+        Usuario u;
+        ASSERT_EQ(checkLogin(file, "keep", "k1", u), LoginResult::Ok);
+        EXPECT_TRUE(u.hasAllPermissions()) << "round " << round;
+    }
+    EXPECT_TRUE(std::filesystem::exists(file + ".lock"));
+}
+
+// Passwords set by the tool are stored hashed; convert hashes the old readable ones of a
+// whole file, and every user still logs in with the same password.
+TEST_F(UsersCli, PasswordsAreStoredHashedAndOldFilesConvert)
+{
+    // An old file: passwords only scrambled.
+    std::string old;
+    for (const auto& [login, password] : std::vector<std::pair<std::string, std::string>>{
+             {"planner", "plan2024"}, {"admin", "admin2024"}}) {
+        Usuario u;
+        u.setLogin(login);
+        u.setSenha(password);
+        u.setIdioma("en");
+        const auto b = u.toFileBytes();
+        old.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    writeFileText(file, old);
+    const auto readable = [&](const std::string& password) {
+        const std::string text = readFileText(file);
+        for (size_t at = 0; at + Usuario::kSize <= text.size(); at += Usuario::kSize)
+            if (Usuario::fromFileBytes(reinterpret_cast<const uint8_t*>(text.data()) + at).getSenha() == password)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(readable("plan2024"));
+
+    ASSERT_EQ(users({"add", file, "ana", "--password", "ana2024"}).code, 0);
+    EXPECT_FALSE(readable("ana2024"));
+    const CliRun conv = users({"convert", file});
+    ASSERT_EQ(conv.code, 0) << conv.err;
+    EXPECT_NE(conv.out.find("2 passwords hashed"), std::string::npos) << conv.out;
+    EXPECT_FALSE(readable("plan2024"));
+    EXPECT_FALSE(readable("admin2024"));
+    EXPECT_EQ(std::filesystem::file_size(file), 3 * Usuario::kSize);
+    for (const auto& [login, password] : std::vector<std::pair<std::string, std::string>>{
+             {"planner", "plan2024"}, {"admin", "admin2024"}, {"ana", "ana2024"}}) {
+        Usuario u;
+        EXPECT_EQ(checkLogin(file, login, password, u), LoginResult::Ok) << login;
+    }
+    const std::string before = readFileText(file);
+    const CliRun again = users({"convert", file});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(readFileText(file) == before);
+}

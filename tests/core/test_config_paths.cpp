@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Env, StartUp,
 
 TEST_P(StartUp, SettingsBesideTheProgramUseNoProfileFolder)
 {
-    writeFileText(tmp / "prog/Paths.ini", "[PATHS]\nestruturas=/data/db.xml\nimagem=/img\nimageActive=1\n");
+    writeFileText(tmp / "prog/Paths.ini", "[PATHS]\nestruturas=/data/db.xml\nusuarios=\nimagem=/img\nimageActive=1\n");
     fs::create_directories(allMaker + "/Spoolmar");
 
     ConfigPaths cp;
@@ -89,6 +89,23 @@ TEST_P(StartUp, SettingsBesideTheProgramUseNoProfileFolder)
     EXPECT_EQ(cp.estruturas, "/data/db.xml");
     EXPECT_EQ(cp.imagem, "/img");
     EXPECT_TRUE(cp.imageActive);
+}
+
+// Settings beside the program found damaged and kept aside: the next start stays with
+// them (and refuses the login), instead of starting a fresh profile with no users file.
+TEST_P(StartUp, DamagedSettingsBesideTheProgramAreNotLeftForAFreshProfile)
+{
+    writeFileText(tmp / "prog/Paths.ini", "[PATHS]\nestruturas=/data/db.xml\nnav");
+    for (int start = 0; start < 2; ++start) {
+        ConfigPaths cp;
+        cp.localizar(program);
+        EXPECT_EQ(cp.arqIni, tmp / "prog/Paths.ini") << start;
+        cp.ler();
+        EXPECT_EQ(cp.damaged, tmp / "prog/Paths.ini") << start;
+        EXPECT_FALSE(fs::exists(userMaker)) << start;
+        EXPECT_FALSE(fs::exists(tmp / "prog/Paths.ini")) << start;
+    }
+    EXPECT_EQ(readFileText(tmp / "prog/Paths.ini.damaged"), "[PATHS]\nestruturas=/data/db.xml\nnav");
 }
 
 TEST_P(StartUp, FirstStartCreatesTheDataFolderAndCompletesTheFile)
@@ -154,8 +171,8 @@ TEST_P(StartUp, OlderAllUsersFolderIsCopiedIntoTheProfile)
 
 TEST_P(StartUp, ExistingProfileFolderIsNotReplacedByTheOldOne)
 {
-    writeFileText(allMaker + "/Spoolmar/Paths.ini", "[PATHS]\nnavios=/old-ships\n");
-    writeFileText(userMaker + "/Spoolmar/Paths.ini", "[PATHS]\nnavios=/my-ships\nimagem=/i\nimageActive=0\n");
+    writeFileText(allMaker + "/Spoolmar/Paths.ini", "[PATHS]\nnavios=/old-ships\nusuarios=\n");
+    writeFileText(userMaker + "/Spoolmar/Paths.ini", "[PATHS]\nnavios=/my-ships\nusuarios=\nimagem=/i\nimageActive=0\n");
 
     ConfigPaths cp;
     cp.localizar(program);
@@ -186,7 +203,7 @@ TEST_F(PathsFile, ImageActiveReadsAnyNonZeroIntegerAsTrue)
         bool expected;
     } cases[] = {{"1", true}, {"0", false}, {"-3", true}, {"12", true}, {"yes", false}, {"", false}};
     for (const auto& c : cases) {
-        writeFileText(cp.arqIni, std::string("[PATHS]\nimagem=/i\nimageActive=") + c.value + "\n");
+        writeFileText(cp.arqIni, std::string("[PATHS]\nusuarios=\nimagem=/i\nimageActive=") + c.value + "\n");
         cp.imageActive = !c.expected;
         EXPECT_TRUE(cp.ler().empty()) << c.value;
         EXPECT_EQ(cp.imageActive, c.expected) << c.value;
@@ -196,7 +213,7 @@ TEST_F(PathsFile, ImageActiveReadsAnyNonZeroIntegerAsTrue)
 
 TEST_F(PathsFile, MissingKeysAreAddedAndTheRestOfTheFileSurvives)
 {
-    writeFileText(cp.arqIni, "[OTHER]\nb=2\na=1\n; note\n[PATHS]\nnavios=/ships\nextra=keep\n");
+    writeFileText(cp.arqIni, "[OTHER]\nb=2\na=1\n; note\n[PATHS]\nnavios=/ships\nusuarios=\nextra=keep\n");
     cp.imageActive = true;
     EXPECT_TRUE(cp.ler().empty());
     EXPECT_TRUE(captured.messages.empty());
@@ -204,7 +221,7 @@ TEST_F(PathsFile, MissingKeysAreAddedAndTheRestOfTheFileSurvives)
     EXPECT_EQ(cp.imagem, "");
     const std::string text = readFileText(cp.arqIni);
     const std::vector<std::string> expected = {
-        "OTHER/b=2", "OTHER/a=1", "PATHS/navios=/ships", "PATHS/extra=keep",
+        "OTHER/b=2", "OTHER/a=1", "PATHS/navios=/ships", "PATHS/usuarios=", "PATHS/extra=keep",
         "PATHS/imagem=" + tmp.path(), "PATHS/imageActive=0"};
     EXPECT_EQ(iniEntries(text), expected);
     EXPECT_NE(text.find("; note"), std::string::npos);
@@ -213,8 +230,8 @@ TEST_F(PathsFile, MissingKeysAreAddedAndTheRestOfTheFileSurvives)
     cp.usuarios = "/u.dat";
     ASSERT_TRUE(cp.gravar());
     const std::vector<std::string> after = {
-        "OTHER/b=2", "OTHER/a=1", "PATHS/navios=/other", "PATHS/extra=keep",
-        "PATHS/imagem=", "PATHS/imageActive=1", "PATHS/estruturas=", "PATHS/usuarios=/u.dat"};
+        "OTHER/b=2", "OTHER/a=1", "PATHS/navios=/other", "PATHS/usuarios=/u.dat", "PATHS/extra=keep",
+        "PATHS/imagem=", "PATHS/imageActive=1", "PATHS/estruturas="};
     EXPECT_EQ(iniEntries(readFileText(cp.arqIni)), after);
 }
 
@@ -243,7 +260,7 @@ TEST_F(PathsFile, BadFilesGiveTheMessageAndNeverCrash)
                  junk += static_cast<char>((i * 7919) & 0xFF);
              writeFileText(p, junk);
          },
-         true},
+         false},
         {"folder", [](const std::string& p) { fs::create_directories(p); }, false},
     };
     for (const auto& c : cases) {
@@ -252,15 +269,16 @@ TEST_F(PathsFile, BadFilesGiveTheMessageAndNeverCrash)
         captured.messages.clear();
         cp.estruturas = "/mem";
         const SettingsNotices notices = cp.ler();
-        // Junk with NUL bytes is first kept aside as damaged (and said so).
+        // Junk is kept aside as damaged (and said so), and no fresh file takes its place.
         const bool damaged = std::string(c.name) == "binary junk";
         const std::vector<SettingsFault> expected
-            = damaged ? std::vector{SettingsFault::DamagedKeptAside, SettingsFault::PathsInvalid}
-                      : std::vector{SettingsFault::PathsInvalid};
+            = damaged ? std::vector{SettingsFault::DamagedKeptAside} : std::vector{SettingsFault::PathsInvalid};
         EXPECT_EQ(faultsOf(notices), expected) << c.name;
         if (damaged && !notices.empty()) {
             EXPECT_EQ(notices[0].path, cp.arqIni);
             EXPECT_EQ(notices[0].detail, cp.arqIni + ".damaged");
+            EXPECT_EQ(cp.damaged, cp.arqIni);
+            EXPECT_FALSE(fs::exists(cp.arqIni)) << c.name;
         }
         EXPECT_TRUE(captured.messages.empty()) << c.name;
         EXPECT_EQ(fs::exists(cp.arqIni + ".damaged"), damaged) << c.name;
@@ -268,11 +286,60 @@ TEST_F(PathsFile, BadFilesGiveTheMessageAndNeverCrash)
         if (c.completed) {
             EXPECT_EQ(cp.estruturas, "/mem") << c.name;  // written from memory, read back
             EXPECT_NE(readFileText(cp.arqIni).find("[PATHS]"), std::string::npos) << c.name;
-        } else {
+        } else if (!damaged) {
             EXPECT_TRUE(fs::is_directory(cp.arqIni)) << c.name;
             EXPECT_EQ(cp.estruturas, "") << c.name;
             EXPECT_FALSE(cp.gravar()) << c.name;
         }
+    }
+}
+
+// A settings file cut short or overwritten by junk is never rewritten: it is kept aside
+// byte for byte, no fresh file (with no users file in it) takes its place, and the
+// damage is still known at the next start, so the login stays shut.
+TEST_F(PathsFile, DamagedFileIsKeptAsideAndNeverRewritten)
+{
+    const std::string whole = "[PATHS]\nestruturas=/data/db.xml\nnavios=/data/ships/\nusuarios=/data/users.dat\n"
+                              "imagem=/data/\nimageActive=0\n";
+    std::string random;
+    uint32_t x = 12345;
+    while (random.size() < 3000) {
+        x = x * 1103515245u + 12345u;
+        if (const char c = static_cast<char>(x >> 24); c != '\0')
+            random += c;
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        bool damaged;
+    } cases[] = {
+        {"whole", whole, false},
+        {"empty users entry", "[PATHS]\nestruturas=/s.xml\nnavios=/n/\nusuarios=\n", false},
+        {"cut in the ships line", whole.substr(0, whole.find("ships/")), true},
+        {"cut after a whole line, before the users entry", whole.substr(0, whole.find("usuarios")), true},
+        {"cut in the section header", "[PAT", true},
+        {"random bytes without a NUL", random, true},
+        {"a NUL byte", std::string("[PATHS]\nusuarios=/u.dat\0\n", 24), true},
+    };
+    for (const auto& c : cases) {
+        fs::remove(cp.arqIni);
+        fs::remove(cp.arqIni + ".damaged");
+        writeFileText(cp.arqIni, c.text);
+        cp.ler();
+        EXPECT_EQ(!cp.damaged.empty(), c.damaged) << c.name;
+        if (!c.damaged) {
+            EXPECT_EQ(cp.usuarios, c.text == whole ? "/data/users.dat" : "") << c.name;
+            continue;
+        }
+        EXPECT_EQ(cp.damagedAside, cp.arqIni + ".damaged") << c.name;
+        EXPECT_TRUE(readFileText(cp.arqIni + ".damaged") == c.text) << c.name;
+        EXPECT_FALSE(fs::exists(cp.arqIni)) << c.name;
+        // Nothing writes a fresh file while the damaged one is not mended.
+        cp.usuarios = "";
+        EXPECT_FALSE(cp.gravar()) << c.name;
+        cp.ler();
+        EXPECT_EQ(cp.damaged, cp.arqIni) << c.name;
+        EXPECT_FALSE(fs::exists(cp.arqIni)) << c.name;
     }
 }
 

@@ -164,8 +164,11 @@ TEST_F(UsersFile, CheckLogin)
     writeFileText(path, usersText({makeUser("ana", "secret", "Ana", "pt_BR", "/s/", 0, 1, 0),
                                    Usuario{}}) +
                         std::string(564, '\0'));
+    // Zeros where records should be are what a crash leaves: damage, not "no users".
     const std::string noUsers = tmp / "empty-records.dat";
     writeFileText(noUsers, std::string(2 * 564, '\0'));
+    const std::string emptyFile = tmp / "empty.dat";
+    writeFileText(emptyFile, "");
     const std::string short_ = tmp / "short.dat";
     writeFileText(short_, std::string(100, 'x'));
     const struct {
@@ -182,9 +185,10 @@ TEST_F(UsersFile, CheckLogin)
         {tmp.path(), "ana", "secret", LoginResult::NoFile, ""},  // a folder
         {tmp / "missing.dat", "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
         // The built-in login opens only an installation without a users file or whose file
-        // names no user; past real users, or a file that may hold them, it is a wrong login.
+        // is empty; past real users, or a file that may hold them, it is a wrong login.
         {path, "overseerx", "kvb71", LoginResult::Wrong, ""},
-        {noUsers, "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
+        {noUsers, "overseerx", "kvb71", LoginResult::Wrong, ""},
+        {emptyFile, "overseerx", "kvb71", LoginResult::Ok, "Corvane"},
         {tmp.path(), "overseerx", "kvb71", LoginResult::NoFile, ""},
         {short_, "overseerx", "kvb71", LoginResult::Wrong, ""},
         {"/dev/zero", "overseerx", "kvb71", LoginResult::NoFile, ""},
@@ -200,7 +204,7 @@ TEST_F(UsersFile, CheckLogin)
     EXPECT_TRUE(captured.messages.empty());
 
     Usuario builtIn;
-    ASSERT_EQ(checkLogin(noUsers, "overseerx", "kvb71", builtIn), LoginResult::Ok);
+    ASSERT_EQ(checkLogin(emptyFile, "overseerx", "kvb71", builtIn), LoginResult::Ok);
     EXPECT_EQ(builtIn.getLogin(), "Corvane");
     EXPECT_EQ(builtIn.getLoginChave(), "");
     EXPECT_EQ(builtIn.getSenha(), "");

@@ -79,6 +79,44 @@ private slots:
                     .contains(QStringLiteral("warning spoolmar.errors: Could not save the file!")));
     }
 
+    // The log is this user's alone and never written through a link (into somebody's
+    // file); it lives in the user's state folder.
+    void privateAndNeverThroughALink()
+    {
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("untouched\n");
+        v.close();
+        const QString folder = dir.filePath(QStringLiteral("logs"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(victim, folder + QStringLiteral("/Spoolmar.log")));
+        QVERIFY(eventlog::start(folder, QStringLiteral("Spoolmar")));
+        for (int i = 0; i < 3; ++i)
+            qCInfo(logLogin) << "login refused for admin";
+        QCOMPARE(read(victim), QStringLiteral("untouched\n"));
+
+        QFile::remove(folder + QStringLiteral("/Spoolmar.log"));
+        qCInfo(logLogin) << "login refused for admin";
+        const QFileInfo log(folder + QStringLiteral("/Spoolmar.log"));
+        QVERIFY(log.exists() && !log.isSymLink());
+        QCOMPARE(log.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                      QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        qputenv("XDG_STATE_HOME", "/srv/state");
+        QCOMPARE(eventlog::defaultFolder(QStringLiteral("Hullform")), QStringLiteral("/srv/state/Corvane/Hullform/logs"));
+        qputenv("XDG_STATE_HOME", "relative");  // not absolute: ignored, as the rules say
+        QCOMPARE(eventlog::defaultFolder(QStringLiteral("Hullform")),
+                 QDir::homePath() + QStringLiteral("/.local/state/Corvane/Hullform/logs"));
+        if (state.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", state);
+    }
+
     // A folder that cannot be made: no log, and the program goes on.
     void noFolderNoLog()
     {

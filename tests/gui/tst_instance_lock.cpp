@@ -1,6 +1,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
@@ -145,6 +148,57 @@ private slots:
         restore("XDG_RUNTIME_DIR", runtime);
         restore("DISPLAY", display);
         restore("WAYLAND_DISPLAY", wayland);
+    }
+
+    // With no session runtime folder and a temporary folder shared by every account,
+    // another user (nobody) makes the folders first: they are never used.
+    void foldersOfAnotherUserAreNeverUsed()
+    {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("needs root and setpriv to act as nobody");
+        QTemporaryDir shared;
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray display = qgetenv("DISPLAY");
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("DISPLAY", ":43");
+        qputenv("TMPDIR", shared.path().toLocal8Bit());
+        // What nobody makes first: Qt's own runtime folder, the session folders, and a link.
+        const QString script = QStringLiteral(
+            "cd '%1' && umask 0 && mkdir runtime-root session-_43 session-_43-0 && ln -s session-_43 session-_43-0-2")
+                                   .arg(shared.path());
+        QCOMPARE(QProcess::execute(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"),
+                                                               QStringLiteral("--regid=nogroup"),
+                                                               QStringLiteral("--clear-groups"), QStringLiteral("sh"),
+                                                               QStringLiteral("-c"), script}),
+                 0);
+        const QString dir = InstanceLock::lockFolder();
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(dir).constData(), &st) == 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        for (const char* theirs : {"session-_43", "session-_43-0", "session-_43-0-2", "runtime-root"})
+            QVERIFY2(!dir.startsWith(shared.path() + QLatin1Char('/') + QLatin1String(theirs) + QLatin1Char('/'))
+                         && dir != shared.path() + QLatin1Char('/') + QLatin1String(theirs),
+                     qPrintable(dir));
+        // The same folder again, and a lock can be taken in it.
+        QCOMPARE(InstanceLock::lockFolder(), dir);
+        {
+            InstanceLock mine(QStringLiteral("Probe"));
+            QVERIFY(mine.tryAcquire());
+            QVERIFY(mine.fileName().startsWith(dir));
+        }
+        auto restore = [](const char* var, const QByteArray& v) {
+            if (v.isNull())
+                qunsetenv(var);
+            else
+                qputenv(var, v);
+        };
+        restore("XDG_RUNTIME_DIR", runtime);
+        restore("DISPLAY", display);
+        restore("TMPDIR", tmpdir);
     }
 
     void defaultFolderIsUsable()

@@ -13,6 +13,7 @@
 
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ModalAnswerer.h"
+#include "core/settings/ConfigPaths.h"
 #include "desktop/TfrmLogin.h"
 
 using namespace GuiTestSupport;
@@ -77,7 +78,7 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("permissions");  // bits 0..2
         QTest::addColumn<bool>("withUsers");
-        // The built-in login only where the users file names nobody.
+        // The built-in login only where the users file is empty (zeros are damage).
         QTest::newRow("built-in") << "overseerx" << "kvb71" << "Corvane" << "" << 7 << false;
         QTest::newRow("first of two records") << "ana" << "segredo" << "Ana Maria" << "pt_BR" << 5 << true;
         QTest::newRow("another user") << "bruno" << "pw2" << "Bruno" << "en" << 2 << true;
@@ -92,7 +93,7 @@ private slots:
         QFETCH(int, permissions);
         QFETCH(bool, withUsers);
         const QString noUsers = dir_.filePath("no-users.dat");
-        writeUsersFile(noUsers, {Usuario{}});
+        writeUsersFile(noUsers, {});
         ModalAnswerer answers;
         answers.handleNext(typeAndLogin(login, password));
         TfrmLogin dlg;
@@ -198,6 +199,66 @@ private slots:
         QVERIFY(answers.boxes[0].text.contains(path));
         QVERIFY(answers.boxes[0].text.contains("Nobody can log in"));
         QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
+    }
+
+    // Zeros where records should be (what a crash leaves), and folder settings cut short
+    // before their users entry: the built-in login stays shut, and the user is told why.
+    void crashDamageShutsTheBuiltInLogin()
+    {
+        QTemporaryDir dir;
+        const QString zeros = dir.filePath("users.dat");
+        QVERIFY(writeText(zeros, QByteArray(1692, '\0')));
+        {
+            ModalAnswerer answers;
+            answers.handleNext(typeAndLogin("overseerx", "kvb71"));
+            TfrmLogin dlg;
+            QVERIFY(!dlg.login(zeros.toStdString()).has_value());
+            QCOMPARE(answers.boxes.size(), 1);
+            QVERIFY2(answers.boxes[0].text.contains("is damaged") && answers.boxes[0].text.contains(zeros),
+                     qPrintable(answers.boxes[0].text));
+        }
+        // A Paths.ini cut in the middle of its ships line; users.dat is whole beside it.
+        QVERIFY(QFile::copy(users_, dir.filePath("whole.dat")));
+        const QByteArray whole = "[PATHS]\nestruturas=/s.xml\nnavios=/data/ships/\nusuarios=" +
+                                 dir.filePath("whole.dat").toUtf8() + "\nimagem=\nimageActive=0\n";
+        QVERIFY(writeText(dir.filePath("Paths.ini"), whole.left(whole.indexOf("ships/"))));
+        ConfigPaths paths;
+        paths.arqIni = dir.filePath("Paths.ini").toStdString();
+        paths.ler();
+        for (int run = 0; run < 2; ++run) {  // and again at the next start
+            ModalAnswerer answers;
+            answers.handleNext(typeAndLogin("overseerx", "kvb71"));
+            TfrmLogin dlg;
+            QVERIFY(!dlg.login(paths).has_value());
+            QCOMPARE(answers.boxes.size(), 1);
+            QVERIFY2(answers.boxes[0].text.contains("damaged or incomplete") &&
+                         answers.boxes[0].text.contains("Paths.ini.damaged"),
+                     qPrintable(answers.boxes[0].text));
+            paths.ler();
+        }
+        QVERIFY(!QFile::exists(dir.filePath("Paths.ini")));
+        QCOMPARE(fileBytes(dir.filePath("Paths.ini.damaged")), whole.left(whole.indexOf("ships/")));
+    }
+
+    // After a few failures each further try of that login waits, and is not even checked:
+    // the right password is refused too until the wait is over. Other logins go on.
+    void guessingIsSlowedDown()
+    {
+        QTemporaryDir dir;
+        ModalAnswerer answers;
+        TfrmLogin dlg;
+        dlg.setThrottleFile(dir.filePath("failures.ini").toStdString());
+        for (int i = 0; i < 3; ++i)
+            answers.handleNext(typeAndLogin("bruno", "guess" + QString::number(i)));
+        answers.handleNext(typeAndLogin("bruno", "pw2"));
+        answers.handleNext(typeAndLogin("ana", "segredo"));
+        const auto user = dlg.login(users_.toStdString());
+        QVERIFY(user.has_value());
+        QCOMPARE(QString::fromStdString(user->getLogin()), QString("ana"));
+        QCOMPARE(answers.texts().size(), 4);
+        QCOMPARE(answers.texts().mid(0, 3), QStringList(3, "Login or password is incorrect!"));
+        QVERIFY2(answers.texts()[3].startsWith("Too many failed logins for bruno. Try again in"),
+                 qPrintable(answers.texts()[3]));
     }
 
     // Another account's users file (mode 0600): for this one it cannot be read. As root

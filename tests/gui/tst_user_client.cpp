@@ -1,6 +1,7 @@
 // The editors' side of the user hand-over: the user from the shipment editor's server,
 // again when another editor connects, only from the instance that started the editor,
 // and a clear failure when nobody listens.
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -104,6 +105,33 @@ private slots:
         QTRY_COMPARE(first.clientCount(), 0);
     }
 
+    // The editor wipes its secret from its environment as soon as it has read it, and the
+    // same secret presented again (as one read from there would be) gets nothing.
+    void aSecretIsUsedOnceAndLeavesNoTrace()
+    {
+        UserDataServer server;
+        server.setPort(0);
+        const Usuario planner = makeUser("planner", "pw", "Paula", "en", "/p/", false, true, false);
+        server.setMessageSource([&] { return buildUserMessage(planner); });
+        QVERIFY(server.start());
+        const QByteArray secret = server.issueSecret();
+        auto run = [&] {
+            QProcess editor;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("SPOOLMAR_USER_HANDOVER"), server.handOver(secret));
+            editor.setProcessEnvironment(env);
+            editor.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--take-user"), QStringLiteral("--environ"), QString::fromLatin1(secret)});
+            if (!editor.waitForStarted(30000))
+                return QString("not started");
+            for (int i = 0; i < 600 && editor.state() != QProcess::NotRunning; ++i)
+                QTest::qWait(100);
+            return QString::fromUtf8(editor.readAllStandardOutput()).trimmed();
+        };
+        QCOMPARE(run(), QStringLiteral("planner 0 1 0 gone"));
+        QCOMPARE(run(), QStringLiteral("failed"));
+    }
+
     // A line whose fields were shifted by a login with blanks is not taken as a user.
     void shiftedFieldsAreNotTaken()
     {
@@ -148,7 +176,15 @@ static int takeUser(int argc, char** argv)
     UserDataClient client;
     QObject::connect(&client, &UserDataClient::userReceived, &app, [&] {
         const Usuario& u = *client.user();
-        std::printf("%s %d %d %d\n", u.getLogin().c_str(), u.permissoes[0], u.permissoes[1], u.permissoes[2]);
+        std::printf("%s %d %d %d", u.getLogin().c_str(), u.permissoes[0], u.permissoes[1], u.permissoes[2]);
+        // Asked for: whether the secret can still be read from outside, in /proc/PID/environ.
+        if (argc >= 3 && std::strcmp(argv[2], "--environ") == 0) {
+            QFile env(QStringLiteral("/proc/self/environ"));
+            const QByteArray all = env.open(QIODevice::ReadOnly) ? env.readAll() : QByteArray();
+            const QByteArray secret = QByteArray(argv[3]);
+            std::printf(" %s", all.contains(secret) ? "readable" : "gone");
+        }
+        std::printf("\n");
         app.exit(0);
     });
     QObject::connect(&client, &UserDataClient::connectionFailed, &app, [&] {

@@ -1,9 +1,15 @@
 // The server that hands the logged-in user to the editors: loopback only, the message
 // to every admitted editor whenever one presents its secret, nobody else answered.
 #include <QHostAddress>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QNetworkInterface>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <unistd.h>
 
 #include "core/settings/UserMessage.h"
 #include "helpers/GuiTestSupport.h"
@@ -100,6 +106,103 @@ private slots:
         // The hand-over names the port and the secret.
         const QByteArray secret = server.issueSecret();
         QCOMPARE(server.handOver(secret), QStringLiteral("%1 %2").arg(server.serverPort()).arg(QString(secret)));
+    }
+
+    // A secret answers once: one read from an editor's environment and presented again
+    // gets nothing.
+    void aSecretAnswersOnce()
+    {
+        UserDataServer server;
+        server.setPort(0);
+        server.setMessageSource([] { return std::string("ana Ana en 1 1 1 /a/"); });
+        QVERIFY(server.start());
+        const QByteArray secret = server.issueSecret();
+        auto first = connectTo(server.serverPort(), secret);
+        QTRY_VERIFY(first->bytesAvailable() > 0);
+        auto again = connectTo(server.serverPort(), secret);
+        QTRY_COMPARE(again->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(again->bytesAvailable(), qint64(0));
+        QCOMPARE(server.clientCount(), 1);
+    }
+
+    // Connections that never present a secret are closed after a short time, and only a
+    // few are held at once: open files do not pile up.
+    void silentConnectionsAreBoundedAndClosed()
+    {
+        UserDataServer server;
+        server.setPort(0);
+        server.setMessageSource([] { return std::string("ana Ana en 1 1 1 /a/"); });
+        QVERIFY(server.start());
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < 60; ++i)
+            silent.push_back(connectTo(server.serverPort()));
+        // The program holds no more than the bound at any moment (the rest are dropped).
+        int most = 0;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1000) {
+            QTest::qWait(10);
+            most = std::max(most, server.waitingCount());
+        }
+        QVERIFY2(most > 0 && most <= UserDataServer::kMaxWaiting, qPrintable(QString::number(most)));
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(silent.begin(), silent.end(),
+                                             [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; }),
+                                 UserDataServer::kSecretWaitMs + 10000);
+        QCOMPARE(server.waitingCount(), 0);
+        // An editor is answered again once they are gone.
+        auto editor = connectTo(server.serverPort(), server.issueSecret());
+        QTRY_VERIFY(editor->bytesAvailable() > 0);
+    }
+
+    // Another operating-system user floods the port: each of its connections is dropped at
+    // once, the program's open files stay few, and an editor is still answered at once.
+    void anotherUsersFloodIsDroppedAtOnce()
+    {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("needs root and setpriv to act as nobody");
+        UserDataServer server;
+        server.setPort(0);
+        server.setMessageSource([] { return std::string("ana Ana en 1 1 1 /a/"); });
+        QVERIFY(server.start());
+        const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size(); };
+        const qsizetype before = openFiles();
+        // 300 connections, held open by nobody for a few seconds, bounded in count and time;
+        // the script counts how many were closed by the other end (read gives end of file).
+        const QString script = QStringLiteral(
+            "fds=(); for i in $(seq 300); do exec {fd}<>/dev/tcp/127.0.0.1/%1 || break; fds+=($fd); done; "
+            "sleep 1; closed=0; for fd in \"${fds[@]}\"; do if read -t 0.05 -u $fd x; then :; else "
+            "[ $? -le 128 ] && closed=$((closed+1)); fi; done; echo $closed; sleep 2")
+                                   .arg(server.serverPort());
+        QProcess flood;
+        flood.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                                 QStringLiteral("--clear-groups"), QStringLiteral("bash"),
+                                                 QStringLiteral("-c"), script});
+        QVERIFY(flood.waitForStarted());
+        QElapsedTimer t;
+        t.start();
+        qsizetype most = 0;
+        std::unique_ptr<QTcpSocket> editor;
+        qint64 asked = -1, answered = -1;
+        while (flood.state() != QProcess::NotRunning && t.elapsed() < 8000) {
+            QTest::qWait(20);
+            most = std::max(most, openFiles());
+            // The editor's own hand-over, in the middle of the flood.
+            if (!editor && t.elapsed() > 300) {
+                editor = connectTo(server.serverPort(), server.issueSecret());
+                asked = t.elapsed();
+            }
+            if (editor && answered < 0 && editor->bytesAvailable() > 0)
+                answered = t.elapsed();
+        }
+        QVERIFY(flood.waitForFinished(10000));
+        const int closed = flood.readAllStandardOutput().trimmed().toInt();
+        QCOMPARE(closed, 300);
+        QVERIFY2(most - before < 40, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(most)));
+        QVERIFY(asked >= 0);
+        QTRY_VERIFY(editor->bytesAvailable() > 0 || answered >= 0);
+        if (answered < 0)
+            answered = t.elapsed();
+        QVERIFY2(answered - asked < 3000, qPrintable(QString::number(answered - asked)));  // 25 s before
     }
 
     void listensOnLoopbackOnly()

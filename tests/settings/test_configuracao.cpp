@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "CaptureReporter.h"
 #include "SettingsTestSupport.h"
@@ -321,4 +323,58 @@ TEST_F(SettingsFile, DamagedFilesAreKeptAsideNeverRewritten)
         }
         EXPECT_TRUE(readFileText(c.file + ".damaged") == c.bytes);
     }
+}
+
+// Junk without a NUL byte (lines that are no setting) and a file cut in the middle of a
+// line are damage too: kept aside byte for byte, never completed in place.
+TEST_F(SettingsFile, JunkAndCutFilesAreKeptAsideNotCompleted)
+{
+    std::string random;
+    uint32_t x = 7;
+    while (random.size() < 3000) {
+        x = x * 1664525u + 1013904223u;
+        if (const char c = static_cast<char>(x >> 24); c != '\0')
+            random += c;
+    }
+    const std::string cut = "[LOCK]\nuser=\n[WELLS]\np0_n=Alpha\np0_c=255\n[SECTION_TY";
+    for (const std::string& bytes : {random, cut}) {
+        fs::remove(file + ".damaged");
+        said.clear();
+        writeFileText(file, bytes);
+        take(cfg.Load());
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said[0].fault, SettingsFault::DamagedKeptAside);
+        EXPECT_TRUE(readFileText(file + ".damaged") == bytes);
+        if (bytes == cut) {
+            EXPECT_EQ(cfg.pocos[0].nome, "Alpha");  // what was read before the damage goes on
+            EXPECT_EQ(cfg.pocos[0].cor, 255);
+        }
+    }
+}
+
+// Programs that open the template wells at the same moment: the lock goes to one of them.
+TEST_F(SettingsFile, OneOfManyProgramsTakesTheWellsLock)
+{
+    ASSERT_TRUE(cfg.Save());
+    constexpr int kPrograms = 6;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kPrograms; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Configuracao mine;
+            mine.pasta = cfg.pasta;
+            mine.Load();
+            ::_exit(mine.lockFree() && mine.takeLock("user" + std::to_string(i)) ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    int winners = 0;
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        winners += WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(winners, 1);
+    EXPECT_FALSE(cfg.lockHolderInFile().empty());
 }

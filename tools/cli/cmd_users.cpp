@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,14 @@
 
 #include "Commands.h"
 #include "core/files/SaveFaultText.h"
+#include "core/settings/ChangeLock.h"
+#include "core/settings/PasswordHash.h"
 #include "core/settings/UsersFile.h"
 
 // spoolmar-cli users: keeps the users file of the two programs. Every change rewrites the
-// whole file atomically; records that are not touched keep their bytes.
+// whole file atomically, under the file's change lock from the read to the write (two
+// keepers at once must not undo each other's change); records that are not touched keep
+// their bytes. Passwords are stored hashed.
 
 namespace {
 
@@ -62,7 +67,10 @@ bool applyOptions(const Options& o, Usuario& u, std::string& error)
     if (o.password) {
         if (!checkText(users::Field::Password, *o.password, error))
             return false;
-        u.setSenha(*o.password);
+        if (!users::setPassword(u, *o.password)) {
+            error = "the password could not be hashed (out of memory?)";
+            return false;
+        }
     }
     if (o.lang) {
         if (*o.lang != "en" && *o.lang != "pt_BR") {
@@ -99,6 +107,20 @@ std::optional<UsersFile> load(const std::string& path, bool allowMissing)
         return f;
     fail(path + ": " + users::describe(r));
     return std::nullopt;
+}
+
+// Taken before the file is read, held until it has been written.
+std::unique_ptr<spoolmar::ChangeLock> lockOrFail(const std::string& path)
+{
+    auto lock = std::make_unique<spoolmar::ChangeLock>(path);
+    if (!lock->held()) {
+        const std::string why = lock->error() ? std::string("cannot make or open ") + spoolmar::ChangeLock::lockFileOf(path)
+                                                    + " (" + std::strerror(lock->error()) + ")"
+                                              : std::string("another change of it is under way");
+        fail(path + ": cannot lock it for the change: " + why + "; the file stays as it was");
+        lock.reset();
+    }
+    return lock;
 }
 
 int saveOrFail(const UsersFile& f)
@@ -156,6 +178,9 @@ int add(const Options& o)
         return fail(error);
     if (!o.password)
         return fail("a new user needs --password");
+    const auto lock = lockOrFail(o.file);
+    if (!lock)
+        return 1;
     auto f = load(o.file, true);
     if (!f)
         return 1;
@@ -173,9 +198,6 @@ int add(const Options& o)
 int passwd(const Options& given)
 {
     Options o = given;
-    auto found = loadUser(o);
-    if (!found)
-        return 1;
     if (!o.password) {
         std::string line;
         if (!std::getline(std::cin, line))
@@ -184,11 +206,20 @@ int passwd(const Options& given)
             line.pop_back();
         o.password = line;
     }
+    const auto lock = lockOrFail(o.file);
+    if (!lock)
+        return 1;
+    auto found = loadUser(o);
+    if (!found)
+        return 1;
     return changeUser(found->first, found->second, o);
 }
 
 int set(const Options& o)
 {
+    const auto lock = lockOrFail(o.file);
+    if (!lock)
+        return 1;
     auto found = loadUser(o);
     if (!found)
         return 1;
@@ -197,12 +228,44 @@ int set(const Options& o)
 
 int remove(const Options& o)
 {
+    const auto lock = lockOrFail(o.file);
+    if (!lock)
+        return 1;
     auto found = loadUser(o);
     if (!found)
         return 1;
     auto& [f, i] = *found;
     f.records.stored.erase(f.records.stored.begin() + static_cast<std::ptrdiff_t>(i));
     return saveOrFail(f);
+}
+
+// Stores every password still in the old form as a hash; the rest of each record stays.
+int convert(const Options& o)
+{
+    const auto lock = lockOrFail(o.file);
+    if (!lock)
+        return 1;
+    auto f = load(o.file, false);
+    if (!f)
+        return 1;
+    size_t changed = 0;
+    for (size_t i = 0; i < f->records.stored.size(); ++i) {
+        Usuario u = f->records.user(i);
+        if (spoolmar::password::isHashed(u.getSenha()))
+            continue;
+        if (!users::setPassword(u, u.getSenha()))
+            return fail("a password could not be hashed (out of memory?); the file is unchanged");
+        f->records.put(i, u);
+        ++changed;
+    }
+    if (changed == 0) {
+        std::printf("every password is hashed already; the file is unchanged\n");
+        return 0;
+    }
+    if (const int rc = saveOrFail(*f))
+        return rc;
+    std::printf("%zu password%s hashed\n", changed, changed == 1 ? "" : "s");
+    return 0;
 }
 
 // The options of the user commands, each one only where it means something.
@@ -257,9 +320,10 @@ Command addUsers(CLI::App& cli)
 {
     CLI::App* users = cli.add_subcommand("users", "manage the users file (users.dat)");
     users->require_subcommand(1);
-    setUsage(users, "list|add|passwd|set|remove FILE ...\n"
+    setUsage(users, "list|add|passwd|set|remove|convert FILE ...\n"
                     "       spoolmar-cli users COMMAND --help");
-    users->footer("Every change rewrites the whole file atomically; records not touched keep\ntheir bytes.");
+    users->footer("Every change rewrites the whole file atomically, under a lock (FILE.lock);\nrecords not touched keep "
+                  "their bytes. New and changed passwords are stored as\nsalted slow hashes.");
     auto o = std::make_shared<Options>();
     const int all = kName | kLang | kPerm | kFolder;
     struct Sub {
@@ -272,6 +336,9 @@ Command addUsers(CLI::App& cli)
         {addUserCommand(*users, "passwd", "change a user's password", true, kPassword, o), passwd},
         {addUserCommand(*users, "set", "change a user's name, language, permissions or folder", true, all, o), set},
         {addUserCommand(*users, "remove", "remove a user", true, 0, o), remove},
+        {addUserCommand(*users, "convert", "store every password still kept in the old, readable form as a hash",
+                        false, 0, o),
+         convert},
     };
     return {users, [o, subs] {
                 for (const Sub& s : subs)

@@ -1,6 +1,7 @@
 #include "helpers/GuiTestSupport.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
@@ -35,6 +36,11 @@ bool writeText(const QString& path, const QByteArray& text)
 
 void initGuiTests()
 {
+    // The user's own state and settings (failed-login counts, preferences, logs) of this
+    // test process alone: nothing from an earlier run, nothing left in the real home.
+    static QTemporaryDir own;
+    qputenv("XDG_STATE_HOME", (own.path() + QStringLiteral("/state")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (own.path() + QStringLiteral("/config")).toLocal8Bit());
     initTranslation(SPOOLMAR_LOCALE_DIR);
     applyLanguage("en");
     setAppTitle(AppInfo::title());
