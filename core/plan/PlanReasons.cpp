@@ -58,14 +58,16 @@ const char* refusalCode(ContainerRefusal r)
     return "";
 }
 
-std::string describeNote(const ContainerNote& n, const std::string& container, double metres)
+std::string describeNote(const ContainerNote& n, const std::string& container, double metres,
+                         const std::string& ruleText)
 {
     const std::string limit = limitCode(n.limit);
     switch (n.obstacle) {
     case Obstacle::refused:
         switch (n.refusal) {
         case ContainerRefusal::ruleApplies:
-            return container + ": its diameter rule is in force; the planner leaves it to a person";
+            return container + ": its diameter rule is in force; the planner leaves it to a person" +
+                   (ruleText.empty() ? std::string() : " (\"" + ruleText + "\")");
         case ContainerRefusal::reelTypeNotAllowed:
             return container + ": the mounted reel type is not allowed on its position";
         case ContainerRefusal::invalid:

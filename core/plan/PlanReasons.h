@@ -16,6 +16,8 @@ const char* limitCode(FillLimit l);
 const char* refusalCode(ContainerRefusal r);
 // One container's note in English, naming the container: what keeps the
 // section out and what would make it fit. metres: the section's length.
-std::string describeNote(const ContainerNote& note, const std::string& container, double metres);
+// ruleText: the container's rule warning, quoted when its rule is in force.
+std::string describeNote(const ContainerNote& note, const std::string& container, double metres,
+                         const std::string& ruleText = {});
 
 } // namespace spoolmar::plan

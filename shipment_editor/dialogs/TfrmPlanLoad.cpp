@@ -97,7 +97,12 @@ QString leftOutText(const Carregamento& shipment, const plan::UnstowedSection& u
     QStringList lines{unstowableText(u.reason)};
     for (const plan::ContainerNote& n : u.notes) {
         const Container* c = shipment.navio.containerAt(n.container);
-        lines << noteText(n, c ? QString::fromStdString(c->nome) : QString::number(n.container + 1), metres);
+        QString line = noteText(n, c ? QString::fromStdString(c->nome) : QString::number(n.container + 1), metres);
+        // The owner's own words on the rule in force.
+        if (c && n.obstacle == plan::Obstacle::refused && n.refusal == plan::ContainerRefusal::ruleApplies &&
+            !c->rule.rule_text.empty())
+            line += QStringLiteral(" (\u201c%1\u201d)").arg(QString::fromStdString(c->rule.rule_text));
+        lines << line;
     }
     return lines.join(QLatin1Char('\n'));
 }

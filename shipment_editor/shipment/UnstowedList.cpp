@@ -143,7 +143,9 @@ void UnstowedList::refresh()
             // The reason on the row, each container's note in its tip.
             const QString note = QString::fromStdString(t->planNote);
             item->setText(5, note.section(QLatin1Char('\n'), 0, 0));
-            item->setToolTip(5, note);
+            // On the whole row: the panel is narrow and the column may lie out of sight.
+            for (int c = 0; c < 6; ++c)
+                item->setToolTip(c, note);
         }
         rows.push_back(item);
     }

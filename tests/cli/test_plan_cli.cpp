@@ -179,6 +179,22 @@ TEST_F(PlanCli, LayingOrderIsKeptAndNeverBuried)
     }
 }
 
+// The search is counted in calculations: two bounds on the time that are
+// never reached give byte-identical files, and the summary says no bound cut them.
+TEST_F(PlanCli, SameSeedSameFileWhateverTheTimeBound)
+{
+    const fs::path a = dir / "a.vdf", b = dir / "b.vdf";
+    std::vector<std::string> first = plan(demoList, a), second = plan(demoList, b);
+    second.back() = "600";  // --seconds
+    const CliRun ra = cli(first), rb = cli(second);
+    ASSERT_EQ(ra.code, 0) << ra.err;
+    ASSERT_EQ(rb.code, 0) << rb.err;
+    EXPECT_EQ(json(ra)["cut"].kind, Json::Null);
+    EXPECT_EQ(json(ra)["calculations"].n, json(rb)["calculations"].n);
+    EXPECT_EQ(readFileText(a), readFileText(b));
+    EXPECT_GE(json(ra)["containersUsed"].n, json(ra)["lowerBound"].n);
+}
+
 TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
 {
     const fs::path list = dir / "list.csv";

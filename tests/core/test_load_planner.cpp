@@ -52,7 +52,9 @@ struct PlanFixture {
         r->largura = 3000;
         r->cap = capTonnes * 1000;
         owned.push_back(r);
-        containers.push_back({r.get(), {}, ContainerRefusal::none});
+        PlanContainer c;
+        c.container = r.get();
+        containers.push_back(c);
         return *r;
     }
 
@@ -535,8 +537,9 @@ TEST(LoadPlanner, NeverWorseThanFirstFitDecreasing)
             const Plan p = f.plan(iterations);
             f.expectSound(p);
             EXPECT_LE(p.unstowed.size(), ffd.unstowed.size()) << iterations;
-            if (p.unstowed.size() == ffd.unstowed.size())
+            if (p.unstowed.size() == ffd.unstowed.size()) {
                 EXPECT_LE(p.containersUsed, ffd.containersUsed) << iterations;
+            }
             if (iterations == 1 && p.firstFitKept)
                 ++ffdBetterThanGreedy;
         }

@@ -192,6 +192,8 @@ int cmdPlan(const PlanOptions& o)
             Json j = {{"container", name}, {"obstacle", obstacleCode(n.obstacle)}};
             if (n.obstacle == Obstacle::refused)
                 j["refusal"] = refusalCode(n.refusal);
+            if (n.refusal == ContainerRefusal::ruleApplies && c)
+                j["ruleText"] = c->rule.rule_text;
             if (n.limit != spoolmar::FillLimit::none)
                 j["limit"] = limitCode(n.limit);
             if (n.obstacle == Obstacle::limit || n.obstacle == Obstacle::full)
@@ -201,7 +203,7 @@ int cmdPlan(const PlanOptions& o)
                 j["sequence"] = n.keptSequence;
             }
             why.push_back(std::move(j));
-            std::fprintf(stderr, "    %s\n", describeNote(n, name, t.comp).c_str());
+            std::fprintf(stderr, "    %s\n", describeNote(n, name, t.comp, c ? c->rule.rule_text : "").c_str());
         }
         out["unstowed"].push_back({{"num", t.num}, {"reason", reasonCode(u.reason)}, {"containers", std::move(why)}});
     }
