@@ -1,7 +1,7 @@
 // Planning the load against first-fit-decreasing on the same judgement of a
-// container, over generated vessels (10 to 40 containers) and packing lists
-// (20 to 300 sections): containers used, fullest bar, sections left out and
-// time, side by side. Then the planning time of 150 sections on 20 containers
+// container and against the proven lower bound, over generated vessels (10 to
+// 40 containers) and packing lists (20 to 300 sections): containers used and
+// their ratios, fullest bar, sections left out and time, side by side. Then the planning time of 150 sections on 20 containers
 // against one calculation of the finished shipment.
 #include <algorithm>
 #include <chrono>
@@ -148,9 +148,11 @@ int main(int argc, char** argv)
     };
     const Size sizes[] = {{10, 20, 0.35}, {10, 60, 0.4}, {15, 100, 0.4}, {20, 150, 0.4},
                           {30, 200, 0.4}, {40, 300, 0.35}};
-    std::printf("%-4s %-4s %-5s | %-5s | %-9s %-9s | %-9s %-9s | %-7s %-7s | %-8s %-8s\n", "cont", "sec", "seed",
-                "bound", "ffd used", "plan used", "ffd full", "plan full", "ffd out", "plan out", "ffd s", "plan s");
-    int rows = 0, worse = 0, roomRows = 0;
+    std::printf("%-4s %-4s %-5s | %-5s %-5s | %-9s %-9s | %-6s %-6s | %-9s %-9s | %-7s %-7s | %-8s %-8s\n", "cont",
+                "sec", "seed", "wght", "bound", "ffd used", "plan used", "p/ffd", "p/bnd", "ffd full", "plan full",
+                "ffd out", "plan out", "ffd s", "plan s");
+    int rows = 0, worse = 0, roomRows = 0, wholeRows = 0;
+    double boundRatio = 0;
     double savedShare = 0;
     for (const Size& size : sizes)
         for (unsigned seed = 1; seed <= 2 && !ratioOnly; ++seed) {
@@ -164,9 +166,16 @@ int main(int argc, char** argv)
             t0 = Clock::now();
             const Plan plan = in.planning->run(planEval, {.seed = 1, .seconds = 60, .iterations = 64, .progress = {}});
             const double planTime = seconds(t0);
-            std::printf("%-4d %-4d %-5u | %-5d | %-9d %-9d | %-9.1f %-9.1f | %-7zu %-8zu | %-8.2f %-8.2f\n", size.m,
-                        size.n, seed, bound, ffd.containersUsed, plan.containersUsed, ffd.fullest, plan.fullest,
-                        ffd.unstowed.size(), plan.unstowed.size(), ffdTime, planTime);
+            std::printf("%-4d %-4d %-5u | %-5d %-5d | %-9d %-9d | %-6.3f %-6.3f | %-9.1f %-9.1f | %-7zu %-8zu | "
+                        "%-8.2f %-8.2f\n",
+                        size.m, size.n, seed, bound, plan.lowerBound, ffd.containersUsed, plan.containersUsed,
+                        static_cast<double>(plan.containersUsed) / std::max(1, ffd.containersUsed),
+                        static_cast<double>(plan.containersUsed) / std::max(1, plan.lowerBound), ffd.fullest,
+                        plan.fullest, ffd.unstowed.size(), plan.unstowed.size(), ffdTime, planTime);
+            if (ffd.unstowed.empty() && plan.unstowed.empty()) {
+                ++wholeRows;
+                boundRatio += static_cast<double>(plan.containersUsed) / std::max(1, plan.lowerBound);
+            }
             std::fflush(stdout);
             ++rows;
             if (plan.unstowed.size() > ffd.unstowed.size() ||
@@ -181,6 +190,8 @@ int main(int argc, char** argv)
     std::printf("\nlists: %d; planner worse than first-fit-decreasing: %d; containers saved on the %d lists that "
                 "both stow whole and where the weight bound leaves room: %.1f %% on average\n",
                 rows, worse, roomRows, roomRows ? 100 * savedShare / roomRows : 0.0);
+    std::printf("mean containers used / proven bound on the %d lists both stow whole: %.3f (target at most 1.15)\n",
+                wholeRows, wholeRows ? boundRatio / wholeRows : 0.0);
 
     // 150 sections on 20 containers: planning against one calculation of the
     // result, with the default budget and with one of 20 calculations a section.

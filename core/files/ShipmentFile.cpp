@@ -130,6 +130,9 @@ inline void setText(std::string& to, const char* v)
         to.append(v);
 }
 
+// Laying orders a packing list takes.
+constexpr int32_t kMaxSequence = 1'000'000;
+
 // One <Tramo>, stowed or not; null when it names a structure the file lacks.
 std::unique_ptr<Tramo> readSection(ItemReader& in, Carregamento& shipment, CodeTable& codes)
 {
@@ -154,6 +157,10 @@ std::unique_ptr<Tramo> readSection(ItemReader& in, Carregamento& shipment, CodeT
     t->tFlan = in.integer("tFlan");
     t->tEnrij = in.integer("tEnrij");
     t->tLaps = in.integer("tLaps");
+    // The laying order, kept for stowed sections too; older files have none.
+    t->sequence = in.optionalInteger("seq").value_or(0);
+    if (t->sequence < 0 || t->sequence > kMaxSequence)
+        throw FileFormatError("'seq' out of range: " + std::to_string(t->sequence));
     return t;
 }
 
@@ -177,11 +184,11 @@ pugi::xml_node writeSection(pugi::xml_node& list, const Tramo& t, int cont)
     putInt(n, "tFlan", t.tFlan);
     putInt(n, "tEnrij", t.tEnrij);
     putInt(n, "tLaps", t.tLaps);
+    // Optional: a reader that does not know it passes it by.
+    if (t.sequence > 0)
+        putInt(n, "seq", t.sequence);
     return n;
 }
-
-// Laying orders a packing list takes.
-constexpr int32_t kMaxSequence = 1'000'000;
 
 } // namespace
 
@@ -291,9 +298,6 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
         if (!t)
             return missingStructure(section);
         t->cont = -1;
-        t->sequence = in.optionalInteger("seq").value_or(0);
-        if (t->sequence < 0 || t->sequence > kMaxSequence)
-            throw FileFormatError("'seq' out of range in <NaoEstivados>: " + std::to_string(t->sequence));
         shipment.naoEstivados.push_back(std::move(t));
     }
     return {};
@@ -367,9 +371,7 @@ spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc, con
     if (!shipment.naoEstivados.empty()) {
         pugi::xml_node unstowed = root.append_child("NaoEstivados");
         for (const auto& t : shipment.naoEstivados) {
-            pugi::xml_node n = writeSection(unstowed, *t, -1);
-            if (t->sequence > 0)
-                putInt(n, "seq", t->sequence);
+            writeSection(unstowed, *t, -1);
         }
     }
 

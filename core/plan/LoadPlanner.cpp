@@ -4,8 +4,11 @@
 // its remembered judgements are PlanState's.
 #include "core/plan/LoadPlanner.h"
 
+#include "core/plan/PlanBound.h"
 #include "core/plan/PlanMoves.h"
 #include "core/plan/PlanState.h"
+#include "core/records/Estrutura.h"
+#include "core/records/Tramo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +40,59 @@ std::vector<int> stowingOrder(const std::vector<PlanSection>& sections, std::vec
     return members;
 }
 
+std::vector<std::vector<int>> stowingOrders(const std::vector<PlanSection>& sections, const std::vector<int>& members)
+{
+    std::vector<std::vector<int>> orders;
+    orders.push_back(stowingOrder(sections, members));
+    const std::vector<int> first = orders.front();  // a copy: orders grows
+    // The sections without a laying order stand first in stowing order.
+    size_t free = 0;
+    while (free < first.size() && sections[static_cast<size_t>(first[free])].sequence <= 0)
+        ++free;
+    if (free < 2)
+        return orders;
+    auto mbr = [&](int i) {
+        const Tramo* t = sections[static_cast<size_t>(i)].tramo;
+        return t && t->est ? t->est->mbr : 0.0;
+    };
+    auto diameter = [&](int i) {
+        const Tramo* t = sections[static_cast<size_t>(i)].tramo;
+        return t && t->est ? t->est->diamExt : 0.0;
+    };
+    auto add = [&](auto less) {
+        std::vector<int> o = first;
+        std::stable_sort(o.begin(), o.begin() + static_cast<std::ptrdiff_t>(free), less);
+        if (std::find(orders.begin(), orders.end(), o) == orders.end())
+            orders.push_back(std::move(o));
+    };
+    // The stiffest on top, where the winding's radius is largest.
+    add([&](int a, int b) { return mbr(a) < mbr(b); });
+    // The thickest at the bottom, the stiffest on top among equals.
+    add([&](int a, int b) {
+        if (diameter(a) != diameter(b))
+            return diameter(a) > diameter(b);
+        return mbr(a) < mbr(b);
+    });
+    return orders;
+}
+
+bool orderAllows(const PlanContainer& c, const PlanSection& s)
+{
+    return s.sequence <= 0 || c.keptFirstLaid <= 0 || s.sequence < c.keptFirstLaid;
+}
+
+bool holdsSet(const PlanContainer& c, const std::vector<PlanSection>& sections, const std::vector<int>& members,
+              ContainerEvaluator& evaluator, std::vector<int>* order)
+{
+    for (const std::vector<int>& o : stowingOrders(sections, members))
+        if (holds(c, sections, o, evaluator)) {
+            if (order)
+                *order = o;
+            return true;
+        }
+    return false;
+}
+
 bool holds(const PlanContainer& c, const std::vector<PlanSection>& sections, const std::vector<int>& ordered,
            ContainerEvaluator& evaluator, double* fullest)
 {
@@ -54,8 +110,7 @@ bool holds(const PlanContainer& c, const std::vector<PlanSection>& sections, con
 Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
               ContainerEvaluator& evaluator, const PlanOptions& options)
 {
-    PlanState search(containers, sections, evaluator, deadlineAfter(options.seconds));
-    search.askWhileWorking(&options.progress);
+    PlanState search(containers, sections, evaluator, deadlineAfter(options.seconds), &options.progress);
     PlanMoves moves(search);
     // A plan that stows everything it can is found within a few dozen
     // calculations a section; one that leaves sections out for want of room
@@ -63,7 +118,6 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
     const long long n = static_cast<long long>(sections.size());
     const long long budget = options.calculations > 0 ? options.calculations : 24 * n + 500;
     const long long extended = options.calculations > 0 ? options.calculations : 400 * n + 4000;
-    search.limitCalculations(budget);
     std::mt19937 rng(options.seed);
     const int iterations = std::max(1, options.iterations);
     PlanState::Snapshot best;
@@ -71,13 +125,19 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
     bool haveBest = false, cancelled = false;
     int lastGain = 0;
     int done = 0;
-    for (int it = 0; it < iterations; ++it) {
-        // The first construction is the plain greedy one, always completed.
-        if (it > 0 && haveBest)
-            search.limitCalculations(bestScore.unstowed > search.unplaceable() ? extended : budget);
-        if (it > 0 && search.timeUp())
-            break;
-        moves.construct(rng, it == 0 ? 0.0 : 0.35);
+    auto keep = [&] {
+        const PlanScore s = search.score();
+        if (!haveBest || s.betterThan(bestScore)) {
+            best = search.snapshot();
+            bestScore = s;
+            haveBest = true;
+            return true;
+        }
+        return false;
+    };
+    // The improving moves of one start; they stow no fewer sections, and use
+    // no more containers, than the start had.
+    auto improve = [&] {
         moves.reduceContainers();
         moves.placeLeftOut(rng);
         moves.clearRoomForLeftOut(rng);
@@ -89,13 +149,34 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
             moves.balance();
             moves.gatherWells();
         }
+    };
+    // First-fit-decreasing is the first start, always completed: the plan is
+    // never worse than it. The budget is counted from its end.
+    search.putFirstFitDecreasing();
+    ++done;
+    bool firstFitKept = keep();
+    const long long spent = search.calculations();
+    search.limitCalculations(spent + budget);
+    if (!search.timeUp()) {
+        improve();
+        keep();
+    }
+    for (int it = 0; it < iterations; ++it) {
+        // The first construction is the plain greedy one, always completed.
+        if (it > 0 && haveBest)
+            search.limitCalculations(spent + (bestScore.unstowed > search.unplaceable() ? extended : budget));
+        if (it > 0 && search.timeUp())
+            break;
+        if (search.stopAsked()) {
+            cancelled = true;
+            break;
+        }
+        moves.construct(rng, it == 0 ? 0.0 : 0.35);
+        improve();
         ++done;
-        const PlanScore s = search.score();
-        if (!haveBest || s.betterThan(bestScore)) {
-            best = search.snapshot();
-            bestScore = s;
-            haveBest = true;
+        if (keep()) {
             lastGain = it;
+            firstFitKept = false;
         }
         // Many constructions in a row that found nothing better: the rest
         // rarely do either.
@@ -105,29 +186,29 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
         }
         if (it - lastGain >= std::max(16, iterations / 2))
             break;
-        search.setShareDone(static_cast<double>(it + 1) / iterations);
-        if (options.progress && !options.progress(static_cast<double>(it + 1) / iterations)) {
+        search.setShareDone(0.1 + 0.8 * (it + 1) / iterations);
+        if (!search.tell(0.1 + 0.8 * (it + 1) / iterations)) {
             cancelled = true;
             break;
         }
     }
     search.restore(best);
-    return search.result(cancelled, done);
+    Plan plan = search.result(cancelled, done);
+    plan.firstFitKept = firstFitKept;
+    std::vector<int> stowed;
+    for (size_t s = 0; s < plan.containerOf.size(); ++s)
+        if (plan.containerOf[s] >= 0)
+            stowed.push_back(static_cast<int>(s));
+    plan.lowerBound = containersLowerBound(containers, sections, stowed);
+    search.explain(plan);
+    return plan;
 }
 
 Plan firstFitDecreasing(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
                         ContainerEvaluator& evaluator)
 {
     PlanState search(containers, sections, evaluator, Clock::time_point::max());
-    std::vector<int> order;
-    for (size_t s = 0; s < sections.size(); ++s)
-        if (!search.candidates(static_cast<int>(s)).empty())
-            order.push_back(static_cast<int>(s));
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return search.size(a) > search.size(b);
-    });
-    for (int s : order)
-        search.putFirstFit(s);
+    search.putFirstFitDecreasing();
     return search.result(false, 1);
 }
 

@@ -514,7 +514,12 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
         f[cObs] = t.obs;
         return f;
     };
-    // Laying order: container by container, each from its last stowed section down.
+    // The laying order the shipment keeps, when it keeps one; else container
+    // by container, each from its last stowed section down.
+    bool kept = false;
+    for (const auto& c : shipment.navio.containers)
+        for (int i = 0; c && i < c->numTramos() && !kept; ++i)
+            kept = c->tramoAt(i)->sequence > 0;
     int sequence = 0;
     for (const auto& c : shipment.navio.containers) {
         if (!c)
@@ -523,7 +528,10 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
             const Tramo& t = *c->tramoAt(i);
             ++sequence;
             std::vector<std::string> f = fields(t);
-            f[cSequence] = std::to_string(sequence);
+            if (!kept)
+                f[cSequence] = std::to_string(sequence);
+            else if (t.sequence > 0)
+                f[cSequence] = std::to_string(t.sequence);
             f[cContainer] = c->nome;
             f[cWeight] = number(t.peso() * c->fSegPeso);
             f[cMbr] = t.mbrExcedido ? "yes" : "no";
@@ -536,7 +544,7 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
     for (const auto& t : shipment.naoEstivados) {
         std::vector<std::string> f = fields(*t);
         if (t->sequence > 0)
-            f[cSequence] = std::to_string(std::min(sequence + t->sequence, kMaxSequence));
+            f[cSequence] = std::to_string(kept ? t->sequence : std::min(sequence + t->sequence, kMaxSequence));
         put(f);
     }
     return out;

@@ -73,10 +73,21 @@ bool PlanMoves::emptyInto(int c)
 {
     if (!state_.kept(c).empty() || state_.members(c).empty())
         return false;
+    // The largest first; failing that, the smallest first: a stiff section may
+    // find its place only once flexible ones lie under it.
+    for (const bool largestFirst : {true, false})
+        if (emptyInto(c, largestFirst))
+            return true;
+    return false;
+}
+
+bool PlanMoves::emptyInto(int c, bool largestFirst)
+{
     const PlanState::Snapshot saved = state_.snapshot();
     std::vector<int> moving = state_.members(c);
-    std::sort(moving.begin(), moving.end(),
-              [&](int a, int b) { return state_.size(a) > state_.size(b); });
+    std::sort(moving.begin(), moving.end(), [&](int a, int b) {
+        return largestFirst ? state_.size(a) > state_.size(b) : state_.size(a) < state_.size(b);
+    });
     state_.setContainer(c, {}, state_.base(c));
     bool all = true;
     for (int s : moving) {
@@ -103,6 +114,78 @@ bool PlanMoves::emptyInto(int c)
     if (!all)
         state_.restore(saved);
     return all;
+}
+
+// Empties container c into the other used ones, a section that finds no room
+// taking the place of one there; then the sections left out, the traded ones
+// among them, go wherever the used containers take them. Kept only when as
+// many sections are stowed as before: one container fewer.
+bool PlanMoves::emptyByTrading(int c)
+{
+    if (!state_.kept(c).empty() || state_.members(c).empty() || state_.timeUp())
+        return false;
+    const int unstowedBefore = state_.score().unstowed;
+    const PlanState::Snapshot saved = state_.snapshot();
+    std::vector<int> moving = state_.members(c);
+    std::sort(moving.begin(), moving.end(), [&](int a, int b) { return state_.size(a) > state_.size(b); });
+    state_.setContainer(c, {}, state_.base(c));
+    for (int s : moving) {
+        state_.unassign(s);
+        bool placed = false;
+        for (int t : state_.candidates(s)) {
+            if (t == c || !state_.used(t))
+                continue;
+            const std::vector<int> with = PlanState::with(state_.members(t), s);
+            if (const Judged j = state_.judge(t, with); j.ok) {
+                state_.setContainer(t, with, j.fullest);
+                placed = true;
+                break;
+            }
+        }
+        for (size_t k = 0; !placed && k < state_.candidates(s).size(); ++k) {
+            const int t = state_.candidates(s)[k];
+            if (t == c || !state_.used(t))
+                continue;
+            // The heaviest that lets it in: it frees the most room for the left-out ones.
+            std::vector<int> members = state_.members(t);
+            std::stable_sort(members.begin(), members.end(),
+                             [&](int a, int b) { return state_.sectionWeight(a) > state_.sectionWeight(b); });
+            for (int u : members) {
+                const std::vector<int> traded = PlanState::with(PlanState::without(state_.members(t), u), s);
+                if (const Judged j = state_.judge(t, traded); j.ok) {
+                    state_.unassign(u);
+                    state_.setContainer(t, traded, j.fullest);
+                    placed = true;
+                    break;
+                }
+            }
+        }
+        if (!placed || state_.timeUp()) {
+            state_.restore(saved);
+            return false;
+        }
+    }
+    // The smallest left-out ones first: most of them find room.
+    std::vector<int> out;
+    for (size_t s = 0; s < state_.sectionCount(); ++s)
+        if (state_.containerOf(static_cast<int>(s)) < 0 && !state_.candidates(static_cast<int>(s)).empty())
+            out.push_back(static_cast<int>(s));
+    std::sort(out.begin(), out.end(), [&](int a, int b) { return state_.size(a) < state_.size(b); });
+    for (int s : out)
+        for (int t : state_.candidates(s)) {
+            if (t == c || !state_.used(t))
+                continue;
+            const std::vector<int> with = PlanState::with(state_.members(t), s);
+            if (const Judged j = state_.judge(t, with); j.ok) {
+                state_.setContainer(t, with, j.fullest);
+                break;
+            }
+        }
+    if (state_.score().unstowed > unstowedBefore) {
+        state_.restore(saved);
+        return false;
+    }
+    return true;
 }
 
 // Puts s into a used container (not `away`) by moving one of that
@@ -149,7 +232,7 @@ void PlanMoves::reduceContainers()
         std::sort(order.begin(), order.end(),
                   [&](int a, int b) { return state_.load(a) < state_.load(b); });
         for (int c : order)
-            if (emptyInto(c)) {
+            if (emptyInto(c) || emptyByTrading(c)) {
                 again = true;
                 break;
             }

@@ -33,6 +33,8 @@ public:
 private:
     bool place(int s, std::mt19937& rng, double randomness);
     bool emptyInto(int c);
+    bool emptyInto(int c, bool largestFirst);
+    bool emptyByTrading(int c);
     bool makeRoomFor(int s, int away, bool open = false);
     bool clearRoomFor(int s, std::mt19937& rng, int depth = 1, int away = -1);
     void bringCompanion(int s);

@@ -16,8 +16,9 @@ constexpr double kWeightMargin = 1e-6;
 } // namespace
 
 PlanState::PlanState(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
-          ContainerEvaluator& evaluator, PlanClock::time_point deadline)
-    : containers_(containers), sections_(sections), evaluator_(evaluator), deadline_(deadline),
+          ContainerEvaluator& evaluator, PlanClock::time_point deadline,
+          const std::function<bool(double)>* progress)
+    : containers_(containers), sections_(sections), evaluator_(evaluator), deadline_(deadline), progress_(progress),
       members_(containers.size()), load_(containers.size(), 0.0), containerOf_(sections.size(), -1),
       candidates_(sections.size()), size_(sections.size(), 0.0), reason_(sections.size(), Unstowable::noRoom)
 {
@@ -47,15 +48,16 @@ PlanState::PlanState(const std::vector<PlanContainer>& containers, const std::ve
     unbent_.assign(sections.size(), 0);
     for (const PlanSection& s : sections)
         wells_ = std::max(wells_, s.well + 1);
-    std::vector<int> all(sections.size());
-    for (size_t s = 0; s < all.size(); ++s)
-        all[s] = static_cast<int>(s);
-    all = stowingOrder(sections, std::move(all));
-    rank_.resize(sections.size());
-    for (size_t r = 0; r < all.size(); ++r)
-        rank_[static_cast<size_t>(all[r])] = static_cast<int>(r);
-    for (size_t s = 0; s < sections.size(); ++s)
+    // Knowing each section alone is a calculation per container: on a long
+    // list that is the first visible work, so it shows, and Cancel stops it
+    // (the sections not looked at are then left out).
+    for (size_t s = 0; s < sections.size(); ++s) {
+        share_ = 0.1 * static_cast<double>(s) / static_cast<double>(sections.size());
+        if (s > 0 && pastDeadline() && stopAsked_)
+            break;
         classify(static_cast<int>(s));
+    }
+    share_ = 0.1;
 }
 
 bool PlanState::used(int c) const
@@ -129,25 +131,26 @@ Judged PlanState::judge(int c, const std::vector<int>& members)
         cache_.emplace(key, j);
         return j;
     }
-    // In stowing order, by the rank each section has in it.
-    ordered_.assign(members.begin(), members.end());
-    std::sort(ordered_.begin(), ordered_.end(), [&](int a, int b) {
-        return rank_[static_cast<size_t>(a)] < rank_[static_cast<size_t>(b)];
-    });
-    // The first new section lies where it lay when tried alone: bent
-    // there, it is bent in any load it begins.
-    if (!ordered_.empty() && bentAlone_[static_cast<size_t>(ordered_.front())][static_cast<size_t>(c)]) {
-        cache_.emplace(key, j);
-        return j;
-    }
-    ++calculations_;
+    // In the stowing orders the planner may choose, the given one first.
     const PlanContainer& pc = containers_[static_cast<size_t>(c)];
-    list_.assign(pc.kept.begin(), pc.kept.end());
-    for (int s : ordered_)
-        list_.push_back(sections_[static_cast<size_t>(s)].tramo);
-    const Verdict v = evaluator_.judge(*pc.container, list_, pc.kept.size());
-    j.ok = v.holds;
-    j.fullest = v.fullest;
+    const std::vector<std::vector<int>> orders = stowingOrders(sections_, members);
+    for (size_t o = 0; o < orders.size() && !j.ok; ++o) {
+        const std::vector<int>& ordered = orders[o];
+        // The first new section lies where it lay when tried alone: bent
+        // there, it is bent in any load it begins.
+        if (!ordered.empty() && bentAlone_[static_cast<size_t>(ordered.front())][static_cast<size_t>(c)])
+            continue;
+        ++calculations_;
+        list_.assign(pc.kept.begin(), pc.kept.end());
+        for (int s : ordered)
+            list_.push_back(sections_[static_cast<size_t>(s)].tramo);
+        const Verdict v = evaluator_.judge(*pc.container, list_, pc.kept.size());
+        j.ok = v.holds;
+        j.fullest = v.fullest;
+        j.order = static_cast<int>(o);
+    }
+    if (!j.ok)
+        j = Judged{};
     cache_.emplace(key, j);
     return j;
 }
@@ -239,18 +242,35 @@ Plan PlanState::result(bool cancelled, int iterations) const
 {
     Plan p;
     p.stowed.resize(containers_.size());
-    for (size_t c = 0; c < containers_.size(); ++c)
-        p.stowed[c] = stowingOrder(sections_, members_[c]);
+    for (size_t c = 0; c < containers_.size(); ++c) {
+        const std::vector<int>& m = members_[c];
+        std::uint64_t key = containerKey_[c];
+        for (int s : m)
+            key ^= sectionKey_[static_cast<size_t>(s)];
+        const auto it = cache_.find(key);
+        const int order = it != cache_.end() && it->second.ok ? it->second.order : 0;
+        std::vector<std::vector<int>> orders = stowingOrders(sections_, m);
+        p.stowed[c] = std::move(orders[static_cast<size_t>(std::min<int>(order, static_cast<int>(orders.size()) - 1))]);
+    }
     p.containerOf = containerOf_;
     for (size_t s = 0; s < sections_.size(); ++s)
         if (containerOf_[s] < 0)
-            p.unstowed.push_back({static_cast<int>(s), reason_[s]});
+            p.unstowed.push_back({static_cast<int>(s), reason_[s], {}});
     const PlanScore sc = score();
     p.containersUsed = sc.used;
     p.fullest = sc.fullest;
     p.wellSplits = sc.splits;
-    p.cancelled = cancelled;
+    std::vector<std::pair<int, int>> laid;  // (laying order, container)
+    for (size_t s = 0; s < sections_.size(); ++s)
+        if (containerOf_[s] >= 0 && sections_[s].sequence > 0)
+            laid.emplace_back(sections_[s].sequence, containerOf_[s]);
+    std::sort(laid.begin(), laid.end());
+    for (size_t k = 1; k < laid.size(); ++k)
+        p.switches += laid[k].second != laid[k - 1].second ? 1 : 0;
+    p.cancelled = cancelled || stopAsked_;
+    p.cut = p.cancelled ? PlanCut::cancel : deadlineHit_ ? PlanCut::time : PlanCut::none;
     p.iterations = iterations;
+    p.calculations = calculations_;
     return p;
 }
 
@@ -269,6 +289,18 @@ int PlanState::unplaceable() const
                                            [](const auto& c) { return c.empty(); }));
 }
 
+void PlanState::putFirstFitDecreasing()
+{
+    reset();
+    std::vector<int> order;
+    for (size_t s = 0; s < sections_.size(); ++s)
+        if (!candidates_[s].empty())
+            order.push_back(static_cast<int>(s));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size(a) > size(b); });
+    for (int s : order)
+        putFirstFit(s);
+}
+
 void PlanState::putFirstFit(int s)
 {
     for (int c : candidates_[static_cast<size_t>(s)]) {
@@ -285,20 +317,31 @@ void PlanState::putFirstFit(int s)
 // on a larger radius.
 void PlanState::classify(int s)
 {
-    bool anyAllowed = false, anyWithin = false, anyUnbent = false;
+    bool anyAllowed = false, anyInOrder = false, anyWithin = false, anyUnbent = false, anyEmptyWithin = false;
     double smallest = HUGE_VAL;
+    const PlanSection& section = sections_[static_cast<size_t>(s)];
     for (size_t c = 0; c < containers_.size(); ++c) {
-        if (!containers_[c].container || containers_[c].refusal != ContainerRefusal::none)
+        const PlanContainer& pc = containers_[c];
+        if (!pc.container || pc.refusal != ContainerRefusal::none)
             continue;
         anyAllowed = true;
         if (!usable_[c])
             continue;
-        std::vector<const Tramo*> list = containers_[c].kept;
-        list.push_back(sections_[static_cast<size_t>(s)].tramo);
-        const Evaluation e = evaluator_.evaluate(*containers_[c].container, list);
-        if (!e.withinLimits())
+        // Never above a section laid before it.
+        if (!orderAllows(pc, section))
             continue;
+        anyInOrder = true;
+        std::vector<const Tramo*> list = pc.kept;
+        list.push_back(section.tramo);
+        const Evaluation e = evaluator_.evaluate(*pc.container, list);
+        if (!e.withinLimits()) {
+            // Too long for the container, or only for what it keeps already?
+            if (!anyEmptyWithin && !pc.kept.empty())
+                anyEmptyWithin = evaluator_.evaluate(*pc.container, {section.tramo}).withinLimits();
+            continue;
+        }
         anyWithin = true;
+        anyEmptyWithin = true;
         anyUnbent = anyUnbent || e.mbrExcedido.empty() || !e.mbrExcedido.back();
         candidates_[static_cast<size_t>(s)].push_back(static_cast<int>(c));
         if (!e.mbrExcedido.empty() && e.mbrExcedido.back())
@@ -307,22 +350,139 @@ void PlanState::classify(int s)
         if (e.mbrExcedido.empty() || !e.mbrExcedido.back())
             ++unbent_[static_cast<size_t>(s)];
     }
-    reason_[static_cast<size_t>(s)] = !anyAllowed  ? Unstowable::noContainerAllowed
-                                      : !anyWithin ? Unstowable::tooLong
-                                      : !anyUnbent ? Unstowable::belowMbrEverywhere
-                                                   : Unstowable::noRoom;
+    reason_[static_cast<size_t>(s)] = !anyAllowed       ? Unstowable::noContainerAllowed
+                                      : !anyInOrder     ? Unstowable::layingOrder
+                                      : !anyEmptyWithin ? Unstowable::tooLong
+                                      : !anyWithin      ? Unstowable::noRoom
+                                      : !anyUnbent      ? Unstowable::belowMbrEverywhere
+                                                        : Unstowable::noRoom;
     if (!candidates_[static_cast<size_t>(s)].empty())
         size_[static_cast<size_t>(s)] = smallest;
+}
+
+bool PlanState::holdsAt(int s, int c, const std::vector<int>& members, double metres, FillLimit* limit)
+{
+    const PlanContainer& pc = containers_[static_cast<size_t>(c)];
+    Tramo trial = *sections_[static_cast<size_t>(s)].tramo;
+    trial.comp = metres;
+    // The members and s alone, s last, with the trial length.
+    std::vector<PlanSection> local;
+    std::vector<int> all;
+    for (int m : members)
+        if (m != s) {
+            all.push_back(static_cast<int>(local.size()));
+            local.push_back(sections_[static_cast<size_t>(m)]);
+        }
+    all.push_back(static_cast<int>(local.size()));
+    local.push_back(sections_[static_cast<size_t>(s)]);
+    local.back().tramo = &trial;
+    bool first = true;
+    for (const std::vector<int>& order : stowingOrders(local, all)) {
+        std::vector<const Tramo*> list = pc.kept;
+        for (int m : order)
+            list.push_back(local[static_cast<size_t>(m)].tramo);
+        const Evaluation e = evaluator_.evaluate(*pc.container, list);
+        bool ok = e.withinLimits();
+        for (size_t i = pc.kept.size(); i < e.mbrExcedido.size() && ok; ++i)
+            ok = !e.mbrExcedido[i];
+        if (ok)
+            return true;
+        if (limit && first)
+            *limit = e.limit;
+        first = false;
+    }
+    return false;
+}
+
+double PlanState::roomFor(int s, int c, const std::vector<int>& members)
+{
+    const double full = sections_[static_cast<size_t>(s)].tramo->comp;
+    if (!(full > 0) || !holdsAt(s, c, members, 0.1, nullptr))
+        return 0;
+    // A tenth of a metre is as near as anyone stows.
+    double lo = 0.1, hi = full;
+    for (int step = 0; step < 40 && hi - lo > 0.1; ++step) {
+        const double mid = (lo + hi) / 2;
+        (holdsAt(s, c, members, mid, nullptr) ? lo : hi) = mid;
+    }
+    return std::floor(lo * 10) / 10;
+}
+
+void PlanState::explain(Plan& plan)
+{
+    // Working out the room is a few dozen calculations a container; past
+    // this many left-out sections the rest get the obstacle alone.
+    constexpr size_t kMeasured = 100;
+    size_t measured = 0;
+    for (UnstowedSection& u : plan.unstowed) {
+        const int s = u.section;
+        const PlanSection& section = sections_[static_cast<size_t>(s)];
+        // A plan cut short is explained without measuring: the person waits.
+        const bool measure = plan.cut == PlanCut::none && measured++ < kMeasured && section.tramo &&
+                             section.tramo->est;
+        for (size_t c = 0; c < containers_.size(); ++c) {
+            const PlanContainer& pc = containers_[c];
+            if (!pc.container)
+                continue;
+            ContainerNote note;
+            note.container = static_cast<int>(c);
+            if (pc.refusal != ContainerRefusal::none) {
+                note.obstacle = Obstacle::refused;
+                note.refusal = pc.refusal;
+            } else if (!usable_[c]) {
+                note.obstacle = Obstacle::overLimit;
+            } else if (!orderAllows(pc, section)) {
+                note.obstacle = Obstacle::order;
+                note.keptSection = pc.keptFirstLaidName;
+                note.keptSequence = pc.keptFirstLaid;
+            } else if (!measure) {
+                note.obstacle = Obstacle::full;
+            } else {
+                FillLimit alone = FillLimit::none;
+                const std::vector<int> none;
+                if (!holdsAt(s, static_cast<int>(c), none, section.tramo->comp, &alone)) {
+                    // Over a limit beside the sections it keeps is a full container,
+                    // not a section too long for it.
+                    note.obstacle = alone == FillLimit::none ? Obstacle::bent
+                                    : pc.kept.empty()       ? Obstacle::limit
+                                                            : Obstacle::full;
+                    note.limit = alone;
+                    if (alone != FillLimit::none)
+                        note.room = roomFor(s, static_cast<int>(c), none);
+                } else {
+                    FillLimit beside = FillLimit::none;
+                    holdsAt(s, static_cast<int>(c), members_[c], section.tramo->comp, &beside);
+                    note.obstacle = Obstacle::full;
+                    note.limit = beside;
+                    note.room = roomFor(s, static_cast<int>(c), members_[c]);
+                }
+            }
+            u.notes.push_back(std::move(note));
+        }
+    }
+}
+
+bool PlanState::tell(double share) const
+{
+    shown_ = std::max(shown_, share);
+    return !progress_ || !*progress_ || (*progress_)(shown_);
 }
 
 bool PlanState::pastDeadline() const
 {
     const PlanClock::time_point now = PlanClock::now();
-    if (now >= deadline_)
+    if (now >= deadline_) {
+        deadlineHit_ = true;
         return true;
+    }
     if (!stopAsked_ && progress_ && *progress_ && now >= nextAsk_) {
         nextAsk_ = now + std::chrono::milliseconds(100);
-        stopAsked_ = !(*progress_)(share_);
+        // The share of the calculations allowed moves the bar between constructions.
+        double share = share_;
+        if (maxCalculations_ > 0 && maxCalculations_ < LLONG_MAX)
+            share = std::max(share, 0.1 + 0.8 * std::min(1.0, static_cast<double>(calculations_) /
+                                                                   static_cast<double>(maxCalculations_)));
+        stopAsked_ = !tell(std::min(share, 0.99));
     }
     return stopAsked_;
 }

@@ -23,6 +23,7 @@ inline constexpr double kSameFullest = 1e-9;
 struct Judged {
     bool ok = false;
     double fullest = HUGE_VAL;
+    int order = 0;  // which of stowingOrders holds
 };
 
 // A plan's standing, compared in the objective's order.
@@ -47,7 +48,8 @@ struct PlanScore {
 class PlanState {
 public:
     PlanState(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
-              ContainerEvaluator& evaluator, PlanClock::time_point deadline);
+              ContainerEvaluator& evaluator, PlanClock::time_point deadline,
+              const std::function<bool(double)>* progress = nullptr);
 
     // --- the assignment ---------------------------------------------------
 
@@ -80,6 +82,8 @@ public:
     void unassign(int s) { containerOf_[static_cast<size_t>(s)] = -1; }
     // First fit in ship order, for the yardstick.
     void putFirstFit(int s);
+    // From empty: first-fit-decreasing, the largest section first.
+    void putFirstFitDecreasing();
 
     struct Snapshot {
         std::vector<std::vector<int>> members;
@@ -89,6 +93,9 @@ public:
     Snapshot snapshot() const { return {members_, load_, containerOf_}; }
     void restore(const Snapshot& s);
     Plan result(bool cancelled, int iterations) const;
+    // Each left-out section of the plan gets, per container, what keeps it
+    // out and how much of it the container would take.
+    void explain(Plan& plan);
 
     // --- what is known of each section --------------------------------------
 
@@ -129,14 +136,24 @@ public:
     // or a long list would run far past it with nobody able to stop it.
     bool pastDeadline() const;
     void limitCalculations(long long n) { maxCalculations_ = n; }
+    long long calculations() const { return calculations_; }
+    // The clock stopped some step of the search.
+    bool deadlineHit() const { return deadlineHit_; }
     // Asked a few times a second, from within the long steps too, with the share
     // done; false stops the search at the best plan so far.
     void askWhileWorking(const std::function<bool(double)>* progress) { progress_ = progress; }
     void setShareDone(double share) { share_ = share; }
+    // Tells the share done (never less than told before); false: stop asked.
+    bool tell(double share) const;
     bool stopAsked() const { return stopAsked_; }
 
 private:
     void classify(int s);
+    // The longest length of section s that container c takes beside members
+    // (s not among them), to a tenth of a metre; 0 when none.
+    double roomFor(int s, int c, const std::vector<int>& members);
+    // Whether c holds members plus s when s has the given length.
+    bool holdsAt(int s, int c, const std::vector<int>& members, double metres, FillLimit* limit);
     void sumWeight(int c);
     void sumWeights();
 
@@ -148,6 +165,8 @@ private:
     double share_ = 0;
     mutable PlanClock::time_point nextAsk_{};
     mutable bool stopAsked_ = false;
+    mutable bool deadlineHit_ = false;
+    mutable double shown_ = 0;  // the share last told: the bar never goes back
     long long calculations_ = 0;
     long long maxCalculations_ = LLONG_MAX;
     std::vector<bool> usable_;
@@ -160,7 +179,6 @@ private:
     std::vector<int> unbent_;  // per section, the containers that take it alone without bending it
     std::vector<Unstowable> reason_;
     int wells_ = 0;  // one more than the highest well id
-    std::vector<int> rank_;  // per section, its place in stowing order among all
     // Kept between judgements so that their storage is reused.
     std::vector<int> ordered_;
     std::vector<const Tramo*> list_;

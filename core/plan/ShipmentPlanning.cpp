@@ -25,11 +25,16 @@ ShipmentPlanning::ShipmentPlanning(Carregamento& shipment, std::vector<std::uniq
             for (const auto& t : c->tramos()) {
                 if (!replan) {
                     pc.kept.push_back(t.get());
+                    if (t->sequence > 0 && (pc.keptFirstLaid == 0 || t->sequence < pc.keptFirstLaid)) {
+                        pc.keptFirstLaid = t->sequence;
+                        pc.keptFirstLaidName = t->num;
+                    }
                     continue;
                 }
-                int sequence = 0;
+                // The list's word on its laying order, else the one the shipment keeps.
+                int sequence = t->sequence;
                 for (const auto& [num, seq] : replanSequences)
-                    if (sameText(num, t->num))
+                    if (sameText(num, t->num) && seq > 0)
                         sequence = seq;
                 sections_.push_back({t.get(), sequence, wellOf(*t)});
             }
@@ -62,6 +67,10 @@ std::vector<std::unique_ptr<Tramo>> ShipmentPlanning::apply(const Plan& plan)
                         break;
                     }
             }
+    // Every section keeps its laying order, stowed or not.
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i])
+            all[i]->sequence = sections_[i].sequence;
     for (size_t c = 0; c < plan.stowed.size() && c < shipment_.navio.containers.size(); ++c)
         for (int s : plan.stowed[c]) {
             auto& t = all[static_cast<size_t>(s)];

@@ -21,10 +21,13 @@ struct Tramo {
     double pAc = 0;
     int32_t fTer = 0, fFlan = 0, fEnrij = 0, fLaps = 0;
     int32_t tTer = 0, tFlan = 0, tEnrij = 0, tLaps = 0;
-    // Laying order from the packing list while the section waits to be
-    // stowed (1 is laid first); 0 when not given. Once stowed, its place in
-    // the container says when it is laid.
+    // Laying order from the packing list (1 is laid first); 0 when not given.
+    // Kept once stowed: the planner never buries a section under one laid
+    // after it, and the loading list gives the order back.
     int32_t sequence = 0;
+    // Why the last plan left it out, as shown to the user (a line per
+    // container); kept with the section while it waits, never saved.
+    std::string planNote;
 
     // comp x weight per metre (full or empty) + accessories, in kg; 0 without a structure.
     double peso() const;

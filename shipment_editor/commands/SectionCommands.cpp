@@ -13,19 +13,15 @@ AddSectionsCommand::AddSectionsCommand(ShipmentDocument& doc, int container, std
 void AddSectionsCommand::redo()
 {
     structuresBefore_ = doc_.structures();
-    ids_.resize(records_.size(), 0);
-    for (size_t i = 0; i < records_.size(); ++i) {
-        SectionRecord r = records_[i];
-        // A pasted or new section is judged anew by its container's calculation.
-        r.data.mbrExcedido = false;
-        ids_[i] = doc_.insertRecord(r, container_, -1, ids_[i]);
-    }
+    // All at once: the container's figures are reckoned once, so a plan of
+    // thousands of sections is added (and taken back) in proportion to its size.
+    // A pasted or new section is judged anew by its container's calculation.
+    ids_ = doc_.appendRecords(container_, records_, ids_);
 }
 
 void AddSectionsCommand::undo()
 {
-    for (auto it = ids_.rbegin(); it != ids_.rend(); ++it)
-        doc_.takeSection(*it);
+    doc_.dropRecords(container_, ids_);
     doc_.restoreStructures(structuresBefore_);
 }
 

@@ -1,5 +1,7 @@
 #include "shipment_editor/commands/UnstowedCommands.h"
 
+#include <algorithm>
+
 #include "core/support/Translation.h"
 
 namespace spoolmar {
@@ -42,6 +44,58 @@ void StowSectionCommand::undo()
         return;
     doc_.insertUnstowed(doc_.takeSection(id_), index_);
 }
+
+StowSectionsCommand::StowSectionsCommand(ShipmentDocument& doc, std::vector<std::vector<int>> indicesByContainer,
+                                         const QString& text)
+    : QUndoCommand(text), doc_(doc), indices_(std::move(indicesByContainer)), ids_(indices_.size())
+{
+    for (const auto& list : indices_)
+        ascending_.insert(ascending_.end(), list.begin(), list.end());
+    std::sort(ascending_.begin(), ascending_.end());
+    ascending_.erase(std::unique(ascending_.begin(), ascending_.end()), ascending_.end());
+}
+
+void StowSectionsCommand::redo()
+{
+    const std::vector<SectionRecord> taken = doc_.takeUnstowedAt(ascending_);
+    if (taken.size() != ascending_.size())
+        return;
+    for (size_t c = 0; c < indices_.size(); ++c) {
+        if (indices_[c].empty())
+            continue;
+        std::vector<SectionRecord> records;
+        records.reserve(indices_[c].size());
+        for (int i : indices_[c]) {
+            const auto at = std::lower_bound(ascending_.begin(), ascending_.end(), i) - ascending_.begin();
+            records.push_back(taken[static_cast<size_t>(at)]);
+        }
+        ids_[c] = doc_.appendRecords(static_cast<int>(c), records, ids_[c]);
+    }
+}
+
+void StowSectionsCommand::undo()
+{
+    std::vector<SectionRecord> back(ascending_.size());
+    for (size_t c = indices_.size(); c-- > 0;) {
+        if (ids_[c].empty())
+            continue;
+        const std::vector<SectionRecord> records = doc_.dropRecords(static_cast<int>(c), ids_[c]);
+        for (size_t k = 0; k < records.size() && k < indices_[c].size(); ++k) {
+            const auto at = std::lower_bound(ascending_.begin(), ascending_.end(), indices_[c][k]) - ascending_.begin();
+            back[static_cast<size_t>(at)] = records[k];
+        }
+    }
+    doc_.insertUnstowedAt(ascending_, back);
+}
+
+UnstowedOrderCommand::UnstowedOrderCommand(ShipmentDocument& doc, int index, int before, int after)
+    : QUndoCommand(QStringLiteral(N_("Laying Order"))), doc_(doc), index_(index), before_(before), after_(after)
+{
+}
+
+void UnstowedOrderCommand::redo() { doc_.applyUnstowedOrder(index_, after_); }
+
+void UnstowedOrderCommand::undo() { doc_.applyUnstowedOrder(index_, before_); }
 
 UnstowSectionCommand::UnstowSectionCommand(ShipmentDocument& doc, SectionId id, ShipmentDocument::Place from)
     : QUndoCommand(QStringLiteral(N_("Unstow Section"))), doc_(doc), id_(id), from_(from)

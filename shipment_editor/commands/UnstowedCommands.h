@@ -38,6 +38,36 @@ private:
     SectionId id_ = 0;  // settled by the first redo, kept for the next
 };
 
+// Not-yet-stowed sections stowed at once (a plan): per container, the list's
+// sections at the given indices, appended in that order. Redo and undo take
+// time in proportion to the sections moved, whatever the list's length.
+class StowSectionsCommand : public QUndoCommand {
+public:
+    StowSectionsCommand(ShipmentDocument& doc, std::vector<std::vector<int>> indicesByContainer, const QString& text);
+    void redo() override;
+    void undo() override;
+
+private:
+    ShipmentDocument& doc_;
+    std::vector<std::vector<int>> indices_;  // per container
+    std::vector<int> ascending_;             // all of them, ascending
+    std::vector<std::vector<SectionId>> ids_;  // settled by the first redo, kept for the next
+};
+
+// The laying order of a not-yet-stowed section changed in the list.
+class UnstowedOrderCommand : public QUndoCommand {
+public:
+    UnstowedOrderCommand(ShipmentDocument& doc, int index, int before, int after);
+    void redo() override;
+    void undo() override;
+
+private:
+    ShipmentDocument& doc_;
+    int index_;
+    int before_;
+    int after_;
+};
+
 // A stowed section taken back to the end of the not-yet-stowed list.
 class UnstowSectionCommand : public QUndoCommand {
 public:

@@ -15,6 +15,7 @@
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
+#include <QStringList>
 #include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 
@@ -41,6 +42,80 @@ QString unstowableText(plan::Unstowable reason)
     case plan::Unstowable::tooLong: return qtr("Longer than any container takes");
     case plan::Unstowable::belowMbrEverywhere: return qtr("Bent below its MBR on every container");
     case plan::Unstowable::noRoom: return qtr("No room left beside the other sections");
+    case plan::Unstowable::layingOrder: return qtr("Every container that could take it holds a section laid before it");
+    }
+    return {};
+}
+
+QString noteText(const plan::ContainerNote& n, const QString& container, double metres)
+{
+    auto m = [](double v) { return shownFixed(v, 1); };
+    auto limit = [](FillLimit l) {
+        switch (l) {
+        case FillLimit::weight: return qtr("weight");
+        case FillLimit::volume: return qtr("volume");
+        case FillLimit::height: return qtr("height");
+        case FillLimit::none: break;
+        }
+        return QString();
+    };
+    switch (n.obstacle) {
+    case plan::Obstacle::refused:
+        switch (n.refusal) {
+        case plan::ContainerRefusal::ruleApplies:
+            return qtr("%1: its diameter rule is in force; the planner leaves it to you").arg(container);
+        case plan::ContainerRefusal::reelTypeNotAllowed:
+            return qtr("%1: the mounted reel type is not allowed on its position").arg(container);
+        case plan::ContainerRefusal::invalid:
+            return qtr("%1: its values break a validity rule; correct its settings").arg(container);
+        case plan::ContainerRefusal::none: break;
+        }
+        return container;
+    case plan::Obstacle::overLimit:
+        return qtr("%1: already over a limit with the sections it holds").arg(container);
+    case plan::Obstacle::order:
+        return qtr("%1: it would lie above %2, laid before it (sequence %3)")
+            .arg(container, QString::fromStdString(n.keptSection))
+            .arg(n.keptSequence);
+    case plan::Obstacle::bent:
+        return qtr("%1: bent below its MBR there").arg(container);
+    case plan::Obstacle::limit:
+        if (n.room > 0)
+            return qtr("%1: takes only %2 m of it even when empty (%3); it is %4 m too long")
+                .arg(container, m(n.room), limit(n.limit), m(metres - n.room));
+        return qtr("%1: over the %2 limit with it alone").arg(container, limit(n.limit));
+    case plan::Obstacle::full:
+        if (n.room > 0)
+            return qtr("%1: room for %2 m of it beside the sections planned there (%3); it takes %4 m more")
+                .arg(container, m(n.room), limit(n.limit), m(metres - n.room));
+        return qtr("%1: no room beside the sections planned there").arg(container);
+    }
+    return container;
+}
+
+QString leftOutText(const Carregamento& shipment, const plan::UnstowedSection& u, double metres)
+{
+    QStringList lines{unstowableText(u.reason)};
+    for (const plan::ContainerNote& n : u.notes) {
+        const Container* c = shipment.navio.containerAt(n.container);
+        QString line = noteText(n, c ? QString::fromStdString(c->nome) : QString::number(n.container + 1), metres);
+        // The owner's own words on the rule in force.
+        if (c && n.obstacle == plan::Obstacle::refused && n.refusal == plan::ContainerRefusal::ruleApplies &&
+            !c->rule.rule_text.empty())
+            line += QStringLiteral(" (\u201c%1\u201d)").arg(QString::fromStdString(c->rule.rule_text));
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString cutText(const plan::Plan& plan)
+{
+    switch (plan.cut) {
+    case plan::PlanCut::time:
+        return qtr("The time allowed ran out: this is the best plan found by then.");
+    case plan::PlanCut::cancel:
+        return qtr("Planning was cancelled: this is the best plan found by then.");
+    case plan::PlanCut::none: break;
     }
     return {};
 }
@@ -87,11 +162,21 @@ void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::Pl
                             .arg(shipment.navio.numContainers())
                             .arg(receiving)
                             .arg(percent(plan.fullest)));
+    lblSummary->setText(lblSummary->text() + QLatin1Char(' ') +
+                        qtr("Laying in order switches containers %1 times; wells split: %2.")
+                            .arg(plan.switches)
+                            .arg(plan.wellSplits));
+    if (plan.lowerBound > 0)
+        lblSummary->setText(lblSummary->text() + QLatin1Char(' ') +
+                            qtr("No plan stowing these sections can use fewer than %1 containers.")
+                                .arg(plan.lowerBound));
+    if (const QString cut = cutText(plan); !cut.isEmpty())
+        lblSummary->setText(lblSummary->text() + QLatin1Char('\n') + cut);
 
     sectionsTable->clear();
     sectionsTable->setColumnCount(5);
-    sectionsTable->setHorizontalHeaderLabels(
-        {qtr("Section"), qtr("Structure"), qtr("Length (m)"), qtr("Container"), qtr("Position")});
+    sectionsTable->setHorizontalHeaderLabels({qtr("Section"), qtr("Structure"), qtr("Length (m)"), qtr("Container"),
+                                              qtr("Position (1 = stowed first, innermost)")});
     sectionsTable->setRowCount(static_cast<int>(sections.size()));
     // Positions in the container's stowing order, after the sections it holds.
     std::vector<int> position(sections.size(), -1);
@@ -101,9 +186,12 @@ void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::Pl
         for (size_t k = 0; k < plan.stowed[c].size(); ++k)
             position[static_cast<size_t>(plan.stowed[c][k])] = held + static_cast<int>(k);
     }
-    std::vector<QString> reason(sections.size());
-    for (const auto& u : plan.unstowed)
+    std::vector<QString> reason(sections.size()), details(sections.size());
+    for (const auto& u : plan.unstowed) {
         reason[static_cast<size_t>(u.section)] = unstowableText(u.reason);
+        const Tramo* t = sections[static_cast<size_t>(u.section)].tramo;
+        details[static_cast<size_t>(u.section)] = leftOutText(shipment, u, t ? t->comp : 0);
+    }
     for (size_t i = 0; i < sections.size(); ++i) {
         const Tramo& t = *sections[i].tramo;
         const int row = static_cast<int>(i);
@@ -113,6 +201,8 @@ void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::Pl
         const int c = plan.containerOf[i];
         const Container* container = c >= 0 ? shipment.navio.containerAt(c) : nullptr;
         sectionsTable->setItem(row, 3, item(container ? QString::fromStdString(container->nome) : reason[i]));
+        if (!container)
+            sectionsTable->item(row, 3)->setToolTip(details[i]);
         sectionsTable->setItem(row, 4, item(c >= 0 ? QString::number(position[i] + 1) : QString(), true));
     }
     sectionsTable->resizeColumnsToContents();

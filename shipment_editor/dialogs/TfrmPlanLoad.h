@@ -36,5 +36,11 @@ public:
 
 // Why a section stays out, translated.
 QString unstowableText(plan::Unstowable reason);
+// What keeps it off one container and what would make it fit, translated.
+QString noteText(const plan::ContainerNote& note, const QString& container, double metres);
+// The reason and every container's note, a line each.
+QString leftOutText(const Carregamento& shipment, const plan::UnstowedSection& u, double metres);
+// Whether the time or Cancel cut the search, translated; empty when neither.
+QString cutText(const plan::Plan& plan);
 
 }  // namespace spoolmar::dialogs

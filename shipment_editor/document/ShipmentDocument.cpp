@@ -255,6 +255,44 @@ bool ShipmentDocument::stowSection(int index, int container, int b)
     return true;
 }
 
+bool ShipmentDocument::stowSections(const std::vector<std::vector<int>>& indicesByContainer, const char* msgid)
+{
+    size_t n = 0;
+    for (size_t c = 0; c < indicesByContainer.size(); ++c) {
+        if (!indicesByContainer[c].empty() && !shipment_->navio.containerAt(static_cast<int>(c)))
+            return false;
+        for (int i : indicesByContainer[c])
+            if (i < 0 || static_cast<size_t>(i) >= shipment_->naoEstivados.size())
+                return false;
+        n += indicesByContainer[c].size();
+    }
+    if (n == 0)
+        return false;
+    undoStack()->push(new StowSectionsCommand(*this, indicesByContainer, QString::fromUtf8(msgid)));
+    return true;
+}
+
+bool ShipmentDocument::setUnstowedOrder(int index, int sequence)
+{
+    const auto& list = shipment_->naoEstivados;
+    if (index < 0 || static_cast<size_t>(index) >= list.size() || sequence < 0 || sequence > 1'000'000)
+        return false;
+    const int before = list[static_cast<size_t>(index)]->sequence;
+    if (before == sequence)
+        return false;
+    undoStack()->push(new UnstowedOrderCommand(*this, index, before, sequence));
+    return true;
+}
+
+void ShipmentDocument::applyUnstowedOrder(int index, int sequence)
+{
+    auto& list = shipment_->naoEstivados;
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        return;
+    list[static_cast<size_t>(index)]->sequence = sequence;
+    emit unstowedChanged();
+}
+
 bool ShipmentDocument::unstowSection(SectionId id)
 {
     const Place from = placeOf(id);
@@ -425,6 +463,112 @@ void ShipmentDocument::dropLastUnstowed(size_t n)
         return;
     list.erase(list.end() - static_cast<std::ptrdiff_t>(n), list.end());
     emit unstowedChanged();
+}
+
+std::vector<SectionRecord> ShipmentDocument::takeUnstowedAt(const std::vector<int>& ascending)
+{
+    auto& list = shipment_->naoEstivados;
+    std::vector<SectionRecord> taken;
+    std::vector<std::unique_ptr<Tramo>> rest;
+    rest.reserve(list.size());
+    size_t k = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (k < ascending.size() && static_cast<size_t>(ascending[k]) == i) {
+            taken.push_back(SectionRecord::of(*list[i]));
+            ++k;
+        } else {
+            rest.push_back(std::move(list[i]));
+        }
+    }
+    list = std::move(rest);
+    if (!taken.empty())
+        emit unstowedChanged();
+    return taken;
+}
+
+void ShipmentDocument::insertUnstowedAt(const std::vector<int>& ascending, const std::vector<SectionRecord>& records)
+{
+    auto& list = shipment_->naoEstivados;
+    const size_t before = list.size();
+    size_t added = 0;
+    for (const SectionRecord& r : records)
+        added += addUnstowed(*shipment_, r, -1) ? 1 : 0;
+    if (added == 0)
+        return;
+    // Appended at the end; merged into their places in one pass.
+    if (added == records.size() && added == ascending.size()) {
+        std::vector<std::unique_ptr<Tramo>> merged;
+        merged.reserve(list.size());
+        size_t old = 0, fresh = before, k = 0;
+        for (size_t pos = 0; pos < list.size(); ++pos) {
+            if (k < ascending.size() && static_cast<size_t>(ascending[k]) == pos && fresh < list.size()) {
+                merged.push_back(std::move(list[fresh++]));
+                ++k;
+            } else if (old < before) {
+                merged.push_back(std::move(list[old++]));
+            } else {
+                merged.push_back(std::move(list[fresh++]));
+            }
+        }
+        list = std::move(merged);
+    }
+    emit unstowedChanged();
+}
+
+std::vector<SectionId> ShipmentDocument::appendRecords(int container, const std::vector<SectionRecord>& records,
+                                                        std::vector<SectionId> ids)
+{
+    ids.resize(records.size(), 0);
+    const Container* c = shipment_->navio.containerAt(container);
+    if (!c)
+        return ids;
+    // All in first and the figures reckoned once, then told: a view told of a
+    // section finds the figures that include it.
+    std::vector<std::pair<int, SectionId>> inserted;
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::unique_ptr<Tramo> t = records[i].make(*shipment_);
+        t->cont = container;
+        t->mbrExcedido = false;
+        t->planNote.clear();  // stowed: the reason it waited is past
+        Tramo* added = shipment_->addTramo(std::move(t));
+        if (!added) {
+            ids[i] = 0;
+            continue;
+        }
+        ids[i] = track(added, ids[i]);
+        inserted.emplace_back(c->numTramos() - 1, ids[i]);
+    }
+    refigure(container);
+    for (const auto& [position, id] : inserted)
+        emit sectionInserted(container, position, id);
+    announceFigures(container);
+    return ids;
+}
+
+std::vector<SectionRecord> ShipmentDocument::dropRecords(int container, const std::vector<SectionId>& ids)
+{
+    std::vector<SectionRecord> records(ids.size());
+    Container* c = shipment_->navio.containerAt(container);
+    if (!c)
+        return records;
+    std::vector<std::pair<int, SectionId>> removed;
+    for (size_t k = ids.size(); k-- > 0;) {
+        Tramo* t = section(ids[k]);
+        if (!t)
+            continue;
+        const int position = c->indexOf(t);
+        if (position < 0)
+            continue;
+        records[k] = SectionRecord::of(*t);
+        forget(ids[k]);
+        shipment_->removeTramo(t);
+        removed.emplace_back(position, ids[k]);
+    }
+    refigure(container);
+    for (const auto& [position, id] : removed)
+        emit sectionRemoved(container, position, id);
+    announceFigures(container);
+    return records;
 }
 
 SectionRecord ShipmentDocument::takeUnstowed(int index)

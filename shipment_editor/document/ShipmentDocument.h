@@ -84,6 +84,13 @@ public:
     bool stowSection(int index, int container, int b);
     // Takes the section off its container to the end of the not-yet-stowed list.
     bool unstowSection(SectionId id);
+    // Stows not-yet-stowed sections at once (a plan): for each container, the list's
+    // sections at the given indices appended in that order. One step, whose redo and
+    // undo take time in proportion to the sections moved.
+    bool stowSections(const std::vector<std::vector<int>>& indicesByContainer, const char* msgid);
+    // The laying order of the not-yet-stowed section at `index` (0: none; at most
+    // 1,000,000); no step when it is the same or out of range.
+    bool setUnstowedOrder(int index, int sequence);
 
     // ---- steps of the commands: no undo history of their own ----
     // Adds the record's section at `position` of the container (-1: the end) under
@@ -109,6 +116,17 @@ public:
     size_t appendUnstowed(const std::vector<SectionRecord>& records);
     // Takes the last n not-yet-stowed sections out, told once.
     void dropLastUnstowed(size_t n);
+    void applyUnstowedOrder(int index, int sequence);
+    // Many sections at once, each container's figures reckoned and the not-yet-stowed
+    // list told once. Takes the sections at the given ascending indices out of the list.
+    std::vector<SectionRecord> takeUnstowedAt(const std::vector<int>& ascending);
+    // Puts the records back so that they stand at the given ascending indices.
+    void insertUnstowedAt(const std::vector<int>& ascending, const std::vector<SectionRecord>& records);
+    // Appends the records to the container under the given ids (0: a new one); the ids.
+    std::vector<SectionId> appendRecords(int container, const std::vector<SectionRecord>& records,
+                                         std::vector<SectionId> ids);
+    // Takes the sections, which stand last in their container, out; their values.
+    std::vector<SectionRecord> dropRecords(int container, const std::vector<SectionId>& ids);
     // Puts the structure list back as it was (values and length).
     void restoreStructures(const std::vector<Estrutura>& list);
 

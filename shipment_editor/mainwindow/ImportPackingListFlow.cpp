@@ -6,9 +6,11 @@
 #include <QUndoStack>
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "core/files/RegularFile.h"
+#include "core/files/StagedFile.h"
 #include "core/plan/PackingList.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
@@ -18,6 +20,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/document/SectionRecord.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "desktop/SaveFaultReport.h"
 
 namespace spoolmar {
 namespace {
@@ -130,6 +133,24 @@ void runImportPackingList(QWidget* parent, ShipmentDocument& doc, const BDEstrut
                                  qtr("%1 sections of the packing list are in the shipment already and were "
                                      "not imported.")
                                      .arg(result.present));
+}
+
+void runExportPackingList(QWidget* parent, ShipmentDocument& doc, const QString& startFolder, const QString& docPath)
+{
+    QString path = QFileDialog::getSaveFileName(parent, qtr("Export Packing List"), startFolder,
+                                                qtr("Packing lists (*.csv);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    // The document keeps every container's figures current: the list's weights and
+    // bend flags are the ones the pages show.
+    const std::string text = plan::writeLoadingList(doc.shipment(), ',');
+    std::vector<std::string> inputs;
+    if (!docPath.isEmpty())
+        inputs.push_back(docPath.toStdString());
+    if (const SaveResult saved = saveFile(path.toStdString(), text, inputs); !saved)
+        reportSaveFault(saved);
 }
 
 } // namespace spoolmar

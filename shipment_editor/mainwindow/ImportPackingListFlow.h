@@ -36,4 +36,10 @@ PackingImport importPackingList(ShipmentDocument& doc, const BDEstruturas& db, c
 void runImportPackingList(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
                           const QString& startFolder = QString());
 
+// File > Export Packing List...: the shipment's loading list as a packing list
+// (CSV, each section's laying order with it), to a file the user chooses; the
+// shipment file is never the target. docPath: the shipment's own file, if any.
+void runExportPackingList(QWidget* parent, ShipmentDocument& doc, const QString& startFolder = QString(),
+                          const QString& docPath = QString());
+
 } // namespace spoolmar

@@ -108,19 +108,24 @@ void planUnstowed(QWidget* parent, ShipmentDocument& doc)
     plan::Plan plan;
     if (!planAndShow(parent, shipment, planning, plan))
         return;
-    const char* step = N_("Plan Load");
-    doc.undoStack()->beginMacro(QString::fromUtf8(step));
+    // The sections left out keep the reason with them in the list.
+    for (const plan::UnstowedSection& u : plan.unstowed) {
+        const size_t s = static_cast<size_t>(u.section);
+        if (s < originals.size())
+            const_cast<Tramo*>(originals[s])->planNote =
+                dialogs::leftOutText(shipment, u, originals[s]->comp).toStdString();
+    }
+    emit doc.unstowedChanged();
+    // A plan that stows nothing changes nothing: no empty step.
+    if (plan.unstowed.size() == originals.size())
+        return;
+    // One step that moves every planned section at once: its undo and redo take
+    // time in proportion to what moved.
+    std::vector<std::vector<int>> indices(plan.stowed.size());
     for (size_t c = 0; c < plan.stowed.size(); ++c)
-        for (int s : plan.stowed[c]) {
-            const auto& list = shipment.naoEstivados;
-            const Tramo* original = originals[static_cast<size_t>(s)];
-            for (size_t i = 0; i < list.size(); ++i)
-                if (list[i].get() == original) {
-                    doc.stowSection(static_cast<int>(i), static_cast<int>(c), -1);
-                    break;
-                }
-        }
-    doc.undoStack()->endMacro();
+        for (int s : plan.stowed[c])
+            indices[c].push_back(s);  // the list's order is the planning's
+    doc.stowSections(indices, N_("Plan Load"));
 }
 
 } // namespace
@@ -196,6 +201,11 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
 
 void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, const plan::Plan& plan)
 {
+    bool any = !plan.unstowed.empty();
+    for (const auto& added : plan.stowed)
+        any = any || !added.empty();
+    if (!any)
+        return;  // nothing to do: no empty step
     // One step, named through the catalogue when the Edit menu shows it.
     const char* const step = N_("Plan Load");
     doc.undoStack()->beginMacro(QString::fromUtf8(step));
@@ -208,8 +218,11 @@ void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, co
     }
     // A partial plan keeps what it leaves out as not yet stowed, to be placed by hand.
     std::vector<SectionRecord> leftOut;
-    for (const plan::UnstowedSection& u : plan.unstowed)
-        leftOut.push_back(SectionRecord::of(*planning.sections()[static_cast<size_t>(u.section)].tramo));
+    for (const plan::UnstowedSection& u : plan.unstowed) {
+        const Tramo& t = *planning.sections()[static_cast<size_t>(u.section)].tramo;
+        leftOut.push_back(SectionRecord::of(t));
+        leftOut.back().data.planNote = dialogs::leftOutText(doc.shipment(), u, t.comp).toStdString();
+    }
     if (!leftOut.empty())
         doc.importSections(leftOut, step);
     doc.undoStack()->endMacro();

@@ -148,6 +148,10 @@ void TfrmMain::createActions()
         if (TfrmCarregamento* w = activeShipment())
             spoolmar::runImportPackingList(this, w->document(), ctl_.estruturas, listFolder(w));
     });
+    make(ActExportPackingList, "ActExportPackingList", [this, listFolder] {
+        if (TfrmCarregamento* w = activeShipment())
+            spoolmar::runExportPackingList(this, w->document(), listFolder(w), w->fileName());
+    });
     make(ActSair, "ActSair", &TfrmMain::sair);
     dialogs_ = new spoolmar::ShipmentDialogs(this, ctl_.estruturas);
     make(ActWellsDefault, "ActWellsDefault", [this] {
@@ -217,6 +221,7 @@ void TfrmMain::createMenus()
     mnuArquivo->addAction(ActAtualizaTipos);
     mnuArquivo->addAction(ActImportPackingList);
     mnuArquivo->addAction(ActPlanLoad);
+    mnuArquivo->addAction(ActExportPackingList);
     mnuArquivo->addAction(ActTomaEstruturas);
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActImprimir);
@@ -309,6 +314,7 @@ void TfrmMain::retranslate()
     ActImprimir->setText(qtr("Print..."));
     ActPlanLoad->setText(qtr("Plan Load..."));
     ActImportPackingList->setText(qtr("Import Packing List..."));
+    ActExportPackingList->setText(qtr("Export Packing List..."));
     ActSair->setText(qtr("E&xit"));
     languages_->retranslate();
     ActWellsDefault->setText(qtr("Default"));
@@ -425,7 +431,7 @@ void TfrmMain::updateShipmentCommands()
 {
     const bool open = !shipments_.isEmpty();
     for (QAction* a : {ActSalvar, ActSalvarComo, ActSalvarTodos, ActFechar, ActFecharTodos, ActImprimir, ActPlanLoad,
-                       ActImportPackingList,
+                       ActImportPackingList, ActExportPackingList,
                        ActWellsCurrent, ActEditarPocos, ActWinCascade, ActWinTileHorz, ActWinTileVert,
                        ActMinAll, ActWinArrangeAll})
         a->setEnabled(open);

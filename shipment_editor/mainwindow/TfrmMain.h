@@ -108,6 +108,7 @@ public:
     QAction* ActImprimir = nullptr;
     QAction* ActPlanLoad = nullptr;
     QAction* ActImportPackingList = nullptr;
+    QAction* ActExportPackingList = nullptr;
     QAction* ActSair = nullptr;
     QAction* ActLangPT = nullptr;
     QAction* ActLangEN = nullptr;

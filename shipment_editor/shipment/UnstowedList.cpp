@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTreeWidget>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/records/Estrutura.h"
@@ -36,6 +37,11 @@ public:
     }
 
 protected:
+    // Only the laying order is typed in; the rest is the section's and its dialog's.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        return index.column() == 4 && QTreeWidget::edit(index, trigger, event);
+    }
     void startDrag(Qt::DropActions) override
     {
         const QTreeWidgetItem* item = currentItem();
@@ -78,7 +84,7 @@ UnstowedList::UnstowedList(ShipmentDocument& doc, SectionEditing& editing, QWidg
 {
     setObjectName(QStringLiteral("UnstowedList"));
     list_->setObjectName(QStringLiteral("lstNaoEstivados"));
-    list_->setColumnCount(4);
+    list_->setColumnCount(6);
     list_->header()->setStretchLastSection(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -88,8 +94,27 @@ UnstowedList::UnstowedList(ShipmentDocument& doc, SectionEditing& editing, QWidg
     layout->addWidget(title_);
     layout->addWidget(list_, 1);
     setMinimumWidth(300);
-    setMaximumWidth(420);
+    setMaximumWidth(560);
 
+    // The laying order is typed in its column (a whole number, empty for none),
+    // one undoable step each.
+    list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 4)
+            return;
+        const int index = list_->indexOfTopLevelItem(item);
+        const QString text = item->text(4).trimmed();
+        // After the edit has ended: the list is filled again, its items replaced.
+        QMetaObject::invokeMethod(
+            this,
+            [this, index, text] {
+                bool ok = text.isEmpty();
+                const int sequence = ok ? 0 : text.toInt(&ok);
+                if (!ok || !doc_.setUnstowedOrder(index, sequence))
+                    refresh();  // what the list keeps, shown again
+            },
+            Qt::QueuedConnection);
+    });
     connect(&doc_, &ShipmentDocument::unstowedChanged, this, &UnstowedList::refresh);
     connect(&doc_, &ShipmentDocument::wellsChanged, this, &UnstowedList::refresh);
     connect(&doc_, &ShipmentDocument::structuresChanged, this, &UnstowedList::refresh);
@@ -99,20 +124,33 @@ UnstowedList::UnstowedList(ShipmentDocument& doc, SectionEditing& editing, QWidg
 void UnstowedList::refresh()
 {
     const auto& sections = doc_.shipment().naoEstivados;
+    const QSignalBlocker quiet(list_);
     list_->clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(sections.size()));
     for (const auto& t : sections) {
         auto* item = new QTreeWidgetItem;
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
         item->setText(0, QString::fromStdString(t->num));
         item->setText(1, t->est ? QString::fromStdString(t->est->cod) : QString());
         item->setText(2, QString::asprintf("%.1lfm", t->comp));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(3, t->poco ? QString::fromStdString(t->poco->nome) : QString());
+        if (t->sequence > 0)
+            item->setText(4, QString::number(t->sequence));
+        item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+        if (!t->planNote.empty()) {
+            // The reason on the row, each container's note in its tip.
+            const QString note = QString::fromStdString(t->planNote);
+            item->setText(5, note.section(QLatin1Char('\n'), 0, 0));
+            // On the whole row: the panel is narrow and the column may lie out of sight.
+            for (int c = 0; c < 6; ++c)
+                item->setToolTip(c, note);
+        }
         rows.push_back(item);
     }
     list_->addTopLevelItems(rows);
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 5; ++c)
         list_->resizeColumnToContents(c);
     title_->setText(qtr("Not yet stowed (%1)").arg(sections.size()));
     setVisible(!sections.empty());
@@ -120,7 +158,8 @@ void UnstowedList::refresh()
 
 void UnstowedList::retranslate()
 {
-    list_->setHeaderLabels({qtr("Section"), qtr("Structure"), qtr("Length"), qtr("Well")});
+    list_->setHeaderLabels(
+        {qtr("Section"), qtr("Structure"), qtr("Length"), qtr("Well"), qtr("Laying order"), qtr("Why not stowed")});
     title_->setText(qtr("Not yet stowed (%1)").arg(doc_.shipment().naoEstivados.size()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,109 @@ TEST_F(PlanCli, PlansTheDemoListAndTheLoadingListReadsBack)
     const CliRun r3 = cli(plan(csv.string(), fresh));
     ASSERT_EQ(r3.code, 0) << r3.err;
     EXPECT_EQ(check(fresh).sections, 60);
+}
+
+// Fields of a CSV text, by header name, per data row (quotes and doubled quotes allowed).
+std::vector<std::map<std::string, std::string>> csvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (quoted) {
+            if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                lines.back().back() += text[++i];
+            else if (ch == '"')
+                quoted = false;
+            else
+                lines.back().back() += ch;
+        } else if (ch == '"') {
+            quoted = true;
+        } else if (ch == ',') {
+            lines.back().emplace_back();
+        } else if (ch == '\n') {
+            lines.emplace_back(1);
+        } else if (ch != '\r') {
+            lines.back().back() += ch;
+        }
+    }
+    std::vector<std::map<std::string, std::string>> rows;
+    for (size_t l = 1; l < lines.size(); ++l) {
+        if (lines[l].size() < lines[0].size())
+            continue;
+        std::map<std::string, std::string> row;
+        for (size_t k = 0; k < lines[0].size(); ++k)
+            row[lines[0][k]] = lines[l][k];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The laying order of the list stays with each section once stowed: the
+// loading list gives it back unchanged, and sections planned later onto the
+// shipment never lie above sections laid before them.
+TEST_F(PlanCli, LayingOrderIsKeptAndNeverBuried)
+{
+    const fs::path out = dir / "planned.vdf";
+    ASSERT_EQ(cli(plan(demoList, out)).code, 0);
+    const fs::path csv = dir / "loading.csv";
+    ASSERT_EQ(cli({"packing-list", out.string(), "-o", csv.string()}).code, 0);
+    std::map<std::string, std::string> given, written;
+    for (const auto& row : csvRows(readFileText(demoList)))
+        given[row.at("section")] = row.at("sequence");
+    for (const auto& row : csvRows(readFileText(csv)))
+        written[row.at("section")] = row.at("sequence");
+    ASSERT_EQ(given.size(), 60u);
+    EXPECT_EQ(written, given);
+
+    // Three more sections, laid after all the others: on no container do they
+    // lie above a section laid before them.
+    const fs::path more = dir / "more.csv";
+    writeFileText(more, "section,structure,length_m,well,filled,sequence\n"
+                        "N61,FL-4-PRD,50,MRL-23,no,61\nN62,FL-4-PRD,50,MRL-23,no,62\n"
+                        "N63,FL-4-PRD,50,MRL-23,no,63\n");
+    const fs::path two = dir / "two.vdf";
+    std::vector<std::string> args = plan(more.string(), two);
+    args.insert(args.end(), {"--shipment", out.string(), "--partial"});
+    const CliRun r = cli(args);
+    const Json j = json(r);
+    EXPECT_EQ(j["cut"].kind, Json::Null);
+    for (const Json& u : j["unstowed"].items) {
+        EXPECT_EQ(u["reason"].s, "order") << r.err;
+        ASSERT_FALSE(u["containers"].items.empty());
+    }
+    const Json shipment = json(cli({"calc", two.string()}));
+    for (const Json& container : shipment["containers"].items) {
+        // In stowing order, a section laid later never follows one laid earlier.
+        std::vector<std::string> nums;
+        for (const Json& t : container["tramos"].items)
+            nums.push_back(t["num"].s);
+        int lowest = 0;
+        for (const std::string& num : nums) {
+            if (num.rfind("N6", 0) == 0) {
+                EXPECT_TRUE(lowest == 0 || std::stoi(num.substr(1)) < lowest) << num << " over " << lowest;
+            } else if (!given[num].empty()) {
+                const int q = std::stoi(given[num]);
+                lowest = lowest == 0 ? q : std::min(lowest, q);
+            }
+        }
+    }
+}
+
+// The search is counted in calculations: two bounds on the time that are
+// never reached give byte-identical files, and the summary says no bound cut them.
+TEST_F(PlanCli, SameSeedSameFileWhateverTheTimeBound)
+{
+    const fs::path a = dir / "a.vdf", b = dir / "b.vdf";
+    std::vector<std::string> first = plan(demoList, a), second = plan(demoList, b);
+    second.back() = "600";  // --seconds
+    const CliRun ra = cli(first), rb = cli(second);
+    ASSERT_EQ(ra.code, 0) << ra.err;
+    ASSERT_EQ(rb.code, 0) << rb.err;
+    EXPECT_EQ(json(ra)["cut"].kind, Json::Null);
+    EXPECT_EQ(json(ra)["calculations"].n, json(rb)["calculations"].n);
+    EXPECT_EQ(readFileText(a), readFileText(b));
+    EXPECT_GE(json(ra)["containersUsed"].n, json(ra)["lowerBound"].n);
 }
 
 TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)

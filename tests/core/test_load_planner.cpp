@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <deque>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <random>
 #include <vector>
 
 #include "CalcFixture.h"
 #include "core/files/NumberFormat.h"
 #include "core/plan/LoadPlanner.h"
+#include "core/plan/PlanBound.h"
 #include "core/plan/ScratchEvaluator.h"
 
 using namespace spoolmar;
@@ -49,7 +52,9 @@ struct PlanFixture {
         r->largura = 3000;
         r->cap = capTonnes * 1000;
         owned.push_back(r);
-        containers.push_back({r.get(), {}, ContainerRefusal::none});
+        PlanContainer c;
+        c.container = r.get();
+        containers.push_back(c);
         return *r;
     }
 
@@ -71,6 +76,15 @@ struct PlanFixture {
         for (size_t c = 0; c < containers.size(); ++c) {
             if (!p.stowed[c].empty()) {
                 EXPECT_TRUE(holds(containers[c], sections, p.stowed[c], evaluator)) << "container " << c;
+                // Sections with a laying order come off in it: the last stowed is laid first.
+                int last = INT_MAX;
+                for (int s : p.stowed[c])
+                    if (const int q = sections[static_cast<size_t>(s)].sequence; q > 0) {
+                        EXPECT_LE(q, last) << "container " << c;
+                        last = q;
+                    }
+                for (int s : p.stowed[c])
+                    EXPECT_TRUE(orderAllows(containers[c], sections[static_cast<size_t>(s)])) << "container " << c;
             }
         }
     }
@@ -266,6 +280,7 @@ TEST(LoadPlanner, ListFarBeyondTheRoomEndsWhenTheTimeIsOverOrCancelIsAsked)
             EXPECT_EQ(u.reason, Unstowable::noRoom);
         EXPECT_LT(counting.questions, 10 * static_cast<long long>(f.sections.size() * f.containers.size()));
         EXPECT_EQ(p.cancelled, c.cancel);
+        EXPECT_EQ(p.cut, c.cancel ? PlanCut::cancel : PlanCut::time);
         EXPECT_EQ(asked, c.cancel ? 1 : 0);
     }
 }
@@ -328,8 +343,7 @@ std::pair<int, int> exhaustive(PlanFixture& f)
                 if (mask & (1u << s))
                     members.push_back(s);
             v = f.containers[static_cast<size_t>(c)].refusal == ContainerRefusal::none &&
-                holds(f.containers[static_cast<size_t>(c)], f.sections, stowingOrder(f.sections, members),
-                      f.evaluator);
+                holdsSet(f.containers[static_cast<size_t>(c)], f.sections, members, f.evaluator);
         }
         return v == 1;
     };
@@ -362,8 +376,15 @@ std::pair<int, int> exhaustive(PlanFixture& f)
 TEST(LoadPlanner, SmallListsUseAsFewContainersAsAnExhaustiveSearch)
 {
     std::mt19937 rng(2024);
-    for (int round = 0; round < 60; ++round) {
+    double boundRatio = 0;
+    int wholeLists = 0;
+    // Sixty lists with a laying order, then thirty without, where the order
+    // within each container is the planner's to choose.
+    for (int round = 0; round < 90; ++round) {
         SCOPED_TRACE(round);
+        const bool ordered = round < 60;
+        if (round == 60)
+            rng.seed(37);
         PlanFixture f;
         const int m = 2 + static_cast<int>(rng() % 3);
         const int n = 4 + static_cast<int>(rng() % 5);
@@ -373,13 +394,26 @@ TEST(LoadPlanner, SmallListsUseAsFewContainersAsAnExhaustiveSearch)
         f.structure(0, 1500);
         for (int s = 0; s < n; ++s)
             f.section(5 + static_cast<double>(rng() % 45), static_cast<int>(rng() % 3),
-                      static_cast<int>(rng() % 4), &f.structures[rng() % 2]);
+                      ordered ? static_cast<int>(rng() % 4) : 0, &f.structures[rng() % 2]);
         const auto [stowed, used] = exhaustive(f);
         const Plan p = f.plan(64);  // the default number of iterations
         EXPECT_EQ(n - static_cast<int>(p.unstowed.size()), stowed);
         EXPECT_EQ(p.containersUsed, used);
+        // The proven bound never promises less than the best plan achieves.
+        if (stowed == n) {
+            std::vector<int> all(static_cast<size_t>(n));
+            std::iota(all.begin(), all.end(), 0);
+            const int bound = containersLowerBound(f.containers, f.sections, all);
+            EXPECT_LE(bound, used);
+            EXPECT_GE(bound, 1);
+            boundRatio += static_cast<double>(used) / bound;
+            ++wholeLists;
+        }
         f.expectSound(p);
     }
+    // The bound is no empty promise either: near the optimum on these lists.
+    ASSERT_GT(wholeLists, 20);
+    EXPECT_LT(boundRatio / wholeLists, 1.5);
 }
 
 // The planner's judgement winds from where a list parts from the last one
@@ -477,6 +511,190 @@ TEST(ScratchEvaluator, JudgementEqualsAFullCalculation)
             EXPECT_GT(refused, 25);
         }
     }
+}
+
+// The planner keeps the better of its own search and first-fit-decreasing, on
+// lists where a single greedy construction often does worse; and one section
+// that no container takes leaves the others as they were.
+TEST(LoadPlanner, NeverWorseThanFirstFitDecreasing)
+{
+    std::mt19937 rng(37);
+    int ffdBetterThanGreedy = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        PlanFixture f;
+        const int m = 4 + static_cast<int>(rng() % 4);
+        for (int c = 0; c < m; ++c)
+            f.reel(30 + static_cast<double>(rng() % 90), rng() % 2 ? 2000 : 3000);
+        f.structure(1200, 400);
+        f.structure(0, 900);
+        const int n = 8 + static_cast<int>(rng() % 10);
+        for (int s = 0; s < n; ++s)
+            f.section(5 + static_cast<double>(rng() % 60), static_cast<int>(rng() % 3), 0,
+                      &f.structures[rng() % 2]);
+        const Plan ffd = firstFitDecreasing(f.containers, f.sections, f.evaluator);
+        for (const int iterations : {1, 64}) {
+            const Plan p = f.plan(iterations);
+            f.expectSound(p);
+            EXPECT_LE(p.unstowed.size(), ffd.unstowed.size()) << iterations;
+            if (p.unstowed.size() == ffd.unstowed.size()) {
+                EXPECT_LE(p.containersUsed, ffd.containersUsed) << iterations;
+            }
+            if (iterations == 1 && p.firstFitKept)
+                ++ffdBetterThanGreedy;
+        }
+        // The same list with one section far longer than any reel takes.
+        const Plan before = f.plan();
+        f.section(5000, 0, 0, &f.structures[1]);
+        const Plan after = f.plan();
+        EXPECT_EQ(after.unstowed.size(), before.unstowed.size() + 1);
+        EXPECT_EQ(after.unstowed.back().reason, Unstowable::tooLong);
+    }
+    // The lists are hard enough for the yardstick to matter now and then.
+    EXPECT_GT(ffdBetterThanGreedy, 0);
+}
+
+// The search is spent in counted calculations: bounds on the time that are
+// never reached give the same plan, said to be whole; a bound that is reached
+// says so.
+TEST(LoadPlanner, TheTimeBoundOnlyCutsAndSaysSo)
+{
+    auto make = [](PlanFixture& f) {
+        std::mt19937 rng(5);
+        for (int c = 0; c < 5; ++c)
+            f.reel(40 + 10 * c);
+        for (int s = 0; s < 30; ++s)
+            f.section(3 + static_cast<double>(rng() % 25), s % 4);
+    };
+    PlanFixture a, b, c;
+    make(a);
+    make(b);
+    make(c);
+    const PlanOptions base{.seed = 3, .seconds = 120, .iterations = 64, .progress = {}};
+    PlanOptions longer = base;
+    longer.seconds = 3600;
+    const Plan pa = planLoad(a.containers, a.sections, a.evaluator, base);
+    const Plan pb = planLoad(b.containers, b.sections, b.evaluator, longer);
+    EXPECT_EQ(pa.stowed, pb.stowed);
+    EXPECT_EQ(pa.calculations, pb.calculations);
+    EXPECT_EQ(pa.cut, PlanCut::none);
+    EXPECT_EQ(pb.cut, PlanCut::none);
+    PlanOptions none = base;
+    none.seconds = 0;
+    const Plan pc = planLoad(c.containers, c.sections, c.evaluator, none);
+    EXPECT_EQ(pc.cut, PlanCut::time);
+    c.expectSound(pc);
+}
+
+// Without a laying order the order within a container is the planner's: a
+// stiff section bent on the hub lies well on top of the flexible ones.
+TEST(LoadPlanner, WithoutLayingOrderThePlannerChoosesTheOrder)
+{
+    // Hub radius 1000 mm: a 200 mm pipe lies at 1300 mm on it, below the stiff
+    // one's 1500, and well above it over three layers of the flexible ones.
+    auto make = [](PlanFixture& f, int stiffSequence) {
+        f.structure(1500, 100);
+        f.structure(0, 100);
+        f.reel(100, 2000);
+        f.section(100, -1, stiffSequence, &f.structures[0]);  // first in the list
+        for (int i = 0; i < 3; ++i)
+            f.section(100, -1, stiffSequence > 0 ? 1 + i : 0, &f.structures[1]);
+    };
+    PlanFixture f;
+    make(f, 0);
+    const Plan p = f.plan();
+    EXPECT_TRUE(p.unstowed.empty());
+    ASSERT_EQ(p.stowed[0].size(), 4u);
+    EXPECT_EQ(p.stowed[0].back(), 0);  // on top
+    f.expectSound(p);
+
+    // With a laying order that puts it at the bottom it stays out: the order is the list's.
+    PlanFixture g;
+    make(g, 4);  // laid last: stowed first
+    const Plan q = g.plan();
+    ASSERT_EQ(q.unstowed.size(), 1u);
+    EXPECT_EQ(q.unstowed[0].section, 0);
+    g.expectSound(q);
+}
+
+// Sections already stowed are laid in their order: a new section laid after a
+// kept one never lies above it.
+TEST(LoadPlanner, NewSectionsAreNeverBuriedAboveOnesLaidBefore)
+{
+    struct Case {
+        const char* name;
+        int kept;      // laying order of the kept section on reel 0
+        int added;     // of the new section
+        bool secondReel;
+        int expected;  // its container, -1 left out
+    };
+    const Case cases[] = {
+        {"laid after the kept one: to the other reel", 1, 61, true, 1},
+        {"laid before the kept one: on top of it", 5, 3, true, 0},
+        {"no laying order: anywhere", 5, 0, true, 0},
+        {"kept one has none: anywhere", 0, 61, true, 0},
+        {"no other reel: left out, saying why", 1, 61, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanFixture f;
+        f.reel(100);
+        if (c.secondReel)
+            f.reel(100);
+        Tramo kept;
+        kept.est = f.structure();
+        kept.comp = 10;
+        kept.num = "K1";
+        f.containers[0].kept = {&kept};
+        f.containers[0].keptFirstLaid = c.kept;
+        f.containers[0].keptFirstLaidName = "K1";
+        f.section(10, -1, c.added);
+        const Plan p = f.plan();
+        EXPECT_EQ(p.containerOf[0], c.expected);
+        f.expectSound(p);
+        if (c.expected < 0) {
+            ASSERT_EQ(p.unstowed.size(), 1u);
+            EXPECT_EQ(p.unstowed[0].reason, Unstowable::layingOrder);
+            ASSERT_EQ(p.unstowed[0].notes.size(), 1u);
+            EXPECT_EQ(p.unstowed[0].notes[0].obstacle, Obstacle::order);
+            EXPECT_EQ(p.unstowed[0].notes[0].keptSection, "K1");
+            EXPECT_EQ(p.unstowed[0].notes[0].keptSequence, 1);
+        }
+    }
+}
+
+// Each left-out section says, container by container, what keeps it out and
+// how much of it would fit.
+TEST(LoadPlanner, ReasonsNameTheLimitHitPerContainer)
+{
+    PlanFixture f;
+    Carretel& ruled = f.reel(100);
+    ruled.setRule(formatReal(ruled.diamExt), "Only with the owner's consent");
+    f.containers[0].refusal = containerRefusal(ruled);
+    f.reel(50);
+    f.reel(80);
+    f.section(45);  // only reel 1 or 2 take each of these, and reel 2 only one of the two
+    f.section(70);
+    f.section(60);
+    const Plan p = f.plan();
+    f.expectSound(p);
+    ASSERT_EQ(p.unstowed.size(), 1u);
+    const UnstowedSection& u = p.unstowed[0];
+    EXPECT_NE(u.section, 0);
+    ASSERT_EQ(p.stowed[2].size(), 1u);
+    const double onReel2 = f.sections[static_cast<size_t>(p.stowed[2][0])].tramo->comp;
+    EXPECT_EQ(u.reason, Unstowable::noRoom);  // not "longer than any container takes"
+    ASSERT_EQ(u.notes.size(), 3u);
+    EXPECT_EQ(u.notes[0].obstacle, Obstacle::refused);
+    EXPECT_EQ(u.notes[0].refusal, ContainerRefusal::ruleApplies);
+    // Reel 1 takes 50 t: at a tonne a metre, 50 m even empty.
+    EXPECT_EQ(u.notes[1].obstacle, Obstacle::limit);
+    EXPECT_EQ(u.notes[1].limit, FillLimit::weight);
+    EXPECT_NEAR(u.notes[1].room, 50, 0.2);
+    // Reel 2 has what is left of its 80 t beside the section stowed there.
+    EXPECT_EQ(u.notes[2].obstacle, Obstacle::full);
+    EXPECT_EQ(u.notes[2].limit, FillLimit::weight);
+    EXPECT_NEAR(u.notes[2].room, 80 - onReel2, 0.2);
 }
 
 TEST(LoadPlanner, SameSeedSamePlan)

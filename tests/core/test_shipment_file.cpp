@@ -231,6 +231,50 @@ TEST(ShipmentFile, EmptyShipmentRoundTrip)
     EXPECT_EQ(back.pesoTotal(), 0);
 }
 
+// A stowed section keeps its laying order through a save; one without writes
+// no attribute, so a file of an older build reads and writes as it was.
+TEST(ShipmentFile, StowedSectionsKeepTheirLayingOrder)
+{
+    TempDir dir;
+    Built b;
+    b.s.navio.containerAt(1)->tramoAt(0)->sequence = 3;    // A
+    b.s.navio.containerAt(1)->tramoAt(2)->sequence = 1;    // C
+    b.s.navio.containerAt(0)->tramoAt(0)->sequence = 60;   // D
+    XmlDocument doc;
+    doc.fileName = dir.file("seq.vdf");
+    ASSERT_TRUE(writeShipment(b.s, doc));
+    const std::string text = readFile(doc.fileName);
+    Carregamento back;
+    XmlDocument in;
+    in.fileName = doc.fileName;
+    ASSERT_TRUE(readShipment(back, in));
+    std::string orders;
+    for (int c = 0; c < back.navio.numContainers(); ++c)
+        for (int i = 0; i < back.navio.containerAt(c)->numTramos(); ++i) {
+            const Tramo& t = *back.navio.containerAt(c)->tramoAt(i);
+            orders += t.num + "=" + std::to_string(t.sequence) + " ";
+        }
+    EXPECT_EQ(orders, "D=60 A=3 B=0 C=1 ");
+
+    // Without laying orders nothing new is written.
+    Built plain;
+    XmlDocument plainDoc;
+    plainDoc.fileName = dir.file("plain.vdf");
+    ASSERT_TRUE(writeShipment(plain.s, plainDoc));
+    EXPECT_EQ(readFile(plainDoc.fileName).find("seq="), std::string::npos);
+
+    // Out of range on a stowed section is a read error too.
+    std::string wrong = text;
+    const size_t at = wrong.find("seq=\"60\"");
+    ASSERT_NE(at, std::string::npos);
+    wrong.replace(at, 8, "seq=\"-4\"");
+    writeFile(dir.file("wrong.vdf"), wrong);
+    Carregamento broken;
+    XmlDocument wrongDoc;
+    wrongDoc.fileName = dir.file("wrong.vdf");
+    EXPECT_EQ(readShipment(broken, wrongDoc).fault, spoolmar::ReadFault::BadContent);
+}
+
 // Sections on no container yet keep their order and values through a save, apart
 // from the stowed ones; a file without them writes no such element.
 TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)

@@ -224,6 +224,81 @@ private slots:
                                                            c->tramoAt(i)->num)));
             }
     }
+
+    // Plan Load on a not-yet-stowed list none of which fits: no empty step
+    // joins the history, and each section keeps why it stays out, container
+    // by container, in the list.
+    void planStowingNothingAddsNoStepAndKeepsTheReasons()
+    {
+        Navio ship;
+        ship.nome = "Test";
+        ship.addContainer(ShipmentFixture::reel("R1"));
+        auto shipment = std::make_unique<Carregamento>(ship);
+        Estrutura* est = shipment->addEstrutura(ShipmentFixture::structure("P6", 200, 1000, 150, 100));
+        shipment->pocos[0].nome = "W1";
+        auto t = std::make_unique<Tramo>();
+        t->est = est;
+        t->comp = 90000;  // far beyond the reel
+        t->num = "HUGE";
+        t->poco = &shipment->pocos[0];
+        t->tipo = &shipment->tipos[0];
+        QVERIFY(shipment->addNaoEstivado(std::move(t)));
+        ShipmentDocument doc(std::move(shipment), true);
+        BDEstruturas db;
+        std::function<void()> acceptPreview = [&] {
+            if (auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(QApplication::activeModalWidget())) {
+                preview->accept();
+                return;
+            }
+            QTimer::singleShot(20, acceptPreview);
+        };
+        QTimer::singleShot(0, acceptPreview);
+        const int steps = doc.undoStack()->count();
+        runPlanLoad(nullptr, doc, db);
+        QCOMPARE(doc.undoStack()->count(), steps);
+        QVERIFY(!doc.isModified());
+        QCOMPARE(doc.shipment().naoEstivados.size(), size_t(1));
+        const QString note = QString::fromStdString(doc.shipment().naoEstivados[0]->planNote);
+        QVERIFY2(note.contains(QStringLiteral("R1")), qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("too long")), qPrintable(note));
+    }
+
+    // The preview says when the time or Cancel cut the search, and gives the
+    // bound beside the containers used; the position column says which end is 1.
+    void previewSaysWhenTheSearchWasCut()
+    {
+        Navio ship;
+        ship.nome = "Test";
+        ship.addContainer(ShipmentFixture::reel("R1"));
+        Carregamento shipment(ship);
+        Tramo added;
+        added.num = "N1";
+        added.comp = 100;
+        const std::vector<plan::PlanSection> sections{{&added, 0, -1}};
+        plan::Plan p;
+        p.stowed = {{0}};
+        p.containerOf = {0};
+        p.containersUsed = 1;
+        p.lowerBound = 1;
+        const std::vector<dialogs::TfrmPlanLoad::Bars> none(1);
+        struct Case {
+            plan::PlanCut cut;
+            const char* says;
+        };
+        for (const Case& c : {Case{plan::PlanCut::time, "time allowed ran out"},
+                              Case{plan::PlanCut::cancel, "cancelled"}, Case{plan::PlanCut::none, nullptr}}) {
+            p.cut = c.cut;
+            dialogs::TfrmPlanLoad preview;
+            preview.show(shipment, sections, p, none, none);
+            const QString summary = preview.lblSummary->text();
+            QVERIFY2(summary.contains(QStringLiteral("fewer than 1 containers")), qPrintable(summary));
+            if (c.says)
+                QVERIFY2(summary.contains(QLatin1String(c.says)), qPrintable(summary));
+            else
+                QVERIFY2(!summary.contains(QStringLiteral("best plan found by then")), qPrintable(summary));
+            QVERIFY(preview.sectionsTable->horizontalHeaderItem(4)->text().contains(QStringLiteral("1 =")));
+        }
+    }
 };
 
 QTEST_MAIN(TestPlanLoad)

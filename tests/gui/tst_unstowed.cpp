@@ -219,6 +219,77 @@ private slots:
         QVERIFY(w->unstowedList()->isHidden());
     }
 
+    // A plan stows many not-yet-stowed sections as one step whose redo and undo
+    // tell the list once and reckon each container's figures once, not once a
+    // section (half a minute for a plan of 100,000 rows); undo puts every
+    // section back at its place in the list.
+    void planOfManyIsOneProportionalStep()
+    {
+        auto w = openFixture(QStringLiteral("many.vdf"));
+        QVERIFY(w);
+        ShipmentDocument& doc = w->document();
+        std::string text = "section,structure,length_m,well,filled\n";
+        for (int i = 0; i < 600; ++i)
+            text += "M" + std::to_string(i) + ",6in-FL,1,MRL-23,no\n";
+        QCOMPARE(importPackingList(doc, db_, text).imported, 600);
+        const QStringList before = unstowed(*w);
+        const int held0 = doc.shipment().navio.containerAt(0)->numTramos();
+        const int held1 = doc.shipment().navio.containerAt(1)->numTramos();
+        // Every third to container 0, every third to 1, the rest stay.
+        std::vector<std::vector<int>> plan(2);
+        for (int i = 0; i < 600; ++i)
+            if (i % 3 < 2)
+                plan[static_cast<size_t>(i % 3)].push_back(i);
+        QSignalSpy told(&doc, &ShipmentDocument::unstowedChanged);
+        QSignalSpy figures(&doc, &ShipmentDocument::figuresChanged);
+        const int steps = doc.undoStack()->count();
+        QVERIFY(doc.stowSections(plan, "Plan Load"));
+        QCOMPARE(doc.undoStack()->count(), steps + 1);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(figures.count(), 2);
+        QCOMPARE(doc.shipment().navio.containerAt(0)->numTramos(), held0 + 200);
+        QCOMPARE(doc.shipment().navio.containerAt(1)->numTramos(), held1 + 200);
+        QCOMPARE(nums(*w, 0).at(held0), QStringLiteral("M0"));
+        QCOMPARE(nums(*w, 1).last(), QStringLiteral("M598"));
+        QCOMPARE(unstowed(*w).size(), 200);
+        doc.undoStack()->undo();
+        QCOMPARE(told.count(), 2);
+        QCOMPARE(figures.count(), 4);
+        QCOMPARE(unstowed(*w), before);
+        QCOMPARE(doc.shipment().navio.containerAt(0)->numTramos(), held0);
+        doc.undoStack()->redo();
+        QCOMPARE(unstowed(*w).size(), 200);
+        QCOMPARE(doc.shipment().navio.containerAt(1)->numTramos(), held1 + 200);
+        // Nothing to stow is no step.
+        QVERIFY(!doc.stowSections({{}, {}}, "Plan Load"));
+    }
+
+    // The laying order is typed in its column of the list, one undoable step;
+    // what is no whole number in range is refused and the list shows what it keeps.
+    void layingOrderTypedInTheList()
+    {
+        auto w = openFixture(QStringLiteral("order.vdf"));
+        QVERIFY(w);
+        ShipmentDocument& doc = w->document();
+        QCOMPARE(importPackingList(doc, db_, kList).imported, 2);
+        QTreeWidget* list = w->unstowedList()->list();
+        const int steps = doc.undoStack()->count();
+        list->topLevelItem(1)->setText(4, QStringLiteral("7"));
+        QCoreApplication::processEvents();
+        QCOMPARE(doc.shipment().naoEstivados[1]->sequence, 7);
+        QCOMPARE(doc.undoStack()->count(), steps + 1);
+        for (const char* wrong : {"x", "-2", "1000001", "7"}) {
+            list->topLevelItem(1)->setText(4, QString::fromLatin1(wrong));
+            QCoreApplication::processEvents();
+            QCOMPARE(doc.shipment().naoEstivados[1]->sequence, 7);
+            QCOMPARE(list->topLevelItem(1)->text(4), QStringLiteral("7"));
+        }
+        QCOMPARE(doc.undoStack()->count(), steps + 1);
+        doc.undoStack()->undo();
+        QCOMPARE(doc.shipment().naoEstivados[1]->sequence, 0);
+        QCOMPARE(list->topLevelItem(1)->text(4), QString());
+    }
+
     // A collapsed card shows no section list, yet a section dropped anywhere on
     // it is stowed at the end of its container in one step, as on an expanded
     // card's list; a stowed section dropped on it moves there.

@@ -17,8 +17,10 @@
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/plan/PackingList.h"
+#include "core/plan/PlanReasons.h"
 #include "core/plan/ScratchEvaluator.h"
 #include "core/plan/ShipmentPlanning.h"
+#include "core/containers/Container.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
@@ -55,18 +57,7 @@ const char* reasonText(spoolmar::plan::Unstowable r)
     case Unstowable::tooLong: return "longer than any container takes";
     case Unstowable::belowMbrEverywhere: return "bent below its minimum bend radius on every container";
     case Unstowable::noRoom: return "no room left beside the other sections";
-    }
-    return "";
-}
-
-const char* reasonCode(spoolmar::plan::Unstowable r)
-{
-    using spoolmar::plan::Unstowable;
-    switch (r) {
-    case Unstowable::noContainerAllowed: return "rules";
-    case Unstowable::tooLong: return "length";
-    case Unstowable::belowMbrEverywhere: return "mbr";
-    case Unstowable::noRoom: return "room";
+    case Unstowable::layingOrder: return "every container that could take it holds a section laid before it";
     }
     return "";
 }
@@ -180,12 +171,43 @@ int cmdPlan(const PlanOptions& o)
     Json out = {{"stowed", planning.sections().size() - plan.unstowed.size()},
                 {"alreadyStowed", skipped},
                 {"containersUsed", plan.containersUsed},
+                {"lowerBound", plan.lowerBound},
+                {"switches", plan.switches},
+                {"wellSplits", plan.wellSplits},
                 {"fullest", figure(std::round(plan.fullest * 10) / 10)},
+                {"cut", plan.cut == PlanCut::time     ? Json("time")
+                        : plan.cut == PlanCut::cancel ? Json("cancel")
+                                                      : Json(nullptr)},
+                {"calculations", plan.calculations},
                 {"unstowed", Json::array()}};
+    if (plan.cut == PlanCut::time)
+        std::fprintf(stderr, "spoolmar-cli plan: the time given (--seconds %g) ran out; this is the best plan found "
+                             "by then, and a longer bound may stow more\n",
+                     o.seconds);
     for (const UnstowedSection& u : plan.unstowed) {
         const Tramo& t = *planning.sections()[static_cast<size_t>(u.section)].tramo;
-        out["unstowed"].push_back({{"num", t.num}, {"reason", reasonCode(u.reason)}});
+        Json why = Json::array();
         std::fprintf(stderr, "spoolmar-cli plan: section %s not stowed: %s\n", t.num.c_str(), reasonText(u.reason));
+        for (const ContainerNote& n : u.notes) {
+            const Container* c = planning.containers()[static_cast<size_t>(n.container)].container;
+            const std::string name = c ? c->nome : std::to_string(n.container);
+            Json j = {{"container", name}, {"obstacle", obstacleCode(n.obstacle)}};
+            if (n.obstacle == Obstacle::refused)
+                j["refusal"] = refusalCode(n.refusal);
+            if (n.refusal == ContainerRefusal::ruleApplies && c)
+                j["ruleText"] = c->rule.rule_text;
+            if (n.limit != spoolmar::FillLimit::none)
+                j["limit"] = limitCode(n.limit);
+            if (n.obstacle == Obstacle::limit || n.obstacle == Obstacle::full)
+                j["room_m"] = figure(n.room);
+            if (n.obstacle == Obstacle::order) {
+                j["laidBefore"] = n.keptSection;
+                j["sequence"] = n.keptSequence;
+            }
+            why.push_back(std::move(j));
+            std::fprintf(stderr, "    %s\n", describeNote(n, name, t.comp, c ? c->rule.rule_text : "").c_str());
+        }
+        out["unstowed"].push_back({{"num", t.num}, {"reason", reasonCode(u.reason)}, {"containers", std::move(why)}});
     }
     if (printJson(out) != 0)
         return kExitRefused;
