@@ -102,7 +102,7 @@ void LabelSeparatingCanvas::TextOut(int x, int y, const std::string& text)
         ++next_;
         const CanvasPoint anchor = held_.empty() ? CanvasPoint{x, y} : held_.front().from;
         held_.clear();
-        labels.push_back({text, anchor});
+        labels.push_back({text, anchor, static_cast<int>(next_ - 1)});
         return;
     }
     flush();

@@ -24,6 +24,7 @@ public:
     struct Label {
         std::string text;
         CanvasPoint anchor;  // where the section's leader starts, on the pipe
+        int index = 0;       // of the section, in stowing order from 0
     };
     std::vector<Label> labels;
     std::vector<Box> occupied;  // what the figure drew, white background aside

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ struct Tramo;
 
 namespace spoolmar::report {
 
+class LabelSeparatingCanvas;
+
 // What a report prints: the containers of the shipment report (a table of their
 // sections) and of the side view report (a page each), both in ship order.
 struct ReportJob {
@@ -21,6 +25,9 @@ struct ReportJob {
     std::vector<Container*> sideViewList;
     int copies = 1;
     bool drawImage = false;  // the customer's image in the page header
+    bool unstowed = true;    // after the tables, the sections not yet stowed
+    bool summary = false;    // first, a table of every container of the ship with its totals
+    bool legend = false;     // after the tables, what the well colours and pictograms stand for
 };
 
 // The paged layout of the shipment report, the one place that decides what goes
@@ -28,6 +35,7 @@ struct ReportJob {
 class ShipmentReport {
 public:
     ShipmentReport(const ReportJob& job, const ReportImages& images);
+    ~ShipmentReport();
 
     // Lays out the table pages and then the side view pages on the surface and
     // returns the number of pages. The footers read "page/totalPages"; with
@@ -37,19 +45,43 @@ public:
     static void drawPageNumber(Canvas& canvas, const ReportGeometry& geometry, int page, int totalPages);
 
 private:
+    struct Row;
     Canvas& newPage();
     void drawHeaderBand(Canvas& c);
+    void layoutColumns();
     void layoutTable();
+    void layoutUnstowed();
+    void layoutSummary();
+    // What the colours of the drawings and the pictograms of the tables stand for.
+    void layoutLegend();
     void layoutSideView();
-    void drawContainerTitle(const Container& c, bool continued);
+    // One row of the summary table: texts by column, bold for totals.
+    void drawSummaryRow(const std::vector<std::string>& cells, Color colour, bool bold);
+    void drawSummaryHeader();
+    // A title tab over the table; returns its height. Measured only when not drawn.
+    int drawTitle(const std::string& title, bool draw);
     void drawSummaryBar(const Container& c);
+    // Warnings in red under the summary bar, over the table's width; returns their height.
+    int drawWarnings(const std::vector<std::string>& texts, bool draw);
     int columnHeaderHeight();
     void drawColumnHeader();
-    void drawRow(const Container& c, const Tramo& t, int index, int count);
+    // The cells of a section's row fitted into their columns, measured, not drawn.
+    Row prepareRow(const Tramo& t, int index, bool bent);
+    // Draws a row; a row taller than a page continues on the next ones. keepBelow: room
+    // the row leaves under it on its page (for the totals row after the last one).
+    void drawRow(const Row& row, const Tramo& t, bool shaded, int keepBelow = 0);
+    void drawRowPart(const Row& row, const Tramo& t, bool shaded, bool first, size_t from, size_t lines, int height);
+    // A new page continuing the table under way: its title again and the column header.
+    void continueTable();
+    // The sum of the rows as printed, and what the container's weight adds to it.
+    void drawTotalsRow(const std::vector<const Tramo*>& sections, const Container* c);
     void drawAccessories(const Tramo& t, Color rowColour, int x9, int top, int bottom);
-    // The container's figure with its section labels placed clear of it and of each
-    // other; labels that find no room go on pages of their own after it.
-    void drawSideViewFigure(Container& c);
+    // The container's figure with its section labels beside it; labels that find no
+    // room continue beside the figure drawn again on the next pages.
+    // overFirstFigure: what is written over the first figure once it is drawn.
+    void drawSideViewFigure(Container& c, int bandTop, std::function<void()> overFirstFigure = {});
+    // The container's figure on the page under bandTop, its section labels held back.
+    std::unique_ptr<LabelSeparatingCanvas> drawFigure(Container& c, Canvas& out, int bandTop);
 
     ReportJob job_;
     ReportImages images_;
@@ -61,9 +93,18 @@ private:
     int y_ = 0;
     bool drawing_ = false;  // the current page is drawn, not only measured
     int headerHeight_ = 0;  // of the column header, once measured
+    int columns_[10] = {};  // widths of the table's columns on this page
+    int tableWidth_ = 0;
+    int barWidth_ = 0;  // of the summary bar
+    bool summaryTable_ = false;  // the table under way is the summary
+    std::string tableTitle_;  // of the table under way, for the pages it continues on
 };
 
-// Column widths of the table, in inches; they add up to the summary bar's 7.08.
-inline constexpr double kColumnWidths[9] = {0.85, 0.53, 0.58, 1.1, 0.78, 0.39, 0.39, 1.1, 1.36};
+// Column widths of the table, in inches; they add up to the summary bar's 7.08. The
+// first holds the section's index in stowing order, the number its side view labels
+// give it. A wider page gives its extra width to the observations.
+inline constexpr int kColumnCount = 10;
+inline constexpr int kObservationColumn = 8;
+inline constexpr double kColumnWidths[kColumnCount] = {0.28, 0.8, 0.53, 0.58, 0.95, 0.7, 0.39, 0.39, 1.1, 1.36};
 
 }  // namespace spoolmar::report

@@ -1,6 +1,7 @@
 #include "core/report/SideViewLabels.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/draw/Canvas.h"
 #include "core/report/ReportDrawing.h"
@@ -8,19 +9,36 @@
 
 namespace spoolmar::report {
 
-SideViewLabels::SideViewLabels(const ReportGeometry& g)
-    : g_(g), gap_(g.inch(0.08)), bandTop_(trunc(3.45 * g.ppi)), bandBottom_(g.B - gap_)
+namespace {
+constexpr Color kWarning = 0x0000CC;
+}
+
+SideViewLabels::SideViewLabels(const ReportGeometry& g, std::vector<SectionLabel> texts)
+    : g_(g), texts_(std::move(texts)), gap_(g.inch(0.08)), bandTop_(trunc(3.45 * g.ppi)), bandBottom_(g.B - gap_),
+      total_(texts_.size())
 {
 }
 
-std::vector<SideViewLabels::Slot> SideViewLabels::slotsAt(Canvas& m, int size, const std::vector<Box>& taken,
-                                                          int left, int top, int bottom, int& width, int& h) const
+std::vector<std::string> SideViewLabels::textsFor(Canvas& m, int size, size_t from, size_t to, int width) const
+{
+    setFont(m, size, false);
+    std::vector<std::string> out;
+    bool full = true;
+    for (size_t i = from; i < to && full; ++i)
+        full = m.TextWidth(texts_[i].full) <= width;
+    for (size_t i = from; i < to; ++i) {
+        const std::string& t = full ? texts_[i].full : texts_[i].brief;
+        out.push_back(m.TextWidth(t) <= width ? t : elide(m, t, width));
+    }
+    return out;
+}
+
+std::vector<SideViewLabels::Slot> SideViewLabels::slotsAt(Canvas& m, int size, int width,
+                                                          const std::vector<Box>& taken, int left, int top,
+                                                          int bottom, bool oneColumn, int& h) const
 {
     setFont(m, size, false);
     h = m.TextHeight("Ag");
-    width = 0;
-    for (const auto& l : labels_)
-        width = std::max(width, m.TextWidth(l.text));
     std::vector<Slot> slots;
     for (int x = left; x + width <= g_.Rt; x += width + 2 * gap_) {
         for (int y = top; y + h <= bottom; y += h) {
@@ -34,83 +52,136 @@ std::vector<SideViewLabels::Slot> SideViewLabels::slotsAt(Canvas& m, int size, c
             if (free)
                 slots.push_back({x, y});
         }
+        if (oneColumn)
+            break;
     }
     return slots;
 }
 
-void SideViewLabels::placeBeside(Canvas& cv, bool drawing, const LabelSeparatingCanvas& figure)
+bool SideViewLabels::placeBeside(Canvas& cv, bool drawing, const LabelSeparatingCanvas& figure)
 {
-    labels_ = figure.labels;
-    next_ = 0;
-    if (labels_.empty())
-        return;
-    // Top to bottom by the point each label names, so that leaders of one column do not cross.
-    std::stable_sort(labels_.begin(), labels_.end(),
-                     [](const auto& a, const auto& b) { return a.anchor.y < b.anchor.y; });
+    if (allPlaced())
+        return true;
+    // The labels the figure wrote, by section.
+    std::vector<const LabelSeparatingCanvas::Label*> bySection(total_, nullptr);
+    for (const auto& l : figure.labels)
+        if (l.index >= 0 && static_cast<size_t>(l.index) < total_)
+            bySection[static_cast<size_t>(l.index)] = &l;
 
     const int gap = gap_;
     int bodyRight = trunc(g_.L + 1.6 * g_.ppi);
     for (const Box& b : figure.shapes)
         bodyRight = std::max(bodyRight, b.right);
+    const int left = bodyRight + 2 * gap;
+    const int width = g_.Rt - left;
+    if (width <= 0)
+        return false;
 
-    // Free places beside the figure, column by column, at the largest type that gives
-    // every label a place.
-    int size = 8, width = 0, h = 0;
+    // One column beside the figure: a leader to a further column would cross the labels
+    // of a nearer one. The largest type at which every label left has a place, else the
+    // smallest, and the rest on the next page.
+    // A label says at least its index and whole number: the largest type at which those
+    // of every label left fit the column's width and its places, else the smallest at which
+    // they fit its width (the most labels a page takes), the rest continuing on the next page.
+    const size_t remaining = total_ - next_;
+    auto briefFits = [&](int size) {
+        setFont(cv, size, false);
+        for (size_t i = next_; i < total_; ++i)
+            if (cv.TextWidth(texts_[i].brief) > width)
+                return false;
+        return true;
+    };
+    int size = 8, h = 0;
     std::vector<Slot> slots;
+    int readable = 0;  // the smallest size at which every brief text fits the width
     for (; size >= kMinTextSize; --size) {
-        slots = slotsAt(cv, size, figure.occupied, bodyRight + 2 * gap, bandTop_, bandBottom_, width, h);
-        if (slots.size() >= labels_.size())
+        if (!briefFits(size))
+            continue;
+        readable = size;
+        slots = slotsAt(cv, size, width, figure.occupied, left, bandTop_, bandBottom_, true, h);
+        if (slots.size() >= remaining)
             break;
     }
-    size_ = std::max(size, kMinTextSize);
-    if (slots.size() < labels_.size()) {
-        // Not all fit: the labels in stowing order, the first stowed lowest as in the
-        // container, the last ones continued on a page of their own.
-        labels_ = figure.labels;
-        std::stable_sort(slots.begin(), slots.end(),
-                         [](const Slot& a, const Slot& b) { return a.x != b.x ? a.x < b.x : a.y > b.y; });
+    if (size < kMinTextSize) {
+        size = readable ? readable : kMinTextSize;
+        slots = slotsAt(cv, size, width, figure.occupied, left, bandTop_, bandBottom_, true, h);
     }
-    setFont(cv, size_, false);
-    solidPen(cv);
-    solidBrush(cv, kWhite);
-    const size_t n = labels_.size();
-    const size_t placed = std::min(n, slots.size());
-    // Each label at the first free place at or below the height of its point, leaving
-    // enough places for the labels after it.
-    std::vector<size_t> at(placed);
-    size_t from = 0;
-    for (size_t k = 0; k < placed; ++k) {
-        size_t j = from;
-        const size_t last = slots.size() - (placed - k);
-        while (slots.size() >= n && j < last && slots[j].y + h / 2 < labels_[k].anchor.y &&
-               slots[j + 1].x == slots[j].x)
+    if (slots.empty())
+        return false;
+    size_ = size;
+    const size_t count = std::min(remaining, slots.size());
+    const size_t from = next_, to = next_ + count;
+    const std::vector<std::string> texts = textsFor(cv, size, from, to, width);
+
+    // This page's labels top to bottom by the point each names, each at the first free
+    // place at or below that height that leaves enough places for the labels after it.
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t(0));
+    auto anchorY = [&](size_t k) { return bySection[from + k] ? bySection[from + k]->anchor.y : bandTop_; };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return anchorY(a) < anchorY(b); });
+    std::vector<size_t> at(count);
+    size_t j = 0;
+    for (size_t n = 0; n < count; ++n) {
+        const size_t last = slots.size() - (count - n);
+        while (j < last && slots[j].y + h / 2 < anchorY(order[n]))
             ++j;
-        from = j + 1;
-        at[k] = j;
+        at[n] = j++;
+    }
+    setFont(cv, size, false);
+    for (size_t n = 0; n < count; ++n) {
+        const Slot& s = slots[at[n]];
+        written.push_back({s.x, s.y, s.x + cv.TextWidth(texts[order[n]]), s.y + h});
     }
     if (drawing) {
-        // Every leader first, then the labels on their white ground over them: a leader
-        // to a further column passes under the labels of a nearer one.
-        for (size_t k = 0; k < placed; ++k) {
-            cv.MoveTo(labels_[k].anchor.x, labels_[k].anchor.y);
-            cv.LineTo(slots[at[k]].x - gap / 2, slots[at[k]].y + h / 2);
+        solidPen(cv);
+        for (size_t n = 0; n < count; ++n) {
+            const auto* l = bySection[from + order[n]];
+            if (!l)
+                continue;
+            const Slot& s = slots[at[n]];
+            cv.MoveTo(l->anchor.x, l->anchor.y);
+            cv.LineTo(s.x - gap / 2, s.y + h / 2);
         }
-        for (size_t k = 0; k < placed; ++k)
-            cv.TextOut(slots[at[k]].x, slots[at[k]].y, labels_[k].text);
+        solidBrush(cv, kWhite);
+        for (size_t n = 0; n < count; ++n) {
+            const Slot& s = slots[at[n]];
+            setFont(cv, size, false);
+            if (texts_[from + order[n]].warn)
+                cv.font.color = kWarning;
+            cv.TextOut(s.x, s.y, texts[order[n]]);
+        }
+        setFont(cv, size, false);
     }
-    next_ = placed;
+    next_ = to;
+    return true;
 }
 
 bool SideViewLabels::placeMore(Canvas& page, bool drawing, int top)
 {
-    int w = 0, lh = 0;
-    const std::vector<Slot> more = slotsAt(page, size_, {}, g_.L, top, bandBottom_, w, lh);
+    if (allPlaced())
+        return true;
+    setFont(page, size_, false);
+    int width = 0;
+    for (size_t i = next_; i < total_; ++i)
+        width = std::max(width, page.TextWidth(texts_[i].full));
+    width = std::min(width, g_.Rt - g_.L);
+    int lh = 0;
+    const std::vector<Slot> more = slotsAt(page, size_, width, {}, g_.L, top, bandBottom_, false, lh);
     if (more.empty())
         return false;
+    const size_t count = std::min(more.size(), total_ - next_);
+    const std::vector<std::string> texts = textsFor(page, size_, next_, next_ + count, width);
     setFont(page, size_, false);
-    for (size_t k = 0; k < more.size() && next_ < labels_.size(); ++k, ++next_)
-        if (drawing)
-            page.TextOut(more[k].x, more[k].y, labels_[next_].text);
+    for (size_t k = 0; k < count; ++k) {
+        written.push_back({more[k].x, more[k].y, more[k].x + page.TextWidth(texts[k]), more[k].y + lh});
+        if (drawing) {
+            setFont(page, size_, false);
+            if (texts_[next_ + k].warn)
+                page.font.color = kWarning;
+            page.TextOut(more[k].x, more[k].y, texts[k]);
+        }
+    }
+    next_ += count;
     return true;
 }
 

@@ -112,6 +112,9 @@ Canvas& DevicePages::newPage()
         firstPage_ = false;
         if (!painter_.begin(&device_))
             failed_ = true;
+        // Pictures go into a PDF as they are: a logo's edges and transparency stay
+        // sharp, where the default would store it as a JPEG.
+        painter_.setRenderHint(QPainter::LosslessImageRendering);
     } else if (!failed_ && !device_.newPage()) {
         failed_ = true;
     }

@@ -21,16 +21,34 @@ ReportImageHolder::ReportImageHolder()
     makerLogo.image = drawMakerLogo();
 }
 
+DecodedPicture ReportImageHolder::decodePicture(const QByteArray& bytes)
+{
+    DecodedPicture out;
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (format != "bmp" && format != "jpeg" && format != "jpg" && format != "png") {
+        out.fault = PictureFault::notAPicture;
+        return out;
+    }
+    out.size = reader.size();
+    if (out.size.width() > kMaxPictureSide || out.size.height() > kMaxPictureSide) {
+        out.fault = PictureFault::tooLarge;
+        return out;
+    }
+    out.image = reader.read();
+    if (out.image.isNull() || out.image.height() <= 0)
+        out.fault = PictureFault::notAPicture;
+    return out;
+}
+
 bool ReportImageHolder::LoadReportImage(const std::string& path, const std::string& extension)
 {
-    const char* format = nullptr;
-    if (extension == ".bmp")
-        format = "BMP";
-    else if (extension == ".jpg")
-        format = "JPEG";
-    else if (extension == ".png")
-        format = "PNG";
-    else
+    // The extension says whether the file is meant as a picture; its content, what kind.
+    if (extension != ".bmp" && extension != ".jpg" && extension != ".png")
         return false;
     // Only a regular file of a picture's size is read: a pipe or device named like a
     // picture (or a link to one) would block or never end.
@@ -38,12 +56,10 @@ bool ReportImageHolder::LoadReportImage(const std::string& path, const std::stri
     std::string bytes;
     if (!readRegularFile(path, bytes, kMaxImageBytes))
         return false;
-    QByteArray data = QByteArray::fromStdString(bytes);
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, format);
-    QImage img = reader.read();
-    if (img.isNull())
+    const DecodedPicture picture = decodePicture(QByteArray::fromStdString(bytes));
+    if (picture.fault != PictureFault::none)
         return false;
+    const QImage& img = picture.image;
     // Transparent parts print as the white of the paper, not as black.
     QImage onWhite(img.size(), QImage::Format_RGB32);
     onWhite.fill(Qt::white);

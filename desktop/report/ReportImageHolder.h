@@ -2,10 +2,24 @@
 #include <array>
 #include <string>
 
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
 #include "core/report/ReportSurface.h"
 #include "qtadapter/QtCanvas.h"
 
 namespace spoolmar::report {
+
+// What keeps a picture out of the report's page header.
+enum class PictureFault { none, notAPicture, tooLarge };
+
+// A picture decoded from its bytes, whatever its file is named: by its content.
+struct DecodedPicture {
+    PictureFault fault = PictureFault::none;
+    QImage image;
+    QSize size;  // as the file states it, also when it is refused as too large
+};
 
 // The pictures the report draws (the image holder TimgRep): the small accessory
 // icons, the maker's logo and the customer's image. Needs a QGuiApplication.
@@ -24,6 +38,12 @@ public:
     std::array<QtBitmap, ReportImages::kAccessoryIcons> accSmall;
     QtBitmap makerLogo;  // 739 x 147
     QtBitmap logoPrev;
+
+    // Decodes a BMP, JPEG or PNG picture by its content. A picture of more than
+    // kMaxPictureSide pixels on a side is refused before it is decoded: a header
+    // image is drawn less than an inch wide.
+    static DecodedPicture decodePicture(const QByteArray& bytes);
+    static constexpr int kMaxPictureSide = 4000;
 
     // The maker's logo, drawn by the program.
     static QImage drawMakerLogo();

@@ -1,5 +1,7 @@
 #include "desktop/report/ReportRendering.h"
 
+#include <algorithm>
+
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
@@ -32,6 +34,27 @@ PrinterCaps printerCaps(const QPageLayout& layout, int resolution)
     caps.printWidthIn = paintIn.width();
     caps.printHeightIn = paintIn.height();
     return caps;
+}
+
+QPageLayout paperLayout(const QPageSize& size, QPageLayout::Orientation orientation)
+{
+    return QPageLayout(size, orientation,
+                       QMarginsF(kPaperMarginMm, kPaperMarginMm, kPaperMarginMm, kPaperMarginMm),
+                       QPageLayout::Millimeter);
+}
+
+QPageLayout reportLayout(const QPageLayout& printerLayout, bool writesPdf)
+{
+    QPageLayout out = paperLayout(printerLayout.pageSize(), printerLayout.orientation());
+    if (writesPdf)
+        return out;
+    // A printer that cannot reach the paper's margin moves the text block inwards.
+    const QMarginsF own = printerLayout.margins(QPageLayout::Millimeter);
+    const QMarginsF paper = out.margins(QPageLayout::Millimeter);
+    out.setMinimumMargins(QMarginsF(0, 0, 0, 0));
+    out.setMargins(QMarginsF(std::max(own.left(), paper.left()), std::max(own.top(), paper.top()),
+                             std::max(own.right(), paper.right()), std::max(own.bottom(), paper.bottom())));
+    return out;
 }
 
 namespace {
@@ -87,11 +110,11 @@ bool renderPages(const ReportJob& job, const PrinterCaps& printer, int screenPpi
     return pages.finish();
 }
 
-bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterCaps& printer,
-                 const ReportImageHolder& images, int totalPages)
+bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterCaps& deviceCaps,
+                 const PrinterCaps& sheet, const ReportImageHolder& images, int totalPages)
 {
-    const ReportGeometry g = ReportGeometry::forSheet(printer);
-    DevicePages pages(device, printer.ppi, printer.offsetX, printer.offsetY);
+    const ReportGeometry g = ReportGeometry::forSheet(sheet);
+    DevicePages pages(device, deviceCaps.ppi, deviceCaps.offsetX, deviceCaps.offsetY);
     ShipmentReport report(job, images.images());
     for (int copy = 0; copy < std::max(1, job.copies); ++copy)
         report.layout(pages, g, totalPages);
@@ -108,7 +131,7 @@ bool renderPdf(const ReportJob& job, const QPageLayout& layout, int resolution, 
         writer.setTitle(QString::fromStdString(job.shipment->nome));
     writer.setPageLayout(layout);
     const PrinterCaps caps = printerCaps(writer.pageLayout(), resolution);
-    return printReport(job, writer, caps, images, totalPages);
+    return printReport(job, writer, caps, caps, images, totalPages);
 }
 
 SaveResult writeReportPdf(const ReportJob& job, const QPageLayout& layout, int resolution,

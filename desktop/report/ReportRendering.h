@@ -2,13 +2,14 @@
 #include <functional>
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 
 #include "core/files/StagedFile.h"
 #include "core/report/ReportGeometry.h"
 #include "core/report/ShipmentReport.h"
 
 class QIODevice;
-class QPageLayout;
 class QString;
 class QPagedPaintDevice;
 
@@ -18,6 +19,17 @@ class ReportImageHolder;
 
 // The capabilities of a printer or PDF page from its page layout at a resolution.
 PrinterCaps printerCaps(const QPageLayout& layout, int resolution);
+
+// Where a sheet of paper is printable when no printer says otherwise: a quarter of an
+// inch all round, which common office printers reach. The footer and the header band
+// then lie where they are printed, and a report made for a PDF file has the pages
+// that the same report printed has.
+inline constexpr double kPaperMarginMm = 6.35;
+QPageLayout paperLayout(const QPageSize& size, QPageLayout::Orientation orientation);
+// The sheet a report is laid out for on a printer: the printer's paper and orientation,
+// its printable area never wider than the paper's. A printer that writes PDF files has
+// no border of its own: its report is the paper's, as the command line makes it.
+QPageLayout reportLayout(const QPageLayout& printerLayout, bool writesPdf);
 
 // The number of pages of the report on the printer's sheet. The layout is made once
 // in device-independent units, so that this count holds for the preview, the PDF and
@@ -37,10 +49,11 @@ bool renderPages(const ReportJob& job, const PrinterCaps& printer, int screenPpi
                  int totalPages, const std::function<bool(int index, const QImage& page)>& sink);
 
 // The printing pass: the whole report once per copy in one document on the
-// device, whose painter starts at its printable area. totalPages is written in the
-// footers. False when the device refused to paint.
-bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterCaps& printer,
-                 const ReportImageHolder& images, int totalPages);
+// device, whose painter starts at its printable area (device). The pages are laid out
+// for the sheet. totalPages is written in the footers. False when the device refused
+// to paint.
+bool printReport(const ReportJob& job, QPagedPaintDevice& device, const PrinterCaps& deviceCaps,
+                 const PrinterCaps& sheet, const ReportImageHolder& images, int totalPages);
 
 // The printing pass into a PDF document of the given page layout and resolution,
 // written to the device as the pages are made.

@@ -27,6 +27,10 @@
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/report/TfrmPreview.h"
 
+using spoolmar::report::DecodedPicture;
+using spoolmar::report::PictureFault;
+using spoolmar::report::ReportImageHolder;
+
 namespace {
 
 constexpr int kMaxCopies = 100000;
@@ -112,6 +116,8 @@ TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(pare
     logo->setColumnMinimumWidth(1, 94);
     logo->setRowMinimumHeight(1, 70);
 
+    chkSummary = new QCheckBox(this);
+    named(chkSummary, "chkSummary");
     btConfig = new QPushButton(this);
     btOk = new QPushButton(this);
     btCancel = new QPushButton(this);
@@ -134,6 +140,7 @@ TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(pare
     auto* main = new QVBoxLayout(this);
     main->addLayout(lists, 1);
     main->addLayout(lower);
+    main->addWidget(chkSummary);
     main->addLayout(buttons);
     resize(560, 460);
 
@@ -184,6 +191,7 @@ void TfrmImprimir::retranslate()
     chkActive->setText(qtr("Enable"));
     chkActive->setToolTip(qtr("Enable image on the print document."));
     btSelecionar->setText(qtr("Load image"));
+    chkSummary->setText(qtr("Begin with a summary of the whole shipment"));
     btConfig->setText(qtr("Setup"));
     btOk->setText(qtr("Ok"));
     btCancel->setText(qtr("Cancel"));
@@ -220,10 +228,11 @@ bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath,
         if (clbCorte->item(i)->checkState() == Qt::Checked)
             sideViewList.push_back(c);
     }
-    if (tableList.empty() && sideViewList.empty()) {
-        reportMessage("Select one or more containers!", MsgIcon::Warning);
+    // Ok refuses an empty choice and leaves the dialog open (below); a dialog closed
+    // otherwise with nothing chosen prints nothing.
+    if (tableList.empty() && sideViewList.empty() && !chkSummary->isChecked())
         return false;
-    }
+    preview_.summary = chkSummary->isChecked();
     preview_.ShowReport(shipment, tableList, sideViewList, udCopias->value());
     return true;
 }
@@ -238,9 +247,10 @@ void TfrmImprimir::FormShow()
     chkActive->setChecked(settings_ && settings_->imageActive);
 }
 
-void TfrmImprimir::refuseImage(const char* msgid)
+void TfrmImprimir::refuseImage(const char* msgid, const QString& detail)
 {
-    reportMessage(msgid, MsgIcon::Error);
+    // What is wrong with the picture, under the message.
+    reporter().report(Message{msgid, qtr(msgid).toStdString(), MsgIcon::Error, appTitle(), detail.toStdString()});
     imagePath_ = previousPath_;
     if (settings_) {
         settings_->imagem = imagePath_.toStdString();
@@ -267,11 +277,22 @@ bool TfrmImprimir::CheckImage(const QByteArray& bytes, const QString& ext)
                                                         : nullptr;
     if (!format)
         return true;  // kept as chosen, but not a picture the report loads
-    const QImage image = QImage::fromData(bytes, format);
-    if (image.isNull() || image.height() <= 0) {
-        refuseImage("The image file couldn't be opened.");
+    // Decoded by what the file holds, whatever its name says; a picture far larger
+    // than a header needs is refused before it is decoded.
+    const DecodedPicture picture = ReportImageHolder::decodePicture(bytes);
+    if (picture.fault == PictureFault::tooLarge) {
+        refuseImage("The image file couldn't be opened.",
+                    qtr("The image is too large (%1 x %2 pixels); choose one of at most %3 pixels on a side.")
+                        .arg(picture.size.width())
+                        .arg(picture.size.height())
+                        .arg(ReportImageHolder::kMaxPictureSide));
         return false;
     }
+    if (picture.fault != PictureFault::none) {
+        refuseImage("The image file couldn't be opened.", qtr("The file is not a BMP, JPEG or PNG picture."));
+        return false;
+    }
+    const QImage& image = picture.image;
     const double ratio = double(image.width()) / image.height();
     if (ratio > 1.1 || ratio < 0.9) {
         imgLogo->setFixedSize(70, 70);
@@ -321,8 +342,22 @@ void TfrmImprimir::btSelecionarClick()
     preview_.LoadReportImage(imagePath_, ext);
 }
 
+bool TfrmImprimir::anythingChosen() const
+{
+    for (const QListWidget* list : {clbTabular, clbCorte})
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                return true;
+    return false;
+}
+
 void TfrmImprimir::btOkClick()
 {
+    if (!anythingChosen() && !chkSummary->isChecked()) {
+        // The dialog stays open with the choice as it was, for the user to complete.
+        reportMessage("Select one or more containers!", MsgIcon::Warning);
+        return;
+    }
     accept();
     if (!namesFile(imagePath_))
         return;

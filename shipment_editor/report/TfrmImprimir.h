@@ -64,6 +64,7 @@ public:
     QCheckBox* chkActive = nullptr;
     QLabel* imgLogo = nullptr;
     QPushButton* btSelecionar = nullptr;
+    QCheckBox* chkSummary = nullptr;  // the summary of the whole shipment first
     QPushButton* btConfig = nullptr;
     QPushButton* btOk = nullptr;
     QPushButton* btCancel = nullptr;
@@ -73,7 +74,8 @@ public:
     void FormShow();
 
 private:
-    void refuseImage(const char* msgid);
+    bool anythingChosen() const;
+    void refuseImage(const char* msgid, const QString& detail = QString());
     TfrmPreview& preview_;
     ConfigPaths* settings_ = nullptr;
     QString imagePath_;

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 #include <utility>
 
@@ -18,6 +19,7 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 
 // The report's preview: the pages laid out as images at the screen's resolution,
 // stepped through with Previous and Next; Print runs the layout again on the
@@ -41,9 +43,27 @@ public:
     int pageCount() const { return pageCount_; }
     int pageShown() const { return pageShown_; }
     void ShowPage(int i);
-    // Page i (from 0) as an image at the screen's resolution: drawn when first asked
-    // for; the last few are kept, whatever the report's length.
+    // Page i (from 0) as an image at the screen's resolution times the zoom: drawn when
+    // first asked for; the last few are kept, whatever the report's length.
     QImage pageImage(int i);
+
+    // The page shown is drawn at the screen's size times the zoom.
+    double zoom() const { return zoom_; }
+    void setZoom(double factor);
+    void zoomIn();
+    void zoomOut();
+    // The whole page, or its width, in the view.
+    void fitPage();
+    void fitWidth();
+    static constexpr double kMinZoom = 0.25, kMaxZoom = 4.0;
+    // The page typed into the page field ("12" or "12/40"); a number beyond the report
+    // goes to its first or last page, anything else shows the page as it was.
+    void goToTypedPage();
+
+    // The sheet the report is laid out for (the printer's paper, its printable area).
+    QPageLayout pageLayout() const { return layout_; }
+    // Where Save as PDF proposes to write: beside the shipment file, named after it.
+    QString suggestedPdfPath() const;
     // How many page images are kept now (none once the preview has closed).
     int keptPages() const { return static_cast<int>(kept_.size()); }
     static constexpr int kKeptPages = 3;
@@ -51,6 +71,8 @@ public:
     // The printer the report goes to; the print dialog's Setup configures it.
     QPrinter& printer() { return *printer_; }
     bool drawCustomerImage = false;
+    // The report begins with the summary of the whole shipment.
+    bool summary = false;
     spoolmar::report::ReportImageHolder imgRep;
 
     // The file a PDF is written to for the name chosen: ".pdf" added when missing.
@@ -78,14 +100,32 @@ public:
     QPushButton* btNext = nullptr;
     QLabel* lblPage = nullptr;
     QLineEdit* txtPage = nullptr;
+    QLabel* lblCopies = nullptr;
+    QToolButton* btZoomOut = nullptr;
+    QToolButton* btZoomIn = nullptr;
+    QToolButton* btFitPage = nullptr;
+    QToolButton* btFitWidth = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     spoolmar::report::ReportJob job_;
     spoolmar::report::PrinterCaps caps_;
     int screenPpi_ = 96;
+    double zoom_ = 1.0;
+    QPageLayout layout_;
+    // Handles the keys that step through the pages; false for the others.
+    bool pageKey(int key);
     int pageCount_ = 0;
     int pageShown_ = -1;
-    std::vector<std::pair<int, QImage>> kept_;  // most recently shown last
+    struct KeptPage {
+        int index;
+        int ppi;
+        QImage image;
+    };
+    std::vector<KeptPage> kept_;  // most recently shown last
     std::unique_ptr<QPrinter> printer_;
     bool writePdf(const QString& path);
     // Forgets the report: nothing of it is kept once the preview has closed.

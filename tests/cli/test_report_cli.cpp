@@ -89,8 +89,9 @@ TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
     const std::string text = pdfText(pdf);
     ASSERT_FALSE(text.empty());
 
-    EXPECT_NE(text.find("Total Weight: " + fixed(j["pesoTotal"].n / 1000, 1) + "t"), std::string::npos);
-    EXPECT_NE(text.find("Total Volume: " + fixed(j["volumeTotal"].n, 2) + "m3 (" + fixed(j["pctVolMedio"].n, 2) + "%)"),
+    EXPECT_NE(text.find("Total Weight (with safety factors): " + fixed(j["pesoTotal"].n / 1000, 1) + "t"),
+              std::string::npos);
+    EXPECT_NE(text.find("Total Volume: " + fixed(j["volumeTotal"].n, 2) + "m\u00b3 (" + fixed(j["pctVolMedio"].n, 2) + "%)"),
               std::string::npos);
     const Json& cs = j["containers"];
     for (const Json& c : cs.items) {
@@ -101,8 +102,11 @@ TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
         for (const Json& t : c["tramos"].items)
             EXPECT_NE(text.find(t["num"].s), std::string::npos) << t["num"].s;
     }
-    // One table page and one side view per container, numbered over the whole report.
-    const size_t n = cs.items.size() + 1;
+    // The tables, then a side view per container (more where its labels continue),
+    // numbered over the whole report, as many as the command says it wrote.
+    size_t n = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.find(": ") + 2, "%zu page", &n), 1) << r.out;
+    EXPECT_GT(n, cs.items.size());
     std::vector<std::string> expected;
     for (size_t i = 1; i <= n; ++i)
         expected.push_back(std::to_string(i) + "/" + std::to_string(n));
@@ -170,7 +174,7 @@ TEST_F(ReportCli, PortugueseReportAndPageImages)
     if (havePdfToText()) {
         const std::string text = pdfText(pdf);
         EXPECT_NE(text.find("INFORMAÇÕES DO CONTÊINER"), std::string::npos);
-        EXPECT_NE(text.find("Peso Total: "), std::string::npos);
+        EXPECT_NE(text.find("Peso Total (com fatores de segurança): "), std::string::npos);
     }
 }
 
@@ -199,7 +203,7 @@ TEST_F(ReportCli, ErrorsExitOneAndLeaveNothingBehind)
         {"copies not a number", {"--copies", "two"}, "not 'two'", out, 2},
         {"too many copies", {"--copies", "100001"}, "--copies: must be", out, 2},
         {"missing image", {"--image", (pictures / "none.png").string()}, "cannot read the image", out},
-        {"undecodable image", {"--image", (pictures / "wide.png").string()}, "cannot read the image", out},
+        {"undecodable image", {"--image", (pictures / "wide.png").string()}, "is not a BMP, JPEG or PNG picture", out},
         {"image of another type", {"--image", (pictures / "logo.gif").string()}, ".bmp, .jpg or .png", out},
         {"image that is a pipe", {"--image", (pictures / "pipe.png").string()}, "cannot read the image", out},
         {"image linked to a pipe", {"--image", (pictures / "to-pipe.png").string()}, "cannot read the image", out},
@@ -362,4 +366,57 @@ TEST_F(ReportCli, FullDiskLeavesNothingBehind)
         EXPECT_EQ(names, (std::vector<std::string>{"filler", "old.pdf"}));
     }
     ::umount(small.c_str());
+}
+
+TEST_F(ReportCli, LandscapeSummaryAndPicturesReadByContent)
+{
+    // Landscape pages are as wide as the sheet is long; the summary comes first.
+    const fs::path pdf = dir / "wide.pdf";
+    const fs::path pngs = dir / "wide";
+    const CliRun r = cli({"report", demo, "-o", pdf.string(), "--orientation", "landscape", "--paper", "Letter",
+                          "--summary", "--side-view", "none", "--png", pngs.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream png(pngs / "page-001.png", std::ios::binary);
+    unsigned char h[24] = {};
+    png.read(reinterpret_cast<char*>(h), sizeof h);
+    EXPECT_EQ((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19], 1056);
+    EXPECT_EQ((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23], 816);
+    if (havePdfToText()) {
+        const std::string text = pdfText(pdf);
+        const size_t summary = text.find("Summary of the shipment");
+        ASSERT_NE(summary, std::string::npos);
+        EXPECT_LT(summary, text.find("Reel 1 - RT"));
+        EXPECT_NE(text.find("Whole shipment"), std::string::npos);
+    }
+
+    // A picture is taken for what it holds: a BMP named .png is read; one far too large
+    // is refused, saying so.
+    const fs::path pictures = dir / "pictures";
+    fs::create_directories(pictures);
+    std::string bmp(54 + 100 * 100 * 3, '\0');
+    auto put32 = [&bmp](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 100);
+    put32(22, 100);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    writeFileText(pictures / "logo.png", bmp);
+    const CliRun named = cli({"report", demo, "-o", (dir / "logo.pdf").string(), "--image",
+                              (pictures / "logo.png").string(), "--side-view", "none"});
+    EXPECT_EQ(named.code, 0) << named.err;
+    put32(18, 5000);
+    put32(22, 5000);
+    writeFileText(pictures / "huge.bmp", bmp);
+    const CliRun huge = cli({"report", demo, "-o", (dir / "huge.pdf").string(), "--image",
+                             (pictures / "huge.bmp").string()});
+    EXPECT_EQ(huge.code, 1);
+    EXPECT_NE(huge.err.find("is too large (5000 x 5000 pixels"), std::string::npos) << huge.err;
+    EXPECT_FALSE(fs::exists(dir / "huge.pdf"));
 }

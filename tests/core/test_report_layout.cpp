@@ -356,12 +356,12 @@ TEST_F(ReportLayout, AccessoryStripShowsEachEndInItsPlace)
     for (const auto& d : strip.of(Op::Draw))
         drawn.push_back({d.x1, d.x2 - d.x1});
     EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{0, 9}, {10, 19}, {70, 19}, {110, 9}}));
-    // Stretched into the ninth column: 0.06 in to 1.28 in across, 0.05 to 0.2 in down the row.
+    // Stretched into the last column: 0.06 in to 1.28 in across, 0.05 to 0.2 in down the row.
     const auto stretched = laid->pages.pages[0]->of(Op::StretchDraw);
     ASSERT_EQ(stretched.size(), 1u);
     const auto* cell = rowCell(*laid->pages.pages[0], "S1");
     int x9 = laid->g.L;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kColumnCount - 1; ++i)
         x9 += laid->g.inch(kColumnWidths[i]);
     EXPECT_EQ(stretched[0].x1, x9 + 5);
     EXPECT_EQ(stretched[0].x2, x9 + 122);
@@ -371,10 +371,11 @@ TEST_F(ReportLayout, AccessoryStripShowsEachEndInItsPlace)
 
 TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageRepeatingContainerAndColumnHeader)
 {
-    // At 96 ppi the first page takes 49 rows of one line.
+    // At 96 ppi the first page takes 49 rows of one line (short sections: the reel
+    // breaks no limit, so no warning stands over its table).
     Fixture f({kReel});
     for (int i = 1; i <= 60; ++i)
-        f.add(0, "S" + std::to_string(i));
+        f.add(0, "S" + std::to_string(i), "", 5);
     auto laid = layOut(f.job({f.c(0)}));
     ASSERT_EQ(laid->count, 2);
     const RecordingCanvas& one = *laid->pages.pages[0];
@@ -393,18 +394,20 @@ TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageRepeatingContainerAndColumnHead
             EXPECT_LE(r.y2, laid->g.B);
 }
 
-TEST_F(ReportLayout, AContainerOpensAPageWhenFewerThanFiveRowsRemain)
+TEST_F(ReportLayout, AContainerOpensAPageWhenItsHeadingWithItsFirstRowDoesNotFit)
 {
-    // After 43 rows 121 pixels (5.5 rows) remain; after 44 rows 103 (4.7 rows).
+    // The second container's title, summary, column header, its one row and its totals
+    // row stand together: 133 pixels. After 41 rows and the first container's totals row
+    // 135 pixels remain; after 42 rows, 117.
     struct Case {
         int rows;
         int pages;
     };
-    for (const Case c : {Case{43, 1}, Case{44, 2}}) {
+    for (const Case c : {Case{41, 1}, Case{42, 2}}) {
         SCOPED_TRACE(c.rows);
         Fixture f({kReel, kBasket});
         for (int i = 1; i <= c.rows; ++i)
-            f.add(0, "S" + std::to_string(i));
+            f.add(0, "S" + std::to_string(i), "", 5);
         f.add(1, "T1");
         auto laid = layOut(f.job({f.c(0), f.c(1)}));
         ASSERT_EQ(laid->count, c.pages);
@@ -504,7 +507,7 @@ TEST_F(ReportLayout, ContainerWithoutSectionsHasTitleAndSummaryOnly)
     const RecordingCanvas& page = *laid->pages.pages[0];
     EXPECT_TRUE(hasText(page, "Trip 7"));
     EXPECT_TRUE(hasText(page, "Test Vessel"));
-    EXPECT_TRUE(hasTextStarting(page, "Total Weight: 0.0t"));
+    EXPECT_TRUE(hasTextStarting(page, "Total Weight (with safety factors): 0.0t"));
     EXPECT_TRUE(hasText(page, "C1 - RT-9"));
     EXPECT_TRUE(hasTextStarting(page, "Weight: "));
     EXPECT_TRUE(hasText(page, "1/1"));
@@ -746,11 +749,17 @@ TEST_F(ReportLayout, EveryLabelIsWrittenOnceWhateverTheNumberOfSections)
         for (int i = 1; i <= sections; ++i)
             f.add(0, "S" + std::to_string(i), "", 5);
         auto laid = layOut(f.job({}, {f.c(0)}), 99);
+        // A label names the section by its index and number: "12  S12  FL-6".
         std::map<std::string, int> seen;
         for (const auto& page : laid->pages.pages)
-            for (const auto& t : texts(*page))
-                if (t.rfind("  ", 0) == 0 && t.find(" - FL-6") != std::string::npos)
-                    ++seen[t];
+            for (const auto& t : texts(*page)) {
+                const size_t blanks = t.find("  S");
+                if (blanks != std::string::npos && blanks > 0 &&
+                    t.find_first_not_of("0123456789") == blanks) {
+                    ++seen[t.substr(0, blanks)];
+                    EXPECT_EQ(t.compare(blanks + 3, blanks, t.substr(0, blanks)), 0) << "the number of the section indexed: " << t;
+                }
+            }
         EXPECT_EQ(static_cast<int>(seen.size()), sections);
         for (const auto& [text, times] : seen)
             EXPECT_EQ(times, 1) << text;
@@ -759,6 +768,164 @@ TEST_F(ReportLayout, EveryLabelIsWrittenOnceWhateverTheNumberOfSections)
         }
         if (sections == 300) {
             EXPECT_GT(laid->count, 1);
+        }
+    }
+}
+
+namespace {
+
+// Every text written in the colour of warnings, on any page.
+std::vector<std::string> redTexts(const RecordingPages& pages)
+{
+    std::vector<std::string> out;
+    for (const auto& p : pages.pages)
+        for (const auto& call : p->of(Op::Text))
+            if (call.font.color == 0x0000CCu)
+                out.push_back(call.text);
+    return out;
+}
+
+bool anyPageHas(const RecordingPages& pages, const std::string& text)
+{
+    for (const auto& p : pages.pages)
+        if (hasText(*p, text))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ReportLayout, WarningsOfTheWindowStandOverTheContainersTable)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> make;
+        std::vector<std::string> red;  // the warnings, then the bent rows' index and number
+    };
+    const Case cases[] = {
+        {"nothing to warn of", [](Fixture& f) { f.add(0, "S1", "", 5); }, {}},
+        {"over its capacity",
+         [](Fixture& f) {
+             f.c(0)->cap = 100;
+             f.add(0, "S1", "", 5);
+         },
+         {"Over the weight limit."}},
+        {"its diameter rule in force",
+         [](Fixture& f) {
+             f.c(0)->setRule("9000", "Keep the top layer clear of the level winder");
+             f.add(0, "S1", "", 5);
+         },
+         {"Rule: Keep the top layer clear of the level winder"}},
+        {"a section bent below its MBR",
+         [](Fixture& f) {
+             f.add(0, "S1", "", 5);
+             f.structure->mbr = 9000;
+         },
+         {"MBR under limit: 1 (S1)", "1", "S1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f({kReel});
+        c.make(f);
+        auto laid = layOut(f.job({f.c(0)}));
+        EXPECT_EQ(redTexts(laid->pages), c.red);
+    }
+}
+
+TEST_F(ReportLayout, TotalsRowAddsUpTheRowsAsPrinted)
+{
+    // Weights near the half of a tenth: the total is the sum of what the rows show, and
+    // the container's weight with its safety factor stands beside it, said to be so.
+    Fixture f({kReel});
+    f.c(0)->fSegPeso = 1.1;
+    for (int i = 1; i <= 7; ++i)
+        f.add(0, "S" + std::to_string(i), "", 1001.25 + 2.5 * i);  // 40.05t, 40.15t, ...
+    f.c(0)->recalcPeso();
+    auto laid = layOut(f.job({f.c(0)}));
+    const RecordingCanvas& page = *laid->pages.pages[0];
+    long long rows = 0, total = -1;
+    bool totalNext = false;
+    for (const auto& call : page.of(Op::Text)) {
+        const std::string& t = call.text;
+        if (t == "Total") {
+            totalNext = true;
+            continue;
+        }
+        if (t.size() > 1 && t.back() == 't' && t.find('.') == t.size() - 3 && t.find_first_not_of("0123456789.t") == std::string::npos) {
+            const long long tenths = std::stoll(t.substr(0, t.size() - 3)) * 10 + (t[t.size() - 2] - '0');
+            if (totalNext)
+                total = tenths;
+            else if (!call.font.bold)
+                rows += tenths;
+            totalNext = false;
+        }
+    }
+    EXPECT_EQ(total, rows);
+    EXPECT_GT(rows, 2800);
+    EXPECT_TRUE(hasTextStarting(page, "Sections without the weight safety factor; the container's weight with it (x 1.10): "));
+}
+
+TEST_F(ReportLayout, SectionsNotYetStowedAndTheSummaryOfTheShipment)
+{
+    Fixture f({kReel, kCarousel});
+    f.add(0, "S1", "", 5);
+    f.add(1, "S2", "", 5);
+    f.add(1, "S3", "", 5);
+    for (const char* num : {"U1", "U2"}) {
+        auto t = std::make_unique<Tramo>();
+        t->num = num;
+        t->comp = 10;
+        t->est = f.structure;
+        t->poco = &f.shipment->pocos[0];
+        t->tipo = &f.shipment->tipos[0];
+        f.shipment->addNaoEstivado(std::move(t));
+    }
+    // The unstowed sections follow the tables, numbered in their own list.
+    auto tables = layOut(f.job({f.c(0)}));
+    EXPECT_TRUE(anyPageHas(tables->pages, "Sections not yet stowed"));
+    EXPECT_TRUE(anyPageHas(tables->pages, "U1"));
+    EXPECT_TRUE(anyPageHas(tables->pages, "U2"));
+
+    // The summary comes first and holds every container of the ship, chosen or not.
+    ReportJob job = f.job({}, {});
+    job.summary = true;
+    auto summary = layOut(job);
+    ASSERT_GE(summary->count, 1);
+    const RecordingCanvas& first = *summary->pages.pages[0];
+    EXPECT_TRUE(hasText(first, "Summary of the shipment"));
+    EXPECT_TRUE(hasText(first, "C1 - RT-9"));
+    EXPECT_TRUE(hasText(first, "C2 - Carousel 24m"));
+    EXPECT_TRUE(hasText(first, "Whole shipment"));
+    EXPECT_TRUE(hasText(first, "3")) << "three sections stowed in all";
+    EXPECT_TRUE(anyPageHas(summary->pages, "Sections not yet stowed"));
+}
+
+TEST_F(ReportLayout, LandscapeWidensTheTableAndKeepsTheFigureAboveTheFooter)
+{
+    Fixture f({kReel});
+    for (int i = 1; i <= 6; ++i)
+        f.add(0, "S" + std::to_string(i), "Flooded for the hydrotest before loading at the base", 5);
+    PrinterCaps landscape = a4(150, 150);
+    std::swap(landscape.physicalWidth, landscape.physicalHeight);
+    std::swap(landscape.printableWidth, landscape.printableHeight);
+    for (const PrinterCaps& caps : {a4(150, 150), landscape}) {
+        const ReportGeometry g = ReportGeometry::forPreview(caps, 120);
+        SCOPED_TRACE(g.pageWidth);
+        RecordingPages pages;
+        ShipmentReport report(f.job({f.c(0)}, {f.c(0)}), ReportImages{});
+        report.layout(pages, g, 9);
+        // The table's last cell ends at the right margin on either page.
+        int right = 0;
+        for (const auto& r : pages.pages[0]->of(Op::Rectangle))
+            right = std::max(right, r.x2);
+        EXPECT_GE(right, g.Rt - g.inch(0.1));
+        EXPECT_LE(right, g.Rt);
+        // Nothing of the side view below the footer line but the footer.
+        const RecordingCanvas& side = *pages.pages.back();
+        for (const auto& call : side.calls) {
+            if (call.op == Op::Ellipse || call.op == Op::Polygon || (call.op == Op::Rectangle && call.y1 > g.T)) {
+                EXPECT_LE(std::max(call.y1, call.y2), g.B) << int(call.op);
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -433,6 +434,131 @@ private slots:
         dialog_->takePrinterCopies();
         QCOMPARE(dialog_->udCopias->value(), 3);
         QCOMPARE(preview_->printer().copyCount(), 1);
+    }
+
+    void previewZoomsAndGoesToPages()
+    {
+        const Estrutura fl = ShipmentFixture::structure("6in-FL", 250, 1800, 120, 80);
+        for (int i = 0; i < 150; ++i)
+            ShipmentFixture::addSection(*shipment_, 0, fl, 10, 0, 0, "X" + std::to_string(i));
+        calculateShipment(*shipment_);
+        std::vector<Container*> all;
+        for (int i = 0; i < shipment_->navio.numContainers(); ++i)
+            all.push_back(shipment_->navio.containerAt(i));
+        preview_->modal = false;
+        preview_->ShowReport(*shipment_, all, all, 3);
+        const int n = preview_->pageCount();
+        QVERIFY(n > 4);
+        // The copies asked for are shown; the pages are those of one copy.
+        QVERIFY(preview_->lblCopies->text().contains(QLatin1String("3")));
+        QCOMPARE(preview_->txtPage->text(), QStringLiteral("1/%1").arg(n));
+
+        // Keys step, jump to the ends; a typed number goes to its page.
+        struct Step {
+            int key;
+            int shown;
+        };
+        const Step steps[] = {{Qt::Key_PageDown, 1}, {Qt::Key_Right, 2}, {Qt::Key_PageUp, 1},
+                              {Qt::Key_End, n - 1},   {Qt::Key_PageDown, n - 1}, {Qt::Key_Home, 0},
+                              {Qt::Key_Left, 0}};
+        for (const Step& st : steps) {
+            QTest::keyClick(preview_.get(), Qt::Key(st.key));
+            QCOMPARE(preview_->pageShown(), st.shown);
+        }
+        const struct {
+            const char* typed;
+            int shown;
+        } typed[] = {{"4", 3}, {" 2/99 ", 1}, {"0", 0}, {"100000", n - 1}, {"abc", n - 1}, {"", n - 1}};
+        for (const auto& t : typed) {
+            preview_->txtPage->setText(QString::fromLatin1(t.typed));
+            preview_->goToTypedPage();
+            QCOMPARE(preview_->pageShown(), t.shown);
+            QCOMPARE(preview_->txtPage->text(), QStringLiteral("%1/%2").arg(t.shown + 1).arg(n));
+        }
+
+        // Zoom draws the page larger or smaller, within bounds.
+        const QSize before = preview_->pageImage(preview_->pageShown()).size();
+        preview_->zoomIn();
+        QVERIFY(preview_->zoom() > 1.0);
+        QVERIFY(preview_->pageImage(preview_->pageShown()).width() > before.width());
+        for (int i = 0; i < 30; ++i)
+            preview_->zoomIn();
+        QCOMPARE(preview_->zoom(), TfrmPreview::kMaxZoom);
+        for (int i = 0; i < 30; ++i)
+            preview_->zoomOut();
+        QCOMPARE(preview_->zoom(), TfrmPreview::kMinZoom);
+        preview_->resize(900, 700);
+        preview_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preview_.get()));
+        preview_->fitWidth();
+        QVERIFY(preview_->pageImage(preview_->pageShown()).width() <= preview_->scroll->viewport()->width());
+        preview_->fitPage();
+        QVERIFY(preview_->pageImage(preview_->pageShown()).height() <= preview_->scroll->viewport()->height());
+        QVERIFY(preview_->keptPages() <= TfrmPreview::kKeptPages);
+    }
+
+    void pdfIsProposedBesideTheShipment()
+    {
+        preview_->sourceFiles = {(tmp_->path() + QStringLiteral("/fleet/North Field.vdf")).toStdString()};
+        QCOMPARE(preview_->suggestedPdfPath(), tmp_->path() + QStringLiteral("/fleet/North Field.pdf"));
+        preview_->sourceFiles.clear();
+        QCOMPARE(preview_->suggestedPdfPath(), QString());
+    }
+
+    void emptyChoiceLeavesTheDialogOpen()
+    {
+        // Ok with nothing chosen says so and does not close; the choice completed, it does.
+        CaptureReporter reporter;
+        bool openAfterEmptyOk = false;
+        execute([&, this] {
+            dialog_->show();
+            dialog_->btOkClick();
+            openAfterEmptyOk = dialog_->isVisible() && dialog_->result() != QDialog::Accepted;
+            dialog_->clbTabular->item(0)->setCheckState(Qt::Checked);
+        });
+        QVERIFY(openAfterEmptyOk);
+        QCOMPARE(ids(reporter), std::vector<std::string>{"Select one or more containers!"});
+        QCOMPARE(dialog_->tableList.size(), size_t(1));
+        QVERIFY(preview_->pageCount() > 0);
+    }
+
+    void picturesAreReadByContent()
+    {
+        // What the file holds decides, not its name; a picture too large or not a
+        // picture at all is refused, saying why.
+        struct Case {
+            const char* name;
+            const char* format;  // nullptr: not a picture
+            int side;
+            bool accepted;
+            const char* why;
+        };
+        const Case cases[] = {
+            {"named-jpg.jpg", "PNG", 100, true, ""},
+            {"named-png.png", "BMP", 100, true, ""},
+            {"huge.png", "PNG", 4200, false, "The image is too large"},
+            {"text.png", nullptr, 0, false, "The file is not a BMP, JPEG or PNG picture."},
+        };
+        for (const Case& c : cases) {
+            const QString source = pictures_ + QLatin1Char('/') + QLatin1String(c.name);
+            if (c.format) {
+                QImage img(c.side, c.side, QImage::Format_RGB32);
+                img.fill(Qt::darkCyan);
+                QVERIFY(img.save(source, c.format));
+            } else {
+                GuiTestSupport::writeText(source, "just some words");
+            }
+            CaptureReporter reporter;
+            dialog_->choosePicture = [&] { return source; };
+            execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+            if (c.accepted) {
+                QVERIFY2(reporter.messages.empty(), c.name);
+                QVERIFY2(preview_->imgRep.hasCustomerImage(), c.name);
+            } else {
+                QCOMPARE(ids(reporter), std::vector<std::string>{"The image file couldn't be opened."});
+                QVERIFY2(reporter.messages[0].detail.rfind(c.why, 0) == 0, reporter.messages[0].detail.c_str());
+            }
+        }
     }
 };
 

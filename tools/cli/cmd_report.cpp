@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "core/calc/ShipmentCalc.h"
 #include "core/files/NumberFormat.h"
+#include "core/files/RegularFile.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/SaveTarget.h"
 #include "core/files/StagedFile.h"
@@ -44,8 +45,9 @@ constexpr int kScreenPpi = 96;
 [[maybe_unused]] int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 
 struct Options {
-    std::string file, output, table = "all", sideView = "all", image, paper = "A4", lang = "en", pngDir;
+    std::string file, output, table = "all", sideView = "all", image, paper = "A4", lang = "en", pngDir, orientation = "portrait";
     int copies = 1;
+    bool summary = false;
 };
 
 #ifdef SPOOLMAR_HAVE_QT
@@ -63,6 +65,16 @@ std::string imageProblem(spoolmar::report::ReportImageHolder& holder, const std:
     const std::string ext = extensionOf(path);
     if (ext != ".bmp" && ext != ".jpg" && ext != ".png")
         return "the image '" + path + "' must be a .bmp, .jpg or .png file";
+    std::string bytes;
+    if (!readRegularFile(path, bytes, size_t(256) << 20))
+        return "cannot read the image '" + path + "'";
+    const auto picture = spoolmar::report::ReportImageHolder::decodePicture(QByteArray::fromStdString(bytes));
+    if (picture.fault == spoolmar::report::PictureFault::notAPicture)
+        return "the image '" + path + "' is not a BMP, JPEG or PNG picture";
+    if (picture.fault == spoolmar::report::PictureFault::tooLarge)
+        return "the image '" + path + "' is too large (" + std::to_string(picture.size.width()) + " x " +
+               std::to_string(picture.size.height()) + " pixels; at most " +
+               std::to_string(spoolmar::report::ReportImageHolder::kMaxPictureSide) + " on a side)";
     if (!holder.LoadReportImage(path, ext))
         return "cannot read the image '" + path + "'";
     const QImage& img = holder.logoPrev.image;
@@ -208,11 +220,13 @@ int cmdReport(const Options& o)
     ReportJob job;
     job.shipment = &shipment;
     job.copies = o.copies;
+    job.summary = o.summary;
+    job.legend = true;
     std::string unknown;
     if (!spoolmar::report::selectContainers(shipment.navio, o.table, job.tableList, unknown) ||
         !spoolmar::report::selectContainers(shipment.navio, o.sideView, job.sideViewList, unknown))
         return fail("the ship '" + shipment.navio.nome + "' has no container named '" + unknown + "'");
-    if (job.tableList.empty() && job.sideViewList.empty())
+    if (job.tableList.empty() && job.sideViewList.empty() && !job.summary)
         return fail("no container chosen: --table and --side-view are both empty");
 
     const auto app = startOffscreenQt();
@@ -225,9 +239,11 @@ int cmdReport(const Options& o)
         job.drawImage = true;
     }
 
-    // A PDF page has no unprintable border: the whole sheet is the printable area.
-    const QPageLayout layout(QPageSize(o.paper == "A4" ? QPageSize::A4 : QPageSize::Letter), QPageLayout::Portrait,
-                             QMarginsF(0, 0, 0, 0));
+    // The paper's printable area, as the shipment editor lays out a report it writes to
+    // PDF: the same pages, and nothing where a printer cannot reach.
+    const QPageLayout layout = spoolmar::report::paperLayout(
+        QPageSize(o.paper == "A4" ? QPageSize::A4 : QPageSize::Letter),
+        o.orientation == "landscape" ? QPageLayout::Landscape : QPageLayout::Portrait);
     const auto caps = spoolmar::report::printerCaps(layout, kPdfResolution);
     // The pages are counted first, for the footers; then drawn and written one at a
     // time, so that a report of any length holds one page in memory.
@@ -272,7 +288,8 @@ Command addReport(CLI::App& cli)
     CLI::App* c = cli.add_subcommand("report", "the shipment report as PDF (and PNG pages), as printed");
     setUsage(c, "FILE.vdf -o OUT.pdf [--table all|none|NAME,...]\n"
                 "         [--side-view all|none|NAME,...] [--copies N] [--image FILE]\n"
-                "         [--paper A4|Letter] [--lang en|pt_BR] [--png DIR]");
+                "         [--paper A4|Letter] [--orientation portrait|landscape]\n"
+                "         [--summary] [--lang en|pt_BR] [--png DIR]");
     c->add_option("FILE.vdf", o->file, "the shipment file")->required();
     c->add_option("-o,--output", o->output, "the PDF file to write (replaced only once complete)")
         ->type_name("OUT.pdf")->required();
@@ -284,7 +301,11 @@ Command addReport(CLI::App& cli)
         ->type_name("N")->check(wholeNumber(1, kMaxCopies));
     c->add_option("--image", o->image, "a header picture (.bmp, .jpg or .png, about square)")->type_name("FILE");
     c->add_option("--paper", o->paper, "paper size (default A4)")->type_name("A4|Letter")->check(oneOf({"A4", "Letter"}));
+    c->add_option("--orientation", o->orientation, "page orientation (default portrait)")
+        ->type_name("portrait|landscape")->check(oneOf({"portrait", "landscape"}));
     c->add_option("--lang", o->lang, "language of the report (default en)")->type_name("en|pt_BR")->check(oneOf({"en", "pt_BR"}));
+    c->add_flag("--summary", o->summary,
+                "begin with a summary of every container of the ship, its totals and the sections not yet stowed");
     c->add_option("--png", o->pngDir, "also write the preview pages as page-001.png ... into this folder")
         ->type_name("DIR");
     return {c, [o] { return cmdReport(*o); }};

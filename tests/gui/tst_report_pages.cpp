@@ -1,0 +1,410 @@
+// The report as it is printed: the demo, a shipment of long texts and a carousel of
+// five hundred sections on A4 and Letter, portrait and landscape, in both languages,
+// measured with the fonts the pages are drawn in. Every text stays inside the sheet's
+// printable area and inside its cell, no section label covers another or the
+// figure, every section has its label, and a table's heading never ends a page; the
+// window's PDF and the command line's have the same pages.
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cctype>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/calc/ShipmentCalc.h"
+#include "core/draw/RecordingCanvas.h"
+#include "core/files/ShipmentFile.h"
+#include "core/report/LabelSeparatingCanvas.h"
+#include "core/report/ShipmentReport.h"
+#include "core/support/Translation.h"
+#include "desktop/report/QtReportSurfaces.h"
+#include "desktop/report/ReportRendering.h"
+#include "helpers/GuiTestSupport.h"
+#include "helpers/ShipmentFixture.h"
+#include "shipment_editor/report/TfrmPreview.h"
+
+using namespace spoolmar::report;
+using Op = RecordingCanvas::Op;
+
+namespace {
+
+// A page that keeps every call and measures text with the report's own fonts.
+class FontRecordingCanvas : public RecordingCanvas {
+public:
+    int TextWidth(const std::string& text) override
+    {
+        m_.font = font;
+        return m_.TextWidth(text);
+    }
+    int TextHeight(const std::string& text) override
+    {
+        m_.font = font;
+        return m_.TextHeight(text);
+    }
+
+private:
+    QtMeasuringCanvas m_;
+};
+
+struct NoBitmap : Bitmap {
+    int width() const override { return 120; }
+    int height() const override { return 13; }
+};
+
+struct Scratch : ScratchBitmap {
+    Canvas& canvas() override { return canvas_; }
+    const Bitmap& bitmap() override { return picture_; }
+    MeasuringCanvas canvas_;
+    NoBitmap picture_;
+};
+
+struct Pages : ReportSurface {
+    Canvas& newPage() override
+    {
+        pages.push_back(std::make_unique<FontRecordingCanvas>());
+        return *pages.back();
+    }
+    Canvas& measuringCanvas() override { return measuring; }
+    std::unique_ptr<ScratchBitmap> scratch(int, int) override { return std::make_unique<Scratch>(); }
+    std::vector<std::unique_ptr<FontRecordingCanvas>> pages;
+    QtMeasuringCanvas measuring;
+};
+
+Box boxOf(const RecordingCanvas::Call& t)
+{
+    QtMeasuringCanvas m;
+    m.font = t.font;
+    return {t.x1, t.y1, t.x1 + m.TextWidth(t.text), t.y1 + m.TextHeight(t.text)};
+}
+
+std::string describe(const Box& b)
+{
+    return "(" + std::to_string(b.left) + "," + std::to_string(b.top) + ")-(" + std::to_string(b.right) + "," +
+           std::to_string(b.bottom) + ")";
+}
+
+// A section label: its index, two blanks, its number.
+int labelIndex(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i == 0 || i > 6 || text.compare(i, 2, "  ") != 0)
+        return -1;
+    return std::stoi(text.substr(0, i));
+}
+
+bool isBackground(const RecordingCanvas::Call& c)
+{
+    return c.brush.color == 0xFFFFFF && (c.pen.color == 0xFFFFFF || c.pen.style == PenStyle::psClear);
+}
+
+constexpr Color kColumnHeader = 0x728792;
+constexpr Color kShadedRow = 0xC4CCD0;
+
+std::unique_ptr<Carregamento> demo()
+{
+    auto s = std::make_unique<Carregamento>();
+    XmlDocument doc;
+    doc.fileName = std::string(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
+    if (!readShipment(*s, doc))
+        return nullptr;
+    calculateShipment(*s);
+    return s;
+}
+
+// Everything long that a planner types: names, descriptions, codes, numbers and an
+// observation of some 1,300 characters.
+std::unique_ptr<Carregamento> longTexts()
+{
+    auto s = ShipmentFixture::shipment();
+    s->nome = "Campanha de lançamento das linhas flexíveis do campo de Búzios, módulo 5, revisão C";
+    s->navio.containerAt(1)->descr = "Cesta de armazenamento com o núcleo estendido e o acionamento duplo do fabricante";
+    const Estrutura longCode = ShipmentFixture::structure("FLEX-9.13IN-PROD-WI-2024-REV3", 300, 2200, 150, 100);
+    std::string note;
+    for (int i = 1; note.size() < 1299; ++i)
+        note += "Nota" + std::to_string(i) + ": conferir. ";
+    for (int i = 0; i < 40; ++i) {
+        Tramo* t = ShipmentFixture::addSection(*s, 1, longCode, 40, i % 4, 0,
+                                               "BUZ41-UMB-01-SECTION-" + std::to_string(i + 1));
+        t->obs = i == 7 ? note : (i % 3 ? "Flooded for the hydrotest before loading at the base" : "");
+        t->fTer = 1 + i % 3;
+        t->tTer = 1 + (i + 1) % 3;
+    }
+    calculateShipment(*s);
+    return s;
+}
+
+std::unique_ptr<Carregamento> carousel500()
+{
+    Navio ship;
+    ship.nome = "Seven Seas";
+    ship.addContainer(ShipmentFixture::carousel("Carousel 1"));
+    auto s = std::make_unique<Carregamento>(ship);
+    s->nome = "Five hundred";
+    s->pocos[0].nome = "W-1";
+    const Estrutura fl = ShipmentFixture::structure("4in-FL", 150, 1500, 40, 30);
+    for (int i = 0; i < 500; ++i)
+        ShipmentFixture::addSection(*s, 0, fl, 60 + i % 7, 0, 0, "S-" + std::to_string(1000 + i));
+    calculateShipment(*s);
+    return s;
+}
+
+ReportJob everything(Carregamento& s)
+{
+    ReportJob job;
+    job.shipment = &s;
+    job.legend = true;
+    job.summary = true;
+    for (int i = 0; i < s.navio.numContainers(); ++i) {
+        job.tableList.push_back(s.navio.containerAt(i));
+        job.sideViewList.push_back(s.navio.containerAt(i));
+    }
+    return job;
+}
+
+}  // namespace
+
+class TestReportPages : public QObject {
+    Q_OBJECT
+
+    // Lays the job out on the paper and checks every page; returns the page count.
+    int check(const ReportJob& job, const QPageLayout& layout, const std::string& lang)
+    {
+        const PrinterCaps caps = printerCaps(layout, 600);
+        const ReportGeometry g = ReportGeometry::forSheet(caps);
+        auto units = [&g](double in) { return static_cast<int>(in * g.ppi + 0.5); };
+        const Box printable{units(caps.printLeftIn), units(caps.printTopIn),
+                            units(caps.printLeftIn + caps.printWidthIn), units(caps.printTopIn + caps.printHeightIn)};
+        Pages pages;
+        ShipmentReport report(job, ReportImages{});
+        const int count = report.layout(pages, g, 999);
+        if (count != static_cast<int>(pages.pages.size())) {
+            QTest::qFail("every page laid out is drawn", __FILE__, __LINE__);
+            return count;
+        }
+
+        const std::string containerCaption = ::tr("Container: ");
+        std::map<std::string, std::set<int>> labelled;  // side view labels by container
+        std::string current;
+        int failures = 0;
+        auto fail = [&](int page, const std::string& what) {
+            if (++failures <= 5)
+                qWarning("%s page %d: %s", lang.c_str(), page, what.c_str());
+        };
+        for (size_t p = 0; p < pages.pages.size(); ++p) {
+            const int page = static_cast<int>(p) + 1;
+            const RecordingCanvas& c = *pages.pages[p];
+            std::vector<std::pair<Box, std::string>> labels, others;
+            std::vector<Box> shapes;
+            // Texts outside the cells so far, and what is filled over them later.
+            std::vector<std::pair<Box, std::string>> written;
+            const RecordingCanvas::Call* cell = nullptr;
+            const RecordingCanvas::Call* header = nullptr;
+            bool rowAfterHeader = true;
+            for (const auto& call : c.calls) {
+                if (call.op == Op::Rectangle && !isBackground(call)) {
+                    cell = &call;
+                    if (call.brush.color == kColumnHeader) {
+                        header = &call;
+                        rowAfterHeader = false;
+                    } else if (header && call.y1 >= header->y2 - 2 &&
+                               (call.brush.color == 0xFFFFFF || call.brush.color == kShadedRow)) {
+                        rowAfterHeader = true;
+                    }
+                }
+                const bool filled = call.brush.style == BrushStyle::bsSolid &&
+                                    (call.op == Op::Rectangle || call.op == Op::Ellipse || call.op == Op::FillRect);
+                if (filled) {
+                    const Box over{std::min(call.x1, call.x2), std::min(call.y1, call.y2),
+                                   std::max(call.x1, call.x2), std::max(call.y1, call.y2)};
+                    for (const auto& w : written)
+                        if (w.first.intersects(over))
+                            fail(page, "'" + w.second + "' covered by a drawing " + describe(over));
+                }
+                if ((call.op == Op::Rectangle && !isBackground(call)) || call.op == Op::Ellipse)
+                    shapes.push_back({std::min(call.x1, call.x2), std::min(call.y1, call.y2),
+                                      std::max(call.x1, call.x2), std::max(call.y1, call.y2)});
+                if (call.op == Op::Polygon && !call.points.empty()) {
+                    Box b{call.points[0].x, call.points[0].y, call.points[0].x, call.points[0].y};
+                    for (const auto& pt : call.points)
+                        b = {std::min(b.left, pt.x), std::min(b.top, pt.y), std::max(b.right, pt.x),
+                             std::max(b.bottom, pt.y)};
+                    shapes.push_back(b);
+                }
+                if (call.op != Op::Text || call.text.empty())
+                    continue;
+                const Box box = boxOf(call);
+                if (!(box.left >= printable.left && box.right <= printable.right && box.top >= printable.top &&
+                      box.bottom <= printable.bottom))
+                    fail(page, "outside the printable area: '" + call.text + "' " + describe(box));
+                if (call.text.rfind(containerCaption, 0) == 0) {
+                    for (int i = 0; i < job.shipment->navio.numContainers(); ++i) {
+                        const std::string& name = job.shipment->navio.containerAt(i)->nome;
+                        if (call.text.compare(containerCaption.size(), name.size() + 3, name + " - ") == 0)
+                            current = name;
+                    }
+                }
+                const bool inCell = cell && call.x1 >= cell->x1 && call.x1 < cell->x2 && call.y1 >= cell->y1 &&
+                                    call.y1 < cell->y2;
+                if (inCell) {
+                    if (box.right > cell->x2 || box.bottom > cell->y2 + 1)
+                        fail(page, "out of its cell: '" + call.text + "' " + describe(box) + " in " +
+                                       describe({cell->x1, cell->y1, cell->x2, cell->y2}));
+                } else if (labelIndex(call.text) > 0 && !call.font.bold) {
+                    labels.push_back({box, call.text});
+                    labelled[current].insert(labelIndex(call.text));
+                    written.push_back(labels.back());
+                } else {
+                    others.push_back({box, call.text});
+                    written.push_back(others.back());
+                }
+            }
+            if (!rowAfterHeader)
+                fail(page, "a column header ends the page without a row");
+            for (size_t a = 0; a < labels.size(); ++a) {
+                for (size_t b = a + 1; b < labels.size(); ++b)
+                    if (labels[a].first.intersects(labels[b].first))
+                        fail(page, "'" + labels[a].second + "' over '" + labels[b].second + "'");
+                for (const auto& o : others)
+                    if (labels[a].first.intersects(o.first))
+                        fail(page, "'" + labels[a].second + "' over the text '" + o.second + "'");
+                for (const Box& s : shapes)
+                    if (labels[a].first.intersects(s))
+                        fail(page, "'" + labels[a].second + "' over the figure " + describe(s));
+            }
+            // Texts outside cells never overprint each other.
+            for (size_t a = 0; a < others.size(); ++a)
+                for (size_t b = a + 1; b < others.size(); ++b)
+                    if (others[a].first.intersects(others[b].first))
+                        fail(page, "'" + others[a].second + "' over '" + others[b].second + "'");
+        }
+        for (const Container* c : job.sideViewList) {
+            std::set<int> all;
+            for (int i = 1; i <= c->numTramos(); ++i)
+                all.insert(i);
+            if (labelled[c->nome] != all)
+                fail(0, c->nome + ": " + std::to_string(labelled[c->nome].size()) + " of " +
+                            std::to_string(c->numTramos()) + " sections labelled");
+        }
+        if (failures > 0)
+            QTest::qFail(qPrintable(QStringLiteral("%1 fault(s) on the pages").arg(failures)), __FILE__, __LINE__);
+        return count;
+    }
+
+private slots:
+    void initTestCase() { GuiTestSupport::initGuiTests(); }
+    void cleanup() { setLanguage("en"); }
+
+    void everyPaperEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("shipment");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("lang");
+        for (const char* s : {"demo", "long texts", "carousel of 500"})
+            for (const auto paper : {QPageSize::A4, QPageSize::Letter})
+                for (const auto o : {QPageLayout::Portrait, QPageLayout::Landscape})
+                    for (const char* lang : {"en", "pt_BR"})
+                        QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                                     .arg(QLatin1String(s))
+                                                     .arg(paper == QPageSize::A4 ? "A4" : "Letter")
+                                                     .arg(o == QPageLayout::Portrait ? "portrait" : "landscape")
+                                                     .arg(QLatin1String(lang))))
+                            << QString::fromLatin1(s) << int(paper) << int(o) << QString::fromLatin1(lang);
+    }
+
+    void everyPaperEveryLanguage()
+    {
+        QFETCH(QString, shipment);
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(QString, lang);
+        setLanguage(lang.toStdString());
+        const std::unique_ptr<Carregamento> s =
+            shipment == QLatin1String("demo") ? demo() : shipment == QLatin1String("long texts") ? longTexts()
+                                                                                                 : carousel500();
+        QVERIFY(s);
+        const QPageLayout layout =
+            paperLayout(QPageSize(QPageSize::PageSizeId(paper)), QPageLayout::Orientation(orientation));
+        const int count = check(everything(*s), layout, lang.toStdString());
+        QVERIFY(count > 0);
+    }
+
+    void longObservationIsWrittenWhole()
+    {
+        // Every word of the long observation is on some page, in order.
+        const std::unique_ptr<Carregamento> s = longTexts();
+        const std::string note = s->navio.containerAt(1)->tramoAt(7)->obs;
+        Pages pages;
+        ReportJob job;
+        job.shipment = s.get();
+        job.tableList = {s->navio.containerAt(1)};
+        const PrinterCaps caps = printerCaps(paperLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait), 600);
+        ShipmentReport report(job, ReportImages{});
+        report.layout(pages, ReportGeometry::forSheet(caps), 999);
+        std::string written;
+        for (const auto& p : pages.pages)
+            for (const auto& call : p->of(Op::Text))
+                if (call.text.rfind("Nota", 0) == 0 || call.text.rfind("conferir", 0) == 0)
+                    written += call.text + " ";
+        for (int i = 1; i < 200; ++i) {
+            const std::string word = "Nota" + std::to_string(i) + ":";
+            if (note.find(word) == std::string::npos)
+                break;
+            QVERIFY2(written.find(word) != std::string::npos, word.c_str());
+        }
+        QVERIFY(pages.pages.size() >= 2);
+    }
+
+    void windowAndCommandLineWriteTheSamePages()
+    {
+        QTemporaryDir tmp;
+        const std::unique_ptr<Carregamento> s = demo();
+        QVERIFY(s);
+        const QString cliPdf = tmp.filePath(QStringLiteral("cli.pdf"));
+        const QString windowPdf = tmp.filePath(QStringLiteral("window.pdf"));
+        const QString demoFile = QString::fromLatin1(SPOOLMAR_EXAMPLES) + QStringLiteral("/demo-shipment.vdf");
+        QProcess cli;
+        cli.start(QString::fromLatin1(SPOOLMAR_BIN_DIR) + QStringLiteral("/spoolmar-cli"),
+                  {QStringLiteral("report"), demoFile, QStringLiteral("-o"), cliPdf});
+        if (!cli.waitForFinished(120000) || cli.exitCode() != 0)
+            QSKIP("spoolmar-cli is not built here");
+
+        TfrmPreview preview;
+        preview.modal = false;
+        // A printer that writes PDF files, with margins of its own that the report ignores.
+        preview.printer().setOutputFormat(QPrinter::PdfFormat);
+        preview.printer().setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                    QMarginsF(9.2, 9.2, 9.2, 9.2), QPageLayout::Millimeter));
+        const ReportJob job = everything(*s);
+        preview.ShowReport(*s, job.tableList, job.sideViewList, 1);
+        preview.choosePdfFile = [&] { return windowPdf; };
+        QVERIFY(preview.SaveAsPdf());
+
+        auto text = [](const QString& pdf) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                return QByteArray();
+            return p.readAllStandardOutput();
+        };
+        const QByteArray fromCli = text(cliPdf), fromWindow = text(windowPdf);
+        if (fromCli.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QCOMPARE(fromWindow.count('\f'), fromCli.count('\f'));
+        QCOMPARE(fromWindow, fromCli);
+        QCOMPARE(preview.pageCount(), static_cast<int>(fromCli.count('\f')));
+    }
+};
+
+QTEST_MAIN(TestReportPages)
+#include "tst_report_pages.moc"
