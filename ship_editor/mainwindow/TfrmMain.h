@@ -69,6 +69,9 @@ public:
     // neither is dropped silently. False when the form holds a value it refuses (its
     // message says which); the form then stays as typed.
     bool commitPendingEdits();
+    // Every page's form with edits waiting for Ok is shown and asked about ("Apply the
+    // changes to X?"). False when the user cancelled or an applied form refused a value.
+    bool settlePendingForms();
 
     ShipDocument& document() const { return *doc_; }
 
@@ -133,6 +136,8 @@ private:
     QMenu* mnuHelp_ = nullptr;
     QString lockHolder_;  // who edits the file opened read-only, as its lock file names them
     bool userArrived_ = false;
+    int shownPage_ = 0;         // the page in front, left only after its form is settled
+    bool turningBack_ = false;  // the tab change under way is ours
     QString noUserReason_;
 };
 

@@ -20,6 +20,7 @@
 #include "core/support/Translation.h"
 #include "desktop/LanguageActions.h"
 #include "desktop/SettingsNoticeText.h"
+#include "desktop/StandardKeys.h"
 #include "desktop/TfrmLogin.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
@@ -177,11 +178,11 @@ void TfrmMain::createActions()
     make(ActColar, "ActColar", [editing] { if (auto* e = editing(); e && e->canPaste()) e->pasteHere(); });
     make(ActExcluir, "ActExcluir", [editing] { if (auto* e = editing(); e && e->canCopy()) e->removeSelected(); });
     make(ActSelecionarTudo, "ActSelecionarTudo", [editing] { if (auto* e = editing()) e->selectAll(); });
-    ActCortar->setShortcut(QKeySequence::Cut);
-    ActCopiar->setShortcut(QKeySequence::Copy);
-    ActColar->setShortcut(QKeySequence::Paste);
-    ActExcluir->setShortcut(QKeySequence::Delete);
-    ActSelecionarTudo->setShortcut(QKeySequence::SelectAll);
+    spoolmar::setStandardKeys(ActCortar, QKeySequence::Cut);
+    spoolmar::setStandardKeys(ActCopiar, QKeySequence::Copy);
+    spoolmar::setStandardKeys(ActColar, QKeySequence::Paste);
+    spoolmar::setStandardKeys(ActExcluir, QKeySequence::Delete);
+    spoolmar::setStandardKeys(ActSelecionarTudo, QKeySequence::SelectAll);
 
     languages_ = new spoolmar::LanguageActions(this);
     ActLangPT = languages_->ActLangPT;
@@ -189,9 +190,16 @@ void TfrmMain::createActions()
     connect(languages_, &spoolmar::LanguageActions::languageChosen, this,
             [this](const std::string& code) { setLanguage(code); });
 
-    ActNovo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    ActAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    ActSalvar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The platform's keys for the standard commands, the same in the three programs.
+    spoolmar::setStandardKeys(ActNovo, QKeySequence::New);
+    spoolmar::setStandardKeys(ActAbrir, QKeySequence::Open);
+    spoolmar::setStandardKeys(ActSalvar, QKeySequence::Save);
+    spoolmar::setStandardKeys(ActSalvarComo, QKeySequence::SaveAs);
+    spoolmar::setStandardKeys(ActImprimir, QKeySequence::Print);
+    spoolmar::setStandardKeys(ActFechar, QKeySequence::Close);
+    spoolmar::setStandardKeys(ActSair, QKeySequence::Quit);
+    ActSair->setMenuRole(QAction::QuitRole);
+    ActSobre->setMenuRole(QAction::AboutRole);
 
     ActNovo->setIcon(ToolbarIcons::novo());
     ActAbrir->setIcon(ToolbarIcons::abrir());
@@ -288,28 +296,28 @@ void TfrmMain::retranslate()
     ActExcluir->setText(qtr("&Delete"));
     ActSelecionarTudo->setText(qtr("Select &All"));
     mnuConfig->setTitle(qtr("&Settings"));
-    mnuIdioma->setTitle(qtr("Language"));
-    mnuPocos->setTitle(qtr("Edit Wells"));
+    mnuIdioma->setTitle(qtr("&Language"));
+    mnuPocos->setTitle(qtr("Edit &Wells"));
     mnuJanela->setTitle(qtr("&Window"));
     mnuAjuda->setTitle(qtr("&Help"));
     toolBar->setWindowTitle(qtr("Toolbar"));
 
     ActNovo->setText(qtr("&New"));
-    ActAbrir->setText(qtr("&Open"));
+    ActAbrir->setText(qtr("&Open..."));
     ActSalvar->setText(qtr("&Save"));
     ActSalvarComo->setText(qtr("Save &As..."));
-    ActSalvarTodos->setText(qtr("Save All"));
-    ActAtualizaTipos->setText(qtr("Update Structures"));
-    ActTomaEstruturas->setText(qtr("Take Structures from Database..."));
+    ActSalvarTodos->setText(qtr("Save A&ll"));
+    ActAtualizaTipos->setText(qtr("&Update Structures"));
+    ActTomaEstruturas->setText(qtr("&Take Structures from Database..."));
     ActFechar->setText(qtr("&Close"));
-    ActFecharTodos->setText(qtr("Close All"));
-    ActImprimir->setText(qtr("Print..."));
-    ActPlanLoad->setText(qtr("Plan Load..."));
-    ActImportPackingList->setText(qtr("Import Packing List..."));
+    ActFecharTodos->setText(qtr("Clos&e All"));
+    ActImprimir->setText(qtr("&Print..."));
+    ActPlanLoad->setText(qtr("Plan Loa&d..."));
+    ActImportPackingList->setText(qtr("&Import Packing List..."));
     ActSair->setText(qtr("E&xit"));
     languages_->retranslate();
-    ActWellsDefault->setText(qtr("Default"));
-    ActWellsCurrent->setText(qtr("Current Shipment"));
+    ActWellsDefault->setText(qtr("&Default"));
+    ActWellsCurrent->setText(qtr("&Current Shipment"));
     ActEditarPocos->setText(qtr("Edit Wells"));
     ActWinCascade->setText(qtr("&Cascade"));
     ActWinTileHorz->setText(qtr("Tile &Horizontally"));
@@ -465,6 +473,16 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     QMdiSubWindow* current = mdiArea->currentSubWindow();
     const bool maximize = shipments_.isEmpty() || (current && current->isMaximized());
     mdiArea->addSubWindow(sub);
+    // The child window's own menu closes with the same keys as File › Close (shown in
+    // the menu bar while it is maximized); a key with two owners does nothing, so
+    // File › Close keeps them.
+    if (QMenu* own = sub->systemMenu())
+        for (QAction* a : own->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            keys.removeIf([this](const QKeySequence& k) { return ActFechar->shortcuts().contains(k); });
+            if (keys.size() != a->shortcuts().size())
+                a->setShortcuts(keys);
+        }
     // A minimized window shows only its caption: its tip gives the whole path.
     auto showCaption = [sub, w] {
         sub->setWindowTitle(w->windowTitle());

@@ -8,10 +8,14 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "core/containers/Container.h"
+#include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "desktop/SaveQuestion.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
@@ -311,9 +315,29 @@ void SectionEditing::editSection()
 void SectionEditing::removeSelected()
 {
     const std::vector<SectionId> ids = selection_;
+    if (ids.empty())
+        return;
+    // One key may take a whole page of sections (Select All, then Delete): more than one
+    // is removed only after the user has seen how many.
+    const int count = static_cast<int>(ids.size());
+    if (count > 1 && !(confirmRemove ? confirmRemove(count) : askToRemove(count)))
+        return;
     emptySelection();
-    doc_.removeSections(ids, N_("Remove Section"));
+    doc_.removeSections(ids, count > 1 ? N_("Remove %1 Sections") : N_("Remove Section"));
     updateActions();
+}
+
+bool SectionEditing::askToRemove(int count) const
+{
+    bringToFront(&window_);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
+                    qtr("Remove %1 sections?").arg(count), QMessageBox::Yes | QMessageBox::Cancel, window_.window());
+    box.setInformativeText(qtr("Undo puts them back."));
+    box.button(QMessageBox::Yes)->setText(qtr("&Remove"));
+    box.button(QMessageBox::Cancel)->setText(qtr("Cancel"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SectionEditing::copy()
@@ -330,7 +354,7 @@ void SectionEditing::cut()
     copy();
     const std::vector<SectionId> ids = selection_;
     emptySelection();
-    doc_.removeSections(ids, N_("Cut"));
+    doc_.removeSections(ids, ids.size() > 1 ? N_("Cut %1 Sections") : N_("Cut"));
     updateActions();
 }
 

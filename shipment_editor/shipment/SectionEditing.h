@@ -41,6 +41,8 @@ public:
     std::function<std::optional<ContainerSettings>(int container)> runContainerDialog;
     // "Where does it fit?" for a section: the container chosen to move it to, or nothing.
     std::function<std::optional<int>(SectionId id)> runFitDialog;
+    // Whether to remove `count` sections (asked for more than one); the default asks in a box.
+    std::function<bool(int count)> confirmRemove;
 
     const std::vector<SectionId>& selection() const { return selection_; }
     const std::vector<SectionRecord>& clipboard() const { return clipboard_; }
@@ -91,6 +93,7 @@ public:
     void containerSettings(int index);
 
 private:
+    bool askToRemove(int count) const;
     void select(SectionId id);
     void unselect(SectionId id);
     void setMarked(SectionId id, bool marked);

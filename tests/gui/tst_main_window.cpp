@@ -27,6 +27,7 @@
 #include "core/support/Reporter.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/MainFrame.h"
+#include "helpers/MenuKeys.h"
 #include "helpers/ModalAnswerer.h"
 #include "../core/HostileFiles.h"
 #include "core/report/FigureText.h"
@@ -167,7 +168,7 @@ private slots:
         // A maximized shipment window adds its caption after the title.
         QVERIFY(f.main.windowTitle().startsWith("Spoolmar - Editor de Carregamentos v 1.2.2"));
         QCOMPARE(f.main.mnuArquivo->title(), QString("&Arquivo"));
-        QCOMPARE(f.main.mnuIdioma->title(), QString("Idioma"));
+        QCOMPARE(f.main.mnuIdioma->title(), QString("&Idioma"));
         QCOMPARE(f.main.ActNovo->text(), QString("&Novo"));
         QCOMPARE(f.main.ActSalvarComo->text(), QString("Salvar &como..."));
         QCOMPARE(f.main.openHullform->toolTip(), QString("Abrir o editor de navios"));
@@ -663,7 +664,8 @@ private slots:
 
         answers.answerNext(QMessageBox::Cancel);
         f.main.ActFecharTodos->trigger();
-        QCOMPARE(answers.texts(), QStringList("The file has been modified. Do you wish to save it?"));
+        // The question names the shipment (a new one by its untitled name).
+        QCOMPARE(answers.texts(), QStringList("Do you want to save the changes to \u201CNew Shipment\u201D?"));
         QCOMPARE(f.main.numAbertos, 1);
         QVERIFY(allEnabled(shipmentCommands(f.main), true));
 
@@ -672,11 +674,109 @@ private slots:
         QVERIFY(!f.main.close());
         QCOMPARE(f.main.numAbertos, 1);
 
-        answers.answerNext(QMessageBox::No);
+        answers.answerNext(QMessageBox::Discard);
         f.main.ActFecharTodos->trigger();
         QCOMPARE(f.main.numAbertos, 0);
         QVERIFY(allEnabled(shipmentCommands(f.main), false));
         QTRY_COMPARE(f.main.mdiArea->subWindowList().size(), 0);
+    }
+
+    // The menus a keyboard user walks, in both languages: File, Edit, Settings, Window,
+    // Help; a mnemonic on every item, none twice in one menu; the standard commands with
+    // the platform's keys (Ctrl+Q quits, Ctrl+W and Ctrl+F4 close the shipment).
+    void menusAndStandardKeys()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(f.main.openShipment(inst.shipment));
+        for (const char* lang : {"en", "pt_BR"}) {
+            f.main.setLanguage(lang);
+            for (QMenu* m : f.main.menuBar()->findChildren<QMenu*>())
+                emit m->aboutToShow();  // the menus filled as they open
+            QCOMPARE(MenuKeys::mnemonicProblems(f.main), QStringList());
+        }
+        f.main.setLanguage("en");
+        QCOMPARE(MenuKeys::menuTitles(f.main), QStringList({"&File", "&Edit", "&Settings", "&Window", "&Help"}));
+        const QList<QAction*> file = f.main.mnuArquivo->actions();
+        QCOMPARE(file.mid(0, 4), QList<QAction*>({f.main.ActNovo, f.main.ActAbrir, f.main.ActSalvar, f.main.ActSalvarComo}));
+        QCOMPARE(file.last(), f.main.ActSair);
+        QCOMPARE(MenuKeys::keyProblems({{f.main.ActNovo, QKeySequence::New},
+                                        {f.main.ActAbrir, QKeySequence::Open},
+                                        {f.main.ActSalvar, QKeySequence::Save},
+                                        {f.main.ActSalvarComo, QKeySequence::SaveAs},
+                                        {f.main.ActImprimir, QKeySequence::Print},
+                                        {f.main.ActFechar, QKeySequence::Close},
+                                        {f.main.ActSair, QKeySequence::Quit},
+                                        {f.main.ActDesfazer, QKeySequence::Undo},
+                                        {f.main.ActRefazer, QKeySequence::Redo},
+                                        {f.main.ActCortar, QKeySequence::Cut},
+                                        {f.main.ActCopiar, QKeySequence::Copy},
+                                        {f.main.ActColar, QKeySequence::Paste},
+                                        {f.main.ActExcluir, QKeySequence::Delete},
+                                        {f.main.ActSelecionarTudo, QKeySequence::SelectAll}}),
+                 QStringList());
+        QVERIFY(f.main.ActSair->shortcuts().contains(QKeySequence("Ctrl+Q")));
+        QVERIFY(f.main.ActSalvarComo->shortcuts().contains(QKeySequence("Ctrl+Shift+S")));
+        QVERIFY(f.main.ActImprimir->shortcuts().contains(QKeySequence("Ctrl+P")));
+
+        // Both close keys reach the shipment window in front.
+        const QString other = inst.dir.filePath("shipments/Other.vdf");
+        QVERIFY(QFile::copy(inst.shipment, other));
+        QVERIFY(f.main.openShipment(other));
+        QCOMPARE(f.main.numAbertos, 2);
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        for (const char* key : {"Ctrl+F4", "Ctrl+W"}) {
+            const int open = f.main.numAbertos;
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f.main;
+            const QKeySequence k(QString::fromLatin1(key));
+            QTest::keyClick(target, Qt::Key(k[0].key()), k[0].keyboardModifiers());
+            QTRY_COMPARE(f.main.numAbertos, open - 1);
+        }
+    }
+
+    // File › Exit with two modified shipments asks about each in turn with that window
+    // in front, whichever was in front before; Cancel keeps that window and the program.
+    void exitAsksAboutEachModifiedWindowInFront()
+    {
+        Installation inst;
+        const QString other = inst.dir.filePath("shipments/Other.vdf");
+        QVERIFY(QFile::copy(inst.shipment, other));
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(f.main.openShipment(inst.shipment));
+        QVERIFY(f.main.openShipment(other));
+        QList<TfrmCarregamento*> windows = f.main.shipmentWindows();
+        QCOMPARE(windows.size(), 2);
+        QCOMPARE(f.main.activeShipment(), windows[1]);
+        QStringList asked;
+        QList<QMessageBox::StandardButton> replies{QMessageBox::Discard, QMessageBox::Cancel, QMessageBox::Save};
+        for (TfrmCarregamento* w : windows) {
+            QVERIFY(w->document().rename("Changed"));
+            w->setSaveQuestion([&f, &asked, &replies](QWidget* parent) {
+                auto* shown = qobject_cast<TfrmCarregamento*>(parent);
+                const QMdiSubWindow* front = f.main.mdiArea->activeSubWindow();
+                asked << (shown && front && front->widget() == shown ? QFileInfo(shown->fileName()).fileName()
+                                                                     : QStringLiteral("not in front"));
+                return replies.takeFirst();
+            });
+        }
+        f.main.ActSair->trigger();
+        QCOMPARE(asked, QStringList({"Demo Shipment.vdf", "Other.vdf"}));
+        QCOMPARE(f.main.numAbertos, 1);
+        QCOMPARE(f.main.shipmentWindows(), QList<TfrmCarregamento*>{windows[1]});
+        QVERIFY(windows[1]->isModified());
+
+        f.main.ActSair->trigger();
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(f.main.numAbertos, 0);
+        auto head = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray();
+        };
+        QVERIFY(head(other).startsWith("<Carregamento nome=\"Changed\""));           // saved
+        QVERIFY(head(inst.shipment).startsWith("<Carregamento nome=\"Campos Basin"));  // discarded
     }
 
     // Update Structures brings the template section types into the active shipment
@@ -836,7 +936,8 @@ private slots:
         const int edit = menus.indexOf(f.main.mnuEditar->menuAction());
         QCOMPARE(menus.indexOf(f.main.mnuArquivo->menuAction()), edit - 1);
         QCOMPARE(menus.indexOf(f.main.mnuConfig->menuAction()), edit + 1);
-        QCOMPARE(f.main.ActRefazer->shortcuts().size(), 2);
+        QVERIFY(f.main.ActRefazer->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
+        QVERIFY(f.main.ActRefazer->shortcuts().contains(QKeySequence("Ctrl+Y")));
         QVERIFY(!f.main.ActDesfazer->isEnabled());
 
         QVERIFY(f.main.openShipment(inst.shipment));

@@ -16,10 +16,13 @@
 #include "core/containers/Container.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/MainFrame.h"
+#include "helpers/ModalAnswerer.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerPages.h"
+#include "shipment_editor/views/ContainerTab.h"
+#include "shipment_editor/views/TramoView.h"
 #include "shipment_editor/views/ContainerView.h"
 
 using namespace GuiTestSupport;
@@ -99,14 +102,44 @@ private slots:
         QVERIFY(doc.isModified());
         QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Paste"));
 
-        // Delete the pasted copies: select all on this page, then Delete.
+        // Delete the pasted copies: select all on this page, then Delete. More than one
+        // section goes only after a question that says how many; Cancel keeps them all.
+        const int all = second + first;
+        QVERIFY(all > 1);
+        ModalAnswerer answers;
         press(&f.main, QKeySequence::SelectAll);
+        answers.answerNext(QMessageBox::Cancel);
+        press(&f.main, QKeySequence::Delete);
+        QCOMPARE(answers.texts(), QStringList(QStringLiteral("Remove %1 sections?").arg(all)));
+        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), all);
+        QCOMPARE(static_cast<int>(w->selection().size()), all);
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Paste"));
+        f.main.activateWindow();  // back from the question, as the window system does
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        answers.answerNext(QMessageBox::Yes);
         press(&f.main, QKeySequence::Delete);
         QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), 0);
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Remove %1 Sections").arg(all));
+        f.main.ActDesfazer->trigger();
+        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), all);
+        QCOMPARE(f.main.ActRefazer->text(), QStringLiteral("&Redo: Remove %1 Sections").arg(all));
+        f.main.setLanguage("pt_BR");
+        QCOMPARE(f.main.ActRefazer->text(), QStringLiteral("&Refazer: Remover %1 Tramos").arg(all));
+        f.main.setLanguage("en");
+        // One section goes without a question, and the step is named in the singular.
+        answers.clear();
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        TramoView* one = w->containerTab(1)->views().front();
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), one->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        w->sectionMouseDown(one, &click);
+        QCOMPARE(static_cast<int>(w->selection().size()), 1);
+        press(&f.main, QKeySequence::Delete);
+        QVERIFY(answers.texts().isEmpty());
+        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), all - 1);
         QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Remove Section"));
         f.main.ActDesfazer->trigger();
-        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), second + first);
-        QCOMPARE(f.main.ActRefazer->text(), QStringLiteral("&Redo: Remove Section"));
 
         // Cut from the first container takes the sections out, and keeps them to paste.
         w->pages()->setCurrentIndex(1);
@@ -114,14 +147,15 @@ private slots:
         press(&f.main, QKeySequence::Cut);
         QCOMPARE(static_cast<int>(doc.sectionsOf(0).size()), 0);
         QCOMPARE(static_cast<int>(w->editing().clipboard().size()), first);
-        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Cut"));
+        QCOMPARE(f.main.ActDesfazer->text(),
+                 first > 1 ? QStringLiteral("&Undo: Cut %1 Sections").arg(first) : QStringLiteral("&Undo: Cut"));
         QVERIFY(!f.main.ActCopiar->isEnabled());  // the selection went with the sections
 
         // The step's name follows the language.
         f.main.setLanguage("pt_BR");
-        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Desfazer: Recortar"));
+        QCOMPARE(f.main.ActDesfazer->text(), first > 1 ? QStringLiteral("&Desfazer: Recortar %1 Tramos").arg(first)
+                                                        : QStringLiteral("&Desfazer: Recortar"));
         f.main.setLanguage("en");
-        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Cut"));
         f.main.usuario.reset();
     }
 
