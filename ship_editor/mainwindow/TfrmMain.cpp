@@ -227,13 +227,18 @@ void TfrmMain::createCentral()
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (turningBack_)
             return;
-        // The page left with edits waiting for Ok: apply, discard, or stay there.
-        if (auto* form = dynamic_cast<PendingForm*>(pages->widget(shownPage_)); form && index != shownPage_ &&
-                                                                               !settlePendingForm(this, *form)) {
+        // The page left with edits waiting for Ok: apply, discard, or stay there. The
+        // question is asked over that page, and the other one comes after it.
+        auto* form = dynamic_cast<PendingForm*>(pages->widget(shownPage_));
+        if (form && index != shownPage_ && form->hasPendingChanges()) {
             turningBack_ = true;
             pages->setCurrentIndex(shownPage_);
             turningBack_ = false;
-            return;
+            if (!settlePendingForm(this, *form))
+                return;
+            turningBack_ = true;
+            pages->setCurrentIndex(index);
+            turningBack_ = false;
         }
         shownPage_ = index;
         if (pages->currentWidget() == tabContainers)
