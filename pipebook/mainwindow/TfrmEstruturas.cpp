@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,8 @@
 #include "desktop/LanguageActions.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
+#include "desktop/RecentFiles.h"
+#include "desktop/ShortcutsDialog.h"
 #include "desktop/StandardKeys.h"
 #include "desktop/UndoMenuActions.h"
 #include "pipebook/app/PipebookInfo.h"
@@ -80,6 +83,12 @@ TfrmEstruturas::TfrmEstruturas(QWidget* parent) : QMainWindow(parent)
         updateStatus();
     });
     connect(doc_, &StructureDocument::wasReset, this, &TfrmEstruturas::updateStatus);
+    // A database opened or saved under a name is one to come back to.
+    for (auto signal : {&StructureDocument::wasReset, &StructureDocument::stateChanged})
+        connect(doc_, signal, this, [this] {
+            if (!doc_->fileName().isEmpty())
+                recentFiles->add(doc_->fileName());
+        });
     connect(grdEstruturas->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmEstruturas::updateCommands);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -136,6 +145,16 @@ void TfrmEstruturas::createActions()
         txtFiltro->setFocus();
         txtFiltro->selectAll();
     });
+    recentFiles = new spoolmar::RecentFiles(QStringLiteral("recent/databases"), this);
+    connect(recentFiles, &spoolmar::RecentFiles::openRequested, this, [this](const QString& path) {
+        if (!files->openFile(path) && !QFileInfo::exists(path))
+            recentFiles->remove(path);
+    });
+    make(ActAtalhos, "ActAtalhos", QKeySequence(), [this] {
+        if (!shortcuts_)
+            shortcuts_ = new spoolmar::ShortcutsDialog(menuBar(), this);
+        shortcuts_->showShortcuts();
+    });
     make(ActSobre, "ActSobre", QKeySequence(), [this] {
         frmSobre_->retranslate();
         frmSobre_->exec();
@@ -161,7 +180,9 @@ void TfrmEstruturas::createActions()
 void TfrmEstruturas::createMenus()
 {
     mnuArquivo = menuBar()->addMenu(QString());
-    mnuArquivo->addActions({ActNovo, ActAbrir, ActSalvar, ActSalvarComo});
+    mnuArquivo->addActions({ActNovo, ActAbrir});
+    mnuArquivo->addMenu(recentFiles->menu());
+    mnuArquivo->addActions({ActSalvar, ActSalvarComo});
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActSair);
 
@@ -177,6 +198,8 @@ void TfrmEstruturas::createMenus()
     languages_->addTo(mnuIdioma);
 
     mnuAjuda = menuBar()->addMenu(QString());
+    mnuAjuda->addAction(ActAtalhos);
+    mnuAjuda->addSeparator();
     mnuAjuda->addAction(ActSobre);
 
     toolBar = addToolBar(QString());
@@ -257,6 +280,8 @@ void TfrmEstruturas::retranslate()
     updateCommands();
     ActFiltrar->setText(qtr("&Filter"));
     ActSobre->setText(qtr("&About..."));
+    ActAtalhos->setText(qtr("&Keyboard Shortcuts"));
+    recentFiles->retranslate();
     languages_->retranslate();
     undoMenu_->update();
 

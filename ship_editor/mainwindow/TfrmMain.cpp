@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUndoStack>
@@ -22,6 +24,8 @@
 #include "desktop/ActionHint.h"
 #include "desktop/Icons.h"
 #include "desktop/LanguageActions.h"
+#include "desktop/RecentFiles.h"
+#include "desktop/ShortcutsDialog.h"
 #include "desktop/StandardKeys.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
@@ -61,6 +65,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     createMenus();
     createCentral();
     undoMenu_->passUndoFrom(centralWidget());
+    statusBar();  // the commands' hints show there
 
     chooseOpenFile = [this](const QString& folder) {
         QFileDialog dlg(this, qtr("Open"), folder, qtr("Spoolmar Ship File (*.vdn)"));
@@ -89,6 +94,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     connect(doc_, &ShipDocument::stateChanged, this, [this] {
         updateCommands();
         UpdateCaption();
+        // A file opened or saved under a name is one to come back to.
+        if (doc_->state() == ShipDocument::State::File)
+            recentFiles->add(doc_->fileName());
     });
     connect(doc_, &ShipDocument::modifiedChanged, this, [this] {
         updateCommands();
@@ -132,6 +140,16 @@ void TfrmMain::createActions()
     make(ActFechar, "ActFechar", QIcon(), [this] { close(); });
     make(ActPastaNavios, "ActPastaNavios", QIcon(), [this] { ActPastaNaviosExecute(); });
     make(ActSobre, "ActSobre", QIcon(), [this] { frmSobre_->exec(); });
+    recentFiles = new RecentFiles(QStringLiteral("recent/ships"), this);
+    connect(recentFiles, &RecentFiles::openRequested, this, [this](const QString& path) {
+        if (!openFile(path) && !QFileInfo::exists(path))
+            recentFiles->remove(path);
+    });
+    make(ActAtalhos, "ActAtalhos", QIcon(), [this] {
+        if (!shortcuts_)
+            shortcuts_ = new ShortcutsDialog(menuBar(), this);
+        shortcuts_->showShortcuts();
+    });
     // The platform's own keys for the standard commands, as in the other two programs.
     setStandardKeys(ActNovo, QKeySequence::New);
     setStandardKeys(ActAbrir, QKeySequence::Open);
@@ -160,7 +178,9 @@ void TfrmMain::createActions()
 void TfrmMain::createMenus()
 {
     mnuFile_ = menuBar()->addMenu(QString());
-    mnuFile_->addActions({ActNovo, ActAbrir, ActSalvar, ActSalvarComo});
+    mnuFile_->addActions({ActNovo, ActAbrir});
+    mnuFile_->addMenu(recentFiles->menu());
+    mnuFile_->addActions({ActSalvar, ActSalvarComo});
     mnuFile_->addSeparator();
     mnuFile_->addAction(ActFechar);
     mnuEdit_ = menuBar()->addMenu(QString());
@@ -170,6 +190,8 @@ void TfrmMain::createMenus()
     languages_->addTo(mnuLanguage_);
     mnuSettings_->addAction(ActPastaNavios);
     mnuHelp_ = menuBar()->addMenu(QString());
+    mnuHelp_->addAction(ActAtalhos);
+    mnuHelp_->addSeparator();
     mnuHelp_->addAction(ActSobre);
 
     QToolBar* tools = addToolBar(QStringLiteral("main"));
@@ -273,6 +295,8 @@ void TfrmMain::retranslate()
     set(ActFechar, "E&xit", nullptr);
     set(ActPastaNavios, "Set &Ships Folder...", nullptr);
     set(ActSobre, "&About...", nullptr);
+    set(ActAtalhos, "&Keyboard Shortcuts", nullptr);
+    recentFiles->retranslate();
     undoMenu_->update();
     languages_->retranslate();
     grpGeneral_->setTitle(qtr("  General Ship Data:  "));

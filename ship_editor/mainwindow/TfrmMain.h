@@ -20,6 +20,8 @@ class TfrmSobre;
 
 namespace spoolmar {
 class LanguageActions;
+class RecentFiles;
+class ShortcutsDialog;
 class UndoMenuActions;
 class UserDataClient;
 }
@@ -103,6 +105,8 @@ public:
     QAction* ActRefazer = nullptr;
     QAction* ActPastaNavios = nullptr;
     QAction* ActSobre = nullptr;
+    QAction* ActAtalhos = nullptr;  // Help › Keyboard Shortcuts
+    RecentFiles* recentFiles = nullptr;  // File › Open Recent
     QAction* ActLangPT = nullptr;
     QAction* ActLangEN = nullptr;
 
@@ -127,6 +131,7 @@ private:
     LanguageActions* languages_ = nullptr;
     UndoMenuActions* undoMenu_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
+    ShortcutsDialog* shortcuts_ = nullptr;
     QGroupBox* grpGeneral_ = nullptr;
     QLabel* lblNome_ = nullptr;
     QMenu* mnuFile_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QStringList>
 #include <QTimer>
 #include <QToolBar>
@@ -19,7 +20,9 @@
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "desktop/LanguageActions.h"
+#include "desktop/RecentFiles.h"
 #include "desktop/SettingsNoticeText.h"
+#include "desktop/ShortcutsDialog.h"
 #include "desktop/StandardKeys.h"
 #include "desktop/TfrmLogin.h"
 #include "desktop/TfrmSobre.h"
@@ -75,6 +78,7 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent)
 
     createActions();
     createMenus();
+    statusBar();  // the commands' hints show there
 
     // Start-up of the window: folder settings again, the log folder beside them,
     // English until the user's language is known, then the structures database.
@@ -160,6 +164,16 @@ void TfrmMain::createActions()
     make(ActMinAll, "ActMinAll", &TfrmMain::minimizeAll);
     make(ActWinArrangeAll, "ActWinArrangeAll", &TfrmMain::arrangeAll);
     make(ActSobre, "ActSobre", &TfrmMain::sobre);
+    recentFiles = new spoolmar::RecentFiles(QStringLiteral("recent/shipments"), this);
+    connect(recentFiles, &spoolmar::RecentFiles::openRequested, this, [this](const QString& path) {
+        if (!files_->openShipment(path) && !QFileInfo::exists(path))
+            recentFiles->remove(path);
+    });
+    make(ActAtalhos, "ActAtalhos", [this] {
+        if (!shortcuts_)
+            shortcuts_ = new spoolmar::ShortcutsDialog(menuBar(), this);
+        shortcuts_->showShortcuts();
+    });
     make(openHullform, "openHullform", [this] { startEditor(QStringLiteral("Hullform")); });
     make(openPipebook, "openPipebook", [this] { startEditor(QStringLiteral("Pipebook")); });
 
@@ -215,6 +229,7 @@ void TfrmMain::createMenus()
     mnuArquivo = menuBar()->addMenu(QString());
     mnuArquivo->addAction(ActNovo);
     mnuArquivo->addAction(ActAbrir);
+    mnuArquivo->addMenu(recentFiles->menu());
     mnuArquivo->addAction(ActSalvar);
     mnuArquivo->addAction(ActSalvarComo);
     mnuArquivo->addAction(ActSalvarTodos);
@@ -265,6 +280,8 @@ void TfrmMain::createMenus()
     mnuJanela->addAction(ActWinCascade);  // so the menu is not empty before its first show
 
     mnuAjuda = menuBar()->addMenu(QString());
+    mnuAjuda->addAction(ActAtalhos);
+    mnuAjuda->addSeparator();
     mnuAjuda->addAction(ActSobre);
 
     toolBar = addToolBar(QString());
@@ -325,6 +342,8 @@ void TfrmMain::retranslate()
     ActMinAll->setText(qtr("&Minimize All"));
     ActWinArrangeAll->setText(qtr("&Arrange All"));
     ActSobre->setText(qtr("&About..."));
+    ActAtalhos->setText(qtr("&Keyboard Shortcuts"));
+    recentFiles->retranslate();
     openHullform->setText(qtr("Open Ship Editor"));
     openPipebook->setText(qtr("Open Structure Editor"));
 
@@ -620,25 +639,40 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::showTitle()
 {
-    // A maximized shipment window's caption follows ours in brackets, as Qt puts it.
-    // Qt's "[*]" is doubled: a new shipment's caption "*" in brackets would read as
-    // its modified placeholder and vanish.
+    // As in the other two programs: the shipment in front, its modified mark, then the
+    // program ("ship1.vdf* - Spoolmar - ..."); only the program with none open.
     if (!mdiArea)
         return;
     QString title = baseTitle_;
+    bool modified = false;
     QMdiSubWindow* sub = mdiArea->currentSubWindow();
-    if (!sub || !sub->isMaximized()) {
-        sub = nullptr;
-        for (QMdiSubWindow* s : mdiArea->subWindowList(QMdiArea::StackingOrder))
-            if (s->isMaximized())
-                sub = s;
+    if (!sub || !shipments_.contains(sub))
+        sub = lastActive_ && shipments_.contains(lastActive_) ? lastActive_.data() : nullptr;
+    if (auto* w = sub ? qobject_cast<TfrmCarregamento*>(sub->widget()) : nullptr) {
+        QString name = w->document().displayName(qtr("New Shipment"));
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));  // a name's own "[*]" is no mark
+        title = name + QStringLiteral("[*] - ") + QString(baseTitle_).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        modified = w->isModified();
     }
-    if (sub && !sub->windowTitle().isEmpty())
-        title += QStringLiteral(" - [") + sub->windowTitle() + QLatin1Char(']');
-    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    // A maximized child window writes its caption into ours ("... - [child]") whenever
+    // ours changes; ours is kept by seeing the title changes first (see eventFilter).
+    removeEventFilter(this);
+    installEventFilter(this);
     settingTitle_ = true;
     setWindowTitle(title);
+    setWindowModified(modified);
     settingTitle_ = false;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::WindowTitleChange) {
+        // Our own change needs nobody's notice; another's (a maximized child's) is undone.
+        if (!settingTitle_)
+            showTitle();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::changeEvent(QEvent* event)

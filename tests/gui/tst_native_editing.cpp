@@ -172,11 +172,18 @@ private slots:
         TfrmCarregamento* w = f.main.activeShipment();
         QCOMPARE(w->fileName(), QFileInfo(other).absoluteFilePath());
         QVERIFY(w->document().rename("Renamed"));
+        // One style in the three programs: the document, its mark, then the program.
         f.main.mdiArea->currentSubWindow()->showMaximized();
-        QVERIFY2(f.main.windowTitle().contains(QStringLiteral("[Other.vdf*]")), qPrintable(f.main.windowTitle()));
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Other.vdf[*] - Spoolmar - Shipment Editor v 1.2.2"));
+        QVERIFY(f.main.isWindowModified());
         f.main.ActSalvar->trigger();
         QVERIFY(!w->isModified());
-        QVERIFY2(f.main.windowTitle().contains(QStringLiteral("[Other.vdf]")), qPrintable(f.main.windowTitle()));
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Other.vdf[*] - Spoolmar - Shipment Editor v 1.2.2"));
+        QVERIFY(!f.main.isWindowModified());
+        // The title follows the shipment in front, maximized or not.
+        f.main.mdiArea->currentSubWindow()->showNormal();
+        f.main.mdiArea->activateNextSubWindow();
+        QTRY_COMPARE(f.main.windowTitle(), QStringLiteral("Demo Shipment.vdf[*] - Spoolmar - Shipment Editor v 1.2.2"));
         f.main.usuario.reset();
     }
 

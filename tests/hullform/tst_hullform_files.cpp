@@ -21,6 +21,7 @@
 #include "core/shipment/Carregamento.h"
 #include "../core/HostileFiles.h"
 #include "helpers/HullformTestSupport.h"
+#include "desktop/RecentFiles.h"
 #include "helpers/MenuKeys.h"
 #include "helpers/ModalAnswerer.h"
 #include "ship_editor/document/ShipDocument.h"
@@ -701,7 +702,8 @@ private slots:
         w.setLanguage("en");
         QCOMPARE(MenuKeys::menuTitles(w), QStringList({"&File", "&Edit", "&Settings", "&Help"}));
         QMenu* file = w.menuBar()->actions().first()->menu();
-        QCOMPARE(file->actions().mid(0, 4), QList<QAction*>({w.ActNovo, w.ActAbrir, w.ActSalvar, w.ActSalvarComo}));
+        QCOMPARE(file->actions().mid(0, 5), QList<QAction*>({w.ActNovo, w.ActAbrir, w.recentFiles->menu()->menuAction(),
+                                                             w.ActSalvar, w.ActSalvarComo}));
         QCOMPARE(file->actions().last(), w.ActFechar);
         QCOMPARE(MenuKeys::keyProblems({{w.ActNovo, QKeySequence::New},
                                         {w.ActAbrir, QKeySequence::Open},
@@ -711,6 +713,11 @@ private slots:
                                         {w.ActDesfazer, QKeySequence::Undo},
                                         {w.ActRefazer, QKeySequence::Redo}}),
                  QStringList());
+
+        w.ActAtalhos->trigger();
+        QVERIFY(MenuKeys::keysListed(w, "ActFechar").contains("Ctrl+Q"));
+        QVERIFY(MenuKeys::keysListed(w, "ActDesfazer").contains("Ctrl+Z"));
+        w.findChild<spoolmar::ShortcutsDialog*>()->close();
 
         // Ctrl+Q ends the program as Exit does (nothing to ask about here).
         w.show();

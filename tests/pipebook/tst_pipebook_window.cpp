@@ -23,6 +23,7 @@
 #include "../core/HostileFiles.h"
 #include "../core/UserTestSupport.h"
 #include "core/settings/UserMessage.h"
+#include "desktop/RecentFiles.h"
 #include "helpers/MenuKeys.h"
 #include "helpers/ModalAnswerer.h"
 #include "helpers/PipebookTestSupport.h"
@@ -773,7 +774,8 @@ private slots:
         w.setLanguage("en");
         QCOMPARE(MenuKeys::menuTitles(w), QStringList({"&File", "&Edit", "&Settings", "&Help"}));
         const QList<QAction*> file = w.mnuArquivo->actions();
-        QCOMPARE(file.mid(0, 4), QList<QAction*>({w.ActNovo, w.ActAbrir, w.ActSalvar, w.ActSalvarComo}));
+        QCOMPARE(file.mid(0, 5), QList<QAction*>({w.ActNovo, w.ActAbrir, w.recentFiles->menu()->menuAction(),
+                                                  w.ActSalvar, w.ActSalvarComo}));
         QCOMPARE(file.last(), w.ActSair);
         QCOMPARE(MenuKeys::keyProblems({{w.ActNovo, QKeySequence::New},
                                         {w.ActAbrir, QKeySequence::Open},
@@ -786,6 +788,9 @@ private slots:
                                         {w.ActFiltrar, QKeySequence::Find}}),
                  QStringList());
         QVERIFY(w.ActSair->shortcuts().contains(QKeySequence("Ctrl+Q")));
+        w.ActAtalhos->trigger();
+        QVERIFY(MenuKeys::keysListed(w, "ActFiltrar").contains("Ctrl+F"));
+        w.findChild<spoolmar::ShortcutsDialog*>()->close();
 
         // Escape in the filter shows every structure again, then goes back to the table.
         w.show();

@@ -8,6 +8,9 @@
 #include <QMenuBar>
 #include <QStringList>
 
+#include <QTreeWidget>
+
+#include "desktop/ShortcutsDialog.h"
 #include "desktop/StandardKeys.h"
 
 namespace MenuKeys {
@@ -71,6 +74,19 @@ inline QStringList menuTitles(QMainWindow& w)
     for (QAction* a : w.menuBar()->actions())
         titles << a->text();
     return titles;
+}
+
+// The keys that Help › Keyboard Shortcuts of the window lists for the named action
+// (empty when it lists none); the dialog must have been opened.
+inline QString keysListed(QWidget& window, const QString& actionName)
+{
+    auto* dialog = window.findChild<spoolmar::ShortcutsDialog*>();
+    if (!dialog)
+        return {};
+    for (QTreeWidgetItemIterator it(dialog->list()); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == actionName)
+            return (*it)->text(1);
+    return {};
 }
 
 }  // namespace MenuKeys
