@@ -10,7 +10,9 @@
 #include "core/containers/ContainerSettings.h"
 #include "shipment_editor/document/SectionRecord.h"
 
+class ContainerTab;
 class QDragMoveEvent;
+class QKeyEvent;
 class QDropEvent;
 class QMimeData;
 class QMouseEvent;
@@ -91,6 +93,12 @@ public:
     void pasteHere();
     void whereDoesItFit();
     void containerSettings(int index);
+
+    // The keyboard on a container page's section list: Up and Down (Home, End) choose
+    // the section, Enter and F2 edit it, the Menu key and Shift+F10 open its menu.
+    void watchKeys(ContainerTab& page);
+    // A key pressed on the page's section list; true when it was taken.
+    bool pageKey(ContainerTab& page, QKeyEvent* event);
 
 private:
     bool askToRemove(int count) const;

@@ -235,6 +235,8 @@ ContainerTab* TfrmCarregamento::buildContainerTab(int i)
     connect(tab, &ContainerTab::sectionDrop, this, &TfrmCarregamento::sectionDrop);
     connect(tab, &ContainerTab::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
     addDocumentSections(*tab, i);
+    if (editing_)
+        editing_->watchKeys(*tab);
     tab->atualiza();
     return tab;
 }

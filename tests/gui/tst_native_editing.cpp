@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,6 +24,7 @@
 #include "shipment_editor/views/ContainerPages.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/TramoView.h"
+#include "shipment_editor/views/ViewParts.h"
 #include "shipment_editor/views/ContainerView.h"
 
 using namespace GuiTestSupport;
@@ -156,6 +158,62 @@ private slots:
         QCOMPARE(f.main.ActDesfazer->text(), first > 1 ? QStringLiteral("&Desfazer: Recortar %1 Tramos").arg(first)
                                                         : QStringLiteral("&Desfazer: Recortar"));
         f.main.setLanguage("en");
+        f.main.usuario.reset();
+    }
+
+    // A container page's section list without the mouse: Down and Up choose a section
+    // (Home and End the ends), F2 and Enter edit it, Shift+F10 opens its menu, Delete
+    // removes it.
+    void sectionListByKeyboard()
+    {
+        Installation inst;
+        Frame f(inst);
+        TfrmCarregamento* w = openDemo(f, inst);
+        QVERIFY(w);
+        spoolmar::ShipmentDocument& doc = w->document();
+        w->pages()->setCurrentIndex(1);
+        ContainerTab* page = w->containerTab(0);
+        const auto views = page->views();
+        QVERIFY(views.size() >= 3);
+        QWidget* list = page->sectionList();
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        auto chosen = [&] { return w->selection().size() == 1 ? w->selection().front() : 0ull; };
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(chosen(), views[0]->sectionId());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(chosen(), views[2]->sectionId());
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(chosen(), views[1]->sectionId());
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(chosen(), views.back()->sectionId());
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(chosen(), views[0]->sectionId());
+        QVERIFY(f.main.ActCopiar->isEnabled());
+
+        std::vector<const Tramo*> edited;
+        w->editing().runSectionDialog = [&](const Tramo* t, int) -> std::optional<spoolmar::SectionRecord> {
+            edited.push_back(t);
+            return std::nullopt;
+        };
+        QTest::keyClick(list, Qt::Key_F2);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(edited.size(), size_t(2));
+        QCOMPARE(edited[0], doc.section(views[0]->sectionId()));
+
+        QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(w->sectionMenu()->isVisible());
+        QCOMPARE(w->editing().popupTarget(), views[0]->sectionId());
+        w->sectionMenu()->close();
+
+        const size_t before = doc.sectionsOf(0).size();
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(doc.sectionsOf(0).size(), before - 1);
         f.main.usuario.reset();
     }
 
