@@ -376,9 +376,11 @@ void SectionEditing::watchKeys(ContainerTab& page)
 
 bool SectionEditing::pageKey(ContainerTab& page, QKeyEvent* event)
 {
-    const auto& views = page.views();
+    // In the order the list shows them, top to bottom (the last stowed may be on top).
+    std::vector<TramoView*> views(page.views().begin(), page.views().end());
     if (views.empty())
         return false;
+    std::stable_sort(views.begin(), views.end(), [](const TramoView* a, const TramoView* b) { return a->y() < b->y(); });
     // The section the keys act on: the last one chosen on this page, else none yet.
     int at = -1;
     for (int i = 0; i < static_cast<int>(views.size()); ++i)

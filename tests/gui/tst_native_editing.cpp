@@ -2,6 +2,7 @@
 // Edit menu on the active shipment, undo steps named in the menu, the main title after
 // a save, the ship view's scrolling and card drags that are part of the file.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QAction>
@@ -173,8 +174,11 @@ private slots:
         spoolmar::ShipmentDocument& doc = w->document();
         w->pages()->setCurrentIndex(1);
         ContainerTab* page = w->containerTab(0);
-        const auto views = page->views();
+        // Top to bottom, as the list shows them.
+        std::vector<TramoView*> views(page->views().begin(), page->views().end());
+        std::stable_sort(views.begin(), views.end(), [](TramoView* a, TramoView* b) { return a->y() < b->y(); });
         QVERIFY(views.size() >= 3);
+        QVERIFY(views.front()->y() < views.back()->y());
         QWidget* list = page->sectionList();
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
