@@ -33,8 +33,8 @@ void LanguageActions::addTo(QMenu* menu) const
 
 void LanguageActions::retranslate()
 {
-    ActLangPT->setText(qtr("Portuguese"));
-    ActLangEN->setText(qtr("English"));
+    ActLangPT->setText(qtr("&Portuguese"));
+    ActLangEN->setText(qtr("&English"));
 }
 
 void LanguageActions::setChecked(const std::string& code)

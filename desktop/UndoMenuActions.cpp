@@ -1,8 +1,11 @@
 #include "desktop/UndoMenuActions.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QUndoStack>
 
+#include "desktop/StandardKeys.h"
 #include "qtadapter/QtTranslation.h"
 
 namespace spoolmar {
@@ -21,8 +24,8 @@ UndoMenuActions::UndoMenuActions(QObject* parent)
 {
     undo_->setObjectName(QStringLiteral("ActDesfazer"));
     redo_->setObjectName(QStringLiteral("ActRefazer"));
-    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    setStandardKeys(undo_, QKeySequence::Undo);
+    setStandardKeys(redo_, QKeySequence::Redo);
     connect(undo_, &QAction::triggered, this, [this] {
         if (stack_ && (!allowed_ || allowed_()))
             stack_->undo();
@@ -65,6 +68,29 @@ void UndoMenuActions::update()
     undo_->setEnabled(canUndo);
     redo_->setEnabled(canRedo);
     emit textsChanged();
+}
+
+void UndoMenuActions::passUndoFrom(QWidget* root)
+{
+    for (QLineEdit* e : root->findChildren<QLineEdit*>())
+        e->installEventFilter(this);
+}
+
+bool UndoMenuActions::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence typed(key->keyCombination());
+        const bool undo = edit && undo_->shortcuts().contains(typed) && !edit->isUndoAvailable();
+        const bool redo = edit && redo_->shortcuts().contains(typed) && !edit->isRedoAvailable();
+        if (undo || redo) {
+            // Not taken by the field: the window's Undo or Redo gets the key.
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace spoolmar

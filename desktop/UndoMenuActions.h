@@ -8,6 +8,7 @@
 
 class QAction;
 class QUndoStack;
+class QWidget;
 
 namespace spoolmar {
 
@@ -42,6 +43,13 @@ public:
     void setAllowed(std::function<bool()> allowed);
     // Texts and enabled state again (after a language switch or a change of the condition).
     void update();
+    // Ctrl+Z and Ctrl+Shift+Z typed in a text field under root reach this history when
+    // the field has nothing of its own to take back (a field just filled from the
+    // document), instead of doing nothing while the menu's Undo would work.
+    void passUndoFrom(QWidget* root);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // Texts changed; programs that show hints derived from the texts refresh them.

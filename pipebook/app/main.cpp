@@ -5,12 +5,15 @@
 #include <exception>
 
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "core/settings/ConfigPaths.h"
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
+#include "desktop/WindowMemory.h"
+#include "pipebook/views/StructureTableView.h"
 #include "desktop/TfrmLogin.h"
 #include "desktop/ProgramOptions.h"
 #include "pipebook/app/PipebookInfo.h"
@@ -56,6 +59,12 @@ int main(int argc, char* argv[])
         // Started on its own (or not handed a user): the same login as the shipment editor's.
         TfrmLogin login(&window);
         start.askLogin = [&] { return login.login(paths); };
+        // Size, place, column widths and sort order as the user left them.
+        spoolmar::WindowMemory::keep(&window);
+        QHeaderView* columns = window.grdEstruturas->horizontalHeader();
+        spoolmar::WindowMemory::restore(columns, QStringLiteral("structures"));
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, columns,
+                         [columns] { spoolmar::WindowMemory::remember(columns, QStringLiteral("structures")); });
         window.show();
         QTimer::singleShot(0, &start, &spoolmar::pipebook::StartUp::run);
         rc = app.exec();

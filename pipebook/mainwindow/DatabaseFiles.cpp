@@ -10,6 +10,7 @@
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
 #include "desktop/ReadFaultText.h"
+#include "desktop/SaveQuestion.h"
 #include "pipebook/document/StructureDocument.h"
 #include "pipebook/mainwindow/ReadOnlyBanner.h"
 #include "qtadapter/QtTranslation.h"
@@ -97,18 +98,12 @@ bool DatabaseFiles::maySave()
 {
     if (!doc_.isModified() || doc_.isReadOnly())
         return true;
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
-                    qtr("The file has been modified. Do you wish to save it?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, window_);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.button(QMessageBox::Yes)->setText(qtr("Yes"));
-    box.button(QMessageBox::No)->setText(qtr("No"));
-    box.button(QMessageBox::Cancel)->setText(qtr("Cancel"));
-    switch (box.exec()) {
-    case QMessageBox::Yes: return save();
-    case QMessageBox::No: return true;
-    default: return false;
+    switch (askToSave(window_, doc_.displayName(qtr("Untitled")))) {
+    case SaveAnswer::Save: return save();
+    case SaveAnswer::Discard: return true;
+    case SaveAnswer::Cancel: return false;
     }
+    return false;
 }
 
 void DatabaseFiles::retryEditing()

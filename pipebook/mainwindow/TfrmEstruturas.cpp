@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,9 @@
 #include "desktop/LanguageActions.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
+#include "desktop/RecentFiles.h"
+#include "desktop/ShortcutsDialog.h"
+#include "desktop/StandardKeys.h"
 #include "desktop/UndoMenuActions.h"
 #include "pipebook/app/PipebookInfo.h"
 #include "pipebook/document/StructureCommands.h"
@@ -79,6 +83,12 @@ TfrmEstruturas::TfrmEstruturas(QWidget* parent) : QMainWindow(parent)
         updateStatus();
     });
     connect(doc_, &StructureDocument::wasReset, this, &TfrmEstruturas::updateStatus);
+    // A database opened or saved under a name is one to come back to.
+    for (auto signal : {&StructureDocument::wasReset, &StructureDocument::stateChanged})
+        connect(doc_, signal, this, [this] {
+            if (!doc_->fileName().isEmpty())
+                recentFiles->add(doc_->fileName());
+        });
     connect(grdEstruturas->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmEstruturas::updateCommands);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -105,11 +115,17 @@ void TfrmEstruturas::createActions()
         a->setShortcut(key);
         connect(a, &QAction::triggered, this, slot);
     };
-    make(ActNovo, "ActNovo", QKeySequence::New, [this] { files->newDatabase(); });
-    make(ActAbrir, "ActAbrir", QKeySequence::Open, [this] { files->open(); });
-    make(ActSalvar, "ActSalvar", QKeySequence::Save, [this] { files->save(); });
-    make(ActSalvarComo, "ActSalvarComo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { files->saveAs(); });
-    make(ActSair, "ActSair", QKeySequence(Qt::CTRL | Qt::Key_Q), &TfrmEstruturas::close);
+    // The standard commands take the platform's keys, the same in the three programs.
+    auto standard = [&make](QAction*& a, const char* name, QKeySequence::StandardKey key, auto slot) {
+        make(a, name, QKeySequence(), slot);
+        spoolmar::setStandardKeys(a, key);
+    };
+    standard(ActNovo, "ActNovo", QKeySequence::New, [this] { files->newDatabase(); });
+    standard(ActAbrir, "ActAbrir", QKeySequence::Open, [this] { files->open(); });
+    standard(ActSalvar, "ActSalvar", QKeySequence::Save, [this] { files->save(); });
+    standard(ActSalvarComo, "ActSalvarComo", QKeySequence::SaveAs, [this] { files->saveAs(); });
+    standard(ActSair, "ActSair", QKeySequence::Quit, &TfrmEstruturas::close);
+    ActSair->setMenuRole(QAction::QuitRole);
     // Undo and Redo name their step in the language of the moment; nothing is undone
     // on a database opened read-only.
     undoMenu_ = new spoolmar::UndoMenuActions(this);
@@ -124,10 +140,20 @@ void TfrmEstruturas::createActions()
     make(ActIncluir, "ActIncluir", QKeySequence(Qt::Key_Insert), &TfrmEstruturas::incluir);
     make(ActDuplicar, "ActDuplicar", QKeySequence(Qt::CTRL | Qt::Key_D), &TfrmEstruturas::duplicar);
     make(ActEditar, "ActEditar", QKeySequence(Qt::Key_F2), &TfrmEstruturas::editar);
-    make(ActExcluir, "ActExcluir", QKeySequence::Delete, &TfrmEstruturas::excluir);
-    make(ActFiltrar, "ActFiltrar", QKeySequence::Find, [this] {
+    standard(ActExcluir, "ActExcluir", QKeySequence::Delete, &TfrmEstruturas::excluir);
+    standard(ActFiltrar, "ActFiltrar", QKeySequence::Find, [this] {
         txtFiltro->setFocus();
         txtFiltro->selectAll();
+    });
+    recentFiles = new spoolmar::RecentFiles(QStringLiteral("recent/databases"), this);
+    connect(recentFiles, &spoolmar::RecentFiles::openRequested, this, [this](const QString& path) {
+        if (!files->openFile(path) && !QFileInfo::exists(path))
+            recentFiles->remove(path);
+    });
+    make(ActAtalhos, "ActAtalhos", QKeySequence(), [this] {
+        if (!shortcuts_)
+            shortcuts_ = new spoolmar::ShortcutsDialog(menuBar(), this);
+        shortcuts_->showShortcuts();
     });
     make(ActSobre, "ActSobre", QKeySequence(), [this] {
         frmSobre_->retranslate();
@@ -154,7 +180,9 @@ void TfrmEstruturas::createActions()
 void TfrmEstruturas::createMenus()
 {
     mnuArquivo = menuBar()->addMenu(QString());
-    mnuArquivo->addActions({ActNovo, ActAbrir, ActSalvar, ActSalvarComo});
+    mnuArquivo->addActions({ActNovo, ActAbrir});
+    mnuArquivo->addMenu(recentFiles->menu());
+    mnuArquivo->addActions({ActSalvar, ActSalvarComo});
     mnuArquivo->addSeparator();
     mnuArquivo->addAction(ActSair);
 
@@ -170,6 +198,8 @@ void TfrmEstruturas::createMenus()
     languages_->addTo(mnuIdioma);
 
     mnuAjuda = menuBar()->addMenu(QString());
+    mnuAjuda->addAction(ActAtalhos);
+    mnuAjuda->addSeparator();
     mnuAjuda->addAction(ActSobre);
 
     toolBar = addToolBar(QString());
@@ -190,6 +220,18 @@ void TfrmEstruturas::createMenus()
     txtFiltro->setClearButtonEnabled(true);
     txtFiltro->setFixedWidth(260);
     toolBar->addWidget(txtFiltro);
+    // Escape in the filter shows every structure again; a second Escape (the filter
+    // empty) goes back to the table.
+    auto* clearFilter = new QAction(txtFiltro);
+    clearFilter->setShortcut(QKeySequence(Qt::Key_Escape));
+    clearFilter->setShortcutContext(Qt::WidgetShortcut);
+    txtFiltro->addAction(clearFilter);
+    connect(clearFilter, &QAction::triggered, this, [this] {
+        if (txtFiltro->text().isEmpty())
+            grdEstruturas->setFocus(Qt::ShortcutFocusReason);
+        else
+            txtFiltro->clear();
+    });
     connect(txtFiltro, &QLineEdit::textChanged, this, [this](const QString& t) {
         grdEstruturas->setFilterText(t);
         updateStatus();
@@ -223,7 +265,7 @@ void TfrmEstruturas::retranslate()
     mnuArquivo->setTitle(qtr("&File"));
     mnuEditar->setTitle(qtr("&Edit"));
     mnuConfig->setTitle(qtr("&Settings"));
-    mnuIdioma->setTitle(qtr("Language"));
+    mnuIdioma->setTitle(qtr("&Language"));
     mnuAjuda->setTitle(qtr("&Help"));
     toolBar->setWindowTitle(qtr("Toolbar"));
 
@@ -234,10 +276,12 @@ void TfrmEstruturas::retranslate()
     ActSair->setText(qtr("E&xit"));
     ActIncluir->setText(qtr("&Add Structure..."));
     ActDuplicar->setText(qtr("&Duplicate Structure..."));
-    ActExcluir->setText(qtr("&Remove Structures"));
+    ActExcluir->setText(qtr("Re&move Structures"));
     updateCommands();
     ActFiltrar->setText(qtr("&Filter"));
     ActSobre->setText(qtr("&About..."));
+    ActAtalhos->setText(qtr("&Keyboard Shortcuts"));
+    recentFiles->retranslate();
     languages_->retranslate();
     undoMenu_->update();
 

@@ -13,6 +13,8 @@ class TfrmSobre;
 
 namespace spoolmar {
 class LanguageActions;
+class RecentFiles;
+class ShortcutsDialog;
 class UndoMenuActions;
 }
 
@@ -78,6 +80,8 @@ public:
     QAction* ActLangPT = nullptr;
     QAction* ActLangEN = nullptr;
     QAction* ActSobre = nullptr;
+    QAction* ActAtalhos = nullptr;  // Help › Keyboard Shortcuts
+    spoolmar::RecentFiles* recentFiles = nullptr;  // File › Open Recent
 
     // The editing commands, callable without their menus.
     void incluir();
@@ -100,6 +104,7 @@ private:
     spoolmar::LanguageActions* languages_ = nullptr;
     spoolmar::UndoMenuActions* undoMenu_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
+    spoolmar::ShortcutsDialog* shortcuts_ = nullptr;
     QLabel* lblContagem_ = nullptr;
     QLabel* lblUsuario_ = nullptr;
     QLabel* lblFiltro_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
+#include "desktop/WindowMemory.h"
 #include "desktop/OpenRequestChannel.h"
 #include "desktop/ProgramOptions.h"
 #include "qtadapter/EventLog.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[])
             qCInfo(logStartup).noquote() << "Hullform" << QString::fromLatin1(spoolmar::programInfo::kVersion).trimmed()
                                          << "started";
         }
+        spoolmar::WindowMemory::keep(&window);
         window.show();
         spoolmar::OpenRequestServer requests;
         QObject::connect(&requests, &spoolmar::OpenRequestServer::filesRequested, &window,

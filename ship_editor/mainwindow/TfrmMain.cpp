@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUndoStack>
@@ -22,6 +24,9 @@
 #include "desktop/ActionHint.h"
 #include "desktop/Icons.h"
 #include "desktop/LanguageActions.h"
+#include "desktop/RecentFiles.h"
+#include "desktop/ShortcutsDialog.h"
+#include "desktop/StandardKeys.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
 #include "desktop/UserDataClient.h"
@@ -31,6 +36,7 @@
 #include "ship_editor/forms/TfrmCarrTipo.h"
 #include "ship_editor/views/ContainersPage.h"
 #include "ship_editor/views/GroupsPage.h"
+#include "ship_editor/views/PendingForm.h"
 #include "ship_editor/views/RulesPage.h"
 #include "ship_editor/views/ShipView.h"
 
@@ -58,6 +64,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     createActions();
     createMenus();
     createCentral();
+    undoMenu_->passUndoFrom(centralWidget());
+    statusBar();  // the commands' hints show there
 
     chooseOpenFile = [this](const QString& folder) {
         QFileDialog dlg(this, qtr("Open"), folder, qtr("Spoolmar Ship File (*.vdn)"));
@@ -86,6 +94,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     connect(doc_, &ShipDocument::stateChanged, this, [this] {
         updateCommands();
         UpdateCaption();
+        // A file opened or saved under a name is one to come back to.
+        if (doc_->state() == ShipDocument::State::File)
+            recentFiles->add(doc_->fileName());
     });
     connect(doc_, &ShipDocument::modifiedChanged, this, [this] {
         updateCommands();
@@ -129,8 +140,24 @@ void TfrmMain::createActions()
     make(ActFechar, "ActFechar", QIcon(), [this] { close(); });
     make(ActPastaNavios, "ActPastaNavios", QIcon(), [this] { ActPastaNaviosExecute(); });
     make(ActSobre, "ActSobre", QIcon(), [this] { frmSobre_->exec(); });
-    ActAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    ActSalvar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    recentFiles = new RecentFiles(QStringLiteral("recent/ships"), this);
+    connect(recentFiles, &RecentFiles::openRequested, this, [this](const QString& path) {
+        if (!openFile(path) && !QFileInfo::exists(path))
+            recentFiles->remove(path);
+    });
+    make(ActAtalhos, "ActAtalhos", QIcon(), [this] {
+        if (!shortcuts_)
+            shortcuts_ = new ShortcutsDialog(menuBar(), this);
+        shortcuts_->showShortcuts();
+    });
+    // The platform's own keys for the standard commands, as in the other two programs.
+    setStandardKeys(ActNovo, QKeySequence::New);
+    setStandardKeys(ActAbrir, QKeySequence::Open);
+    setStandardKeys(ActSalvar, QKeySequence::Save);
+    setStandardKeys(ActSalvarComo, QKeySequence::SaveAs);
+    setStandardKeys(ActFechar, QKeySequence::Quit);
+    ActFechar->setMenuRole(QAction::QuitRole);
+    ActSobre->setMenuRole(QAction::AboutRole);
     // Undo and Redo name their step in the language of the moment.
     undoMenu_ = new UndoMenuActions(this);
     undoMenu_->setStack(doc_->undoStack());
@@ -151,7 +178,9 @@ void TfrmMain::createActions()
 void TfrmMain::createMenus()
 {
     mnuFile_ = menuBar()->addMenu(QString());
-    mnuFile_->addActions({ActNovo, ActAbrir, ActSalvar, ActSalvarComo});
+    mnuFile_->addActions({ActNovo, ActAbrir});
+    mnuFile_->addMenu(recentFiles->menu());
+    mnuFile_->addActions({ActSalvar, ActSalvarComo});
     mnuFile_->addSeparator();
     mnuFile_->addAction(ActFechar);
     mnuEdit_ = menuBar()->addMenu(QString());
@@ -161,6 +190,8 @@ void TfrmMain::createMenus()
     languages_->addTo(mnuLanguage_);
     mnuSettings_->addAction(ActPastaNavios);
     mnuHelp_ = menuBar()->addMenu(QString());
+    mnuHelp_->addAction(ActAtalhos);
+    mnuHelp_->addSeparator();
     mnuHelp_->addAction(ActSobre);
 
     QToolBar* tools = addToolBar(QStringLiteral("main"));
@@ -215,7 +246,23 @@ void TfrmMain::createCentral()
     pages->addTab(tabGroups, QString());
     pages->addTab(tabView, QIcon(Icons::tabIcon(Icons::TabShip)), QString());
     pages->addTab(rules, QString());
-    connect(pages, &QTabWidget::currentChanged, this, [this](int) {
+    connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (turningBack_)
+            return;
+        // The page left with edits waiting for Ok: apply, discard, or stay there. The
+        // question is asked over that page, and the other one comes after it.
+        auto* form = dynamic_cast<PendingForm*>(pages->widget(shownPage_));
+        if (form && index != shownPage_ && form->hasPendingChanges()) {
+            turningBack_ = true;
+            pages->setCurrentIndex(shownPage_);
+            turningBack_ = false;
+            if (!settlePendingForm(this, *form))
+                return;
+            turningBack_ = true;
+            pages->setCurrentIndex(index);
+            turningBack_ = false;
+        }
+        shownPage_ = index;
         if (pages->currentWidget() == tabContainers)
             tabContainers->pageShown();
         else if (pages->currentWidget() == rules)
@@ -231,7 +278,7 @@ void TfrmMain::retranslate()
     mnuFile_->setTitle(qtr("&File"));
     mnuEdit_->setTitle(qtr("&Edit"));
     mnuSettings_->setTitle(qtr("&Settings"));
-    mnuLanguage_->setTitle(qtr("Language"));
+    mnuLanguage_->setTitle(qtr("&Language"));
     mnuHelp_->setTitle(qtr("&Help"));
     auto set = [](QAction* a, const char* text, const char* hint) {
         a->setText(qtr(text));
@@ -242,12 +289,14 @@ void TfrmMain::retranslate()
             a->setToolTip(qtr(hint));
     };
     set(ActNovo, "&New", "Creates a new ship file");
-    set(ActAbrir, "&Open", "Opens a ship file");
+    set(ActAbrir, "&Open...", "Opens a ship file");
     set(ActSalvar, "&Save", "Saves the changes made in the ship file");
-    set(ActSalvarComo, "Save &As", "Save the ship file using another name");
-    set(ActFechar, "&Exit", nullptr);
-    set(ActPastaNavios, "Set Ships Folder", nullptr);
-    set(ActSobre, "&About", nullptr);
+    set(ActSalvarComo, "Save &As...", "Save the ship file using another name");
+    set(ActFechar, "E&xit", nullptr);
+    set(ActPastaNavios, "Set &Ships Folder...", nullptr);
+    set(ActSobre, "&About...", nullptr);
+    set(ActAtalhos, "&Keyboard Shortcuts", nullptr);
+    recentFiles->retranslate();
     undoMenu_->update();
     languages_->retranslate();
     grpGeneral_->setTitle(qtr("  General Ship Data:  "));
@@ -312,7 +361,11 @@ void TfrmMain::shipChanged()
 
 void TfrmMain::ResetEditor()
 {
+    // The forms are emptied below: nothing on them is left to ask about.
+    turningBack_ = true;
     pages->setCurrentIndex(0);
+    shownPage_ = 0;
+    turningBack_ = false;
     txtNome->clear();
     tabContainers->resetPage();
     tabGroups->resetPage();
@@ -322,13 +375,13 @@ void TfrmMain::ResetEditor()
 
 void TfrmMain::UpdateCaption()
 {
+    // As in the other two programs: the document's name, its modified mark, then the program.
     QString caption = QString::fromStdString(title());
-    if (doc_->hasShip()) {
-        caption += QStringLiteral(" - ") + doc_->fileName();
-        if (doc_->isModified())
-            caption += QStringLiteral("(*)");
-    }
+    if (doc_->hasShip())
+        caption = doc_->displayName(qtr("New File")) + QStringLiteral("[*] - ") + caption;
     setWindowTitle(caption);
+    setWindowModified(doc_->hasShip() && doc_->isModified());
+    setWindowFilePath(doc_->hasShip() && doc_->state() != ShipDocument::State::NewShip ? doc_->fileName() : QString());
 }
 
 void TfrmMain::updateCommands()
@@ -390,6 +443,25 @@ bool TfrmMain::hasPendingEdits() const
     if (!doc_->hasShip() || doc_->isReadOnly())
         return false;
     return txtNome->text().toStdString() != doc_->ship().nome || (tabContainers && tabContainers->isDirty());
+}
+
+bool TfrmMain::settlePendingForms()
+{
+    if (!doc_->hasShip() || doc_->isReadOnly())
+        return true;
+    for (int i = 0; i < pages->count(); ++i) {
+        auto* form = dynamic_cast<PendingForm*>(pages->widget(i));
+        if (!form || !form->hasPendingChanges())
+            continue;
+        // The question is asked over the form it is about.
+        turningBack_ = true;
+        pages->setCurrentIndex(i);
+        shownPage_ = i;
+        turningBack_ = false;
+        if (!settlePendingForm(this, *form))
+            return false;
+    }
+    return true;
 }
 
 bool TfrmMain::commitPendingEdits()

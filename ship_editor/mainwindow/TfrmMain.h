@@ -20,6 +20,8 @@ class TfrmSobre;
 
 namespace spoolmar {
 class LanguageActions;
+class RecentFiles;
+class ShortcutsDialog;
 class UndoMenuActions;
 class UserDataClient;
 }
@@ -69,6 +71,9 @@ public:
     // neither is dropped silently. False when the form holds a value it refuses (its
     // message says which); the form then stays as typed.
     bool commitPendingEdits();
+    // Every page's form with edits waiting for Ok is shown and asked about ("Apply the
+    // changes to X?"). False when the user cancelled or an applied form refused a value.
+    bool settlePendingForms();
 
     ShipDocument& document() const { return *doc_; }
 
@@ -100,6 +105,8 @@ public:
     QAction* ActRefazer = nullptr;
     QAction* ActPastaNavios = nullptr;
     QAction* ActSobre = nullptr;
+    QAction* ActAtalhos = nullptr;  // Help › Keyboard Shortcuts
+    RecentFiles* recentFiles = nullptr;  // File › Open Recent
     QAction* ActLangPT = nullptr;
     QAction* ActLangEN = nullptr;
 
@@ -124,6 +131,7 @@ private:
     LanguageActions* languages_ = nullptr;
     UndoMenuActions* undoMenu_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
+    ShortcutsDialog* shortcuts_ = nullptr;
     QGroupBox* grpGeneral_ = nullptr;
     QLabel* lblNome_ = nullptr;
     QMenu* mnuFile_ = nullptr;
@@ -133,6 +141,8 @@ private:
     QMenu* mnuHelp_ = nullptr;
     QString lockHolder_;  // who edits the file opened read-only, as its lock file names them
     bool userArrived_ = false;
+    int shownPage_ = 0;         // the page in front, left only after its form is settled
+    bool turningBack_ = false;  // the tab change under way is ours
     QString noUserReason_;
 };
 

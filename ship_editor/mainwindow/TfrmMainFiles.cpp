@@ -6,6 +6,7 @@
 #include "core/support/Reporter.h"
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
+#include "desktop/SaveQuestion.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
@@ -102,19 +103,20 @@ bool TfrmMain::ConfirmClose()
 {
     if (!doc_->hasShip() || doc_->isReadOnly())
         return true;
-    if (!commitPendingEdits())
+    // A form's edits are applied or dropped as the user says, never silently.
+    commitPendingName();
+    if (!settlePendingForms())
         return false;
     if (doc_->isModified()) {
-        switch (ask(this, qtr("The file has been modified. Do you wish to save it?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-        case QMessageBox::Yes:
+        switch (askToSave(this, doc_->displayName(qtr("New File")))) {
+        case SaveAnswer::Save:
             // Asked to save, the user keeps the ship when the save did not happen (refused,
             // cancelled or failed) rather than losing the changes.
             if (!ActSalvarExecute())
                 return false;
             break;
-        case QMessageBox::No: break;
-        default: return false;
+        case SaveAnswer::Discard: break;
+        case SaveAnswer::Cancel: return false;
         }
     }
     const QString file = doc_->fileName();

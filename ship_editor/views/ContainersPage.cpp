@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include "core/validity/PlausibleBounds.h"
 #include "core/validity/Validity.h"
@@ -132,8 +133,55 @@ void ContainersPage::refresh()
     updateEnabled();
 }
 
+bool ContainersPage::hasPendingChanges() const
+{
+    return dirty_ && !doc_.isReadOnly() && doc_.ship().findContainer(selected_);
+}
+
+bool ContainersPage::applyPending()
+{
+    confirm();
+    return !dirty_;
+}
+
+void ContainersPage::containerChosen(QListWidgetItem* item)
+{
+    if (loading_)
+        return;
+    const std::string target = item ? item->text().toStdString() : std::string();
+    if (hasPendingChanges() && !sameText(target, selected_)) {
+        if (!settlePendingForm(this, *this)) {
+            // Cancelled, or the form refused its values: the container being edited stays
+            // chosen. Once more after this turn, as a mouse press selects the row it
+            // pressed after telling its change.
+            auto back = [this] {
+                loading_ = true;
+                const auto items = lstContainers->findItems(selectedContainer(), Qt::MatchFixedString);
+                if (!items.isEmpty())
+                    lstContainers->setCurrentItem(items.first());
+                loading_ = false;
+            };
+            back();
+            QTimer::singleShot(0, this, back);
+            return;
+        }
+        // Applying may have rebuilt the list: the chosen row is found again by name.
+        loading_ = true;
+        const auto items = lstContainers->findItems(QString::fromStdString(target), Qt::MatchFixedString);
+        if (!items.isEmpty())
+            lstContainers->setCurrentItem(items.first());
+        loading_ = false;
+    }
+    selected_ = target;
+    dirty_ = false;
+    showContainer();
+}
+
 void ContainersPage::pageShown()
 {
+    // Edits still waiting (the page was brought back to show a refused value) stay.
+    if (hasPendingChanges())
+        return;
     dirty_ = false;
     fillLists();
     showContainer();

@@ -3,12 +3,15 @@
 
 #include <QWidget>
 
+#include "ship_editor/views/PendingForm.h"
+
 class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QFormLayout;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QStackedWidget;
 class QToolBar;
@@ -21,7 +24,7 @@ class TfrmCarrTipo;
 // The Containers page: the ship's containers, the form of the selected one (confirmed
 // with Ok, thrown away with Cancel) and, for reels, the ship's reel types with those
 // allowed on the reel.
-class ContainersPage : public QWidget {
+class ContainersPage : public QWidget, public PendingForm {
     Q_OBJECT
 public:
     ContainersPage(ShipDocument& doc, TfrmCarrTipo& reelTypeDialog, QWidget* parent = nullptr);
@@ -39,6 +42,11 @@ public:
     void selectReelType(const QString& name);
     QString selectedContainer() const { return QString::fromStdString(selected_); }
     bool isDirty() const { return dirty_; }
+
+    bool hasPendingChanges() const override;
+    QString pendingSubject() const override { return selectedContainer(); }
+    bool applyPending() override;
+    void discardPending() override { cancel(); }
 
     // The commands.
     void addContainer(int tipo);
@@ -100,6 +108,8 @@ private:
     void setReelReductionsShown(bool shown);
     void updateEnabled();
     void fieldEdited();
+    // The list's choice of another container: the form's edits are settled first.
+    void containerChosen(QListWidgetItem* item);
     QLineEdit* edit(const char* name);
 
     ShipDocument& doc_;

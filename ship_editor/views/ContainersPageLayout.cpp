@@ -37,6 +37,11 @@ QLineEdit* ContainersPage::edit(const char* name)
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
     connect(e, &QLineEdit::textEdited, this, &ContainersPage::fieldEdited);
+    // Enter in a field confirms the form, as Ok does.
+    connect(e, &QLineEdit::returnPressed, this, [this] {
+        if (ActContOk->isEnabled())
+            ActContOk->trigger();
+    });
     return e;
 }
 
@@ -66,13 +71,7 @@ void ContainersPage::build()
     lstContainers = new QListWidget(this);
     lstContainers->setObjectName(QStringLiteral("lstContainers"));
     lstContainers->setMinimumWidth(200);
-    connect(lstContainers, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (loading_)
-            return;
-        selected_ = item ? item->text().toStdString() : std::string();
-        dirty_ = false;
-        showContainer();
-    });
+    connect(lstContainers, &QListWidget::currentItemChanged, this, &ContainersPage::containerChosen);
     auto* left = new QVBoxLayout;
     left->addWidget(tools);
     left->addWidget(lblContainers_);

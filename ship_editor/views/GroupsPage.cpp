@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -67,12 +68,7 @@ GroupsPage::GroupsPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), do
     lblGroups_ = new QLabel(this);
     lstGroups = new QListWidget(this);
     lstGroups->setObjectName(QStringLiteral("lstGroups"));
-    connect(lstGroups, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (loading_)
-            return;
-        selected_ = item ? item->text().toStdString() : std::string();
-        showGroup();
-    });
+    connect(lstGroups, &QListWidget::currentItemChanged, this, &GroupsPage::groupChosen);
     auto* left = new QVBoxLayout;
     left->addWidget(tools);
     left->addWidget(lblGroups_);
@@ -83,6 +79,10 @@ GroupsPage::GroupsPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), do
     txtGroupNome = new QLineEdit(grpData_);
     txtGroupNome->setObjectName(QStringLiteral("txtGroupNome"));
     connect(txtGroupNome, &QLineEdit::textEdited, this, &GroupsPage::edited);
+    connect(txtGroupNome, &QLineEdit::returnPressed, this, [this] {
+        if (ActGrupoOk->isEnabled())
+            ActGrupoOk->trigger();
+    });
     lblName_ = new QLabel(grpData_);
     form->addRow(lblName_, txtGroupNome);
     colorBox = new QComboBox(grpData_);
@@ -202,6 +202,47 @@ void GroupsPage::refresh()
     if (!dirty_)
         showGroup();
     updateEnabled();
+}
+
+bool GroupsPage::hasPendingChanges() const
+{
+    return dirty_ && doc_.hasShip() && !doc_.isReadOnly() && doc_.ship().findGroup(selected_);
+}
+
+bool GroupsPage::applyPending()
+{
+    confirm();
+    return !dirty_;
+}
+
+void GroupsPage::groupChosen(QListWidgetItem* item)
+{
+    if (loading_)
+        return;
+    const std::string target = item ? item->text().toStdString() : std::string();
+    if (hasPendingChanges() && !sameText(target, selected_)) {
+        if (!settlePendingForm(this, *this)) {
+            // The group being edited stays chosen (again after this turn: a mouse press
+            // selects its row after telling the change).
+            auto back = [this] {
+                loading_ = true;
+                const auto items = lstGroups->findItems(selectedGroup(), Qt::MatchFixedString);
+                if (!items.isEmpty())
+                    lstGroups->setCurrentItem(items.first());
+                loading_ = false;
+            };
+            back();
+            QTimer::singleShot(0, this, back);
+            return;
+        }
+        loading_ = true;
+        const auto items = lstGroups->findItems(QString::fromStdString(target), Qt::MatchFixedString);
+        if (!items.isEmpty())
+            lstGroups->setCurrentItem(items.first());
+        loading_ = false;
+    }
+    selected_ = target;
+    showGroup();
 }
 
 void GroupsPage::selectGroup(const QString& name)

@@ -3,12 +3,15 @@
 
 #include <QWidget>
 
+#include "ship_editor/views/PendingForm.h"
+
 class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace spoolmar::hullform {
@@ -17,7 +20,7 @@ class ShipDocument;
 
 // The Groups page: the ship's named, coloured groups of containers and which
 // containers each one holds (a container belongs to one group at most).
-class GroupsPage : public QWidget {
+class GroupsPage : public QWidget, public PendingForm {
     Q_OBJECT
 public:
     explicit GroupsPage(ShipDocument& doc, QWidget* parent = nullptr);
@@ -30,6 +33,11 @@ public:
     // Checks or unchecks the container's item as the user would.
     void setMember(const QString& container, bool checked);
     QString selectedGroup() const { return QString::fromStdString(selected_); }
+
+    bool hasPendingChanges() const override;
+    QString pendingSubject() const override { return selectedGroup(); }
+    bool applyPending() override;
+    void discardPending() override { cancel(); }
 
     void addGroup();
     void removeGroup();
@@ -50,6 +58,8 @@ public:
 
 private:
     void fillLists();
+    // The list's choice of another group: the form's edits are settled first.
+    void groupChosen(QListWidgetItem* item);
     void fillColors();
     void showGroup();
     void edited();

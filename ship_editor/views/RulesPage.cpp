@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/containers/Carretel.h"
@@ -57,12 +58,7 @@ RulesPage::RulesPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), doc_
     lblContainer_ = new QLabel(this);
     lstContainers2 = new QListWidget(this);
     lstContainers2->setObjectName(QStringLiteral("lstContainers2"));
-    connect(lstContainers2, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (loading_)
-            return;
-        reel_ = item ? item->text().toStdString() : std::string();
-        showReel();
-    });
+    connect(lstContainers2, &QListWidget::currentItemChanged, this, &RulesPage::reelChosen);
     auto* left = new QVBoxLayout;
     left->addWidget(lblContainer_);
     left->addWidget(lstContainers2, 1);
@@ -99,6 +95,11 @@ RulesPage::RulesPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), doc_
     btn_remove = new QPushButton(this);
     btn_remove->setObjectName(QStringLiteral("btn_remove"));
     connect(btn_set, &QPushButton::clicked, this, &RulesPage::setRule);
+    connect(edt_warningMsg, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    connect(edt_warningMsg, &QLineEdit::returnPressed, this, [this] {
+        if (btn_set->isEnabled())
+            setRule();
+    });
     connect(btn_remove, &QPushButton::clicked, this, &RulesPage::removeRule);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btn_set);
@@ -135,7 +136,68 @@ void RulesPage::resetPage()
     rulesShow();
 }
 
+bool RulesPage::hasPendingChanges() const
+{
+    const Carretel* reel = reelOf(doc_.ship(), reel_);
+    const QListWidgetItem* diameter = lstDiameters->currentItem();
+    if (!edited_ || !reel || !diameter || !doc_.hasShip() || doc_.isReadOnly())
+        return false;
+    const std::string tag = diameter->text().toStdString();
+    const std::string text = edt_warningMsg->text().toStdString();
+    return reel->rule.rule_set ? tag != reel->rule.rule_tag || text != reel->rule.rule_text : !text.empty();
+}
+
+bool RulesPage::applyPending()
+{
+    setRule();
+    return true;
+}
+
+void RulesPage::reelChosen(QListWidgetItem* item)
+{
+    if (loading_)
+        return;
+    const std::string target = item ? item->text().toStdString() : std::string();
+    if (hasPendingChanges() && !sameText(target, reel_)) {
+        if (!settlePendingForm(this, *this)) {
+            auto back = [this] {
+                loading_ = true;
+                const auto items = lstContainers2->findItems(QString::fromStdString(reel_), Qt::MatchFixedString);
+                if (!items.isEmpty())
+                    lstContainers2->setCurrentItem(items.first());
+                loading_ = false;
+            };
+            back();
+            QTimer::singleShot(0, this, back);
+            return;
+        }
+        loading_ = true;
+        const auto items = lstContainers2->findItems(QString::fromStdString(target), Qt::MatchFixedString);
+        if (!items.isEmpty())
+            lstContainers2->setCurrentItem(items.first());
+        loading_ = false;
+    }
+    reel_ = target;
+    showReel();
+}
+
 void RulesPage::rulesShow()
+{
+    // A rule being made survives the list's refresh (the ship's name confirmed meanwhile).
+    QString keptDiameter, keptText;
+    const bool keep = hasPendingChanges();
+    if (keep) {
+        keptDiameter = lstDiameters->currentItem()->text();
+        keptText = edt_warningMsg->text();
+    }
+    rulesShowAnew();
+    if (keep && reelOf(doc_.ship(), reel_)) {
+        selectDiameter(keptDiameter);
+        edt_warningMsg->setText(keptText);
+    }
+}
+
+void RulesPage::rulesShowAnew()
 {
     loading_ = true;
     const Navio& ship = doc_.ship();
@@ -162,6 +224,7 @@ void RulesPage::rulesShow()
 
 void RulesPage::showReel()
 {
+    edited_ = false;
     loading_ = true;
     lstDiameters->clear();
     const Carretel* reel = reelOf(doc_.ship(), reel_);
@@ -206,6 +269,7 @@ void RulesPage::diameterChosen()
     QListWidgetItem* item = lstDiameters->currentItem();
     if (!reel || !item)
         return;
+    edited_ = true;
     lbl_info->setText(QString::fromStdString(reel->nome) + QStringLiteral(" > ") + item->text());
     if (!reel->rule.rule_set) {
         edt_warningMsg->clear();
@@ -245,6 +309,7 @@ void RulesPage::setRule()
         return;
     const std::string tag = item->data(Qt::UserRole).toString().toStdString();
     const std::string text = edt_warningMsg->text().toStdString();
+    edited_ = false;
     doc_.change(N_("Set Rule"), [&](Navio& ship) {
         if (Container* c = ship.findContainer(reel_))
             c->setRule(tag, text);
@@ -255,6 +320,7 @@ void RulesPage::removeRule()
 {
     if (!reelOf(doc_.ship(), reel_))
         return;
+    edited_ = false;
     doc_.change(N_("Remove Rule"), [&](Navio& ship) {
         if (Container* c = ship.findContainer(reel_))
             c->clearRule();

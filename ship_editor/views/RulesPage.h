@@ -3,9 +3,12 @@
 
 #include <QWidget>
 
+#include "ship_editor/views/PendingForm.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace spoolmar::hullform {
@@ -14,7 +17,7 @@ class ShipDocument;
 
 // The Rules page: at most one diameter rule per reel, one of the outer diameters of the
 // reel's allowed types with the warning the shipment editor shows for it.
-class RulesPage : public QWidget {
+class RulesPage : public QWidget, public PendingForm {
     Q_OBJECT
 public:
     explicit RulesPage(ShipDocument& doc, QWidget* parent = nullptr);
@@ -29,6 +32,13 @@ public:
     void setRule();
     void removeRule();
 
+    // A diameter chosen with a warning typed, or a rule's diameter or text changed, and
+    // not yet set.
+    bool hasPendingChanges() const override;
+    QString pendingSubject() const override { return QString::fromStdString(reel_); }
+    bool applyPending() override;
+    void discardPending() override { showReel(); }
+
     QListWidget* lstContainers2 = nullptr;
     QListWidget* lstDiameters = nullptr;
     QLabel* lbl_diameter = nullptr;
@@ -39,13 +49,17 @@ public:
     QPushButton* btn_remove = nullptr;
 
 private:
+    void rulesShowAnew();
     void showReel();
+    // The list's choice of another reel: the form's edits are settled first.
+    void reelChosen(QListWidgetItem* item);
     void diameterChosen();
     void updateEnabled();
 
     ShipDocument& doc_;
     std::string reel_;
     bool loading_ = false;
+    bool edited_ = false;  // the user chose a diameter or typed a warning since the reel was shown
     QLabel* lblContainer_ = nullptr;
 };
 

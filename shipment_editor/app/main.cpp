@@ -8,6 +8,7 @@
 
 #include "core/support/Reporter.h"
 #include "desktop/GuardedApplication.h"
+#include "desktop/WindowMemory.h"
 #include "desktop/OpenRequestChannel.h"
 #include "desktop/ProgramOptions.h"
 #include "qtadapter/InstanceLock.h"
@@ -70,7 +71,11 @@ int main(int argc, char* argv[])
         // Only now: a request taken earlier would have nobody to open it.
         requests.listen(spoolmar::openRequestSocketPath(lockName));
         boxes.setParent(&main);
-        main.showMaximized();
+        // Where the user left it; maximized the first time.
+        if (spoolmar::WindowMemory::keep(&main))
+            main.show();
+        else
+            main.showMaximized();
         rc = app.exec();
         boxes.setParent(nullptr);
         Controlador::setInstance(nullptr);

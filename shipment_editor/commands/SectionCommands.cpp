@@ -1,6 +1,7 @@
 #include "shipment_editor/commands/SectionCommands.h"
 
 #include "core/support/Translation.h"
+#include "qtadapter/QtTranslation.h"
 
 namespace spoolmar {
 
@@ -27,8 +28,14 @@ void AddSectionsCommand::undo()
 
 RemoveSectionsCommand::RemoveSectionsCommand(ShipmentDocument& doc, std::vector<SectionId> ids,
                                              const QString& text)
-    : QUndoCommand(text), doc_(doc), ids_(std::move(ids))
+    : DescribedCommand(text), doc_(doc), ids_(std::move(ids))
 {
+}
+
+QString RemoveSectionsCommand::describe() const
+{
+    const QString name = qtr(text().toStdString());
+    return name.contains(QLatin1String("%1")) ? name.arg(ids_.size()) : name;
 }
 
 void RemoveSectionsCommand::redo()

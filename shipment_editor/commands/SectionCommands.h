@@ -3,6 +3,7 @@
 
 #include <QUndoCommand>
 
+#include "desktop/UndoMenuActions.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 
 namespace spoolmar {
@@ -27,11 +28,13 @@ private:
 
 // Removes sections (Remove, Cut); it keeps what it removed and puts each section
 // back at its place, under its id, on undo.
-class RemoveSectionsCommand : public QUndoCommand {
+class RemoveSectionsCommand : public DescribedCommand {
 public:
+    // text: the step's message id; a "%1" in it is the number of sections.
     RemoveSectionsCommand(ShipmentDocument& doc, std::vector<SectionId> ids, const QString& text);
     void redo() override;
     void undo() override;
+    QString describe() const override;
 
 private:
     struct Removed {

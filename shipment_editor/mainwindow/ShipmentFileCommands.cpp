@@ -12,6 +12,7 @@
 #include "core/support/Reporter.h"
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
+#include "desktop/RecentFiles.h"
 #include "desktop/ReadFaultText.h"
 #include "qtadapter/EventLog.h"
 #include "qtadapter/QtTranslation.h"
@@ -94,6 +95,8 @@ bool ShipmentFileCommands::openShipment(const QString& path)
     if (ok) {
         auto* window = opened.window.release();
         frame_.addShipmentWindow(window);
+        if (frame_.recentFiles)
+            frame_.recentFiles->add(absolute);
         qCInfo(logFiles).noquote() << "opened" << absolute;
         spoolmar::warnOfBreaches(spoolmar::validate(window->carregamento()));
     } else {

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QStringList>
 #include <QTimer>
 #include <QToolBar>
@@ -20,7 +21,10 @@
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "desktop/LanguageActions.h"
+#include "desktop/RecentFiles.h"
 #include "desktop/SettingsNoticeText.h"
+#include "desktop/ShortcutsDialog.h"
+#include "desktop/StandardKeys.h"
 #include "desktop/TfrmLogin.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
@@ -75,6 +79,7 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent)
 
     createActions();
     createMenus();
+    statusBar();  // the commands' hints show there
 
     // Start-up of the window: folder settings again, the log folder beside them,
     // English until the user's language is known, then the structures database.
@@ -166,6 +171,16 @@ void TfrmMain::createActions()
     make(ActMinAll, "ActMinAll", &TfrmMain::minimizeAll);
     make(ActWinArrangeAll, "ActWinArrangeAll", &TfrmMain::arrangeAll);
     make(ActSobre, "ActSobre", &TfrmMain::sobre);
+    recentFiles = new spoolmar::RecentFiles(QStringLiteral("recent/shipments"), this);
+    connect(recentFiles, &spoolmar::RecentFiles::openRequested, this, [this](const QString& path) {
+        if (!files_->openShipment(path) && !QFileInfo::exists(path))
+            recentFiles->remove(path);
+    });
+    make(ActAtalhos, "ActAtalhos", [this] {
+        if (!shortcuts_)
+            shortcuts_ = new spoolmar::ShortcutsDialog(menuBar(), this);
+        shortcuts_->showShortcuts();
+    });
     make(openHullform, "openHullform", [this] { startEditor(QStringLiteral("Hullform")); });
     make(openPipebook, "openPipebook", [this] { startEditor(QStringLiteral("Pipebook")); });
 
@@ -184,11 +199,11 @@ void TfrmMain::createActions()
     make(ActColar, "ActColar", [editing] { if (auto* e = editing(); e && e->canPaste()) e->pasteHere(); });
     make(ActExcluir, "ActExcluir", [editing] { if (auto* e = editing(); e && e->canCopy()) e->removeSelected(); });
     make(ActSelecionarTudo, "ActSelecionarTudo", [editing] { if (auto* e = editing()) e->selectAll(); });
-    ActCortar->setShortcut(QKeySequence::Cut);
-    ActCopiar->setShortcut(QKeySequence::Copy);
-    ActColar->setShortcut(QKeySequence::Paste);
-    ActExcluir->setShortcut(QKeySequence::Delete);
-    ActSelecionarTudo->setShortcut(QKeySequence::SelectAll);
+    spoolmar::setStandardKeys(ActCortar, QKeySequence::Cut);
+    spoolmar::setStandardKeys(ActCopiar, QKeySequence::Copy);
+    spoolmar::setStandardKeys(ActColar, QKeySequence::Paste);
+    spoolmar::setStandardKeys(ActExcluir, QKeySequence::Delete);
+    spoolmar::setStandardKeys(ActSelecionarTudo, QKeySequence::SelectAll);
 
     languages_ = new spoolmar::LanguageActions(this);
     ActLangPT = languages_->ActLangPT;
@@ -196,9 +211,16 @@ void TfrmMain::createActions()
     connect(languages_, &spoolmar::LanguageActions::languageChosen, this,
             [this](const std::string& code) { setLanguage(code); });
 
-    ActNovo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    ActAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    ActSalvar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The platform's keys for the standard commands, the same in the three programs.
+    spoolmar::setStandardKeys(ActNovo, QKeySequence::New);
+    spoolmar::setStandardKeys(ActAbrir, QKeySequence::Open);
+    spoolmar::setStandardKeys(ActSalvar, QKeySequence::Save);
+    spoolmar::setStandardKeys(ActSalvarComo, QKeySequence::SaveAs);
+    spoolmar::setStandardKeys(ActImprimir, QKeySequence::Print);
+    spoolmar::setStandardKeys(ActFechar, QKeySequence::Close);
+    spoolmar::setStandardKeys(ActSair, QKeySequence::Quit);
+    ActSair->setMenuRole(QAction::QuitRole);
+    ActSobre->setMenuRole(QAction::AboutRole);
 
     ActNovo->setIcon(ToolbarIcons::novo());
     ActAbrir->setIcon(ToolbarIcons::abrir());
@@ -214,6 +236,7 @@ void TfrmMain::createMenus()
     mnuArquivo = menuBar()->addMenu(QString());
     mnuArquivo->addAction(ActNovo);
     mnuArquivo->addAction(ActAbrir);
+    mnuArquivo->addMenu(recentFiles->menu());
     mnuArquivo->addAction(ActSalvar);
     mnuArquivo->addAction(ActSalvarComo);
     mnuArquivo->addAction(ActSalvarTodos);
@@ -265,6 +288,8 @@ void TfrmMain::createMenus()
     mnuJanela->addAction(ActWinCascade);  // so the menu is not empty before its first show
 
     mnuAjuda = menuBar()->addMenu(QString());
+    mnuAjuda->addAction(ActAtalhos);
+    mnuAjuda->addSeparator();
     mnuAjuda->addAction(ActSobre);
 
     toolBar = addToolBar(QString());
@@ -296,29 +321,29 @@ void TfrmMain::retranslate()
     ActExcluir->setText(qtr("&Delete"));
     ActSelecionarTudo->setText(qtr("Select &All"));
     mnuConfig->setTitle(qtr("&Settings"));
-    mnuIdioma->setTitle(qtr("Language"));
-    mnuPocos->setTitle(qtr("Edit Wells"));
+    mnuIdioma->setTitle(qtr("&Language"));
+    mnuPocos->setTitle(qtr("Edit &Wells"));
     mnuJanela->setTitle(qtr("&Window"));
     mnuAjuda->setTitle(qtr("&Help"));
     toolBar->setWindowTitle(qtr("Toolbar"));
 
     ActNovo->setText(qtr("&New"));
-    ActAbrir->setText(qtr("&Open"));
+    ActAbrir->setText(qtr("&Open..."));
     ActSalvar->setText(qtr("&Save"));
     ActSalvarComo->setText(qtr("Save &As..."));
-    ActSalvarTodos->setText(qtr("Save All"));
-    ActAtualizaTipos->setText(qtr("Update Structures"));
-    ActTomaEstruturas->setText(qtr("Take Structures from Database..."));
+    ActSalvarTodos->setText(qtr("Save A&ll"));
+    ActAtualizaTipos->setText(qtr("&Update Structures"));
+    ActTomaEstruturas->setText(qtr("&Take Structures from Database..."));
     ActFechar->setText(qtr("&Close"));
-    ActFecharTodos->setText(qtr("Close All"));
-    ActImprimir->setText(qtr("Print..."));
-    ActPlanLoad->setText(qtr("Plan Load..."));
-    ActImportPackingList->setText(qtr("Import Packing List..."));
-    ActExportPackingList->setText(qtr("Export Packing List..."));
+    ActFecharTodos->setText(qtr("Clos&e All"));
+    ActImprimir->setText(qtr("&Print..."));
+    ActPlanLoad->setText(qtr("Plan Loa&d..."));
+    ActImportPackingList->setText(qtr("&Import Packing List..."));
+    ActExportPackingList->setText(qtr("Export Pac&king List..."));
     ActSair->setText(qtr("E&xit"));
     languages_->retranslate();
-    ActWellsDefault->setText(qtr("Default"));
-    ActWellsCurrent->setText(qtr("Current Shipment"));
+    ActWellsDefault->setText(qtr("&Default"));
+    ActWellsCurrent->setText(qtr("&Current Shipment"));
     ActEditarPocos->setText(qtr("Edit Wells"));
     ActWinCascade->setText(qtr("&Cascade"));
     ActWinTileHorz->setText(qtr("Tile &Horizontally"));
@@ -326,6 +351,8 @@ void TfrmMain::retranslate()
     ActMinAll->setText(qtr("&Minimize All"));
     ActWinArrangeAll->setText(qtr("&Arrange All"));
     ActSobre->setText(qtr("&About..."));
+    ActAtalhos->setText(qtr("&Keyboard Shortcuts"));
+    recentFiles->retranslate();
     openHullform->setText(qtr("Open Ship Editor"));
     openPipebook->setText(qtr("Open Structure Editor"));
 
@@ -475,6 +502,16 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     QMdiSubWindow* current = mdiArea->currentSubWindow();
     const bool maximize = shipments_.isEmpty() || (current && current->isMaximized());
     mdiArea->addSubWindow(sub);
+    // The child window's own menu closes with the same keys as File › Close (shown in
+    // the menu bar while it is maximized); a key with two owners does nothing, so
+    // File › Close keeps them.
+    if (QMenu* own = sub->systemMenu())
+        for (QAction* a : own->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            keys.removeIf([this](const QKeySequence& k) { return ActFechar->shortcuts().contains(k); });
+            if (keys.size() != a->shortcuts().size())
+                a->setShortcuts(keys);
+        }
     // A minimized window shows only its caption: its tip gives the whole path.
     auto showCaption = [sub, w] {
         sub->setWindowTitle(w->windowTitle());
@@ -612,25 +649,40 @@ void TfrmMain::showEvent(QShowEvent* event)
 
 void TfrmMain::showTitle()
 {
-    // A maximized shipment window's caption follows ours in brackets, as Qt puts it.
-    // Qt's "[*]" is doubled: a new shipment's caption "*" in brackets would read as
-    // its modified placeholder and vanish.
+    // As in the other two programs: the shipment in front, its modified mark, then the
+    // program ("ship1.vdf* - Spoolmar - ..."); only the program with none open.
     if (!mdiArea)
         return;
     QString title = baseTitle_;
+    bool modified = false;
     QMdiSubWindow* sub = mdiArea->currentSubWindow();
-    if (!sub || !sub->isMaximized()) {
-        sub = nullptr;
-        for (QMdiSubWindow* s : mdiArea->subWindowList(QMdiArea::StackingOrder))
-            if (s->isMaximized())
-                sub = s;
+    if (!sub || !shipments_.contains(sub))
+        sub = lastActive_ && shipments_.contains(lastActive_) ? lastActive_.data() : nullptr;
+    if (auto* w = sub ? qobject_cast<TfrmCarregamento*>(sub->widget()) : nullptr) {
+        QString name = w->document().displayName(qtr("New Shipment"));
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));  // a name's own "[*]" is no mark
+        title = name + QStringLiteral("[*] - ") + QString(baseTitle_).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+        modified = w->isModified();
     }
-    if (sub && !sub->windowTitle().isEmpty())
-        title += QStringLiteral(" - [") + sub->windowTitle() + QLatin1Char(']');
-    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    // A maximized child window writes its caption into ours ("... - [child]") whenever
+    // ours changes; ours is kept by seeing the title changes first (see eventFilter).
+    removeEventFilter(this);
+    installEventFilter(this);
     settingTitle_ = true;
     setWindowTitle(title);
+    setWindowModified(modified);
     settingTitle_ = false;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::WindowTitleChange) {
+        // Our own change needs nobody's notice; another's (a maximized child's) is undone.
+        if (!settingTitle_)
+            showTitle();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::changeEvent(QEvent* event)

@@ -28,6 +28,8 @@ class TfrmSobre;
 class UserDataServer;
 namespace spoolmar {
 class LanguageActions;
+class RecentFiles;
+class ShortcutsDialog;
 class ShipmentDialogs;
 class UndoMenuActions;
 }
@@ -121,6 +123,9 @@ public:
     QAction* ActMinAll = nullptr;
     QAction* ActWinArrangeAll = nullptr;
     QAction* ActSobre = nullptr;
+    QAction* ActAtalhos = nullptr;  // Help › Keyboard Shortcuts
+    // File › Open Recent.
+    spoolmar::RecentFiles* recentFiles = nullptr;
     QAction* openHullform = nullptr;
     QAction* openPipebook = nullptr;
     // Undo and Redo of the active shipment (Edit menu).
@@ -141,6 +146,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The file commands put the shipments they open into the frame's windows.
@@ -184,6 +190,7 @@ private:
     TfrmImprimir* frmImprimir_ = nullptr;
     spoolmar::LanguageActions* languages_ = nullptr;
     spoolmar::UndoMenuActions* undoActions_ = nullptr;
+    spoolmar::ShortcutsDialog* shortcuts_ = nullptr;
     spoolmar::ShipmentDialogs* dialogs_ = nullptr;
     spoolmar::EditorLauncher launcher_;
     std::unique_ptr<ShipmentFileCommands> files_;

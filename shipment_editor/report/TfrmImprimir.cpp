@@ -1,6 +1,7 @@
 #include "shipment_editor/report/TfrmImprimir.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -52,6 +53,17 @@ QString extensionOf(const QString& path)
 {
     const int dot = extensionStart(path);
     return dot >= 0 ? path.mid(dot) : QString();
+}
+
+// The extension under which a chosen picture is kept, one the report can print
+// (".bmp", ".jpg" or ".png", whatever the case of the name); empty for any other kind.
+QString printableExtension(const QString& fileName)
+{
+    QString ext = extensionOf(fileName).toLower();
+    if (ext == QLatin1String(".jpeg"))
+        ext = QStringLiteral(".jpg");
+    return ext == QLatin1String(".bmp") || ext == QLatin1String(".jpg") || ext == QLatin1String(".png") ? ext
+                                                                                                       : QString();
 }
 
 void checkAll(QListWidget* list, bool on)
@@ -118,18 +130,16 @@ TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(pare
 
     chkSummary = new QCheckBox(this);
     named(chkSummary, "chkSummary");
-    btConfig = new QPushButton(this);
-    btOk = new QPushButton(this);
-    btCancel = new QPushButton(this);
+    // The platform's buttons, in its order; the printer's setup beside them.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    btOk = buttons->button(QDialogButtonBox::Ok);
+    btCancel = buttons->button(QDialogButtonBox::Cancel);
+    btConfig = buttons->addButton(QString(), QDialogButtonBox::ResetRole);
+    named(buttons, "buttons");
     named(btConfig, "btConfig");
     named(btOk, "btOk");
     named(btCancel, "btCancel");
     btOk->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btConfig);
-    buttons->addStretch(1);
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
 
     auto* lists = new QHBoxLayout;
     lists->addWidget(GroupBox1, 1);
@@ -141,7 +151,7 @@ TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(pare
     main->addLayout(lists, 1);
     main->addLayout(lower);
     main->addWidget(chkSummary);
-    main->addLayout(buttons);
+    main->addWidget(buttons);
     resize(560, 460);
 
     connect(btSelecionar, &QPushButton::clicked, this, &TfrmImprimir::btSelecionarClick);
@@ -154,7 +164,7 @@ TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(pare
 
     choosePicture = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                            qtr("Pictures (*.bmp *.jpg *.jpeg *.png *.gif)") + QStringLiteral(";;") +
+                                            qtr("Pictures (*.bmp *.jpg *.jpeg *.png)") + QStringLiteral(";;") +
                                                 qtr("All files (*)"));
     };
     printerSetup = [this] {
@@ -182,18 +192,18 @@ void TfrmImprimir::retranslate()
 {
     setWindowTitle(qtr("Printing Options"));
     GroupBox1->setTitle(qtr("  Shipment Report  "));
-    CheckBox1->setText(qtr("All"));
+    CheckBox1->setText(qtr("&All"));
     GroupBox2->setTitle(qtr("  Side View Report  "));
-    CheckBox2->setText(qtr("All"));
+    CheckBox2->setText(qtr("A&ll"));
     GroupBox3->setTitle(qtr("  Copies  "));
-    txtCopias->setText(qtr("Number of copies:  "));
+    txtCopias->setText(qtr("Number of &copies:"));
     gboxLogo->setTitle(qtr("Logo"));
-    chkActive->setText(qtr("Enable"));
+    chkActive->setText(qtr("&Enable"));
     chkActive->setToolTip(qtr("Enable image on the print document."));
-    btSelecionar->setText(qtr("Load image"));
-    chkSummary->setText(qtr("Begin with a summary of the whole shipment"));
-    btConfig->setText(qtr("Setup"));
-    btOk->setText(qtr("Ok"));
+    btSelecionar->setText(qtr("Load &Image..."));
+    chkSummary->setText(qtr("Begin with a &summary of the whole shipment"));
+    btConfig->setText(qtr("&Printer Setup..."));
+    btOk->setText(qtr("OK"));
     btCancel->setText(qtr("Cancel"));
 }
 
@@ -201,6 +211,9 @@ bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath,
 {
     imagePath_ = QString::fromStdString(imagePath);
     settings_ = &settings;
+    dropPending();
+    forgetStored_ = false;
+    setResult(QDialog::Rejected);
     retranslate();
     CheckBox1->setChecked(false);
     CheckBox2->setChecked(false);
@@ -219,8 +232,12 @@ bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath,
     FormShow();
     tableList.clear();
     sideViewList.clear();
-    if (runModal() != QDialog::Accepted)
+    if (runModal() != QDialog::Accepted) {
+        // Cancel: the image chosen meanwhile is dropped; nothing was written.
+        dropPending();
+        imagePath_ = QString::fromStdString(imagePath);
         return false;
+    }
     for (int i = 0; i < shipment.navio.numContainers(); ++i) {
         Container* c = shipment.navio.containerAt(i);
         if (clbTabular->item(i)->checkState() == Qt::Checked)
@@ -239,7 +256,12 @@ bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath,
 
 void TfrmImprimir::FormShow()
 {
-    if (CheckImage()) {
+    imgLogo->clear();  // not the picture of a choice cancelled earlier
+    const QString stored = imagePath_;
+    if (!CheckImage()) {
+        // A stored image that cannot be used is forgotten, but only on Ok.
+        forgetStored_ = namesFile(stored);
+    } else {
         const QString ext = extensionOf(imagePath_);
         if (ext == QLatin1String(".bmp") || ext == QLatin1String(".jpg") || ext == QLatin1String(".png"))
             preview_.LoadReportImage(imagePath_, ext);
@@ -249,13 +271,17 @@ void TfrmImprimir::FormShow()
 
 void TfrmImprimir::refuseImage(const char* msgid, const QString& detail)
 {
-    // What is wrong with the picture, under the message.
+    // What is wrong with the picture, under the message. Nothing is written here: the
+    // settings change on Ok only.
     reporter().report(Message{msgid, qtr(msgid).toStdString(), MsgIcon::Error, appTitle(), detail.toStdString()});
     imagePath_ = previousPath_;
-    if (settings_) {
-        settings_->imagem = imagePath_.toStdString();
-        settings_->gravar();
-    }
+}
+
+void TfrmImprimir::dropPending()
+{
+    pendingSource_.clear();
+    pendingBytes_.clear();
+    pendingExt_.clear();
 }
 
 bool TfrmImprimir::CheckImage()
@@ -310,7 +336,13 @@ void TfrmImprimir::btSelecionarClick()
     const QString chosen = choosePicture ? choosePicture() : QString();
     if (chosen.isEmpty())
         return;
-    previousPath_ = imagePath_;
+    // Only a picture the report prints is taken; anything else is refused before
+    // anything changes (a GIF would be kept and never printed).
+    const QString ext = printableExtension(QFileInfo(chosen).fileName());
+    if (ext.isEmpty()) {
+        reportMessage("Only BMP, JPEG and PNG pictures can be printed.", MsgIcon::Error);
+        return;
+    }
     QString folder = namesFile(imagePath_) ? QFileInfo(imagePath_).path() : imagePath_;
     // An image refused earlier leaves the path empty: the data folder is the image folder then.
     if (folder.isEmpty() && settings_)
@@ -319,27 +351,22 @@ void TfrmImprimir::btSelecionarClick()
         reportMessage("The image file couldn't be opened.", MsgIcon::Error);
         return;
     }
-    const QString ext = extensionOf(QFileInfo(chosen).fileName());
-    const QString finalName = QDir(folder).filePath(QStringLiteral("imagem") + ext);
-    // The picture is read once and checked before anything is written: a refused one
-    // never replaces the image already accepted, and the bytes checked are the bytes kept.
+    // The picture is read once and checked now; it is written into the image folder on
+    // Ok only, so Cancel leaves the image there as it was. The bytes checked are the
+    // bytes kept.
     std::string bytes;
     if (!readRegularFile(chosen.toStdString(), bytes, kMaxImageSize)) {
-        refuseImage("The image file couldn't be opened.");
+        reportMessage("The image file couldn't be opened.", MsgIcon::Error);
         return;
     }
     const QByteArray picture(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    previousPath_ = imagePath_;
     if (!CheckImage(picture, ext))
         return;
-    if (!spoolmar::sameFile(chosen.toStdString(), finalName.toStdString())) {
-        if (const spoolmar::SaveResult saved = spoolmar::saveFile(finalName.toStdString(), bytes, {chosen.toStdString()});
-            !saved) {
-            spoolmar::reportSaveFault(saved);  // the image path stays where it was
-            return;
-        }
-    }
-    imagePath_ = finalName;
-    preview_.LoadReportImage(imagePath_, ext);
+    pendingSource_ = chosen;
+    pendingBytes_ = picture;
+    pendingExt_ = ext;
+    imagePath_ = QDir(folder).filePath(QStringLiteral("imagem") + ext);
 }
 
 bool TfrmImprimir::anythingChosen() const
@@ -358,9 +385,29 @@ void TfrmImprimir::btOkClick()
         reportMessage("Select one or more containers!", MsgIcon::Warning);
         return;
     }
+    if (!pendingExt_.isEmpty()) {
+        if (!spoolmar::sameFile(pendingSource_.toStdString(), imagePath_.toStdString())) {
+            const std::string bytes = pendingBytes_.toStdString();
+            if (const spoolmar::SaveResult saved =
+                    spoolmar::saveFile(imagePath_.toStdString(), bytes, {pendingSource_.toStdString()});
+                !saved) {
+                // The dialog stays open with the choice, so the user can pick another
+                // picture or cancel.
+                spoolmar::reportSaveFault(saved);
+                return;
+            }
+        }
+        preview_.LoadReportImage(imagePath_, pendingExt_);
+        dropPending();
+    }
     accept();
-    if (!namesFile(imagePath_))
+    if (!namesFile(imagePath_)) {
+        if (forgetStored_ && settings_) {
+            settings_->imagem = imagePath_.toStdString();
+            settings_->gravar();
+        }
         return;
+    }
     preview_.drawCustomerImage = chkActive->isChecked();
     if (settings_) {
         settings_->imagem = imagePath_.toStdString();

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 
 class Carregamento;
-class QByteArray;
 class ConfigPaths;
 class Container;
 class QCheckBox;
@@ -76,8 +76,15 @@ public:
 private:
     bool anythingChosen() const;
     void refuseImage(const char* msgid, const QString& detail = QString());
+    void dropPending();
     TfrmPreview& preview_;
     ConfigPaths* settings_ = nullptr;
     QString imagePath_;
     QString previousPath_;
+    // A picture chosen in this run of the dialog, written into the image folder on Ok.
+    QString pendingSource_;
+    QByteArray pendingBytes_;
+    QString pendingExt_;
+    // The stored image was refused on opening: Ok forgets it in the settings.
+    bool forgetStored_ = false;
 };

@@ -8,10 +8,17 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "core/containers/Container.h"
+#include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "desktop/SaveQuestion.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
@@ -19,6 +26,7 @@
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 #include "shipment_editor/views/TramoView.h"
+#include "shipment_editor/views/ViewParts.h"
 
 namespace spoolmar {
 
@@ -145,6 +153,12 @@ void SectionEditing::containerMouseDown(int index, QMouseEvent* event)
 void SectionEditing::sectionMouseDown(TramoView* view, QMouseEvent* event)
 {
     const SectionId id = view ? view->sectionId() : 0;
+    // The keys go on from the section clicked (a page's list takes the focus).
+    for (QWidget* p = view; p; p = p->parentWidget())
+        if (auto* list = qobject_cast<SectionList*>(p); list && list->focusPolicy() != Qt::NoFocus) {
+            list->setFocus(Qt::MouseFocusReason);
+            break;
+        }
     const Tramo* t = doc_.section(id);
     if (!t)
         return;
@@ -311,9 +325,120 @@ void SectionEditing::editSection()
 void SectionEditing::removeSelected()
 {
     const std::vector<SectionId> ids = selection_;
+    if (ids.empty())
+        return;
+    // One key may take a whole page of sections (Select All, then Delete): more than one
+    // is removed only after the user has seen how many.
+    const int count = static_cast<int>(ids.size());
+    if (count > 1 && !(confirmRemove ? confirmRemove(count) : askToRemove(count)))
+        return;
     emptySelection();
-    doc_.removeSections(ids, N_("Remove Section"));
+    doc_.removeSections(ids, count > 1 ? N_("Remove %1 Sections") : N_("Remove Section"));
     updateActions();
+}
+
+namespace {
+
+// Hands the keys pressed on a page's section list to the editing.
+class PageKeys : public QObject {
+public:
+    PageKeys(SectionEditing& editing, ContainerTab& page) : QObject(&page), editing_(editing), page_(page) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && editing_.pageKey(page_, static_cast<QKeyEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::ContextMenu && static_cast<QContextMenuEvent*>(event)->reason() ==
+                                                        QContextMenuEvent::Keyboard) {
+            QKeyEvent menu(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+            if (editing_.pageKey(page_, &menu))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SectionEditing& editing_;
+    ContainerTab& page_;
+};
+
+}  // namespace
+
+void SectionEditing::watchKeys(ContainerTab& page)
+{
+    SectionList* list = page.sectionList();
+    if (!list)
+        return;
+    list->setFocusPolicy(Qt::StrongFocus);
+    list->installEventFilter(new PageKeys(*this, page));
+}
+
+bool SectionEditing::pageKey(ContainerTab& page, QKeyEvent* event)
+{
+    // In the order the list shows them, top to bottom (the last stowed may be on top).
+    std::vector<TramoView*> views(page.views().begin(), page.views().end());
+    if (views.empty())
+        return false;
+    std::stable_sort(views.begin(), views.end(), [](const TramoView* a, const TramoView* b) { return a->y() < b->y(); });
+    // The section the keys act on: the last one chosen on this page, else none yet.
+    int at = -1;
+    for (int i = 0; i < static_cast<int>(views.size()); ++i)
+        if (!selection_.empty() && views[static_cast<size_t>(i)]->sectionId() == selection_.back())
+            at = i;
+    const int last = static_cast<int>(views.size()) - 1;
+    int to = at;
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    switch (event->key()) {
+    case Qt::Key_Up: to = at < 0 ? last : std::max(0, at - 1); break;
+    case Qt::Key_Down: to = at < 0 ? 0 : std::min(last, at + 1); break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = last; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (at < 0)
+            return false;
+        popupTarget_ = views[static_cast<size_t>(at)]->sectionId();
+        editSection();
+        return true;
+    default:
+        if (!menuKey)
+            return false;
+        if (at < 0)
+            return false;
+        {
+            TramoView* v = views[static_cast<size_t>(at)];
+            popupTarget_ = v->sectionId();
+            popupContainer_ = page.index();
+            updateActions();
+            window_.sectionMenu()->popup(v->mapToGlobal(QPoint(v->width() / 2, v->height() / 2)));
+        }
+        return true;
+    }
+    if (to < 0)
+        return false;
+    TramoView* v = views[static_cast<size_t>(to)];
+    emptySelection();
+    select(v->sectionId());
+    lastContainer_ = page.index();
+    page.sectionList()->ensureWidgetVisible(v);
+    updateActions();
+    return true;
+}
+
+bool SectionEditing::askToRemove(int count) const
+{
+    bringToFront(&window_);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
+                    qtr("Remove %1 sections?").arg(count), QMessageBox::Yes | QMessageBox::Cancel, window_.window());
+    box.setInformativeText(qtr("Undo puts them back."));
+    box.button(QMessageBox::Yes)->setText(qtr("&Remove"));
+    box.button(QMessageBox::Cancel)->setText(qtr("Cancel"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SectionEditing::copy()
@@ -330,7 +455,7 @@ void SectionEditing::cut()
     copy();
     const std::vector<SectionId> ids = selection_;
     emptySelection();
-    doc_.removeSections(ids, N_("Cut"));
+    doc_.removeSections(ids, ids.size() > 1 ? N_("Cut %1 Sections") : N_("Cut"));
     updateActions();
 }
 

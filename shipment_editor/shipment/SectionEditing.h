@@ -10,7 +10,9 @@
 #include "core/containers/ContainerSettings.h"
 #include "shipment_editor/document/SectionRecord.h"
 
+class ContainerTab;
 class QDragMoveEvent;
+class QKeyEvent;
 class QDropEvent;
 class QMimeData;
 class QMouseEvent;
@@ -41,6 +43,8 @@ public:
     std::function<std::optional<ContainerSettings>(int container)> runContainerDialog;
     // "Where does it fit?" for a section: the container chosen to move it to, or nothing.
     std::function<std::optional<int>(SectionId id)> runFitDialog;
+    // Whether to remove `count` sections (asked for more than one); the default asks in a box.
+    std::function<bool(int count)> confirmRemove;
 
     const std::vector<SectionId>& selection() const { return selection_; }
     const std::vector<SectionRecord>& clipboard() const { return clipboard_; }
@@ -90,7 +94,14 @@ public:
     void whereDoesItFit();
     void containerSettings(int index);
 
+    // The keyboard on a container page's section list: Up and Down (Home, End) choose
+    // the section, Enter and F2 edit it, the Menu key and Shift+F10 open its menu.
+    void watchKeys(ContainerTab& page);
+    // A key pressed on the page's section list; true when it was taken.
+    bool pageKey(ContainerTab& page, QKeyEvent* event);
+
 private:
+    bool askToRemove(int count) const;
     void select(SectionId id);
     void unselect(SectionId id);
     void setMarked(SectionId id, bool marked);

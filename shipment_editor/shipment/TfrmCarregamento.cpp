@@ -24,6 +24,7 @@
 #include "core/draw/Canvas.h"
 #include "core/draw/PixelClamp.h"
 #include "desktop/SaveFaultReport.h"
+#include "desktop/SaveQuestion.h"
 #include "core/files/ShipmentFile.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
@@ -69,11 +70,13 @@ QString defaultChooseFile(QWidget* parent, const QString& current)
 
 QMessageBox::StandardButton defaultAskSave(QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
-                    qtr("The file has been modified. Do you wish to save it?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    auto* w = qobject_cast<TfrmCarregamento*>(parent);
+    const QString name = w ? w->document().displayName(qtr("New Shipment")) : QString();
+    switch (spoolmar::askToSave(parent, name)) {
+    case spoolmar::SaveAnswer::Save: return QMessageBox::Save;
+    case spoolmar::SaveAnswer::Discard: return QMessageBox::Discard;
+    default: return QMessageBox::Cancel;
+    }
 }
 
 void fillWith(QWidget* w, const QColor& c)
@@ -232,6 +235,8 @@ ContainerTab* TfrmCarregamento::buildContainerTab(int i)
     connect(tab, &ContainerTab::sectionDrop, this, &TfrmCarregamento::sectionDrop);
     connect(tab, &ContainerTab::sectionMouseMoved, this, &TfrmCarregamento::sectionMouseMoved);
     addDocumentSections(*tab, i);
+    if (editing_)
+        editing_->watchKeys(*tab);
     tab->atualiza();
     return tab;
 }
@@ -532,7 +537,11 @@ void TfrmCarregamento::finishRename(bool keep, const QString& name)
 void TfrmCarregamento::closeEvent(QCloseEvent* event)
 {
     if (isModified()) {
+        // The question is about this window: it comes to the front first (File › Exit
+        // with several modified shipments asks about each in turn).
+        spoolmar::bringToFront(this);
         switch (ui_->askSave(this)) {
+        case QMessageBox::Save:
         case QMessageBox::Yes:
             // A cancelled or failed save keeps the window: closing would lose the edits.
             if (!save()) {
@@ -540,6 +549,7 @@ void TfrmCarregamento::closeEvent(QCloseEvent* event)
                 return;
             }
             break;
+        case QMessageBox::Discard:
         case QMessageBox::No:
             break;
         default:

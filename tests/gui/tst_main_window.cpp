@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -27,11 +29,13 @@
 #include "core/support/Reporter.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/MainFrame.h"
+#include "helpers/MenuKeys.h"
 #include "helpers/ModalAnswerer.h"
 #include "../core/HostileFiles.h"
 #include "core/report/FigureText.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
+#include "desktop/RecentFiles.h"
 #include "desktop/TfrmLogin.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
 #include "desktop/TfrmSobre.h"
@@ -164,10 +168,11 @@ private slots:
         QCOMPARE(englishTab, QString("Ship View"));
 
         f.main.ActLangPT->trigger();
-        // A maximized shipment window adds its caption after the title.
-        QVERIFY(f.main.windowTitle().startsWith("Spoolmar - Editor de Carregamentos v 1.2.2"));
+        // The shipment in front names the window before the program.
+        QVERIFY2(f.main.windowTitle().endsWith("[*] - Spoolmar - Editor de Carregamentos v 1.2.2"),
+                 qPrintable(f.main.windowTitle()));
         QCOMPARE(f.main.mnuArquivo->title(), QString("&Arquivo"));
-        QCOMPARE(f.main.mnuIdioma->title(), QString("Idioma"));
+        QCOMPARE(f.main.mnuIdioma->title(), QString("&Idioma"));
         QCOMPARE(f.main.ActNovo->text(), QString("&Novo"));
         QCOMPARE(f.main.ActSalvarComo->text(), QString("Salvar &como..."));
         QCOMPARE(f.main.openHullform->toolTip(), QString("Abrir o editor de navios"));
@@ -290,29 +295,29 @@ private slots:
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
         QMdiSubWindow* sub = f.main.mdiArea->activeSubWindow();
         QVERIFY(sub && sub->isMaximized());
-        QTRY_COMPARE(shown(), app + " - [New Shipment*]");
+        // The shipment in front, its mark, then the program; maximized or not.
+        QTRY_COMPARE(shown(), "New Shipment* - " + app);
 
         const QString path = inst.dir.filePath("saved.vdf");
         TfrmCarregamento* w = f.main.activeShipment();
         w->setSaveFileChooser([&](QWidget*, const QString&) { return path; });
         f.main.ActSalvar->trigger();
-        QTRY_COMPARE(shown(), app + " - [saved.vdf]");
+        QTRY_COMPARE(shown(), "saved.vdf - " + app);
 
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
-        QTRY_COMPARE(shown(), app + " - [New Shipment*]");
+        QTRY_COMPARE(shown(), "New Shipment* - " + app);
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
-        QTRY_COMPARE(shown(), app + " - [New Shipment*]");
+        QTRY_COMPARE(shown(), "New Shipment* - " + app);
         f.main.ActWinTileVert->trigger();
-        QTRY_COMPARE(shown(), app);
+        QTRY_COMPARE(shown(), "New Shipment* - " + app);
 
-        // Restored after a language switch: the title of the language now in use.
+        // After a language switch: the title of the language now in use.
         f.main.mdiArea->activeSubWindow()->showMaximized();
-        QTRY_COMPARE(shown(), app + " - [New Shipment*]");
         f.main.setLanguage("pt_BR");
         const QString appPt = "Spoolmar - Editor de Carregamentos v 1.2.2";
-        QTRY_COMPARE(shown(), appPt + " - [Novo Carregamento*]");
+        QTRY_COMPARE(shown(), "Novo Carregamento* - " + appPt);
         f.main.mdiArea->activeSubWindow()->showNormal();
-        QTRY_COMPARE(shown(), appPt);
+        QTRY_COMPARE(shown(), "Novo Carregamento* - " + appPt);
         f.main.setLanguage("en");
     }
 
@@ -663,7 +668,8 @@ private slots:
 
         answers.answerNext(QMessageBox::Cancel);
         f.main.ActFecharTodos->trigger();
-        QCOMPARE(answers.texts(), QStringList("The file has been modified. Do you wish to save it?"));
+        // The question names the shipment (a new one by its untitled name).
+        QCOMPARE(answers.texts(), QStringList("Do you want to save the changes to \u201CNew Shipment\u201D?"));
         QCOMPARE(f.main.numAbertos, 1);
         QVERIFY(allEnabled(shipmentCommands(f.main), true));
 
@@ -672,11 +678,158 @@ private slots:
         QVERIFY(!f.main.close());
         QCOMPARE(f.main.numAbertos, 1);
 
-        answers.answerNext(QMessageBox::No);
+        answers.answerNext(QMessageBox::Discard);
         f.main.ActFecharTodos->trigger();
         QCOMPARE(f.main.numAbertos, 0);
         QVERIFY(allEnabled(shipmentCommands(f.main), false));
         QTRY_COMPARE(f.main.mdiArea->subWindowList().size(), 0);
+    }
+
+    // The menus a keyboard user walks, in both languages: File, Edit, Settings, Window,
+    // Help; a mnemonic on every item, none twice in one menu; the standard commands with
+    // the platform's keys (Ctrl+Q quits, Ctrl+W and Ctrl+F4 close the shipment).
+    void menusAndStandardKeys()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(f.main.openShipment(inst.shipment));
+        for (const char* lang : {"en", "pt_BR"}) {
+            f.main.setLanguage(lang);
+            for (QMenu* m : f.main.menuBar()->findChildren<QMenu*>())
+                emit m->aboutToShow();  // the menus filled as they open
+            QCOMPARE(MenuKeys::mnemonicProblems(f.main), QStringList());
+        }
+        f.main.setLanguage("en");
+        QCOMPARE(MenuKeys::menuTitles(f.main), QStringList({"&File", "&Edit", "&Settings", "&Window", "&Help"}));
+        const QList<QAction*> file = f.main.mnuArquivo->actions();
+        QCOMPARE(file.mid(0, 5), QList<QAction*>({f.main.ActNovo, f.main.ActAbrir, f.main.recentFiles->menu()->menuAction(),
+                                                  f.main.ActSalvar, f.main.ActSalvarComo}));
+        QCOMPARE(file.last(), f.main.ActSair);
+        QCOMPARE(MenuKeys::keyProblems({{f.main.ActNovo, QKeySequence::New},
+                                        {f.main.ActAbrir, QKeySequence::Open},
+                                        {f.main.ActSalvar, QKeySequence::Save},
+                                        {f.main.ActSalvarComo, QKeySequence::SaveAs},
+                                        {f.main.ActImprimir, QKeySequence::Print},
+                                        {f.main.ActFechar, QKeySequence::Close},
+                                        {f.main.ActSair, QKeySequence::Quit},
+                                        {f.main.ActDesfazer, QKeySequence::Undo},
+                                        {f.main.ActRefazer, QKeySequence::Redo},
+                                        {f.main.ActCortar, QKeySequence::Cut},
+                                        {f.main.ActCopiar, QKeySequence::Copy},
+                                        {f.main.ActColar, QKeySequence::Paste},
+                                        {f.main.ActExcluir, QKeySequence::Delete},
+                                        {f.main.ActSelecionarTudo, QKeySequence::SelectAll}}),
+                 QStringList());
+        QVERIFY(f.main.ActSair->shortcuts().contains(QKeySequence("Ctrl+Q")));
+        QVERIFY(f.main.ActSalvarComo->shortcuts().contains(QKeySequence("Ctrl+Shift+S")));
+        QVERIFY(f.main.ActImprimir->shortcuts().contains(QKeySequence("Ctrl+P")));
+        // Help › Keyboard Shortcuts lists them as the menus show them.
+        f.main.ActAtalhos->trigger();
+        QVERIFY(MenuKeys::keysListed(f.main, "ActSair").contains("Ctrl+Q"));
+        QVERIFY(MenuKeys::keysListed(f.main, "ActFechar").contains("Ctrl+F4"));
+        QCOMPARE(MenuKeys::keysListed(f.main, "ActSobre"), QString());  // no key, not listed
+        f.main.findChild<spoolmar::ShortcutsDialog*>()->close();
+
+        // Both close keys reach the shipment window in front.
+        const QString other = inst.dir.filePath("shipments/Other.vdf");
+        QVERIFY(QFile::copy(inst.shipment, other));
+        QVERIFY(f.main.openShipment(other));
+        QCOMPARE(f.main.numAbertos, 2);
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        for (const char* key : {"Ctrl+F4", "Ctrl+W"}) {
+            const int open = f.main.numAbertos;
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f.main;
+            const QKeySequence k(QString::fromLatin1(key));
+            QTest::keyClick(target, Qt::Key(k[0].key()), k[0].keyboardModifiers());
+            QTRY_COMPARE(f.main.numAbertos, open - 1);
+        }
+    }
+
+    // File › Open Recent: the shipments opened last, newest first, each once; choosing
+    // one opens it, and one that is gone leaves the list.
+    void openRecent()
+    {
+        QStandardPaths::setTestModeEnabled(true);  // the list is kept away from the user's own
+        auto back = qScopeGuard([] { QStandardPaths::setTestModeEnabled(false); });
+        Installation inst;
+        const QString other = inst.dir.filePath("shipments/Other.vdf");
+        QVERIFY(QFile::copy(inst.shipment, other));
+        Frame f(inst);
+        f.main.show();
+        f.main.recentFiles->clear();
+        QVERIFY(!f.main.recentFiles->menu()->menuAction()->isEnabled());
+        QVERIFY(f.main.openShipment(inst.shipment));
+        QVERIFY(f.main.openShipment(other));
+        const QString first = QFileInfo(inst.shipment).absoluteFilePath();
+        const QString second = QFileInfo(other).absoluteFilePath();
+        QCOMPARE(f.main.recentFiles->files(), QStringList({second, first}));
+        QMenu* menu = f.main.recentFiles->menu();
+        QVERIFY(menu->menuAction()->isEnabled());
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("&1 Other.vdf"));
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("&2 Demo Shipment.vdf"));
+
+        f.main.ActFecharTodos->trigger();
+        QTRY_COMPARE(f.main.numAbertos, 0);
+        menu->actions().at(1)->trigger();
+        QCOMPARE(f.main.numAbertos, 1);
+        QCOMPARE(f.main.activeShipment()->fileName(), first);
+        QCOMPARE(f.main.recentFiles->files(), QStringList({first, second}));
+
+        // Kept for the next run of the program.
+        spoolmar::RecentFiles again(QStringLiteral("recent/shipments"), nullptr);
+        QCOMPARE(again.files(), QStringList({first, second}));
+
+        ModalAnswerer answers;
+        QVERIFY(QFile::remove(other));
+        f.main.recentFiles->menu()->actions().at(1)->trigger();
+        QCOMPARE(answers.boxes.size(), 1);  // it cannot be read
+        QCOMPARE(f.main.recentFiles->files(), QStringList({first}));
+        f.main.recentFiles->clear();
+    }
+
+    // File › Exit with two modified shipments asks about each in turn with that window
+    // in front, whichever was in front before; Cancel keeps that window and the program.
+    void exitAsksAboutEachModifiedWindowInFront()
+    {
+        Installation inst;
+        const QString other = inst.dir.filePath("shipments/Other.vdf");
+        QVERIFY(QFile::copy(inst.shipment, other));
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(f.main.openShipment(inst.shipment));
+        QVERIFY(f.main.openShipment(other));
+        QList<TfrmCarregamento*> windows = f.main.shipmentWindows();
+        QCOMPARE(windows.size(), 2);
+        QCOMPARE(f.main.activeShipment(), windows[1]);
+        QStringList asked;
+        QList<QMessageBox::StandardButton> replies{QMessageBox::Discard, QMessageBox::Cancel, QMessageBox::Save};
+        for (TfrmCarregamento* w : windows) {
+            QVERIFY(w->document().rename("Changed"));
+            w->setSaveQuestion([&f, &asked, &replies](QWidget* parent) {
+                auto* shown = qobject_cast<TfrmCarregamento*>(parent);
+                const QMdiSubWindow* front = f.main.mdiArea->activeSubWindow();
+                asked << (shown && front && front->widget() == shown ? QFileInfo(shown->fileName()).fileName()
+                                                                     : QStringLiteral("not in front"));
+                return replies.takeFirst();
+            });
+        }
+        f.main.ActSair->trigger();
+        QCOMPARE(asked, QStringList({"Demo Shipment.vdf", "Other.vdf"}));
+        QCOMPARE(f.main.numAbertos, 1);
+        QCOMPARE(f.main.shipmentWindows(), QList<TfrmCarregamento*>{windows[1]});
+        QVERIFY(windows[1]->isModified());
+
+        f.main.ActSair->trigger();
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(f.main.numAbertos, 0);
+        auto head = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray();
+        };
+        QVERIFY(head(other).startsWith("<Carregamento nome=\"Changed\""));           // saved
+        QVERIFY(head(inst.shipment).startsWith("<Carregamento nome=\"Campos Basin"));  // discarded
     }
 
     // Update Structures brings the template section types into the active shipment
@@ -836,7 +989,8 @@ private slots:
         const int edit = menus.indexOf(f.main.mnuEditar->menuAction());
         QCOMPARE(menus.indexOf(f.main.mnuArquivo->menuAction()), edit - 1);
         QCOMPARE(menus.indexOf(f.main.mnuConfig->menuAction()), edit + 1);
-        QCOMPARE(f.main.ActRefazer->shortcuts().size(), 2);
+        QVERIFY(f.main.ActRefazer->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
+        QVERIFY(f.main.ActRefazer->shortcuts().contains(QKeySequence("Ctrl+Y")));
         QVERIFY(!f.main.ActDesfazer->isEnabled());
 
         QVERIFY(f.main.openShipment(inst.shipment));

@@ -2,11 +2,13 @@
 // Edit menu on the active shipment, undo steps named in the menu, the main title after
 // a save, the ship view's scrolling and card drags that are part of the file.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,10 +18,14 @@
 #include "core/containers/Container.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/MainFrame.h"
+#include "helpers/ModalAnswerer.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 #include "shipment_editor/views/ContainerPages.h"
+#include "shipment_editor/views/ContainerTab.h"
+#include "shipment_editor/views/TramoView.h"
+#include "shipment_editor/views/ViewParts.h"
 #include "shipment_editor/views/ContainerView.h"
 
 using namespace GuiTestSupport;
@@ -99,14 +105,44 @@ private slots:
         QVERIFY(doc.isModified());
         QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Paste"));
 
-        // Delete the pasted copies: select all on this page, then Delete.
+        // Delete the pasted copies: select all on this page, then Delete. More than one
+        // section goes only after a question that says how many; Cancel keeps them all.
+        const int all = second + first;
+        QVERIFY(all > 1);
+        ModalAnswerer answers;
         press(&f.main, QKeySequence::SelectAll);
+        answers.answerNext(QMessageBox::Cancel);
+        press(&f.main, QKeySequence::Delete);
+        QCOMPARE(answers.texts(), QStringList(QStringLiteral("Remove %1 sections?").arg(all)));
+        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), all);
+        QCOMPARE(static_cast<int>(w->selection().size()), all);
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Paste"));
+        f.main.activateWindow();  // back from the question, as the window system does
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        answers.answerNext(QMessageBox::Yes);
         press(&f.main, QKeySequence::Delete);
         QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), 0);
+        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Remove %1 Sections").arg(all));
+        f.main.ActDesfazer->trigger();
+        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), all);
+        QCOMPARE(f.main.ActRefazer->text(), QStringLiteral("&Redo: Remove %1 Sections").arg(all));
+        f.main.setLanguage("pt_BR");
+        QCOMPARE(f.main.ActRefazer->text(), QStringLiteral("&Refazer: Remover %1 Tramos").arg(all));
+        f.main.setLanguage("en");
+        // One section goes without a question, and the step is named in the singular.
+        answers.clear();
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        TramoView* one = w->containerTab(1)->views().front();
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), one->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        w->sectionMouseDown(one, &click);
+        QCOMPARE(static_cast<int>(w->selection().size()), 1);
+        press(&f.main, QKeySequence::Delete);
+        QVERIFY(answers.texts().isEmpty());
+        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), all - 1);
         QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Remove Section"));
         f.main.ActDesfazer->trigger();
-        QCOMPARE(static_cast<int>(doc.sectionsOf(1).size()), second + first);
-        QCOMPARE(f.main.ActRefazer->text(), QStringLiteral("&Redo: Remove Section"));
 
         // Cut from the first container takes the sections out, and keeps them to paste.
         w->pages()->setCurrentIndex(1);
@@ -114,14 +150,74 @@ private slots:
         press(&f.main, QKeySequence::Cut);
         QCOMPARE(static_cast<int>(doc.sectionsOf(0).size()), 0);
         QCOMPARE(static_cast<int>(w->editing().clipboard().size()), first);
-        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Cut"));
+        QCOMPARE(f.main.ActDesfazer->text(),
+                 first > 1 ? QStringLiteral("&Undo: Cut %1 Sections").arg(first) : QStringLiteral("&Undo: Cut"));
         QVERIFY(!f.main.ActCopiar->isEnabled());  // the selection went with the sections
 
         // The step's name follows the language.
         f.main.setLanguage("pt_BR");
-        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Desfazer: Recortar"));
+        QCOMPARE(f.main.ActDesfazer->text(), first > 1 ? QStringLiteral("&Desfazer: Recortar %1 Tramos").arg(first)
+                                                        : QStringLiteral("&Desfazer: Recortar"));
         f.main.setLanguage("en");
-        QCOMPARE(f.main.ActDesfazer->text(), QStringLiteral("&Undo: Cut"));
+        f.main.usuario.reset();
+    }
+
+    // A container page's section list without the mouse: Down and Up choose a section
+    // (Home and End the ends), F2 and Enter edit it, Shift+F10 opens its menu, Delete
+    // removes it.
+    void sectionListByKeyboard()
+    {
+        Installation inst;
+        Frame f(inst);
+        TfrmCarregamento* w = openDemo(f, inst);
+        QVERIFY(w);
+        spoolmar::ShipmentDocument& doc = w->document();
+        w->pages()->setCurrentIndex(1);
+        ContainerTab* page = w->containerTab(0);
+        // Top to bottom, as the list shows them.
+        std::vector<TramoView*> views(page->views().begin(), page->views().end());
+        std::stable_sort(views.begin(), views.end(), [](TramoView* a, TramoView* b) { return a->y() < b->y(); });
+        QVERIFY(views.size() >= 3);
+        QVERIFY(views.front()->y() < views.back()->y());
+        QWidget* list = page->sectionList();
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        auto chosen = [&] { return w->selection().size() == 1 ? w->selection().front() : 0ull; };
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(chosen(), views[0]->sectionId());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(chosen(), views[2]->sectionId());
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(chosen(), views[1]->sectionId());
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(chosen(), views.back()->sectionId());
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(chosen(), views[0]->sectionId());
+        QVERIFY(f.main.ActCopiar->isEnabled());
+
+        std::vector<const Tramo*> edited;
+        w->editing().runSectionDialog = [&](const Tramo* t, int) -> std::optional<spoolmar::SectionRecord> {
+            edited.push_back(t);
+            return std::nullopt;
+        };
+        QTest::keyClick(list, Qt::Key_F2);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(edited.size(), size_t(2));
+        QCOMPARE(edited[0], doc.section(views[0]->sectionId()));
+
+        QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(w->sectionMenu()->isVisible());
+        QCOMPARE(w->editing().popupTarget(), views[0]->sectionId());
+        w->sectionMenu()->close();
+
+        const size_t before = doc.sectionsOf(0).size();
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(doc.sectionsOf(0).size(), before - 1);
         f.main.usuario.reset();
     }
 
@@ -138,11 +234,18 @@ private slots:
         TfrmCarregamento* w = f.main.activeShipment();
         QCOMPARE(w->fileName(), QFileInfo(other).absoluteFilePath());
         QVERIFY(w->document().rename("Renamed"));
+        // One style in the three programs: the document, its mark, then the program.
         f.main.mdiArea->currentSubWindow()->showMaximized();
-        QVERIFY2(f.main.windowTitle().contains(QStringLiteral("[Other.vdf*]")), qPrintable(f.main.windowTitle()));
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Other.vdf[*] - Spoolmar - Shipment Editor v 1.2.2"));
+        QVERIFY(f.main.isWindowModified());
         f.main.ActSalvar->trigger();
         QVERIFY(!w->isModified());
-        QVERIFY2(f.main.windowTitle().contains(QStringLiteral("[Other.vdf]")), qPrintable(f.main.windowTitle()));
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Other.vdf[*] - Spoolmar - Shipment Editor v 1.2.2"));
+        QVERIFY(!f.main.isWindowModified());
+        // The title follows the shipment in front, maximized or not.
+        f.main.mdiArea->currentSubWindow()->showNormal();
+        f.main.mdiArea->activateNextSubWindow();
+        QTRY_COMPARE(f.main.windowTitle(), QStringLiteral("Demo Shipment.vdf[*] - Spoolmar - Shipment Editor v 1.2.2"));
         f.main.usuario.reset();
     }
 

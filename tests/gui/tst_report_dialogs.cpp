@@ -58,9 +58,10 @@ class TestReportDialogs : public QObject {
     {
         dialog_->runModal = [&steps, result, this] {
             steps();
-            if (result == QDialog::Accepted)
-                dialog_->btOkClick();
-            return result;
+            if (result != QDialog::Accepted)
+                return result;
+            dialog_->btOkClick();  // may refuse and keep the dialog open
+            return dialog_->result();
         };
         return dialog_->Execute(*shipment_, settings_.imagem, settings_);
     }
@@ -98,30 +99,37 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::addColumn<bool>("accepted");
-        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("kept");     // the name in the image folder; empty when refused
+        QTest::addColumn<QString>("refusal");  // the message of a refused picture
         QTest::addColumn<QSize>("thumbnail");
-        QTest::newRow("120 x 100 png refused") << "wide.png" << 120 << 100 << false << false << QSize(70, 70);
-        QTest::newRow("100 x 95 bmp") << "square.bmp" << 100 << 95 << true << true << QSize(73, 70);
-        QTest::newRow("100 x 95 jpg") << "square.jpg" << 100 << 95 << true << true << QSize(73, 70);
-        QTest::newRow("png keeps 90 x 90") << "square.png" << 95 << 100 << true << true << QSize(90, 90);
-        QTest::newRow("gif copied, not loaded") << "logo.gif" << 100 << 100 << true << false << QSize(90, 90);
-        QTest::newRow("upper-case extension not loaded") << "LOGO.PNG" << 100 << 100 << true << false
-                                                         << QSize(90, 90);
+        QTest::newRow("120 x 100 png refused") << "wide.png" << 120 << 100 << "" << "Image out of recommended proportion."
+                                               << QSize(70, 70);
+        QTest::newRow("100 x 95 bmp") << "square.bmp" << 100 << 95 << "imagem.bmp" << "" << QSize(73, 70);
+        QTest::newRow("100 x 95 jpg") << "square.jpg" << 100 << 95 << "imagem.jpg" << "" << QSize(73, 70);
+        QTest::newRow("png keeps 90 x 90") << "square.png" << 95 << 100 << "imagem.png" << "" << QSize(90, 90);
+        QTest::newRow("jpeg kept as jpg") << "photo.jpeg" << 100 << 100 << "imagem.jpg" << "" << QSize(70, 70);
+        QTest::newRow("upper-case extension printed") << "LOGO.PNG" << 100 << 100 << "imagem.png" << ""
+                                                      << QSize(90, 90);
+        QTest::newRow("gif refused, never printed") << "logo.gif" << 100 << 100 << ""
+                                                    << "Only BMP, JPEG and PNG pictures can be printed."
+                                                    << QSize(90, 90);
     }
 
+    // A picture is checked when chosen and written into the image folder (as imagem and
+    // its extension) only on Ok; Cancel writes nothing. What the report cannot print is
+    // refused before anything changes.
     void imageChecks()
     {
         QFETCH(QString, name);
         QFETCH(int, width);
         QFETCH(int, height);
-        QFETCH(bool, accepted);
-        QFETCH(bool, loaded);
+        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
         QFETCH(QSize, thumbnail);
         const QString source = pictures_ + QLatin1Char('/') + name;
-        const QString ext = name.mid(name.lastIndexOf(QLatin1Char('.')));
-        const QByteArray format = ext.mid(1).toUpper() == "JPG" ? "JPEG" : ext.mid(1).toUpper().toLatin1();
-        if (ext == QLatin1String(".gif"))
+        const QString ext = name.mid(name.lastIndexOf(QLatin1Char('.'))).toUpper();
+        const QByteArray format = ext == ".JPG" || ext == ".JPEG" ? "JPEG" : ext.mid(1).toLatin1();
+        if (ext == QLatin1String(".GIF"))
             GuiTestSupport::writeText(source, "GIF89a");  // never decoded
         else
             QVERIFY(writeImage(source, width, height, format.constData()));
@@ -129,22 +137,66 @@ private slots:
         CaptureReporter reporter;
         dialog_->choosePicture = [&] { return source; };
         execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+        QCOMPARE(QDir(imageFolder_).entryList(QDir::Files), QStringList());  // Cancel: nothing written
+        QCOMPARE(dialog_->imagePath(), imageFolder_);
+        QVERIFY(!preview_->imgRep.hasCustomerImage());
+        QVERIFY(!QFile::exists(QString::fromStdString(settings_.arqIni)));
 
-        const QString copied = imageFolder_ + QStringLiteral("imagem") + ext;
-        QCOMPARE(QFile::exists(copied), accepted);  // kept in the image folder as imagem + extension
-        QVERIFY2(QFile::exists(source), "the chosen file stays where it was");
-        QVERIFY(!QFile::exists(imageFolder_ + name));
-        QCOMPARE(preview_->imgRep.hasCustomerImage(), loaded);
+        reporter.messages.clear();
+        execute([this] {
+            dialog_->btSelecionarClick();
+            dialog_->clbCorte->item(0)->setCheckState(Qt::Checked);
+        });
         QCOMPARE(dialog_->imgLogo->size(), thumbnail);
-        if (accepted) {
-            QCOMPARE(dialog_->imagePath(), copied);
+        QVERIFY2(QFile::exists(source), "the chosen file stays where it was");
+        if (!kept.isEmpty()) {
+            QCOMPARE(QDir(imageFolder_).entryList(QDir::Files), QStringList(kept));
+            QCOMPARE(dialog_->imagePath(), imageFolder_ + kept);
+            QCOMPARE(QString::fromStdString(settings_.imagem), imageFolder_ + kept);
+            QVERIFY(preview_->imgRep.hasCustomerImage());
             QVERIFY(reporter.messages.empty());
         } else {
-            QCOMPARE(ids(reporter), std::vector<std::string>{"Image out of recommended proportion."});
-            // Back to where it was (the folder) and saved so.
+            QCOMPARE(ids(reporter), std::vector<std::string>{refusal.toStdString()});
+            QCOMPARE(QDir(imageFolder_).entryList(QDir::Files), QStringList());
+            QVERIFY(!preview_->imgRep.hasCustomerImage());
+            // Back to where it was (the folder), the settings untouched.
             QCOMPARE(dialog_->imagePath(), imageFolder_);
             QCOMPARE(QString::fromStdString(settings_.imagem), imageFolder_);
         }
+    }
+
+    // An image accepted earlier stays, byte for byte, when another one is chosen and the
+    // dialog is cancelled; Ok then puts the new one in its place.
+    void cancelKeepsTheAcceptedImage()
+    {
+        const QString first = pictures_ + QStringLiteral("/first.png");
+        const QString second = pictures_ + QStringLiteral("/second.png");
+        QVERIFY(writeImage(first, 100, 100, "PNG"));
+        QImage other(100, 100, QImage::Format_RGB32);
+        other.fill(Qt::red);
+        QVERIFY(other.save(second, "PNG"));
+        const QString stored = imageFolder_ + QStringLiteral("imagem.png");
+        auto bytesOf = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        dialog_->choosePicture = [&] { return first; };
+        execute([this] {
+            dialog_->btSelecionarClick();
+            dialog_->clbCorte->item(0)->setCheckState(Qt::Checked);
+        });
+        QCOMPARE(bytesOf(stored), bytesOf(first));
+
+        dialog_->choosePicture = [&] { return second; };
+        execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+        QCOMPARE(bytesOf(stored), bytesOf(first));
+        QCOMPARE(QString::fromStdString(settings_.imagem), stored);
+
+        execute([this] {
+            dialog_->btSelecionarClick();
+            dialog_->clbCorte->item(0)->setCheckState(Qt::Checked);
+        });
+        QCOMPARE(bytesOf(stored), bytesOf(second));
     }
 
     // A picture refused after an accepted one: the accepted image stays, byte for byte, and
@@ -191,8 +243,14 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(stored).constData(), 0600), 0);
         reporter.messages.clear();
         dialog_->choosePicture = [&] { return accepted; };
-        execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
-        // The pipe is refused as the stored image on opening, then as the copy's target.
+        QVERIFY(!execute([this] {
+            dialog_->btSelecionarClick();
+            dialog_->clbCorte->item(1)->setCheckState(Qt::Checked);
+        }));
+        // The pipe is refused as the stored image on opening, then as the copy's target on
+        // Ok, which keeps the dialog open and prints nothing.
+        QCOMPARE(dialog_->result(), int(QDialog::Rejected));
+        QCOMPARE(QString::fromStdString(settings_.imagem), stored);
         QCOMPARE(ids(reporter), (std::vector<std::string>{
                                     "The image file couldn't be opened.",
                                     "%1 is not a regular file (it is a folder, pipe, socket or device) and cannot be "
@@ -223,10 +281,14 @@ private slots:
         QVERIFY(writeImage(picture, 100, 100, "PNG"));
         CaptureReporter reporter;
         dialog_->choosePicture = [&] { return picture; };
-        execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
+        execute([this] {
+            dialog_->btSelecionarClick();
+            dialog_->clbCorte->item(1)->setCheckState(Qt::Checked);
+        });
         QCOMPARE(ids(reporter), std::vector<std::string>{"The image file couldn't be opened."});
         QCOMPARE(dialog_->imagePath(), QString::fromStdString(settings_.pastaDados) + QStringLiteral("imagem.png"));
         QVERIFY(QFile::exists(dialog_->imagePath()));
+        QCOMPARE(QString::fromStdString(settings_.imagem), dialog_->imagePath());
     }
 
     void choosingTheStoredImageAgainKeepsIt()

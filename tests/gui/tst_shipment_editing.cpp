@@ -341,7 +341,13 @@ private slots:
         } else if (change == "remove") {
             press(*w, w->containerView(0)->views()[0], Qt::LeftButton);
             press(*w, w->containerView(1)->views()[1], Qt::LeftButton, Qt::ControlModifier);
+            int asked = 0;
+            e.confirmRemove = [&asked](int count) {
+                asked = count;
+                return true;
+            };
             w->actRemover()->trigger();
+            QCOMPARE(asked, 2);  // two sections go only after the question
         } else if (change == "move") {
             QVERIFY(dropOn(w->containerView(2)->views()[0], e.dragData(idAt(*w, 1, 0))));
         } else if (change == "move within") {

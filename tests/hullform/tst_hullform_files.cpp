@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QProcess>
 #include <QUndoStack>
@@ -19,6 +21,8 @@
 #include "core/shipment/Carregamento.h"
 #include "../core/HostileFiles.h"
 #include "helpers/HullformTestSupport.h"
+#include "desktop/RecentFiles.h"
+#include "helpers/MenuKeys.h"
 #include "helpers/ModalAnswerer.h"
 #include "ship_editor/document/ShipDocument.h"
 #include "ship_editor/views/ContainersPage.h"
@@ -26,6 +30,14 @@
 
 using namespace spoolmar::hullform;
 using namespace HullformTestSupport;
+
+namespace {
+// The save question about the file of that name.
+QString saveQuestion(const char* name)
+{
+    return QStringLiteral("Do you want to save the changes to \u201C%1\u201D?").arg(QString::fromUtf8(name));
+}
+}  // namespace
 
 static QByteArray fileBytes(const QString& path)
 {
@@ -324,12 +336,15 @@ private slots:
         Editor ed(user("ana", "111"));
         TfrmMain& w = *ed.window;
         w.ActNovoExecute();
+        // One style in the three programs: the document's name, its mark, the program.
         const QString title = w.windowTitle();
-        QVERIFY(title.endsWith(QStringLiteral(" - New File")));
+        QVERIFY2(title.startsWith(QStringLiteral("New File[*] - Spoolmar - ")), qPrintable(title));
+        QVERIFY(!w.isWindowModified());
         QCOMPARE(w.txtNome->text(), QStringLiteral("New Ship"));
 
         w.tabContainers->addContainer(kReel);
-        QCOMPARE(w.windowTitle(), title + QStringLiteral("(*)"));
+        QCOMPARE(w.windowTitle(), title);
+        QVERIFY(w.isWindowModified());
         ed.nextSaveName = ed.path("new.vdn");
         QVERIFY(!w.ActSalvarExecute());
         // The refusal names the reels that lack a type.
@@ -343,8 +358,9 @@ private slots:
         w.tabContainers->lstCarreteis->item(0)->setCheckState(Qt::Checked);
         w.tabContainers->confirm();
         QVERIFY(w.ActSalvarExecute());
-        QCOMPARE(w.windowTitle(), w.windowTitle().section(QStringLiteral(" - "), 0, 1) + QStringLiteral(" - ") +
-                                      ed.nextSaveName);
+        QCOMPARE(w.windowTitle(), QStringLiteral("new.vdn[*] - ") + title.section(QStringLiteral(" - "), 1));
+        QCOMPARE(w.windowFilePath(), ed.nextSaveName);
+        QVERIFY(!w.isWindowModified());
         QCOMPARE(lockInFile(ed.nextSaveName), std::string("ana"));
 
         Navio back;
@@ -486,18 +502,19 @@ private slots:
         QVERIFY(writeShipFile(file, sampleShip()));
         QVERIFY(ed.window->openFile(file));
         ed.window->tabContainers->addContainer(kReel);
-        answers.answerNext(QMessageBox::Yes);
+        answers.answerNext(QMessageBox::Save);
         ed.window->ActNovoExecute();
         QCOMPARE(answers.boxes.size(), 2);
-        QCOMPARE(answers.boxes[0].text, QStringLiteral("The file has been modified. Do you wish to save it?"));
+        QCOMPARE(answers.boxes[0].text, saveQuestion("v.vdn"));
+        QCOMPARE(answers.boxes[0].detail, QStringLiteral("Your changes will be lost if you don't save them."));
         QVERIFY(answers.boxes[1].text.startsWith(QStringLiteral("All Reels must have")));
         QCOMPARE(ed.window->document().state(), ShipDocument::State::File);
         QVERIFY(ed.window->document().ship().findContainer("New Reel 1"));
         QCOMPARE(lockInFile(file), std::string("ana"));
 
-        // No lets the changes go and gives the file back.
+        // Discard lets the changes go and gives the file back.
         answers.clear();
-        answers.answerNext(QMessageBox::No);
+        answers.answerNext(QMessageBox::Discard);
         ed.window->ActNovoExecute();
         QCOMPARE(ed.window->document().state(), ShipDocument::State::NewShip);
         QCOMPARE(lockInFile(file), std::string());
@@ -530,18 +547,18 @@ private slots:
         QVERIFY(writeShipFile(other, sampleShip()));
         w.chooseOpenFile = [&](const QString&) { return other; };
         ed.nextSaveName.clear();  // the file dialog cancelled
-        answers.answerNext(QMessageBox::Yes);
+        answers.answerNext(QMessageBox::Save);
         if (asker == "new")
             w.ActNovoExecute();
         else if (asker == "open")
             QVERIFY(!w.ActAbrirExecute());
         else
             QVERIFY(!w.close());
-        QCOMPARE(answers.texts(), QStringList{QStringLiteral("The file has been modified. Do you wish to save it?")});
+        QCOMPARE(answers.texts(), QStringList{saveQuestion("New File")});
         QCOMPARE(w.document().state(), ShipDocument::State::NewShip);
         QVERIFY(w.document().isModified());
         QVERIFY(w.document().ship().findContainer("New Basket 1"));
-        QVERIFY(w.windowTitle().endsWith(QStringLiteral("(*)")));
+        QVERIFY(w.isWindowModified());
         QCOMPARE(lockInFile(other), std::string());
     }
 
@@ -555,7 +572,7 @@ private slots:
         QVERIFY(writeShipFile(file, sampleShip()));
         QVERIFY(ed.window->openFile(file));
         ed.window->tabContainers->addContainer(kBasket);
-        answers.answerNext(QMessageBox::Yes);
+        answers.answerNext(QMessageBox::Save);
         QVERIFY(ed.window->openFile(file));
         // The save question, then the warning that the new basket has no size yet.
         QCOMPARE(answers.boxes.size(), 2);
@@ -587,7 +604,7 @@ private slots:
         QCOMPARE(w.tabView->markerCount(), 1);
         w.ActDesfazer->trigger();
         QVERIFY(!w.document().isModified());
-        QVERIFY(!w.windowTitle().endsWith(QStringLiteral("(*)")));
+        QVERIFY(!w.isWindowModified());
         w.ActRefazer->trigger();
         w.ActRefazer->trigger();
         QCOMPARE(w.document().ship().numContainers(), 2);
@@ -656,11 +673,24 @@ private slots:
         QVERIFY(!ed.window->document().isModified());
         QVERIFY(ed.window->ActSalvar->isEnabled());
         if (byClosing) {
-            answers.answerNext(QMessageBox::Yes);
+            // The form's edits are asked about first (the ship's name has no form), then
+            // the save; a value the form refuses keeps the window open.
+            const bool form = field != QLatin1String("txtNome");
+            if (form)
+                answers.answerNext(QMessageBox::Apply);
+            answers.answerNext(QMessageBox::Save);
             QCOMPARE(ed.window->close(), saved);
-            QCOMPARE(answers.boxes.size(), 1);  // the question, or the refusal of the value
+            QStringList asked;
+            if (form)
+                asked << QStringLiteral("Apply the changes to \u201CReel B\u201D?");
             if (saved)
-                QCOMPARE(answers.boxes[0].text, QStringLiteral("The file has been modified. Do you wish to save it?"));
+                asked << saveQuestion("v.vdn");
+            else
+                asked << QStringLiteral("Invalid floating point numbers!");
+            QCOMPARE(answers.texts().mid(0, 1), asked.mid(0, 1));
+            QCOMPARE(answers.boxes.size(), 2 - (form ? 0 : 1));
+            QVERIFY2(answers.texts().at(answers.boxes.size() - 1).startsWith(asked.last()),
+                     qPrintable(answers.texts().join(" | ")));
         } else {
             // As Ctrl+S does: the field keeps the focus, no editing-finished comes first.
             ed.window->ActSalvar->trigger();
@@ -678,6 +708,46 @@ private slots:
         } else {
             QCOMPARE(ship.findContainer("Reel B")->x, typed.toDouble());
         }
+    }
+
+    // The menus a keyboard user walks, in both languages, as in the other two programs:
+    // File, Edit, Settings, Help; a mnemonic on every item, none twice in one menu; New,
+    // Open, Save, Save As, Exit, Undo and Redo with the platform's keys (Ctrl+Q quits).
+    void menusAndStandardKeys()
+    {
+        ModalAnswerer answers;
+        Editor ed(user("ana", "111"));
+        TfrmMain& w = *ed.window;
+        for (const char* lang : {"en", "pt_BR"}) {
+            w.setLanguage(lang);
+            QCOMPARE(MenuKeys::mnemonicProblems(w), QStringList());
+        }
+        w.setLanguage("en");
+        QCOMPARE(MenuKeys::menuTitles(w), QStringList({"&File", "&Edit", "&Settings", "&Help"}));
+        QMenu* file = w.menuBar()->actions().first()->menu();
+        QCOMPARE(file->actions().mid(0, 5), QList<QAction*>({w.ActNovo, w.ActAbrir, w.recentFiles->menu()->menuAction(),
+                                                             w.ActSalvar, w.ActSalvarComo}));
+        QCOMPARE(file->actions().last(), w.ActFechar);
+        QCOMPARE(MenuKeys::keyProblems({{w.ActNovo, QKeySequence::New},
+                                        {w.ActAbrir, QKeySequence::Open},
+                                        {w.ActSalvar, QKeySequence::Save},
+                                        {w.ActSalvarComo, QKeySequence::SaveAs},
+                                        {w.ActFechar, QKeySequence::Quit},
+                                        {w.ActDesfazer, QKeySequence::Undo},
+                                        {w.ActRefazer, QKeySequence::Redo}}),
+                 QStringList());
+
+        w.ActAtalhos->trigger();
+        QVERIFY(MenuKeys::keysListed(w, "ActFechar").contains("Ctrl+Q"));
+        QVERIFY(MenuKeys::keysListed(w, "ActDesfazer").contains("Ctrl+Z"));
+        w.findChild<spoolmar::ShortcutsDialog*>()->close();
+
+        // Ctrl+Q ends the program as Exit does (nothing to ask about here).
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!w.isVisible());
     }
 
     // Ship files holding values that cannot be true: each opens with one warning that

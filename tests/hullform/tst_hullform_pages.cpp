@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QUndoStack>
 #include <QtTest>
 
 #include "core/containers/Carretel.h"
@@ -655,6 +656,129 @@ private slots:
         QVERIFY(ed.window->document().isModified());
         QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!ed.window->document().isModified());
+    }
+
+    // The keyboard on the container form: Enter in a field confirms it as Ok does, and
+    // Ctrl+Z in a field with nothing of its own to take back undoes the ship's last step
+    // (as the menu's Undo does) instead of doing nothing.
+    void enterConfirmsAndCtrlZReachesTheShip()
+    {
+        Open ed;
+        ed.window->show();
+        ed.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ed.window.get()));
+        ed.cont().selectContainer(QStringLiteral("Reel B"));
+        QLineEdit* x = ed.cont().txtContX;
+        x->setFocus();
+        x->selectAll();
+        QTest::keyClicks(x, QStringLiteral("7.5"));
+        QTest::keyClick(x, Qt::Key_Return);
+        QCOMPARE(ed.ship().findContainer("Reel B")->x, 7.5);
+        QVERIFY(!ed.cont().hasPendingChanges());
+        QVERIFY(ed.window->document().isModified());
+
+        QLineEdit* y = ed.cont().txtContY;
+        y->setFocus();
+        QTest::keyClick(y, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ed.ship().findContainer("Reel B")->x, 0.0);
+        QVERIFY(!ed.window->document().isModified());
+        QCOMPARE(ed.cont().selectedContainer(), QStringLiteral("Reel B"));
+
+        // Typed text is the field's own to take back first.
+        QTest::keyClicks(y, QStringLiteral("3"));
+        QTest::keyClick(y, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(y->text(), QStringLiteral("0.00"));
+        QVERIFY(!ed.window->document().isModified());
+    }
+
+    // Leaving a form with edits waiting for Ok asks "Apply the changes to X?", the same
+    // for another item of its list and for another page: Apply confirms (a refused value
+    // keeps the form where it was), Discard drops them, Cancel stays on the form.
+    void leavingAFormAsks_data()
+    {
+        QTest::addColumn<QString>("form");     // container or group
+        QTest::addColumn<QString>("leaving");  // by the list or by another page
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        for (const char* form : {"container", "group"})
+            for (const char* leaving : {"list", "page"}) {
+                const QString row = QStringLiteral("%1 by %2, ").arg(form, leaving);
+                const char* typed = QByteArray(form) == "container" ? "12.5" : "Stern";
+                QTest::newRow(qPrintable(row + "apply")) << form << leaving << typed << int(QMessageBox::Apply);
+                QTest::newRow(qPrintable(row + "discard")) << form << leaving << typed << int(QMessageBox::Discard);
+                QTest::newRow(qPrintable(row + "cancel")) << form << leaving << typed << int(QMessageBox::Cancel);
+            }
+        QTest::newRow("container by list, refused value") << "container" << "list" << "abc" << int(QMessageBox::Apply);
+        QTest::newRow("group by page, name taken") << "group" << "page" << "Fore" << int(QMessageBox::Apply);
+    }
+
+    void leavingAFormAsks()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, leaving);
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        ModalAnswerer answers;
+        Open ed;
+        ed.window->show();
+        const bool container = form == QLatin1String("container");
+        QWidget* page = container ? static_cast<QWidget*>(&ed.cont()) : &ed.groups();
+        QLineEdit* edit = nullptr;
+        QString subject;
+        if (container) {
+            ed.window->pages->setCurrentWidget(page);
+            ed.cont().selectContainer(QStringLiteral("Reel B"));
+            edit = ed.cont().txtContX;
+            subject = QStringLiteral("Reel B");
+        } else {
+            ed.groups().addGroup();  // a second group to go to
+            ed.groups().selectGroup(QStringLiteral("New Group 1"));
+            QVERIFY(ed.window->document().change(QStringLiteral("x"), [](Navio& s) {
+                s.findGroup("New Group 1")->nome = "Fore";
+            }));
+            ed.window->pages->setCurrentWidget(page);
+            ed.groups().selectGroup(QStringLiteral("Aft"));
+            edit = ed.groups().txtGroupNome;
+            subject = QStringLiteral("Aft");
+        }
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        const int steps = ed.window->document().undoStack()->count();
+
+        answers.answerNext(QMessageBox::StandardButton(answer));
+        if (leaving == QLatin1String("page"))
+            ed.window->pages->setCurrentWidget(ed.window->tabView);
+        else if (container)
+            ed.cont().selectContainer(QStringLiteral("Basket 1"));
+        else
+            ed.groups().selectGroup(QStringLiteral("Fore"));
+        QTRY_VERIFY(answers.boxes.size() >= 1);
+        QCOMPARE(answers.boxes[0].text, QStringLiteral("Apply the changes to \u201C%1\u201D?").arg(subject));
+
+        const bool refused = typed == QLatin1String("abc") || typed == QLatin1String("Fore");
+        const bool stays = answer == QMessageBox::Cancel || refused;
+        QCOMPARE(answers.boxes.size(), refused ? 2 : 1);  // the question, and the refusal
+        QCOMPARE(ed.window->document().undoStack()->count(), steps + (answer == QMessageBox::Apply && !refused));
+        if (container)
+            QCOMPARE(ed.ship().findContainer("Reel B")->x, answer == QMessageBox::Apply && !refused ? 12.5 : 0.0);
+        else
+            QCOMPARE(ed.ship().findGroup("Stern") != nullptr, answer == QMessageBox::Apply && !refused);
+        if (stays) {
+            // On the form as it was left, its edits still there to confirm.
+            QCOMPARE(ed.window->pages->currentWidget(), page);
+            QCOMPARE(container ? ed.cont().selectedContainer() : ed.groups().selectedGroup(), subject);
+            QTRY_COMPARE(container ? ed.cont().lstContainers->currentItem()->text()
+                                   : ed.groups().lstGroups->currentItem()->text(),
+                         subject);
+            QCOMPARE(edit->text(), typed);
+            QVERIFY(container ? ed.cont().hasPendingChanges() : ed.groups().hasPendingChanges());
+        } else if (leaving == QLatin1String("page")) {
+            QCOMPARE(ed.window->pages->currentWidget(), static_cast<QWidget*>(ed.window->tabView));
+        } else {
+            QCOMPARE(container ? ed.cont().selectedContainer() : ed.groups().selectedGroup(),
+                     container ? QStringLiteral("Basket 1") : QStringLiteral("Fore"));
+        }
     }
 };
 

@@ -23,6 +23,8 @@
 #include "../core/HostileFiles.h"
 #include "../core/UserTestSupport.h"
 #include "core/settings/UserMessage.h"
+#include "desktop/RecentFiles.h"
+#include "helpers/MenuKeys.h"
 #include "helpers/ModalAnswerer.h"
 #include "helpers/PipebookTestSupport.h"
 #include "pipebook/app/StartUp.h"
@@ -419,10 +421,11 @@ private slots:
         answerer.answerNext(QMessageBox::Cancel);
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
-        QCOMPARE(answerer.texts(), QStringList{"The file has been modified. Do you wish to save it?"});
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Do you want to save the changes to \u201C%1\u201D?")
+                                                   .arg(QFileInfo(path).fileName())});
         QVERIFY(QFile::exists(path + QStringLiteral(".lock")));
 
-        answerer.answerNext(QMessageBox::No);
+        answerer.answerNext(QMessageBox::Discard);
         QVERIFY(w.close());
         QCOMPARE(fileBytes(path), before);
         QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));  // released on close
@@ -431,7 +434,7 @@ private slots:
         openIn(again, path);
         again.show();
         again.document().removeStructures({0});
-        answerer.answerNext(QMessageBox::Yes);
+        answerer.answerNext(QMessageBox::Save);
         QVERIFY(again.close());
         std::vector<Estrutura> back;
         QVERIFY(readDatabase(path, back));
@@ -763,6 +766,52 @@ private slots:
         QCOMPARE(o.file, QStringLiteral("db.xml"));
         o = spoolmar::pipebook::parseArguments({"-style", "db.xml"});
         QVERIFY(!o.fromShipmentEditor);
+    }
+
+    // The menus a keyboard user walks, in both languages, as in the other two programs:
+    // File, Edit, Settings, Help; a mnemonic on every item, none twice in one menu; the
+    // standard commands with the platform's keys.
+    void menusAndStandardKeys()
+    {
+        TfrmEstruturas w;
+        openIn(w, database());
+        for (const char* lang : {"en", "pt_BR"}) {
+            w.setLanguage(lang);
+            QCOMPARE(MenuKeys::mnemonicProblems(w), QStringList());
+        }
+        w.setLanguage("en");
+        QCOMPARE(MenuKeys::menuTitles(w), QStringList({"&File", "&Edit", "&Settings", "&Help"}));
+        const QList<QAction*> file = w.mnuArquivo->actions();
+        QCOMPARE(file.mid(0, 5), QList<QAction*>({w.ActNovo, w.ActAbrir, w.recentFiles->menu()->menuAction(),
+                                                  w.ActSalvar, w.ActSalvarComo}));
+        QCOMPARE(file.last(), w.ActSair);
+        QCOMPARE(MenuKeys::keyProblems({{w.ActNovo, QKeySequence::New},
+                                        {w.ActAbrir, QKeySequence::Open},
+                                        {w.ActSalvar, QKeySequence::Save},
+                                        {w.ActSalvarComo, QKeySequence::SaveAs},
+                                        {w.ActSair, QKeySequence::Quit},
+                                        {w.ActDesfazer, QKeySequence::Undo},
+                                        {w.ActRefazer, QKeySequence::Redo},
+                                        {w.ActExcluir, QKeySequence::Delete},
+                                        {w.ActFiltrar, QKeySequence::Find}}),
+                 QStringList());
+        QVERIFY(w.ActSair->shortcuts().contains(QKeySequence("Ctrl+Q")));
+        w.ActAtalhos->trigger();
+        QVERIFY(MenuKeys::keysListed(w, "ActFiltrar").contains("Ctrl+F"));
+        w.findChild<spoolmar::ShortcutsDialog*>()->close();
+
+        // Escape in the filter shows every structure again, then goes back to the table.
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.txtFiltro->setFocus();
+        QTest::keyClicks(w.txtFiltro, QStringLiteral("umb"));
+        QCOMPARE(w.grdEstruturas->shownCount(), 1);
+        QTest::keyClick(w.txtFiltro, Qt::Key_Escape);
+        QCOMPARE(w.txtFiltro->text(), QString());
+        QCOMPARE(w.grdEstruturas->shownCount(), 3);
+        QTest::keyClick(w.txtFiltro, Qt::Key_Escape);
+        QTRY_VERIFY(w.grdEstruturas->hasFocus());
     }
 };
 

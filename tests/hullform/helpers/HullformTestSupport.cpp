@@ -10,6 +10,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/app/HullformInfo.h"
 #include "ship_editor/document/ShipDocument.h"
+#include "ship_editor/views/PendingForm.h"
 
 #include <QUndoStack>
 
@@ -115,7 +116,11 @@ Editor::Editor(const Usuario& u) : window(std::make_unique<spoolmar::hullform::T
 
 Editor::~Editor()
 {
-    // Closing gives up the lock, as the user's closing would (unsaved changes dropped).
+    // Closing gives up the lock, as the user's closing would (unsaved changes and
+    // edits waiting on a form dropped).
+    for (auto* form : window->findChildren<QWidget*>())
+        if (auto* pending = dynamic_cast<spoolmar::hullform::PendingForm*>(form))
+            pending->discardPending();
     window->document().undoStack()->setClean();
     window->close();
 }

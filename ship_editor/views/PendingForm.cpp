@@ -1,0 +1,33 @@
+#include "ship_editor/views/PendingForm.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include "core/support/Reporter.h"
+#include "desktop/SaveQuestion.h"
+#include "qtadapter/QtTranslation.h"
+
+namespace spoolmar::hullform {
+
+bool settlePendingForm(QWidget* parent, PendingForm& form)
+{
+    if (!form.hasPendingChanges())
+        return true;
+    bringToFront(parent);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(appTitle()),
+                    qtr("Apply the changes to %1?").arg(QStringLiteral("\u201C%1\u201D").arg(form.pendingSubject())),
+                    QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, parent ? parent->window() : nullptr);
+    box.button(QMessageBox::Apply)->setText(qtr("&Apply"));
+    box.button(QMessageBox::Discard)->setText(qtr("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(qtr("Cancel"));
+    box.setDefaultButton(QMessageBox::Apply);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Apply: return form.applyPending();
+    case QMessageBox::Discard: form.discardPending(); return true;
+    default: return false;
+    }
+}
+
+}  // namespace spoolmar::hullform
