@@ -64,6 +64,12 @@ public:
     // file is held by another editor or could not be written (told).
     bool saveAs(const QString& path);
 
+    // Makes the list a recovered copy's (read from copyPath) as one undoable change.
+    // baseHash: the content of the file the copy's edits were made on; when the file is no
+    // longer that, saving asks first. False when the copy does not read (told) or the
+    // database cannot be changed here.
+    bool restoreCopy(const QString& copyPath, const QByteArray& baseHash);
+
     // Used by the undo commands only.
     void insertAt(int row, const Estrutura& e);
     void removeAt(int row);
@@ -82,6 +88,10 @@ signals:
     // A change touched this row (after an undo or redo too): views show it.
     void rowTouched(int row);
 
+protected:
+    bool writeRecoveryCopy(const QString& path) const override;
+    QString recoverySuffix() const override;
+
 private:
     void resetTo(std::vector<Estrutura> list, const QString& fileName, std::unique_ptr<FileEditLock> lock);
     std::unique_ptr<FileEditLock> lockFor(const QString& path);
@@ -89,6 +99,7 @@ private:
     std::vector<Estrutura> list_;
     QString holderName_;
     bool editingAllowed_ = true;
+    QByteArray readHash_;  // of the file as last read
 };
 
 }  // namespace spoolmar::pipebook
