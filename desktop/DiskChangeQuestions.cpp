@@ -20,19 +20,28 @@ namespace {
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QString describe(const FileEditLock::Holder& h)
+} // namespace
+
+QString describeLockHolder(const FileEditLock::Holder& h)
 {
     const QString who = h.name.isEmpty() ? qtr("an unknown user") : h.name;
     const QString since = QLocale().toString(h.since, QLocale::ShortFormat);
     return qtr("%1 (on %2, process %3, since %4)").arg(who, h.host).arg(h.pid).arg(since);
 }
 
-} // namespace
-
 QString describeLockHolder(const FileEditLock& lock)
 {
     const auto h = lock.holder();
-    return h ? describe(*h) : qtr("an unknown user");
+    return h ? describeLockHolder(*h) : qtr("an unknown user");
+}
+
+void tellLockTakenOver(const QString& path, const QString& holder)
+{
+    qCInfo(logLocks).noquote() << "lock of" << path << "taken over from" << holder << "(program gone)";
+    reportText("%1 was left open by %2, whose program is no longer running.\nIt is yours to edit now.",
+               qtr("%1 was left open by %2, whose program is no longer running.\nIt is yours to edit now.")
+                   .arg(native(path), holder),
+               MsgIcon::Warning);
 }
 
 bool askOverwriteChangedFile(QWidget* parent, const QString& path)
@@ -71,14 +80,8 @@ EditLockResult lockForEditing(QWidget* parent, const QString& path, const QStrin
     // A lock file there before ours that we can take names an editor that is gone.
     const std::optional<FileEditLock::Holder> before = lock->holder();
     if (lock->tryAcquire(holderName)) {
-        if (before) {
-            qCInfo(logLocks).noquote() << "lock of" << path << "taken over from" << describe(*before)
-                                       << "(program gone)";
-            reportText("%1 was left open by %2, whose program is no longer running.\nIt is yours to edit now.",
-                       qtr("%1 was left open by %2, whose program is no longer running.\nIt is yours to edit now.")
-                           .arg(native(path), describe(*before)),
-                       MsgIcon::Warning);
-        }
+        if (before)
+            tellLockTakenOver(path, describeLockHolder(*before));
         result.lock = std::move(lock);
         return result;
     }
@@ -92,7 +95,7 @@ EditLockResult lockForEditing(QWidget* parent, const QString& path, const QStrin
     // Another window of this very program: it keeps the file apart itself.
     if (h && h->onThisHost && h->pid == QCoreApplication::applicationPid())
         return result;
-    result.holder = h ? describe(*h) : qtr("an unknown user");
+    result.holder = h ? describeLockHolder(*h) : qtr("an unknown user");
     const bool elsewhere = h && !h->onThisHost;
     QString text = qtr("%1 is open for editing by %2.").arg(native(path), result.holder);
     if (elsewhere)

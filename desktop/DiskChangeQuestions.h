@@ -3,7 +3,8 @@
 
 #include <QString>
 
-class FileEditLock;
+#include "qtadapter/FileEditLock.h"
+
 class QWidget;
 
 namespace spoolmar {
@@ -32,5 +33,8 @@ EditLockResult lockForEditing(QWidget* parent, const QString& path, const QStrin
 
 // Who holds a lock, for the messages: "ana (on host, process 123, since ...)".
 QString describeLockHolder(const FileEditLock& lock);
+QString describeLockHolder(const FileEditLock::Holder& holder);
+// Tells the user that path's lock, left by holder whose program is gone, is theirs now.
+void tellLockTakenOver(const QString& path, const QString& holder);
 
 } // namespace spoolmar

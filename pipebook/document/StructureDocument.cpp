@@ -115,8 +115,13 @@ std::unique_ptr<FileEditLock> StructureDocument::lockFor(const QString& path)
     if (path.isEmpty())
         return nullptr;
     auto lock = std::make_unique<FileEditLock>(path);
-    if (editingAllowed_)
-        lock->tryAcquire(holderName_);
+    if (!editingAllowed_)
+        return lock;
+    // A lock file there before ours that we can take names an editor that is gone.
+    const std::optional<FileEditLock::Holder> before = lock->holder();
+    takenOverFrom_.reset();
+    if (lock->tryAcquire(holderName_) && before)
+        takenOverFrom_ = before;
     return lock;
 }
 

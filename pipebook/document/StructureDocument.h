@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QList>
@@ -52,6 +53,9 @@ public:
     std::optional<FileEditLock::Holder> lockHolder() const;
     // Removes the lock of a holder on another machine and takes it.
     bool breakLock();
+    // The editor whose lock, left behind when its program ended, the last open or new
+    // database took over; asked once.
+    std::optional<FileEditLock::Holder> takeLockTakenOver() { return std::exchange(takenOverFrom_, std::nullopt); }
 
     // An empty database; with a path, Save writes there (a database still to be created).
     void newDatabase(const QString& path = {});
@@ -100,6 +104,7 @@ private:
     QString holderName_;
     bool editingAllowed_ = true;
     QByteArray readHash_;  // of the file as last read
+    std::optional<FileEditLock::Holder> takenOverFrom_;
 };
 
 }  // namespace spoolmar::pipebook

@@ -194,6 +194,8 @@ void DatabaseFiles::takeOver()
 
 void DatabaseFiles::tellReadOnly()
 {
+    if (const auto before = doc_.takeLockTakenOver())
+        tellLockTakenOver(doc_.fileName(), describeLockHolder(*before));
     switch (doc_.readOnly()) {
     case StructureDocument::ReadOnly::HeldByOther:
         reportText("This structures database is being edited by %1.\nIt is opened read-only.",

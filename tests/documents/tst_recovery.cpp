@@ -30,6 +30,7 @@
 #include "desktop/LineDiff.h"
 #include "desktop/RecoveryStore.h"
 #include "pipebook/document/StructureDocument.h"
+#include "pipebook/mainwindow/DatabaseFiles.h"
 #include "qtadapter/FileEditLock.h"
 #include "ship_editor/document/ShipDocument.h"
 #include "shipment_editor/document/ShipmentDocument.h"
@@ -593,6 +594,36 @@ private slots:
         QCOMPARE(captured_.messages.size(), size_t(1));
         QVERIFY(QString::fromStdString(captured_.messages[0].text).contains("Bea (bea)"));
         QCOMPARE(r.lock->holder()->name, QStringLiteral("Ana (ana)"));
+    }
+
+    // The structure editor keeps the same rule for its database.
+    void structureEditorTakesALockOfAGoneProgramWithANotice()
+    {
+        QTemporaryDir dir;
+        const QString db = dir.filePath("db.xml");
+        {
+            pipebook::StructureDocument d;
+            d.newDatabase(db);
+            QVERIFY(d.save());
+        }
+        Helper helper({"--hold-lock", db, "Bea (bea)"});
+        QVERIFY(helper.ready());
+        {
+            pipebook::StructureDocument d;
+            d.setHolderName(QStringLiteral("Ana (ana)"));
+            QVERIFY(d.open(db));
+            QCOMPARE(d.readOnly(), pipebook::StructureDocument::ReadOnly::HeldByOther);
+        }
+        helper.kill9();
+        captured_.messages.clear();
+        pipebook::StructureDocument d;
+        d.setHolderName(QStringLiteral("Ana (ana)"));
+        QWidget window;
+        pipebook::DatabaseFiles files(d, &window);
+        QVERIFY(files.openFile(db));
+        QVERIFY(!d.isReadOnly());
+        QCOMPARE(captured_.messages.size(), size_t(1));
+        QVERIFY(QString::fromStdString(captured_.messages[0].text).contains("Bea (bea)"));
     }
 
     // Another machine's lock (a shared folder) is never taken silently, even when that
