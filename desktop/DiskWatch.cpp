@@ -8,15 +8,13 @@
 
 namespace spoolmar {
 
-DiskWatch::DiskWatch(QObject* parent) : QObject(parent), watcher_(new QFileSystemWatcher(this))
+DiskWatch::DiskWatch(QObject* parent) : QObject(parent)
 {
     // A save elsewhere comes as several events (a temporary written, then renamed over the
     // file): look once it has settled.
     settle_.setSingleShot(true);
     settle_.setInterval(300);
     connect(&settle_, &QTimer::timeout, this, &DiskWatch::check);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
 }
 
 QByteArray DiskWatch::hashOf(const QString& path)
@@ -50,6 +48,14 @@ void DiskWatch::acceptDiskState()
 
 void DiskWatch::rewatch()
 {
+    if (!watcher_) {
+        if (path_.isEmpty())
+            return;
+        // Made with the first file: a document never written needs none of the system's watches.
+        watcher_ = new QFileSystemWatcher(this);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+    }
     if (!watcher_->files().isEmpty())
         watcher_->removePaths(watcher_->files());
     if (!watcher_->directories().isEmpty())

@@ -42,7 +42,7 @@ private:
     void rewatch();
     void check();
 
-    QFileSystemWatcher* watcher_;
+    QFileSystemWatcher* watcher_ = nullptr;
     QTimer settle_;
     QString path_;
     QByteArray known_;
