@@ -54,6 +54,13 @@ bool FileEditLock::tryAcquire(const QString& holderName)
         refusal_ = Refusal::NoAccess;
         return false;
     }
+    // A holder that names another machine is never judged from here, not even when its
+    // process number is free on this one: machines cloned from one image share the
+    // identity by which the lock itself would tell them apart.
+    if (const std::optional<Holder> h = holder(); h && !h->onThisHost) {
+        refusal_ = Refusal::Held;
+        return false;
+    }
     if (!lock_->tryLock(0)) {
         refusal_ = lock_->error() == QLockFile::LockFailedError ? Refusal::Held : Refusal::NoAccess;
         return false;

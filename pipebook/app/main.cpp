@@ -16,6 +16,7 @@
 #include "pipebook/views/StructureTableView.h"
 #include "desktop/TfrmLogin.h"
 #include "desktop/ProgramOptions.h"
+#include "desktop/RecoveryStore.h"
 #include "pipebook/app/PipebookInfo.h"
 #include "pipebook/app/StartUp.h"
 #include "pipebook/mainwindow/TfrmEstruturas.h"
@@ -52,6 +53,10 @@ int main(int argc, char* argv[])
                                          << "started";
         }
 
+        // Unsaved databases are copied here a minute after a change, for a start after a crash.
+        spoolmar::RecoveryStore recovery(
+            spoolmar::RecoveryStore::folderFor(QString::fromStdString(paths.pastaDados)), QStringLiteral("Pipebook"));
+        spoolmar::RecoveryStore::setCurrent(&recovery);
         spoolmar::pipebook::TfrmEstruturas window;
         boxes.setParent(&window);
         spoolmar::pipebook::StartUp start(window, spoolmar::pipebook::parseArguments(app.arguments().mid(1)),
@@ -68,6 +73,7 @@ int main(int argc, char* argv[])
         window.show();
         QTimer::singleShot(0, &start, &spoolmar::pipebook::StartUp::run);
         rc = app.exec();
+        spoolmar::RecoveryStore::setCurrent(nullptr);
         boxes.setParent(nullptr);
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUndoStack>
 
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
+#include "desktop/DiskWatch.h"
 #include "desktop/ReadFaultText.h"
 #include "pipebook/document/StructureCommands.h"
 #include "qtadapter/QtTranslation.h"
@@ -113,8 +115,13 @@ std::unique_ptr<FileEditLock> StructureDocument::lockFor(const QString& path)
     if (path.isEmpty())
         return nullptr;
     auto lock = std::make_unique<FileEditLock>(path);
-    if (editingAllowed_)
-        lock->tryAcquire(holderName_);
+    if (!editingAllowed_)
+        return lock;
+    // A lock file there before ours that we can take names an editor that is gone.
+    const std::optional<FileEditLock::Holder> before = lock->holder();
+    takenOverFrom_.reset();
+    if (lock->tryAcquire(holderName_) && before)
+        takenOverFrom_ = before;
     return lock;
 }
 
@@ -123,6 +130,8 @@ void StructureDocument::newDatabase(const QString& path)
     const QString file = path.isEmpty() ? QString() : absolute(path);
     releaseEditLock();
     resetTo({}, file, lockFor(file));
+    readHash_.clear();
+    disk().track(file, {});
 }
 
 bool StructureDocument::open(const QString& path)
@@ -136,7 +145,9 @@ bool StructureDocument::open(const QString& path)
     // Opening the file again re-reads it under the lock already held.
     const bool again = file == filePath() && editLock() && editLock()->isHeld();
     std::unique_ptr<FileEditLock> lock = again ? takeEditLock() : lockFor(file);
-    // Read under the lock, so that an editor that just saved is read as saved.
+    // Read under the lock, so that an editor that just saved is read as saved; the hash
+    // before the read, so that a change during it counts as one made elsewhere.
+    const QByteArray hash = DiskWatch::hashOf(file);
     BDEstruturas db;
     XmlDocument doc;
     if (const spoolmar::ReadResult read = loadDatabase(db, doc, file.toStdString()); !read) {
@@ -152,6 +163,8 @@ bool StructureDocument::open(const QString& path)
     if (!again)
         releaseEditLock();
     resetTo(std::move(list), file, std::move(lock));
+    readHash_ = hash;
+    disk().track(file, hash);
     return true;
 }
 
@@ -171,6 +184,9 @@ bool StructureDocument::save()
 {
     if (!hasFilePath() || isReadOnly())
         return false;
+    // Somebody else's change to the file is not overwritten unasked.
+    if (!mayOverwrite(filePath()))
+        return false;
     BDEstruturas db;
     for (const Estrutura& e : list_)
         db.append(e);
@@ -183,6 +199,7 @@ bool StructureDocument::save()
                    MsgIcon::Error);
         return false;
     }
+    disk().track(filePath());
     setClean();
     return true;
 }
@@ -217,6 +234,42 @@ bool StructureDocument::saveAs(const QString& path)
     emit stateChanged();
     return true;
 }
+
+bool StructureDocument::restoreCopy(const QString& copyPath, const QByteArray& baseHash)
+{
+    if (isReadOnly())
+        return false;
+    BDEstruturas db;
+    XmlDocument doc;
+    if (const spoolmar::ReadResult read = loadDatabase(db, doc, QFile::encodeName(copyPath).toStdString()); !read) {
+        spoolmar::reportReadFault(spoolmar::FileRole::Structures, read);
+        return false;
+    }
+    QList<int> all;
+    for (int r = 0; r < count(); ++r)
+        all << r;
+    undoStack()->beginMacro(qtr("Restore Autosaved Changes"));
+    removeStructures(all);
+    for (int i = 0; i < db.numEstruturas(); ++i)
+        addStructure(*db.estruturaAt(i));
+    undoStack()->endMacro();
+    // The edits were made on the file as it was when the crashed editor read it.
+    if (hasFilePath() && !baseHash.isEmpty() && baseHash != readHash_)
+        disk().track(filePath(), baseHash);
+    return true;
+}
+
+bool StructureDocument::writeRecoveryCopy(const QString& path) const
+{
+    BDEstruturas db;
+    for (const Estrutura& e : list_)
+        db.append(e);
+    XmlDocument doc;
+    doc.fileName = QFile::encodeName(path).toStdString();
+    return static_cast<bool>(saveDatabase(db, doc));
+}
+
+QString StructureDocument::recoverySuffix() const { return QStringLiteral("xml"); }
 
 void StructureDocument::insertAt(int row, const Estrutura& e)
 {

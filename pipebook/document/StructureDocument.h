@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QList>
@@ -52,6 +53,9 @@ public:
     std::optional<FileEditLock::Holder> lockHolder() const;
     // Removes the lock of a holder on another machine and takes it.
     bool breakLock();
+    // The editor whose lock, left behind when its program ended, the last open or new
+    // database took over; asked once.
+    std::optional<FileEditLock::Holder> takeLockTakenOver() { return std::exchange(takenOverFrom_, std::nullopt); }
 
     // An empty database; with a path, Save writes there (a database still to be created).
     void newDatabase(const QString& path = {});
@@ -63,6 +67,12 @@ public:
     // Writes to another file, which then becomes the document's, locked. False when that
     // file is held by another editor or could not be written (told).
     bool saveAs(const QString& path);
+
+    // Makes the list a recovered copy's (read from copyPath) as one undoable change.
+    // baseHash: the content of the file the copy's edits were made on; when the file is no
+    // longer that, saving asks first. False when the copy does not read (told) or the
+    // database cannot be changed here.
+    bool restoreCopy(const QString& copyPath, const QByteArray& baseHash);
 
     // Used by the undo commands only.
     void insertAt(int row, const Estrutura& e);
@@ -82,6 +92,10 @@ signals:
     // A change touched this row (after an undo or redo too): views show it.
     void rowTouched(int row);
 
+protected:
+    bool writeRecoveryCopy(const QString& path) const override;
+    QString recoverySuffix() const override;
+
 private:
     void resetTo(std::vector<Estrutura> list, const QString& fileName, std::unique_ptr<FileEditLock> lock);
     std::unique_ptr<FileEditLock> lockFor(const QString& path);
@@ -89,6 +103,8 @@ private:
     std::vector<Estrutura> list_;
     QString holderName_;
     bool editingAllowed_ = true;
+    QByteArray readHash_;  // of the file as last read
+    std::optional<FileEditLock::Holder> takenOverFrom_;
 };
 
 }  // namespace spoolmar::pipebook

@@ -9,6 +9,10 @@
 #include "core/support/Reporter.h"
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
+#include "desktop/DiskChangeQuestions.h"
+#include "desktop/DiskWatch.h"
+#include "desktop/RecoveryOffer.h"
+#include "desktop/RecoveryStore.h"
 #include "desktop/ReadFaultText.h"
 #include "desktop/SaveQuestion.h"
 #include "pipebook/document/StructureDocument.h"
@@ -21,9 +25,57 @@ namespace spoolmar::pipebook {
 
 DatabaseFiles::DatabaseFiles(StructureDocument& doc, QWidget* window) : QObject(window), doc_(doc), window_(window)
 {
+    doc_.askOverwriteChanged = [this](const QString& path) { return askOverwriteChangedFile(window_, path); };
+    // Somebody else changed the database: the user decides at once, not at the next save.
+    connect(&doc_, &EditDocument::changedOnDisk, this, [this](const QString& path) {
+        if (askReloadOrKeep(window_, path, doc_.isModified()) == DiskChangeAnswer::Reload && doc_.open(path))
+            return;
+        doc_.disk().acceptDiskState();
+    });
 }
 
 void DatabaseFiles::openAtStart(const QString& path)
+{
+    openFirst(path);
+    offerRecovery();
+}
+
+void DatabaseFiles::offerRecovery()
+{
+    RecoveryStore* store = RecoveryStore::current();
+    if (!store || !doc_.editingAllowed())
+        return;
+    store->setLogin(doc_.holderName());
+    RecoveryOffer::offer(
+        *store, [this](std::unique_ptr<RecoverySlot>& slot) { return restoreRecovered(slot); }, true, window_);
+}
+
+bool DatabaseFiles::restoreRecovered(std::unique_ptr<RecoverySlot>& slot)
+{
+    const RecoveryInfo info = slot->info();
+    const bool here = !info.file.isEmpty() && QFileInfo(info.file).absoluteFilePath() == doc_.fileName();
+    if (!here) {
+        if (!maySave())
+            return false;
+        if (!info.file.isEmpty() && QFileInfo::exists(info.file)) {
+            if (!doc_.open(info.file))
+                return false;
+        } else {
+            doc_.newDatabase(info.file);
+        }
+    }
+    if (doc_.isReadOnly()) {
+        tellReadOnly();
+        return false;
+    }
+    if (!doc_.restoreCopy(slot->contentPath(), info.baseHash))
+        return false;
+    doc_.adoptRecovery(std::move(slot));
+    qCInfo(logFiles).noquote() << "restored the autosaved changes of" << (info.file.isEmpty() ? info.name : info.file);
+    return true;
+}
+
+void DatabaseFiles::openFirst(const QString& path)
 {
     if (path.isEmpty()) {
         doc_.newDatabase();
@@ -137,6 +189,8 @@ void DatabaseFiles::takeOver()
 
 void DatabaseFiles::tellReadOnly()
 {
+    if (const auto before = doc_.takeLockTakenOver())
+        tellLockTakenOver(doc_.fileName(), describeLockHolder(*before));
     switch (doc_.readOnly()) {
     case StructureDocument::ReadOnly::HeldByOther:
         reportText("This structures database is being edited by %1.\nIt is opened read-only.",

@@ -1,10 +1,15 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include <QObject>
 #include <QString>
 
 class QWidget;
+
+namespace spoolmar {
+class RecoverySlot;
+}
 
 namespace spoolmar::pipebook {
 
@@ -39,8 +44,13 @@ public:
     void retryEditing();
     // Takes over a lock left on another machine, after a question.
     void takeOver();
+    // Databases a run that ended unexpectedly left unsaved, offered to restore, compare
+    // or discard (once, at the start).
+    void offerRecovery();
+    bool restoreRecovered(std::unique_ptr<RecoverySlot>& slot);
 
 private:
+    void openFirst(const QString& path);
     void tellReadOnly();
     QString startFolder() const;
     QString ask(bool save, const QString& folder);

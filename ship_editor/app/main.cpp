@@ -13,6 +13,7 @@
 #include "desktop/WindowMemory.h"
 #include "desktop/OpenRequestChannel.h"
 #include "desktop/ProgramOptions.h"
+#include "desktop/RecoveryStore.h"
 #include "qtadapter/EventLog.h"
 #include "qtadapter/InstanceLock.h"
 #include "qtadapter/MessageBoxReporter.h"
@@ -78,6 +79,11 @@ int main(int argc, char* argv[])
                                          << "started";
         }
         spoolmar::WindowMemory::keep(&window);
+        // Unsaved ships are copied here a minute after a change, for a start after a crash.
+        spoolmar::RecoveryStore recovery(
+            spoolmar::RecoveryStore::folderFor(QString::fromStdString(window.paths.pastaDados)),
+            QStringLiteral("Hullform"));
+        spoolmar::RecoveryStore::setCurrent(&recovery);
         window.show();
         spoolmar::OpenRequestServer requests;
         QObject::connect(&requests, &spoolmar::OpenRequestServer::filesRequested, &window,
@@ -85,6 +91,7 @@ int main(int argc, char* argv[])
         requests.listen(requestSocket);
         QTimer::singleShot(0, &window, &spoolmar::hullform::TfrmMain::connectToShipmentEditor);
         rc = app.exec();
+        spoolmar::RecoveryStore::setCurrent(nullptr);
         boxes.setParent(nullptr);
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));

@@ -9,6 +9,7 @@
 
 #include "core/files/LockAttributeText.h"
 #include "core/files/ShipFile.h"
+#include "desktop/DiskWatch.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipSnapshotCommand.h"
@@ -59,13 +60,7 @@ bool setLockOnDisk(const std::string& path, const std::string& expected, const s
 
 }  // namespace
 
-QByteArray ShipDocument::hashOfFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+QByteArray ShipDocument::hashOfFile(const QString& path) { return DiskWatch::hashOf(path); }
 
 ShipDocument::ShipDocument(QObject* parent) : EditDocument(parent) {}
 
@@ -159,7 +154,7 @@ void ShipDocument::newShip(const std::string& name)
     readOnly_ = false;
     lockHeld_ = false;
     releaseEditLock();
-    diskHash_.clear();
+    disk().track({});
     before_.clear();
     restartHistory(true);
     emit stateChanged();
@@ -188,7 +183,8 @@ void ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
     ship_ = std::move(loaded.ship);
     xml_ = std::move(loaded.xml);
     setFilePath(QString::fromStdString(xml_.fileName));
-    diskHash_ = loaded.diskHash;
+    readHash_ = loaded.diskHash;
+    disk().track(filePath(), loaded.diskHash);
     assignGroups(ship_);
     state_ = State::File;
     readOnly_ = true;
@@ -202,7 +198,7 @@ void ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
             readOnly_ = false;
             lockHeld_ = true;
             setEditLock(std::move(editLock));
-            diskHash_ = hashOfFile(filePath());
+            disk().track(filePath());
         }
     }
     before_.clear();
@@ -259,7 +255,7 @@ bool ShipDocument::saveTo(const QString& path)
             return false;
         }
         // Somebody wrote the file since it was read here: their work is not overwritten unasked.
-        if (hashOfFile(target) != diskHash_ && !(askOverwriteChanged && askOverwriteChanged(target)))
+        if (!mayOverwrite(target))
             return false;
     }
     const std::string oldLock = ship_.lock;
@@ -279,7 +275,7 @@ bool ShipDocument::saveTo(const QString& path)
         setEditLock(std::move(targetLock));
     }
     setFilePath(target);
-    diskHash_ = hashOfFile(target);
+    disk().track(target);
     state_ = State::File;
     lockHeld_ = !login().empty();
     setClean();
@@ -310,11 +306,62 @@ void ShipDocument::clear()
     readOnly_ = false;
     lockHeld_ = false;
     releaseEditLock();
-    diskHash_.clear();
+    disk().track({});
     before_.clear();
     restartHistory(true);
     emit stateChanged();
     emit shipChanged();
 }
+
+bool ShipDocument::reload()
+{
+    if (state_ != State::File)
+        return false;
+    Loaded loaded;
+    if (!read(filePath(), loaded))
+        return false;
+    // Our lock stays ours: the file read again is taken under it.
+    std::unique_ptr<FileEditLock> lock = lockHeld_ && !lockBroken() ? takeEditLock() : nullptr;
+    lockHeld_ = false;
+    take(std::move(loaded), std::move(lock));
+    return true;
+}
+
+bool ShipDocument::restoreCopy(const QString& copyPath, const QByteArray& baseHash)
+{
+    Loaded copy;
+    if (!read(copyPath, copy))
+        return false;
+    const std::string lock = ship_.lock;
+    const bool changed = change(qtr("Restore Autosaved Changes"), [&](Navio& ship) {
+        ship = std::move(copy.ship);
+        ship.lock = lock;
+        assignGroups(ship);
+    });
+    if (!changed)
+        return false;
+    // The edits were made on the file as it was when the crashed editor read it.
+    if (state_ == State::File && !baseHash.isEmpty() && baseHash != readHash_)
+        disk().track(filePath(), baseHash);
+    return true;
+}
+
+bool ShipDocument::writeRecoveryCopy(const QString& path) const
+{
+    try {
+        XmlDocument doc;
+        doc.fileName = QFile::encodeName(path).toStdString();
+        pugi::xml_node root = doc.doc.append_child("SpoolmarShip");
+        root.append_attribute("lock") = "";
+        writeNavio(ship_, root);
+        return static_cast<bool>(doc.save());
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+QString ShipDocument::recoverySuffix() const { return QStringLiteral("vdn"); }
+
+QString ShipDocument::untitledName() const { return QString::fromStdString(ship_.nome); }
 
 }  // namespace spoolmar::hullform

@@ -81,9 +81,14 @@ public:
     // Whether this editor's lock was taken over by another since the file was opened.
     bool lockBroken() const;
 
-    // Asked before a write over a file that changed on disk since it was read here;
-    // true means overwrite. Without it such a write is refused.
-    std::function<bool(const QString& path)> askOverwriteChanged;
+    // Reads the file again in place of the ship shown, under the lock already held (the
+    // changes here are given up: the user chose it). False when it does not read (told).
+    bool reload();
+    // Makes the ship a recovered copy's (read from copyPath) as one undoable change, on the
+    // file opened (or a new ship). baseHash: the content of the file the copy's edits were
+    // made on; when the file is no longer that, saving asks first. False when the copy does
+    // not read (told) or the ship cannot be changed here.
+    bool restoreCopy(const QString& copyPath, const QByteArray& baseHash);
     // The hash of a file's bytes, as recorded to notice a change on disk; empty when it
     // does not read.
     static QByteArray hashOfFile(const QString& path);
@@ -92,6 +97,11 @@ public:
 
     // Gives every container the group that lists it first (the file keeps membership in the groups).
     static void assignGroups(Navio& ship);
+
+protected:
+    bool writeRecoveryCopy(const QString& path) const override;
+    QString recoverySuffix() const override;
+    QString untitledName() const override;
 
 signals:
     // The ship's content changed (a change, an undo or redo, a new or opened ship).
@@ -110,7 +120,7 @@ private:
     State state_ = State::NoFile;
     bool readOnly_ = false;
     bool lockHeld_ = false;
-    QByteArray diskHash_;
+    QByteArray readHash_;  // of the file as read, before this editor wrote its lock into it
     std::optional<Usuario> user_;
     std::string before_;
 };

@@ -91,6 +91,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     };
 
     connect(doc_, &ShipDocument::shipChanged, this, &TfrmMain::shipChanged);
+    connect(doc_, &ShipDocument::changedOnDisk, this, &TfrmMain::fileChangedOnDisk);
     connect(doc_, &ShipDocument::stateChanged, this, [this] {
         updateCommands();
         UpdateCaption();
@@ -344,6 +345,7 @@ void TfrmMain::setUser(const Usuario& user)
     if (!user.canEditShips())
         reportMessage("You don't have permission to edit ships, all open files are for read only.", MsgIcon::Warning);
     updateCommands();
+    offerRecovery();
 }
 
 void TfrmMain::shipChanged()

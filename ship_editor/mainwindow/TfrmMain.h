@@ -22,6 +22,7 @@ namespace spoolmar {
 class LanguageActions;
 class RecentFiles;
 class ShortcutsDialog;
+class RecoverySlot;
 class UndoMenuActions;
 class UserDataClient;
 }
@@ -63,6 +64,12 @@ public:
     void setLanguage(const std::string& code);
     // The save question and the release of the lock before the ship is replaced.
     bool ConfirmClose();
+    // At the start, once the user is known: ships a run that ended unexpectedly left
+    // unsaved, offered to restore, compare or discard.
+    void offerRecovery();
+    bool restoreRecovered(std::unique_ptr<spoolmar::RecoverySlot>& slot);
+    // The ship's file was changed on disk by somebody else: reload or keep this version.
+    void fileChangedOnDisk(const QString& path);
     // The lock file of a ship about to be opened for editing, held; none when it opens
     // read-only (the user was told, or asked when they may break another's lock).
     std::unique_ptr<FileEditLock> lockForEditing(const QString& path, const ShipDocument::Loaded& loaded);

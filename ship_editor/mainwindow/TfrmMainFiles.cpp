@@ -1,6 +1,13 @@
 // The file commands of the ship editor's window: new, open under the file's lock, save,
 // save as, the save question, and the ships folder.
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+
+#include "desktop/DiskChangeQuestions.h"
+#include "desktop/DiskWatch.h"
+#include "desktop/RecoveryOffer.h"
+#include "desktop/RecoveryStore.h"
 
 #include "core/containers/Carretel.h"
 #include "core/support/Reporter.h"
@@ -125,6 +132,52 @@ bool TfrmMain::ConfirmClose()
                    qtr("Another editor took over the lock of %1; the file was left as it is there.").arg(file),
                    MsgIcon::Warning);
     return true;
+}
+
+void TfrmMain::offerRecovery()
+{
+    RecoveryStore* store = RecoveryStore::current();
+    if (!store || !doc_->mayEditShips())
+        return;
+    store->setLogin(QString::fromStdString(doc_->login()));
+    RecoveryOffer::offer(
+        *store, [this](std::unique_ptr<RecoverySlot>& slot) { return restoreRecovered(slot); }, true, this);
+}
+
+bool TfrmMain::restoreRecovered(std::unique_ptr<RecoverySlot>& slot)
+{
+    const RecoveryInfo info = slot->info();
+    if (!info.file.isEmpty() && QFileInfo::exists(info.file)) {
+        if (!openFile(info.file))
+            return false;
+    } else {
+        if (!ConfirmClose())
+            return false;
+        ResetEditor();
+        doc_->newShip(::tr("New Ship"));
+    }
+    if (doc_->isReadOnly()) {
+        reportText("%1 is open read-only here: its autosaved changes are kept for a later start.",
+                   qtr("%1 is open read-only here: its autosaved changes are kept for a later start.")
+                       .arg(QDir::toNativeSeparators(info.file)),
+                   MsgIcon::Warning);
+        return false;
+    }
+    if (!doc_->restoreCopy(slot->contentPath(), info.baseHash))
+        return false;
+    doc_->adoptRecovery(std::move(slot));
+    qCInfo(logFiles).noquote() << "restored the autosaved changes of" << (info.file.isEmpty() ? info.name : info.file);
+    return true;
+}
+
+void TfrmMain::fileChangedOnDisk(const QString& path)
+{
+    if (askReloadOrKeep(this, path, doc_->isModified()) == DiskChangeAnswer::Reload) {
+        ResetEditor();
+        if (doc_->reload())
+            return;
+    }
+    doc_->disk().acceptDiskState();
 }
 
 void TfrmMain::ActNovoExecute()

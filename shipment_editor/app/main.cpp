@@ -11,6 +11,7 @@
 #include "desktop/WindowMemory.h"
 #include "desktop/OpenRequestChannel.h"
 #include "desktop/ProgramOptions.h"
+#include "desktop/RecoveryStore.h"
 #include "qtadapter/InstanceLock.h"
 #include "qtadapter/MessageBoxReporter.h"
 #include "shipment_editor/app/Controlador.h"
@@ -59,6 +60,10 @@ int main(int argc, char* argv[])
         Controlador ctl;
         Controlador::setInstance(&ctl);
         spoolmar::reportSettingsNotices(ctl.iniciar());
+        // Unsaved shipments are copied here a minute after a change, for a start after a crash.
+        spoolmar::RecoveryStore recovery(
+            spoolmar::RecoveryStore::folderFor(QString::fromStdString(ctl.paths.pastaDados)), QStringLiteral("Spoolmar"));
+        spoolmar::RecoveryStore::setCurrent(&recovery);
 
         TfrmMain main(ctl);
         // Files given as arguments open after the login, like a double-clicked file; a new
@@ -79,6 +84,7 @@ int main(int argc, char* argv[])
         rc = app.exec();
         boxes.setParent(nullptr);
         Controlador::setInstance(nullptr);
+        spoolmar::RecoveryStore::setCurrent(nullptr);
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));
         rc = 1;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QFile>
 #include <QUndoStack>
+
+#include "core/files/ShipmentFile.h"
+#include "qtadapter/FileEditLock.h"
 
 #include "core/containers/Container.h"
 #include "core/support/Translation.h"
@@ -39,6 +43,31 @@ void ShipmentDocument::markSaved(const QString& path)
 }
 
 void ShipmentDocument::markSaved() { setClean(); }
+
+void ShipmentDocument::setReadOnly(bool readOnly)
+{
+    if (readOnly_ == readOnly)
+        return;
+    readOnly_ = readOnly;
+    emit readOnlyChanged();
+}
+
+void ShipmentDocument::holdLock(std::unique_ptr<FileEditLock> lock)
+{
+    releaseEditLock();
+    setEditLock(std::move(lock));
+}
+
+bool ShipmentDocument::writeRecoveryCopy(const QString& path) const
+{
+    XmlDocument doc;
+    doc.fileName = QFile::encodeName(path).toStdString();
+    return static_cast<bool>(writeShipment(*shipment_, doc));
+}
+
+QString ShipmentDocument::recoverySuffix() const { return QStringLiteral("vdf"); }
+
+QString ShipmentDocument::untitledName() const { return QString::fromStdString(shipment_->nome); }
 
 const FillResult& ShipmentDocument::figures(int container) const
 {

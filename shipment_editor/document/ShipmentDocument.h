@@ -14,6 +14,7 @@
 #include "core/records/TramoTipo.h"
 #include "core/shipment/Carregamento.h"
 #include "desktop/EditDocument.h"
+#include "qtadapter/FileEditLock.h"
 #include "shipment_editor/document/SectionRecord.h"
 
 namespace spoolmar {
@@ -45,6 +46,15 @@ public:
     void markSaved(const QString& path);
     // The same for the file it already has.
     void markSaved();
+
+    // Opened while another editor has the file: Save writes only under another name.
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+    // The lock on the file, held while this document edits it; null gives it up.
+    void holdLock(std::unique_ptr<FileEditLock> lock);
+    FileEditLock* fileLock() const { return editLock(); }
+    // Gives the lock to another document of the same file (a reload).
+    std::unique_ptr<FileEditLock> handOverLock() { return takeEditLock(); }
 
     struct Place {
         int container = -1;
@@ -131,6 +141,7 @@ public:
     void restoreStructures(const std::vector<Estrutura>& list);
 
 signals:
+    void readOnlyChanged();
     void sectionInserted(int container, int position, spoolmar::SectionId id);
     void sectionRemoved(int container, int position, spoolmar::SectionId id);
     void sectionMoved(spoolmar::SectionId id, int fromContainer, int fromPosition, int toContainer, int toPosition);
@@ -149,6 +160,11 @@ signals:
     // The container's figures (and its picture) were recomputed.
     void figuresChanged(int container);
 
+protected:
+    bool writeRecoveryCopy(const QString& path) const override;
+    QString recoverySuffix() const override;
+    QString untitledName() const override;
+
 private:
     // Recomputes the container's figures; announced by announceFigures once the
     // change that caused it has been announced.
@@ -164,6 +180,7 @@ private:
     std::unordered_map<const Tramo*, SectionId> ids_;
     SectionId nextId_ = 1;
     std::vector<FillResult> figures_;  // one per container, in ship order
+    bool readOnly_ = false;
 };
 
 } // namespace spoolmar

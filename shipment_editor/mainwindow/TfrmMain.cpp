@@ -385,6 +385,7 @@ bool TfrmMain::login()
         ActLangEN->trigger();
     else
         ActLangPT->trigger();
+    files_->offerRecovery();
     const QStringList files = std::exchange(filesToOpen, {});
     for (const QString& f : files)
         files_->openFileArgument(f);

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUndoStack>
 #include <QToolButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -25,6 +26,10 @@
 #include "core/draw/PixelClamp.h"
 #include "desktop/SaveFaultReport.h"
 #include "desktop/SaveQuestion.h"
+#include "core/files/SameFile.h"
+#include "desktop/DiskChangeQuestions.h"
+#include "desktop/DiskWatch.h"
+#include "qtadapter/FileEditLock.h"
 #include "core/files/ShipmentFile.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
@@ -142,6 +147,22 @@ TfrmCarregamento::TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const
     }
     document_ = new spoolmar::ShipmentDocument(std::move(shipment), true, this);
     document_->markSaved(path);
+    buildWindow();
+}
+
+TfrmCarregamento::TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const QString& path, QWidget* parent,
+                                   RecoveredTag)
+    : QWidget(parent), ui_(std::make_unique<Ui>())
+{
+    doc_.fileName = path.toStdString();
+    for (size_t i = 0; i < shipment->pocos.size(); ++i) {
+        shipment->pocos[i].id = static_cast<int32_t>(i);
+        shipment->tipos[i].id = static_cast<int32_t>(i);
+    }
+    document_ = new spoolmar::ShipmentDocument(std::move(shipment), false, this);
+    document_->markSaved(path);
+    // markSaved made it clean: the restored changes are still to be saved.
+    document_->undoStack()->resetClean();
     buildWindow();
 }
 
@@ -369,6 +390,15 @@ void TfrmCarregamento::buildWindow()
                          Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
                          c ? QString::fromStdString(c->nome) : QString());
     }
+    // Somebody else changed the file: the user decides at once, not at the next save.
+    connect(document_, &spoolmar::EditDocument::changedOnDisk, this, [this](const QString& path) {
+        if (spoolmar::askReloadOrKeep(this, path, isModified()) == spoolmar::DiskChangeAnswer::Reload)
+            emit reloadRequested();
+        else
+            document_->disk().acceptDiskState();
+    });
+    document_->askOverwriteChanged = [this](const QString& path) { return spoolmar::askOverwriteChangedFile(this, path); };
+    connect(document_, &spoolmar::ShipmentDocument::readOnlyChanged, this, &TfrmCarregamento::refreshHeader);
     // Sets the texts and refreshes every card (and any page already made).
     retranslate();
     drawShipView();
@@ -410,6 +440,8 @@ void TfrmCarregamento::refreshHeader()
     QString caption = document_->displayName(qtr("New Shipment"));
     if (isModified())
         caption += QLatin1Char('*');
+    if (document_->isReadOnly())
+        caption += QLatin1Char(' ') + qtr("(read-only)");
     setWindowTitle(caption);
     ui_->header->showShipment(carregamento());
     emit captionChanged();
@@ -565,12 +597,17 @@ void TfrmCarregamento::closeEvent(QCloseEvent* event)
 
 bool TfrmCarregamento::writeTo(const std::string& path)
 {
+    // Somebody else's change to the file is not overwritten unasked.
+    if (!document_->mayOverwrite(QString::fromStdString(path)))
+        return false;
     const std::string previous = doc_.fileName;
     doc_.fileName = path;
     const spoolmar::SaveResult saved = writeShipment(carregamento(), doc_);
     const bool ok = static_cast<bool>(saved);
-    if (ok)
+    if (ok) {
         document_->markSaved(QString::fromStdString(path));
+        document_->disk().track(QString::fromStdString(path));
+    }
     qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << QString::fromStdString(path);
     if (!ok) {
         // The file on disk is untouched; keep the name the shipment had.
@@ -583,7 +620,8 @@ bool TfrmCarregamento::writeTo(const std::string& path)
 
 bool TfrmCarregamento::save()
 {
-    if (doc_.fileName.empty())
+    // Another editor has the file: this copy goes under another name.
+    if (doc_.fileName.empty() || document_->isReadOnly())
         return saveAs();
     return writeTo(doc_.fileName);
 }
@@ -600,7 +638,26 @@ bool TfrmCarregamento::saveAs()
                    MsgIcon::Error);
         return false;
     }
-    return writeTo(chosen.toStdString());
+    if (spoolmar::sameFile(chosen.toStdString(), doc_.fileName) && !document_->isReadOnly())
+        return writeTo(chosen.toStdString());
+    // The new file is edited here from now on: it is locked before it is written, and a
+    // file another editor has is not written at all.
+    auto lock = std::make_unique<FileEditLock>(chosen);
+    if (!lock->tryAcquire(lockHolderName)) {
+        if (lock->refusal() == FileEditLock::Refusal::Held) {
+            reportText("%1 is open for editing by %2.\nFile not saved!",
+                       qtr("%1 is open for editing by %2.\nFile not saved!")
+                           .arg(QDir::toNativeSeparators(chosen), spoolmar::describeLockHolder(*lock)),
+                       MsgIcon::Error);
+            return false;
+        }
+        lock.reset();  // no lock can be made there: the save itself says whether the file can be written
+    }
+    if (!writeTo(chosen.toStdString()))
+        return false;
+    document_->holdLock(std::move(lock));
+    document_->setReadOnly(false);
+    return true;
 }
 
 // ---- selection and mouse --------------------------------------------------------

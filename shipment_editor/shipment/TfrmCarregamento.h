@@ -41,6 +41,10 @@ public:
     TfrmCarregamento(const Navio& ship, const Configuracao& config, QWidget* parent = nullptr);
     // The shipment just read from the file at path (openShipmentWindow reads and makes one).
     TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const QString& path, QWidget* parent = nullptr);
+    // A shipment restored from its recovery copy: it belongs to path (empty: never saved)
+    // and holds changes not yet saved there.
+    enum RecoveredTag { Recovered };
+    TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const QString& path, QWidget* parent, RecoveredTag);
     ~TfrmCarregamento() override;
 
     Carregamento& carregamento();
@@ -74,6 +78,8 @@ public:
     // Whether a file is open in another shipment window: Save As never writes there,
     // or closing that window would later overwrite what was saved. Set by the main window.
     std::function<bool(const QString& path)> isOpenElsewhere;
+    // The name other editors see on the lock of a file saved here under a new name.
+    QString lockHolderName;
 
     // Views and parts, for the main window and for tests.
     int numContainerViews() const;
@@ -113,6 +119,8 @@ signals:
     void captionChanged();
     // The window accepted its close; it is freed next.
     void windowClosed();
+    // The user chose to read the file again after it changed on disk.
+    void reloadRequested();
 
 public slots:
     // Mouse and drag handlers of the container areas and section views.
