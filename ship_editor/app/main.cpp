@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/support/Reporter.h"
+#include "desktop/DisplayStartGuard.h"
 #include "desktop/GuardedApplication.h"
 #include "desktop/OpenRequestChannel.h"
 #include "desktop/ProgramOptions.h"
@@ -44,7 +45,10 @@ int main(int argc, char* argv[])
     if (const auto rc = spoolmar::answerCommandLine(argc, argv, usage))
         return *rc;
 
+    // Without a usable display: a line in the user's language and exit code 1, no abort.
+    spoolmar::DisplayStartGuard displayGuard("Hullform");
     spoolmar::GuardedApplication app(argc, argv);
+    displayGuard.release();
     spoolmar::prepareProgram("Hullform");
 
     InstanceLock own(QString::fromLatin1(spoolmar::programInfo::kShipEditorLock));

@@ -16,6 +16,7 @@
 #include "core/files/SaveFaultText.h"
 #include "core/settings/UsersFile.h"
 #include "tools/cli/PasswordInput.h"
+#include "tools/cli/StandardStreams.h"
 
 // spoolmar-cli users: keeps the users file of the two programs. Every change rewrites the
 // whole file atomically; records that are not touched keep their bytes.
@@ -117,7 +118,7 @@ std::optional<UsersFile> load(const std::string& path, bool allowMissing)
     const users::ReadResult r = users::readUsersFile(path, f.records);
     if (r == users::ReadResult::Ok || (r == users::ReadResult::Missing && allowMissing))
         return f;
-    fail(path + ": " + users::describe(r));
+    fail(shownName(path) + ": " + users::describe(r));
     return std::nullopt;
 }
 
@@ -156,7 +157,10 @@ int changeUser(UsersFile& f, size_t i, const Options& o)
 
 int list(const Options& o)
 {
-    auto f = load(o.file, false);
+    const auto readable = readableInput(o.file);
+    if (!readable)
+        return kExitRefused;
+    auto f = load(*readable, false);
     if (!f)
         return 1;
     std::printf("%-20s %-30s %-6s %s\n", "LOGIN", "FULL NAME", "LANG", "PERMISSIONS");

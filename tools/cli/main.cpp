@@ -31,6 +31,21 @@ std::string fullName(const CLI::App* app)
 
 bool looksLikeOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
 
+// Where a parse error is to be told: the outermost command on the line that met an
+// option it does not know, else the command chosen.
+const CLI::App* errorPlace(const CLI::App& root)
+{
+    for (const CLI::App* app = &root;;) {
+        for (const std::string& a : app->remaining(false))
+            if (looksLikeOption(a))
+                return app;
+        const auto subs = app->get_subcommands();
+        if (subs.empty())
+            return app;
+        app = subs.front();
+    }
+}
+
 // CLI11's wording of the common mistakes, said as the rest of the program says things.
 std::string describe(const CLI::ParseError& e, const CLI::App& at)
 {
@@ -149,7 +164,7 @@ int run(int argc, char** argv)
         std::cout << e.what() << '\n';
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        const CLI::App* at = chosen(cli);
+        const CLI::App* at = errorPlace(cli);
         setCommandName(fullName(at));
         return usageError(describe(e, *at));
     }
