@@ -23,11 +23,13 @@ void startMessages(QtMsgType type, const QMessageLogContext&, const QString&)
     // user needs is the one line below when the start fails.
     if (type != QtFatalMsg)
         return;
+    // Asked first: preparing the catalogues sets LANGUAGE.
+    const char* language = environmentLanguage();
     std::error_code ec;
     const auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (!ec)
         initTranslation(install::catalogueFolder(exe.parent_path().string()));
-    setLanguage(environmentLanguage());
+    setLanguage(language);
     const std::string why = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
                                 ? tr("the display could not be opened")
                                 : tr("there is no display (DISPLAY and WAYLAND_DISPLAY are not set)");

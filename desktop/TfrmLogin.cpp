@@ -11,6 +11,7 @@
 
 #include "core/settings/UsersFile.h"
 #include "core/support/Reporter.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 
@@ -150,6 +151,9 @@ void TfrmLogin::check()
         accept();
         return;
     }
+    // Who tried, never with what: the password stays out of the log.
+    qCWarning(logLogin).noquote() << "login refused for" << LabeledEdit3->text()
+                                  << (r == LoginResult::NoFile ? "(users file not read)" : "(wrong login or password)");
     reportMessage("Login or password is incorrect!", MsgIcon::Error);
     LabeledEdit3->clear();
     LabeledEdit1->clear();

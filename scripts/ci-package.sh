@@ -63,8 +63,8 @@ remove() { DEBIAN_FRONTEND=noninteractive $SUDO apt-get remove -y -qq spoolmar >
 trap remove EXIT
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "./$DEB" >/dev/null
 
-spoolmar-cli check /usr/share/Corvane/Spoolmar/demo/demo-shipment.vdf
-spoolmar-cli check /usr/share/Corvane/Spoolmar/demo/demo-vessel.vdn >/dev/null
+spoolmar-cli check /usr/share/spoolmar/demo/demo-shipment.vdf
+spoolmar-cli check /usr/share/spoolmar/demo/demo-vessel.vdn >/dev/null
 man -w spoolmar-cli >/dev/null
 for page in Spoolmar spoolmar Hullform Pipebook pipebook; do man -w "$page" >/dev/null; done
 # The lower-case commands answer without a display.

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "core/settings/ConfigPaths.h"
 #include "core/support/Reporter.h"
 #include "desktop/DisplayStartGuard.h"
 #include "desktop/GuardedApplication.h"
@@ -32,6 +33,18 @@ void refuse(const char* msgid)
     QMessageBox box(QMessageBox::Warning, QStringLiteral("ERROR"), qtr(msgid), QMessageBox::Ok);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
+}
+
+// Into the log beside the user's settings, where support looks for why it did not start.
+void logRefusal(const char* msgid)
+{
+    ConfigPaths paths;
+    paths.localizar();
+    if (paths.arqIni.empty())
+        return;
+    const QString folder = QFileInfo(QString::fromStdString(paths.arqIni)).absolutePath();
+    if (spoolmar::eventlog::start(folder + QStringLiteral("/logs/ship"), QStringLiteral("Hullform")))
+        qCWarning(logStartup).noquote() << "Hullform refused to start:" << QString::fromLatin1(msgid);
 }
 
 }  // namespace
@@ -61,6 +74,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (refusal != spoolmar::hullform::StartRefusal::None) {
+        logRefusal(spoolmar::hullform::refusalText(refusal));
         refuse(spoolmar::hullform::refusalText(refusal));
         return 1;
     }
