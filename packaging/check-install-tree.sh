@@ -27,7 +27,8 @@ if [ -x "$BUILD/bin/Hullform" ]; then
   [ -x "$HELPERS/Hullform" ] || fail "Hullform not installed in $HELPERDIR"
   [ ! -e "$BIN/Hullform" ] && [ ! -e "$BIN/hullform" ] || fail "Hullform in $BINDIR"
   # It finds its catalogues from there.
-  env -u DISPLAY -u WAYLAND_DISPLAY LANG=pt_BR.UTF-8 "$HELPERS/Hullform" 1 2>"$T/hullform.err" && fail "Hullform started without a display"
+  timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=pt_BR.UTF-8 \
+    "$HELPERS/Hullform" 1 2>"$T/hullform.err" && fail "Hullform started without a display"
   grep -q "não foi possível iniciar" "$T/hullform.err" || { cat "$T/hullform.err"; fail "Hullform without its catalogues"; }
 fi
 for lang in en pt_BR; do

@@ -195,6 +195,7 @@ TEST_F(Streams, UsageErrorsOfEveryCommandSaidOneWay)
         {{"draw", kShipment, "--container", "0"}, "spoolmar-cli draw: --output is required"},
         {{"draw", kShipment, "-o", "-", "--cont"}, "spoolmar-cli draw: --container needs a value"},
         {{"report", kShipment, "-o", "x.pdf", "--paper", "A3"}, "spoolmar-cli report: --paper: must be A4 or Letter"},
+        {{"report", kShipment, "-o", "x.pdf", "--output", "y.pdf"}, "spoolmar-cli report: --output may be given once"},
         {{"plan", kVessel, "--sections", kList, "-o", "x.vdf", "--seconds", "0"},
          "spoolmar-cli plan: --seconds: must be a number of seconds from 0.001 to 86400"},
         {{"plan", kVessel, "-o", "x.vdf", "--bogus"}, "spoolmar-cli plan: unknown option '--bogus'"},

@@ -78,6 +78,9 @@ std::string describe(const CLI::ParseError& e, const CLI::App& at)
         const size_t colon = what.find(": ");
         if (colon != std::string::npos && what.find(" missing", colon) != std::string::npos)
             return what.substr(0, colon) + " needs a value";
+        // "--output: At Most 1 required but received 2"
+        if (colon != std::string::npos && what.find("At Most 1 ", colon) != std::string::npos)
+            return what.substr(0, colon) + " may be given once";
     }
     return what;
 }
