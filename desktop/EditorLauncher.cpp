@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "core/support/InstallLayout.h"
 #include "core/support/Reporter.h"
 #include "desktop/ProgramInfo.h"
 #include "qtadapter/QtTranslation.h"
@@ -45,7 +46,13 @@ EditorLauncher::EditorLauncher()
 bool EditorLauncher::start(const QString& name, const QString& handOver_)
 {
     handOver = handOver_;
-    const QString program = QDir(programFolder).filePath(name);
+    QString program = QDir(programFolder).filePath(name);
+    // An installation keeps the editors only Spoolmar starts out of the PATH.
+    if (!QFileInfo::exists(program)) {
+        const QString helper = QDir(QString::fromStdString(install::helperFolder(programFolder.toStdString()))).filePath(name);
+        if (QFileInfo::exists(helper))
+            program = helper;
+    }
     const QFileInfo fi(program);
     if (!fi.exists()) {
         reportNotStarted(name, qtr("the program file %1 is missing.").arg(QDir::toNativeSeparators(program)));

@@ -1,6 +1,8 @@
 #include "desktop/ProgramOptions.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string_view>
 
@@ -44,6 +46,15 @@ void printHelp(const ProgramUsage& u)
                 u.name.c_str());
 }
 
+// Help and version that did not reach standard output are an error, said as such.
+int finishOutput(const ProgramUsage& u)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    std::fprintf(stderr, "%s: write error: %s\n", u.name.c_str(), std::strerror(errno));
+    return 1;
+}
+
 }  // namespace
 
 std::optional<int> answerCommandLine(int argc, const char* const* argv, const ProgramUsage& u)
@@ -54,11 +65,11 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, const Pr
             break;
         if (a == "-h" || a == "--help") {
             printHelp(u);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+            return finishOutput(u);
         }
         if (a == "--version") {
             std::printf("%s %.*s\n", u.name.c_str(), static_cast<int>(versionNumber().size()), versionNumber().data());
-            return std::fflush(stdout) == 0 ? 0 : 1;
+            return finishOutput(u);
         }
         if (kQtOptionsWithValue.contains(a)) {
             ++i;

@@ -193,8 +193,9 @@ void TfrmLogin::check()
         return;
     }
     throttle_.failed(name, std::time(nullptr));
-    // The login name only: never the password.
-    qCInfo(logLogin).noquote() << "login refused for" << shownName << "- wrong login or password";
+    // Who tried, never with what: the password stays out of the log.
+    qCWarning(logLogin).noquote() << "login refused for" << shownName
+                                  << (r == LoginResult::NoFile ? "(users file not read)" : "(wrong login or password)");
     reportMessage("Login or password is incorrect!", MsgIcon::Error);
     LabeledEdit3->clear();
     LabeledEdit1->clear();

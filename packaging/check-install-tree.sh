@@ -2,9 +2,9 @@
 # Installs the build into a temporary folder and checks what a user's machine gets:
 # every file where the programs look for it, the installed tool working on the
 # installed demo data, the manual page, the icons and the file types.
-# usage: check-install-tree.sh BUILD_DIR BIN_TO_LOCALE BIN_TO_DATA BINDIR MANDIR
+# usage: check-install-tree.sh BUILD_DIR BIN_TO_LOCALE BIN_TO_DATA BINDIR MANDIR HELPERDIR
 set -euo pipefail
-BUILD=$1 TO_LOCALE=$2 TO_DATA=$3 BINDIR=$4 MANDIR=$5
+BUILD=$1 TO_LOCALE=$2 TO_DATA=$3 BINDIR=$4 MANDIR=$5 HELPERDIR=$6
 T="$(mktemp -d)"
 trap 'rm -rf "$T"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -13,14 +13,24 @@ cmake --install "$BUILD" --prefix "$T/usr" >"$T/install.log"
 P="$T/usr"
 BIN="$P/$BINDIR"
 SHARE="$BIN/$TO_DATA"
-SEED="$SHARE/Corvane/Spoolmar"
+SEED="$SHARE/spoolmar"
+HELPERS="$P/$HELPERDIR"
 
 [ -x "$BIN/spoolmar-cli" ] || fail "spoolmar-cli not installed"
-for program in Spoolmar Pipebook Hullform; do
+for program in Spoolmar Pipebook; do
   if [ -x "$BUILD/bin/$program" ]; then
     [ -x "$BIN/$program" ] || fail "$program built but not installed"
   fi
 done
+# Hullform only runs when Spoolmar starts it: out of the PATH.
+if [ -x "$BUILD/bin/Hullform" ]; then
+  [ -x "$HELPERS/Hullform" ] || fail "Hullform not installed in $HELPERDIR"
+  [ ! -e "$BIN/Hullform" ] && [ ! -e "$BIN/hullform" ] || fail "Hullform in $BINDIR"
+  # It finds its catalogues from there.
+  timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=pt_BR.UTF-8 \
+    "$HELPERS/Hullform" 1 2>"$T/hullform.err" && fail "Hullform started without a display"
+  grep -q "não foi possível iniciar" "$T/hullform.err" || { cat "$T/hullform.err"; fail "Hullform without its catalogues"; }
+fi
 for lang in en pt_BR; do
   [ -s "$BIN/$TO_LOCALE/$lang/LC_MESSAGES/spoolmar.mo" ] || fail "catalogue $lang not where the programs look"
 done
@@ -50,7 +60,7 @@ for type in $types; do
 done
 
 # The lower-case commands are links to the capitalised programs.
-for program in Spoolmar Pipebook Hullform; do
+for program in Spoolmar Pipebook; do
   lower="${program,,}"
   if [ -x "$BUILD/bin/$program" ]; then
     [ "$(readlink "$BIN/$lower")" = "$program" ] || fail "$lower is not a link to $program"
@@ -80,6 +90,19 @@ if command -v man >/dev/null; then
   done
 fi
 
+# A page per command of spoolmar-cli, each rendering without complaints.
+for cmd in check resave calc fit draw report plan packing-list users; do
+  page="$P/$MANDIR/man1/spoolmar-cli-$cmd.1.gz"
+  [ -s "$page" ] || fail "manual page spoolmar-cli-$cmd missing"
+  if command -v man >/dev/null; then
+    MANWIDTH=100 man --warnings -E UTF-8 -l "$page" >"$T/man.txt" 2>"$T/man.err" || fail "man spoolmar-cli-$cmd failed"
+    [ ! -s "$T/man.err" ] || { cat "$T/man.err"; fail "manual page warnings in spoolmar-cli-$cmd"; }
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+      grep -q "^$section" "$T/man.txt" || fail "manual page of spoolmar-cli-$cmd lacks $section"
+    done
+  fi
+done
+
 # The documents of the package and the completion of spoolmar-cli.
 for f in copyright changelog.gz README; do
   [ -s "$SHARE/doc/spoolmar/$f" ] || fail "doc/spoolmar/$f missing"
@@ -88,7 +111,7 @@ gzip -t "$SHARE/doc/spoolmar/changelog.gz" || fail "changelog.gz"
 [ -s "$SHARE/bash-completion/completions/spoolmar-cli" ] || fail "bash completion missing"
 bash -n "$SHARE/bash-completion/completions/spoolmar-cli" || fail "bash completion syntax"
 # The completion offers every option that the commands' help names.
-for cmd in check resave calc fit draw report plan packing-list "users list" "users add" "users passwd" "users set"; do
+for cmd in "" check resave calc fit draw report plan packing-list "users list" "users add" "users passwd" "users set"; do
   for opt in $("$BIN/spoolmar-cli" $cmd --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -- "$opt" "$SHARE/bash-completion/completions/spoolmar-cli" || fail "completion lacks $opt of $cmd"
   done

@@ -23,6 +23,32 @@ DEB="$(ls "$BUILD_DIR"/spoolmar_*.deb)"
 echo "Package: $DEB"
 dpkg-deb --field "$DEB" Package Version Depends
 
+# Reproducible: the same build packed again, later, gives the same bytes.
+FIRST="$(mktemp -d)"
+cp "$DEB" "$FIRST/"
+sleep 2
+(cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
+if ! cmp -s "$DEB" "$FIRST/$(basename "$DEB")"; then
+  echo "two packages of one build differ:" >&2
+  diff <(dpkg-deb -c "$FIRST/$(basename "$DEB")") <(dpkg-deb -c "$DEB") >&2 || true
+  rm -rf "$FIRST"
+  exit 1
+fi
+rm -rf "$FIRST"
+
+# Depends is what dpkg-shlibdeps finds in the programs, and nothing else: shared
+# libraries (with their versions), never a package named by hand.
+DEPENDS="$(dpkg-deb --field "$DEB" Depends)"
+for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
+  grep -qE "(^|, )$lib( |,|$)" <<<"$DEPENDS" || { echo "Depends lacks $lib: $DEPENDS" >&2; exit 1; }
+done
+while read -r dep; do
+  case "$dep" in
+    lib*) ;;
+    *) echo "Depends names '$dep', which is no library the programs link" >&2; exit 1 ;;
+  esac
+done < <(tr ',|' '\n\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//' | grep -v '^$')
+
 # Debian's checks: no error and no warning. The package's own overrides (shipped in
 # /usr/share/lintian/overrides/spoolmar) keep the product's message ids "Lenght" and
 # "Openning", which are corrected for users in the English catalogue.
@@ -37,8 +63,8 @@ remove() { DEBIAN_FRONTEND=noninteractive $SUDO apt-get remove -y -qq spoolmar >
 trap remove EXIT
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "./$DEB" >/dev/null
 
-spoolmar-cli check /usr/share/Corvane/Spoolmar/demo/demo-shipment.vdf
-spoolmar-cli check /usr/share/Corvane/Spoolmar/demo/demo-vessel.vdn >/dev/null
+spoolmar-cli check /usr/share/spoolmar/demo/demo-shipment.vdf
+spoolmar-cli check /usr/share/spoolmar/demo/demo-vessel.vdn >/dev/null
 man -w spoolmar-cli >/dev/null
 for page in Spoolmar spoolmar Hullform Pipebook pipebook; do man -w "$page" >/dev/null; done
 # The lower-case commands answer without a display.
@@ -54,5 +80,10 @@ done
 # The shared MIME database (what file managers use) knows both extensions.
 for glob in "application/x-spoolmar-shipment:*.vdf" "application/x-spoolmar-ship:*.vdn"; do
   grep -qxF "50:$glob" /usr/share/mime/globs2 || { echo "no $glob in the MIME database" >&2; exit 1; }
+done
+# Ordinary small text files of the system are not taken for the package's types.
+for f in /etc/debian_version /usr/share/mime/version; do
+  type="$(gio info -a standard::content-type "$f" | sed -n 's/^ *standard::content-type: //p')"
+  case "$type" in application/x-spoolmar-*) echo "$f typed as $type" >&2; exit 1 ;; esac
 done
 echo "Package checked; removing it."

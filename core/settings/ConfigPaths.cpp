@@ -20,6 +20,8 @@ constexpr const char* kSection = "PATHS";
 constexpr const char* kWelcomeSection = "WELCOME";
 constexpr const char* kMaker = "Corvane";
 constexpr const char* kProduct = "Spoolmar";
+// The installation's all-users data folder, named after the package.
+constexpr const char* kPackage = "spoolmar";
 
 std::string envValue(const char* name)
 {
@@ -58,22 +60,27 @@ std::string perUserBase()
     return join(homeFolder(), ".local/share");
 }
 
-// The all-users folder that holds the maker's folder ("ALLUSERSPROFILE" where it is set).
-// Without it: the installation's own shared data folder first, so a program seeds a new
-// profile from the data it was installed with, then the desktop's data folders.
-std::string allUsersBase(const std::string& programFolder)
+// The all-users data a new profile is made from: in the all-users folder's maker folder
+// where "ALLUSERSPROFILE" is set; else in the installation's own shared data folder first,
+// so a program seeds a new profile from the data it was installed with, then in the
+// desktop's data folders. In each, the package's own folder ("spoolmar"), or the maker's
+// folder that earlier installations used. Empty when there is none.
+std::string allUsersSeed(const std::string& programFolder)
 {
+    std::error_code ec;
     const std::string v = envValue("ALLUSERSPROFILE");
-    if (!v.empty())
-        return v;
+    if (!v.empty()) {
+        const std::string seed = join(join(v, kMaker), kProduct);
+        return fs::is_directory(seed, ec) ? seed : std::string();
+    }
     std::vector<std::string> bases{spoolmar::install::dataFolder(programFolder)};
     for (const std::string& d : spoolmar::install::xdgDataDirs())
         bases.push_back(d);
-    std::error_code ec;
     for (const std::string& b : bases)
-        if (fs::is_directory(join(b, kMaker), ec))
-            return b;
-    return bases.back();
+        for (const std::string& seed : {join(b, kPackage), join(join(b, kMaker), kProduct)})
+            if (fs::is_directory(seed, ec))
+                return seed;
+    return {};
 }
 
 // A relative path in Paths.ini names something inside the settings folder: the process's
@@ -132,11 +139,11 @@ void ConfigPaths::localizar(const std::string& programPath)
     const std::string userBase = perUserBase();
     const std::string maker = join(userBase, kMaker);
     if (!fs::is_directory(maker, ec)) {
-        const std::string oldMaker = join(allUsersBase(pastaPrograma), kMaker);
-        if (fs::is_directory(oldMaker, ec)) {
-            // Move the all-users data of an older installation into the user's profile.
-            fs::create_directories(userBase, ec);
-            fs::copy(oldMaker, maker, fs::copy_options::recursive, ec);
+        const std::string seed = allUsersSeed(pastaPrograma);
+        if (!seed.empty()) {
+            // Copy the installation's all-users data into the user's profile.
+            fs::create_directories(join(maker, kProduct), ec);
+            fs::copy(seed, join(maker, kProduct), fs::copy_options::recursive, ec);
             arqIni = join(join(maker, kProduct), "Paths.ini");
             // Keep the folders the old settings named; only the users file moves.
             const std::string copied = join(maker, kProduct);

@@ -10,6 +10,12 @@
 #ifndef SPOOLMAR_BIN_TO_LOCALE
 #define SPOOLMAR_BIN_TO_LOCALE "../share/locale"
 #endif
+#ifndef SPOOLMAR_BIN_TO_HELPERS
+#define SPOOLMAR_BIN_TO_HELPERS "../libexec/spoolmar"
+#endif
+#ifndef SPOOLMAR_HELPERS_TO_BIN
+#define SPOOLMAR_HELPERS_TO_BIN "../../bin"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -27,18 +33,32 @@ std::string resolved(const std::string& programFolder, const char* relative)
 
 }  // namespace
 
+std::string helperFolder(const std::string& programFolder)
+{
+    return resolved(commandFolder(programFolder), SPOOLMAR_BIN_TO_HELPERS);
+}
+
+std::string commandFolder(const std::string& programFolder)
+{
+    const std::string bin = resolved(programFolder, SPOOLMAR_HELPERS_TO_BIN);
+    std::string given = fs::path(programFolder).lexically_normal().string();
+    while (given.size() > 1 && given.back() == '/')
+        given.pop_back();
+    return resolved(bin, SPOOLMAR_BIN_TO_HELPERS) == given ? bin : programFolder;
+}
+
 std::string catalogueFolder(const std::string& programFolder)
 {
     std::error_code ec;
     const fs::path beside = fs::path(programFolder) / "locale";
     if (fs::is_directory(beside, ec))
         return beside.string();
-    return resolved(programFolder, SPOOLMAR_BIN_TO_LOCALE);
+    return resolved(commandFolder(programFolder), SPOOLMAR_BIN_TO_LOCALE);
 }
 
 std::string dataFolder(const std::string& programFolder)
 {
-    std::string d = resolved(programFolder, SPOOLMAR_BIN_TO_DATA);
+    std::string d = resolved(commandFolder(programFolder), SPOOLMAR_BIN_TO_DATA);
     while (d.size() > 1 && d.back() == '/')
         d.pop_back();
     return d;

@@ -12,7 +12,14 @@ namespace spoolmar::install {
 // programFolder: "locale" beside it when present, else the installation's locale folder.
 std::string catalogueFolder(const std::string& programFolder);
 
-// The installation's shared data folder (share/ for a program in bin/).
+// The folder of the programs that only another program starts (libexec/spoolmar/ for a
+// program in bin/ or in that folder itself).
+std::string helperFolder(const std::string& programFolder);
+// The commands' folder (bin/) of the installation a program in programFolder belongs to:
+// programFolder itself, or bin/ for a program in the helpers' folder.
+std::string commandFolder(const std::string& programFolder);
+
+// The installation's shared data folder (share/ for a program in bin/ or libexec/spoolmar/).
 std::string dataFolder(const std::string& programFolder);
 
 // The all-users data folders of the desktop, most important first: $XDG_DATA_DIRS, or

@@ -5,6 +5,7 @@
 
 #include "desktop/ProgramInfo.h"
 #include "pipebook/mainwindow/TfrmEstruturas.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 
@@ -88,10 +89,13 @@ void StartUp::noUser(const QString& reason)
 void StartUp::loginOrReadOnly()
 {
     const std::optional<Usuario> user = askLogin ? askLogin() : std::nullopt;
-    if (user)
+    if (user) {
+        qCInfo(logLogin).noquote() << "user" << QString::fromStdString(user->getLogin()) << "logged in";
         window_.setUser(*user);
-    else
+    } else {
+        qCInfo(logLogin) << "no user logged in; the database opens read-only";
         window_.setLocalUser(accountName(), false);
+    }
     openDatabase();
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/settings/ConfigPaths.h"
 #include "core/support/Reporter.h"
+#include "desktop/DisplayStartGuard.h"
 #include "desktop/GuardedApplication.h"
 #include "desktop/WindowMemory.h"
 #include "pipebook/views/StructureTableView.h"
@@ -34,7 +35,10 @@ int main(int argc, char* argv[])
     if (const auto rc = spoolmar::answerCommandLine(argc, argv, usage))
         return *rc;
 
+    // Without a usable display: a line in the user's language and exit code 1, no abort.
+    spoolmar::DisplayStartGuard displayGuard("Pipebook");
     spoolmar::GuardedApplication app(argc, argv);
+    displayGuard.release();
     spoolmar::prepareProgram("Pipebook");
     setAppTitle(spoolmar::pipebook::title());
     MessageBoxReporter boxes;

@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "core/settings/ConfigPaths.h"
 #include "core/support/Reporter.h"
+#include "desktop/DisplayStartGuard.h"
 #include "desktop/GuardedApplication.h"
 #include "desktop/WindowMemory.h"
 #include "desktop/OpenRequestChannel.h"
@@ -35,6 +37,18 @@ void refuse(const char* msgid)
     box.exec();
 }
 
+// Into the log beside the user's settings, where support looks for why it did not start.
+void logRefusal(const char* msgid)
+{
+    ConfigPaths paths;
+    paths.localizar();
+    if (paths.arqIni.empty())
+        return;
+    const QString folder = QFileInfo(QString::fromStdString(paths.arqIni)).absolutePath();
+    if (spoolmar::eventlog::start(folder + QStringLiteral("/logs/ship"), QStringLiteral("Hullform")))
+        qCWarning(logStartup).noquote() << "Hullform refused to start:" << QString::fromLatin1(msgid);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -46,7 +60,10 @@ int main(int argc, char* argv[])
     if (const auto rc = spoolmar::answerCommandLine(argc, argv, usage))
         return *rc;
 
+    // Without a usable display: a line in the user's language and exit code 1, no abort.
+    spoolmar::DisplayStartGuard displayGuard("Hullform");
     spoolmar::GuardedApplication app(argc, argv);
+    displayGuard.release();
     spoolmar::prepareProgram("Hullform");
 
     InstanceLock own(QString::fromLatin1(spoolmar::programInfo::kShipEditorLock));
@@ -59,6 +76,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (refusal != spoolmar::hullform::StartRefusal::None) {
+        logRefusal(spoolmar::hullform::refusalText(refusal));
         refuse(spoolmar::hullform::refusalText(refusal));
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "core/support/Reporter.h"
+#include "desktop/DisplayStartGuard.h"
 #include "desktop/GuardedApplication.h"
 #include "desktop/WindowMemory.h"
 #include "desktop/OpenRequestChannel.h"
@@ -29,7 +30,10 @@ int main(int argc, char* argv[])
     if (const auto rc = spoolmar::answerCommandLine(argc, argv, usage))
         return *rc;
 
+    // Without a usable display: a line in the user's language and exit code 1, no abort.
+    spoolmar::DisplayStartGuard displayGuard("Spoolmar");
     spoolmar::GuardedApplication app(argc, argv);
+    displayGuard.release();
 
     // Files named on the command line: shipments, or ship files to start a shipment on.
     QStringList files;

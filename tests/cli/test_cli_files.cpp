@@ -132,6 +132,6 @@ TEST_F(CliFiles, UsageErrors)
              {"check"}, {"check", "a", "b"}, {"resave", "a"}, {"resave", "a", "b", "c"}}) {
         const CliRun r = cli(args);
         EXPECT_EQ(r.code, 2) << args[0] << " with " << args.size() - 1 << " arguments";
-        EXPECT_NE(r.err.find("usage"), std::string::npos);
+        EXPECT_NE(r.err.find("Try 'spoolmar-cli " + args[0] + " --help'"), std::string::npos) << r.err;
     }
 }

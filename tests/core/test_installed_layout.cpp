@@ -47,10 +47,10 @@ protected:
         data = home + "/.local/share/Corvane/Spoolmar";
     }
 
-    // The all-users data as the installation lays it out.
-    void installSeed(const std::string& base)
+    // The all-users data as the installation lays it out (folder: as earlier ones did).
+    void installSeed(const std::string& base, const std::string& folder = "spoolmar")
     {
-        const std::string seed = base + "/Corvane/Spoolmar";
+        const std::string seed = base + "/" + folder;
         fs::create_directories(seed + "/demo");
         fs::copy_file(kSource + "/packaging/seed/Paths.ini", seed + "/Paths.ini");
         fs::copy_file(kSource + "/examples/users.dat", seed + "/users.dat");
@@ -113,24 +113,32 @@ TEST_F(InstalledProgram, AllUsersDataIsFoundInTheInstallationOrTheDesktopsDataFo
 {
     struct Case {
         const char* name;
-        std::vector<std::string> seeds;  // folders holding Corvane/
+        std::vector<std::string> seeds;  // data folders holding the seed, as folder/
         std::string xdgDataDirs;
         std::string expectedOrigin;      // the seed whose users.dat is copied
     };
     const std::string a = tmp / "xdg-a", b = tmp / "xdg-b";
+    const std::string old = "Corvane/Spoolmar";
     const std::vector<Case> cases = {
-        {"second desktop folder", {b}, a + ":" + b, b},
-        {"first desktop folder wins", {a, b}, a + ":" + b, a},
-        {"installation before desktop", {share, a}, a, share},
+        {"second desktop folder", {b + ":spoolmar"}, a + ":" + b, b + "/spoolmar"},
+        {"first desktop folder wins", {a + ":spoolmar", b + ":spoolmar"}, a + ":" + b, a + "/spoolmar"},
+        {"installation before desktop", {share + ":spoolmar", a + ":spoolmar"}, a, share + "/spoolmar"},
+        // An earlier installation's folder is still read, after the package's own.
+        {"earlier installation", {share + ":" + old}, a, share + "/" + old},
+        {"package's folder first", {share + ":" + old, share + ":spoolmar"}, a, share + "/spoolmar"},
+        {"earlier installation in a desktop folder", {b + ":" + old}, a + ":" + b, b + "/" + old},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(home + "/.local");
-        for (const std::string& s : {share, a, b})
+        for (const std::string& s : {share, a, b}) {
             fs::remove_all(s + "/Corvane");
+            fs::remove_all(s + "/spoolmar");
+        }
         for (const std::string& s : c.seeds) {
-            installSeed(s);
-            writeFileText(s + "/Corvane/Spoolmar/origin.txt", s);
+            const std::string base = s.substr(0, s.find(':')), folder = s.substr(s.find(':') + 1);
+            installSeed(base, folder);
+            writeFileText(base + "/" + folder + "/origin.txt", base + "/" + folder);
         }
         env.set("XDG_DATA_DIRS", c.xdgDataDirs);
 
@@ -174,3 +182,32 @@ TEST(CatalogueFolder, BesideTheProgramInTheBuildTreeElseTheInstalledOne)
 }
 
 } // namespace
+
+// A program that only another one starts lives in the helpers' folder, out of the PATH,
+// and finds the installation's catalogues and data from there as a command does.
+TEST(InstallLayout, HelperProgramsFindTheInstallationsData)
+{
+    namespace install = spoolmar::install;
+    const std::string bin = "/opt/spoolmar/bin";
+    const std::string helpers = install::helperFolder(bin);
+    EXPECT_NE(helpers, bin);
+    EXPECT_EQ(fs::path(helpers).filename(), "spoolmar");
+    struct Case {
+        std::string folder, commands;
+    };
+    const Case cases[] = {
+        {bin, bin},
+        {helpers, bin},
+        {helpers + "/", bin},
+        // Another folder of that name is no helpers' folder.
+        {"/opt/other/spoolmar", "/opt/other/spoolmar"},
+        {"/opt/spoolmar/share/spoolmar", "/opt/spoolmar/share/spoolmar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(install::commandFolder(c.folder), c.commands);
+        EXPECT_EQ(install::dataFolder(c.folder), install::dataFolder(c.commands));
+        EXPECT_EQ(install::helperFolder(c.folder), install::helperFolder(c.commands));
+    }
+    EXPECT_EQ(install::catalogueFolder(helpers), install::catalogueFolder(bin));
+}

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -36,11 +37,14 @@ std::string readAll(const fs::path& p)
 }
 
 // Runs program with no display and a HOME of its own; home must stay empty afterwards.
-ProgramRun runWithoutDisplay(const fs::path& scratch, const std::string& program, const std::vector<std::string>& args)
+// env: more settings of the environment ("LANG=pt_BR.UTF-8").
+ProgramRun runWithoutDisplay(const fs::path& scratch, const std::string& program, const std::vector<std::string>& args,
+                             const std::string& env = "")
 {
     const fs::path home = scratch / "home";
     fs::create_directories(home);
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" + quote(home.string()) +
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LANGUAGE -u LC_ALL -u LC_MESSAGES " +
+                      env + " HOME=" + quote(home.string()) +
                       " XDG_RUNTIME_DIR=" + quote(home.string()) + " XDG_DATA_HOME=" +
                       quote((home / "data").string()) + " " + quote(program);
     for (const auto& a : args)
@@ -94,6 +98,45 @@ TEST(ProgramOptions, AnsweredWithoutDisplayOrData)
         }
         // No profile copied, no lock or socket made.
         EXPECT_TRUE(fs::is_empty(scratch / "home"));
+    }
+    fs::remove_all(scratch);
+}
+
+// Started without a display to show windows on: one line in the language of the
+// environment and exit code 1, never Qt's abort; nothing is touched.
+TEST(ProgramOptions, NoDisplayEndsWithExitOneInTheUsersLanguage)
+{
+    const fs::path scratch = fs::temp_directory_path() / ("spoolmar-nodisplay-" + std::to_string(::getpid()));
+    struct Case {
+        std::string env, err;
+    };
+    const Case cases[] = {
+        {"LANG=C.UTF-8", "could not start: there is no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"},
+        {"LANG=en_GB.UTF-8", "could not start: there is no display (DISPLAY and WAYLAND_DISPLAY are not set)\n"},
+        {"LANG=pt_BR.UTF-8", "n\u00e3o foi poss\u00edvel iniciar: n\u00e3o h\u00e1 tela (DISPLAY e WAYLAND_DISPLAY "
+                             "n\u00e3o est\u00e3o definidas)\n"},
+        {"LANG=C LC_MESSAGES=pt_BR.UTF-8", "n\u00e3o foi poss\u00edvel iniciar: "},
+        // A display that is named but not there.
+        {"LANG=C.UTF-8 DISPLAY=:97", "could not start: the display could not be opened\n"},
+    };
+    for (const auto& [name, path, args] :
+         {std::tuple<std::string, std::string, std::vector<std::string>>{"Spoolmar", SPOOLMAR_BIN, {}},
+          {"Hullform", HULLFORM_BIN, {"1"}},
+          {"Pipebook", PIPEBOOK_BIN, {}}}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(name + " " + k.env);
+            fs::remove_all(scratch);
+            const ProgramRun r = runWithoutDisplay(scratch, path, args, k.env);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind(name + ": " + k.err, 0), 0u) << r.err;
+            EXPECT_TRUE(fs::is_empty(scratch / "home"));
+        }
+        // Help that cannot be written is an error too.
+        const std::string cmd = "env -u DISPLAY " + quote(path) + " --help >/dev/full 2>" + quote((scratch / "err").string());
+        const int status = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+        EXPECT_EQ(readAll(scratch / "err"), name + ": write error: No space left on device\n");
     }
     fs::remove_all(scratch);
 }

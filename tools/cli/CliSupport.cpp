@@ -16,6 +16,7 @@ namespace {
 CliReporter cliReporter;
 std::string commandName = "spoolmar-cli";
 std::map<const CLI::App*, std::string> usages;
+int verbosity = 0;
 
 std::string wrap(const std::string& text, size_t width)
 {
@@ -68,12 +69,26 @@ public:
     {
         return wrap(CLI::Formatter::make_option_desc(opt), 80 - get_column_width());
     }
-    // The value's name only: what is required or excluded shows in the usage line.
+    // The value's name only: what is required or excluded shows in the usage line, the
+    // accepted values in the description.
     std::string make_option_opts(const CLI::Option* opt) const override
     {
         if (opt->get_positional() || opt->get_type_size() == 0 || opt->get_type_name().empty())
             return {};
-        return " " + opt->get_type_name();
+        const std::string name = opt->get_type_name();
+        return " " + name.substr(0, name.find(':'));
+    }
+    // "-h, --help", as GNU tools list them.
+    std::string make_option_name(const CLI::Option* opt, bool positional) const override
+    {
+        if (positional)
+            return CLI::Formatter::make_option_name(opt, positional);
+        std::string names;
+        for (const std::string& s : opt->get_snames())
+            names += (names.empty() ? "-" : ", -") + s;
+        for (const std::string& l : opt->get_lnames())
+            names += (names.empty() ? "--" : ", --") + l;
+        return names;
     }
 };
 
@@ -117,6 +132,34 @@ int fail(int code, const std::string& text)
     return code;
 }
 
+void sayWhereUsageIs()
+{
+    std::fprintf(stderr, "Try '%s --help' for more information.\n", commandName.c_str());
+}
+
+int usageError(const std::string& text)
+{
+    fail(kExitUsage, text);
+    sayWhereUsageIs();
+    return kExitUsage;
+}
+
+void setVerbosity(int level) { verbosity = level; }
+bool quiet() { return verbosity < 0; }
+bool verbose() { return verbosity > 0; }
+
+void note(const std::string& text)
+{
+    if (verbose())
+        std::fprintf(stderr, "%s: %s\n", commandName.c_str(), text.c_str());
+}
+
+void warn(const std::string& text)
+{
+    if (!quiet())
+        std::fprintf(stderr, "%s: warning: %s\n", commandName.c_str(), text.c_str());
+}
+
 void flushHeldMessages()
 {
     const std::string held = cliReporter.take();
@@ -153,6 +196,19 @@ CLI::Validator realAtLeast(double lo, const std::string& unit)
             const auto v = parseReal(text);
             if (!v || !std::isfinite(*v) || *v < lo)
                 return "must be a number of " + unit + ", " + formatReal(lo) + " or more, written with a point, not '" + text + "'";
+            return {};
+        },
+        "", "number");
+}
+
+CLI::Validator realBetween(double lo, double hi, const std::string& unit)
+{
+    return CLI::Validator(
+        [lo, hi, unit](std::string& text) -> std::string {
+            const auto v = parseReal(text);
+            if (!v || !std::isfinite(*v) || *v < lo || *v > hi)
+                return "must be a number of " + unit + " from " + formatReal(lo) + " to " + formatReal(hi) +
+                       ", written with a point, not '" + text + "'";
             return {};
         },
         "", "number");

@@ -35,6 +35,20 @@ void setCommandName(const std::string& name);
 int fail(int code, const std::string& text);
 // Says any library message still held (called once the command has ended).
 void flushHeldMessages();
+// A usage error found once the command runs: the error line, then where to read the
+// command's usage, as for the errors the parser finds. Returns 2.
+int usageError(const std::string& text);
+// The line that follows every usage error ("Try 'spoolmar-cli fit --help' ...").
+void sayWhereUsageIs();
+
+// -q, --quiet: only errors are said; -v, --verbose: also what is read and written.
+void setVerbosity(int level);  // -1 quiet, 0 normal, 1 verbose
+bool quiet();
+bool verbose();
+// A line on standard error with the program's prefix, with --verbose only.
+void note(const std::string& text);
+// "PREFIX: warning: text" on standard error, unless --quiet.
+void warn(const std::string& text);
 
 // One command: its place on the command line and what runs it once it is parsed.
 struct Command {
@@ -49,5 +63,6 @@ void useCliFormatter(CLI::App& app);
 // Option values read as the files read numbers: a point as decimal separator, nothing after.
 CLI::Validator wholeNumber(long lo, long hi);
 CLI::Validator realAtLeast(double lo, const std::string& unit);
+CLI::Validator realBetween(double lo, double hi, const std::string& unit);
 // One of the words, as written ("must be A4 or Letter, not 'A3'").
 CLI::Validator oneOf(std::vector<std::string> words);

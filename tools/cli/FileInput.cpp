@@ -5,11 +5,16 @@
 #include "core/files/XmlFileRead.h"
 #include "core/shipment/BDEstruturas.h"
 #include "tools/cli/FileKind.h"
+#include "tools/cli/StandardStreams.h"
+#include "tools/cli/CliSupport.h"
 
 int withFile(const std::string& path, const FileActions& actions)
 {
+    const auto readable = readableInput(path);
+    if (!readable)
+        return kExitRefused;
     XmlDocument doc;
-    doc.fileName = path;
+    doc.fileName = *readable;
     // Loaded as a shipment is, whatever it turns out to be: other kinds of file
     // have no lists of sections to set aside.
     spoolmar::xml::SetAside sections = shipmentSectionLists();

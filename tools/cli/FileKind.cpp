@@ -7,6 +7,7 @@
 #include "core/support/Text.h"
 #include "core/support/Translation.h"
 #include "tools/cli/CliSupport.h"
+#include "tools/cli/StandardStreams.h"
 
 FileKind kindOfRoot(const XmlDocument& doc)
 {
@@ -54,7 +55,7 @@ int reportBadFile(FileKind kind, const std::string& path, const std::string& det
         reportMessage(msgid, MsgIcon::Error);
     else
         reportMessage(N_("Not a ship, shipment or structures file!"), MsgIcon::Error);
-    return fail(kExitRefused, path + ": " + detail);
+    return fail(kExitRefused, shownName(path) + ": " + detail);
 }
 
 const char* readFaultMessage(FileKind kind, spoolmar::ReadFault fault)
@@ -70,5 +71,5 @@ int reportReadFault(FileKind kind, const spoolmar::ReadResult& result)
         reportMessage(msgid, MsgIcon::Error);
     else
         reportMessage(N_("Not a ship, shipment or structures file!"), MsgIcon::Error);
-    return fail(kExitRefused, result.path + ": " + result.detail);
+    return fail(kExitRefused, shownName(result.path) + ": " + result.detail);
 }

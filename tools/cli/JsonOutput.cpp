@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/cli/StandardStreams.h"
+
 Json figure(double v)
 {
     // Below 2^53 every whole double is an exact integer.
@@ -13,9 +15,18 @@ Json figure(double v)
     return Json(v);
 }
 
+int printJson(const Json& j, std::FILE* to)
+{
+    if (to == stdout)
+        return printJson(j);
+    const std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return std::fwrite(text.data(), 1, text.size(), to) == text.size() && std::fflush(to) == 0 ? 0 : 1;
+}
+
 int printJson(const Json& j)
 {
     const std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    // A write that fails is said once, at the end of the run.
+    writeOut(text);
+    return 0;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 // The JSON that the commands print: fields in the order they are set, one object a line.
@@ -12,3 +13,5 @@ Json figure(double v);
 // Texts that are not UTF-8 are written with replacement characters rather than refused;
 // numbers that JSON cannot hold (infinite, not a number) come out as null.
 int printJson(const Json& j);
+// The same on another stream (standard error, when standard output carries a file).
+int printJson(const Json& j, std::FILE* to);

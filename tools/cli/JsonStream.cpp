@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/cli/JsonOutput.h"
+#include "tools/cli/StandardStreams.h"
 
 namespace {
 
@@ -44,9 +45,7 @@ void JsonStream::spill()
 {
     if (buffer_.size() < kSpillAt)
         return;
-    if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size())
-        failed_ = true;
-    buffer_.clear();
+    emit();
 }
 
 void JsonStream::beginObject()
@@ -145,11 +144,21 @@ void JsonStream::figure(double v)
     put(std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
+void JsonStream::emit()
+{
+    if (out_ == stdout)
+        writeOut(buffer_);
+    else if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size())
+        failed_ = true;
+    buffer_.clear();
+}
+
 int JsonStream::finish()
 {
     putChar('\n');
-    if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size())
-        failed_ = true;
-    buffer_.clear();
+    emit();
+    // Standard output is checked once, at the end of the run.
+    if (out_ == stdout)
+        return 0;
     return !failed_ && std::fflush(out_) == 0 && !std::ferror(out_) ? 0 : 1;
 }

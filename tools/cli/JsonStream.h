@@ -40,6 +40,7 @@ private:
     void put(std::string_view s) { buffer_.append(s); }
     void putChar(char c) { buffer_.push_back(c); }
     void spill();
+    void emit();
 
     std::FILE* out_;
     std::string buffer_;

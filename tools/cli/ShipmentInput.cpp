@@ -3,11 +3,15 @@
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlDocument.h"
 #include "tools/cli/FileKind.h"
+#include "tools/cli/StandardStreams.h"
 
 bool loadShipmentForCommand(const std::string& path, Carregamento& shipment)
 {
+    const auto readable = readableInput(path);
+    if (!readable)
+        return false;
     XmlDocument doc;
-    doc.fileName = path;
+    doc.fileName = *readable;
     const spoolmar::ReadResult read = readShipment(shipment, doc);
     if (!read) {
         reportReadFault(FileKind::Shipment, read);

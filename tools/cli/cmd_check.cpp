@@ -9,6 +9,7 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
 #include "core/validity/Validity.h"
+#include "tools/cli/CliSupport.h"
 #include "tools/cli/FileInput.h"
 
 namespace {
@@ -39,19 +40,22 @@ int cmdCheck(const CheckOptions& o)
 {
     return withFile(o.file, {
         .ship = [](Navio& n) {
-            std::printf("ship \"%s\": containers %d, reel types %d, groups %d, outline points %zu\n",
-                        n.nome.c_str(), n.numContainers(), n.numCarretelTipos(), n.numGrupos(), n.shape.size());
+            if (!quiet())
+                std::printf("ship \"%s\": containers %d, reel types %d, groups %d, outline points %zu\n",
+                            n.nome.c_str(), n.numContainers(), n.numCarretelTipos(), n.numGrupos(), n.shape.size());
             return reportBreaches(spoolmar::validate(n));
         },
         .shipment = [](Carregamento& s) {
-            std::printf("shipment \"%s\" on ship \"%s\": containers %d, reel types %d, groups %d, sections %d, "
-                        "structures %d\n",
-                        s.nome.c_str(), s.navio.nome.c_str(), s.navio.numContainers(), s.navio.numCarretelTipos(),
-                        s.navio.numGrupos(), sections(s.navio), s.estruturas.numEstruturas());
+            if (!quiet())
+                std::printf("shipment \"%s\" on ship \"%s\": containers %d, reel types %d, groups %d, sections %d, "
+                            "structures %d\n",
+                            s.nome.c_str(), s.navio.nome.c_str(), s.navio.numContainers(), s.navio.numCarretelTipos(),
+                            s.navio.numGrupos(), sections(s.navio), s.estruturas.numEstruturas());
             return reportBreaches(spoolmar::validate(s));
         },
         .structures = [](BDEstruturas& db) {
-            std::printf("structures database: structures %d\n", db.numEstruturas());
+            if (!quiet())
+                std::printf("structures database: structures %d\n", db.numEstruturas());
             return reportBreaches(spoolmar::validate(db));
         },
     });
@@ -64,6 +68,6 @@ Command addCheck(CLI::App& cli)
     auto o = std::make_shared<CheckOptions>();
     CLI::App* c = cli.add_subcommand("check", "validate a ship, shipment or structures file");
     setUsage(c, "FILE");
-    c->add_option("FILE", o->file, "the file; its root element tells its kind")->required();
+    c->add_option("FILE", o->file, "the file (- for standard input); its root element tells its kind")->required();
     return {c, [o] { return cmdCheck(*o); }};
 }

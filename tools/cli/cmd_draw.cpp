@@ -11,6 +11,7 @@
 #include "core/files/NumberFormat.h"
 #include "core/shipment/Carregamento.h"
 #include "tools/cli/ShipmentInput.h"
+#include "tools/cli/StandardStreams.h"
 
 #ifdef SPOOLMAR_HAVE_QT
 #include <QBuffer>
@@ -71,12 +72,16 @@ int cmdDraw(const DrawOptions& o)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         return fail(kExitRefused, "cannot write '" + o.output + "'");
+    if (o.output == "-") {
+        writeOut(std::string_view(png.constData(), static_cast<size_t>(png.size())));
+        return kExitOk;
+    }
     // Never over the shipment it is drawn from, a pipe or a device.
     if (const spoolmar::SaveResult r =
             spoolmar::saveFile(o.output, std::string(png.constData(), static_cast<size_t>(png.size())), {o.file});
         !r)
         return fail(kExitRefused, spoolmar::saveFaultText(r));
-    return 0;
+    return kExitOk;
 #endif
 }
 
@@ -90,7 +95,7 @@ Command addDraw(CLI::App& cli)
     c->add_option("--container", o->container,
                   "the container, by name (letter case ignored) or by its index in the ship (from 0)")
         ->type_name("NAME")->required();
-    c->add_option("-o,--output", o->output, "the PNG file to write (replaced atomically)")
+    c->add_option("-o,--output", o->output, "the PNG file to write (replaced atomically; - for standard output)")
         ->type_name("OUT.png")->required();
     c->add_option("--width", o->width, "width of the picture in pixels (default 1500)")
         ->type_name("W")->check(wholeNumber(1, kMaxSide));

@@ -18,6 +18,7 @@
 #include "tools/cli/JsonOutput.h"
 #include "tools/cli/LimitCode.h"
 #include "tools/cli/ShipmentInput.h"
+#include "tools/cli/StandardStreams.h"
 
 // spoolmar-cli fit: the longest section of a structure that each container still
 // takes after its last section, with no weight, volume or height bar turning red.
@@ -52,8 +53,11 @@ int cmdFit(const FitOptions& o)
     BDEstruturas db;
     const Estrutura* est = nullptr;
     if (o.structures) {
+        const auto readable = readableInput(*o.structures);
+        if (!readable)
+            return kExitRefused;
         XmlDocument doc;
-        if (const spoolmar::ReadResult read = loadDatabase(db, doc, *o.structures); !read) {
+        if (const spoolmar::ReadResult read = loadDatabase(db, doc, *readable); !read) {
             reportMessage(readFaultMessage(FileKind::Structures, read.fault), MsgIcon::Error);
             return fail("cannot read the structures file '" + *o.structures + "'");
         }

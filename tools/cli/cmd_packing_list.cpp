@@ -11,6 +11,7 @@
 #include "core/plan/PackingList.h"
 #include "core/shipment/Carregamento.h"
 #include "tools/cli/ShipmentInput.h"
+#include "tools/cli/StandardStreams.h"
 
 // spoolmar-cli packing-list: the shipment's loading list as a packing list that
 // plan reads back.
@@ -29,9 +30,9 @@ int cmdPackingList(const PackingListOptions& o)
         return kExitRefused;
     calculateShipment(shipment);
     const std::string text = spoolmar::plan::writeLoadingList(shipment, o.semicolon ? ';' : ',');
-    if (o.out.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? kExitOk : kExitRefused;
+    if (o.out.empty() || o.out == "-") {
+        writeOut(text);
+        return kExitOk;
     }
     // Never over the shipment it is made from (nor a link to it).
     if (const spoolmar::SaveResult r = spoolmar::saveFile(o.out, text, {o.file}); !r)
@@ -47,9 +48,8 @@ Command addPackingList(CLI::App& cli)
     CLI::App* c = cli.add_subcommand("packing-list", "the shipment's loading list as a packing list (CSV)");
     setUsage(c, "FILE.vdf [-o OUT.csv] [--semicolon]");
     c->add_option("FILE.vdf", o->file, "the shipment file")->required();
-    c->add_option("-o", o->out, "the CSV file to write (standard output when not given)")->type_name("OUT.csv");
-    c->add_flag("--semicolon", o->semicolon,
-                "separate the fields with semicolons and write decimal commas (for spreadsheets in Portuguese)");
+    c->add_option("-o", o->out, "the CSV file to write (standard output when not given, or -)")->type_name("OUT.csv");
+    c->add_flag("--semicolon", o->semicolon, "separate the fields with semicolons and write decimal commas (for spreadsheets in Portuguese)");
     c->footer("The shipment's sections, container by container in laying order, with the\n"
               "container and figures; spoolmar-cli plan reads it back.");
     return {c, [o] { return cmdPackingList(*o); }};

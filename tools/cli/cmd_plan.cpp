@@ -29,6 +29,7 @@
 #include "tools/cli/FileKind.h"
 #include "tools/cli/JsonOutput.h"
 #include "tools/cli/ShipmentInput.h"
+#include "tools/cli/StandardStreams.h"
 
 // spoolmar-cli plan: stows a packing list on a vessel (or on an existing
 // shipment of it) and writes the shipment.
@@ -75,13 +76,17 @@ int cmdPlan(const PlanOptions& o)
     std::vector<std::string> inputs = {o.ship, o.sections};
     if (o.structures)
         inputs.push_back(*o.structures);
+    OutputTarget output(o.out);
     spoolmar::SaveTarget target;
-    if (const spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(o.out, inputs, target); !r)
+    if (const spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(output.path(), inputs, target); !r)
         return fail(spoolmar::saveFaultText(r));
 
+    const auto shipFile = readableInput(o.ship);
+    if (!shipFile)
+        return kExitRefused;
     Navio vessel;
     XmlDocument shipDoc;
-    shipDoc.fileName = o.ship;
+    shipDoc.fileName = *shipFile;
     if (const spoolmar::ReadResult read = loadShip(vessel, shipDoc); !read) {
         reportMessage(readFaultMessage(FileKind::Ship, read.fault), MsgIcon::Error);
         return fail("cannot read the ship file '" + o.ship + "'");
@@ -102,14 +107,20 @@ int cmdPlan(const PlanOptions& o)
 
     BDEstruturas db;
     if (o.structures) {
+        const auto structuresFile = readableInput(*o.structures);
+        if (!structuresFile)
+            return kExitRefused;
         XmlDocument doc;
-        if (const spoolmar::ReadResult read = loadDatabase(db, doc, *o.structures); !read) {
+        if (const spoolmar::ReadResult read = loadDatabase(db, doc, *structuresFile); !read) {
             reportMessage(readFaultMessage(FileKind::Structures, read.fault), MsgIcon::Error);
             return fail("cannot read the structures file '" + *o.structures + "'");
         }
     }
     std::string text;
-    if (!readRegularFile(o.sections, text, kMaxListBytes))
+    const auto listFile = readableInput(o.sections, kMaxListBytes);
+    if (!listFile)
+        return kExitRefused;
+    if (!readRegularFile(*listFile, text, kMaxListBytes))
         return fail("cannot read the packing list '" + o.sections + "'");
     const char decimal = o.decimal == "comma" ? ',' : o.decimal == "point" ? '.' : 0;
     const PackingList list = readPackingList(text, {shipment, o.structures ? &db : nullptr, decimal});
@@ -209,11 +220,9 @@ int cmdPlan(const PlanOptions& o)
         }
         out["unstowed"].push_back({{"num", t.num}, {"reason", reasonCode(u.reason)}, {"containers", std::move(why)}});
     }
-    if (printJson(out) != 0)
-        return kExitRefused;
-
     const bool complete = plan.unstowed.empty();
     if (!complete && !o.partial) {
+        printJson(out, noteStream());
         std::fprintf(stderr, "spoolmar-cli plan: %zu section(s) not stowed; nothing written (--partial writes the "
                              "plan, with them as not yet stowed)\n",
                      plan.unstowed.size());
@@ -225,10 +234,15 @@ int cmdPlan(const PlanOptions& o)
         t->cont = -1;
         shipment->naoEstivados.push_back(std::move(t));
     }
+    // The plan is written before anything is said about it: a summary that cannot be
+    // printed loses no plan.
     XmlDocument written;
-    written.fileName = o.out;
+    written.fileName = output.path();
     if (const spoolmar::SaveResult r = writeShipment(*shipment, written, inputs); !r)
         return fail(spoolmar::saveFaultText(r));
+    if (!output.deliver())
+        return kExitRefused;
+    printJson(out, noteStream());
     return complete ? 0 : 1;
 }
 
@@ -245,7 +259,7 @@ Command addPlan(CLI::App& cli)
     c->add_option("--sections", o->sections,
                   "the packing list (UTF-8, comma or semicolon separated, header row)")
         ->type_name("LIST.csv")->required();
-    c->add_option("-o", o->out, "the shipment file to write")->type_name("OUT.vdf")->required();
+    c->add_option("-o", o->out, "the shipment file to write (- for standard output)")->type_name("OUT.vdf")->required();
     c->add_option("--structures", o->structures, "a structures database for the list's structure codes")
         ->type_name("DB");
     auto* shipment = c->add_option("--shipment", o->shipment,
@@ -253,8 +267,8 @@ Command addPlan(CLI::App& cli)
                                    "sections it holds already are skipped")
                          ->type_name("FILE.vdf");
     c->add_flag("--replan", o->replan, "plan the shipment's own sections again with the list's")->needs(shipment);
-    c->add_option("--seconds", o->seconds, "bound on the planning time (above 0, at most 86400; default 30)")
-        ->type_name("N")->check(realAtLeast(0.001, "seconds") & CLI::Range(0.0, 86400.0));
+    c->add_option("--seconds", o->seconds, "bound on the planning time, from 0.001 to 86400 (default 30)")
+        ->type_name("N")->check(realBetween(0.001, 86400, "seconds"));
     c->add_option("--seed", o->seed, "seed of the search's random choices (default 1)")
         ->type_name("N")->check(wholeNumber(0, 2147483647L));
     c->add_flag("--partial", o->partial, "write the best partial plan when not everything fits");

@@ -20,6 +20,7 @@
 #include "core/shipment/Carregamento.h"
 #include "core/support/Translation.h"
 #include "tools/cli/ShipmentInput.h"
+#include "tools/cli/StandardStreams.h"
 
 #ifdef SPOOLMAR_HAVE_QT
 #include <QBuffer>
@@ -204,8 +205,9 @@ int cmdReport(const Options& o)
 {
     // The report never replaces a file it is made from, nor a pipe, device or folder.
     const std::vector<std::string> inputs = {o.file, o.image};
+    OutputTarget output(o.output);
     spoolmar::SaveTarget target;
-    if (const spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(o.output, inputs, target); !r)
+    if (const spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(output.path(), inputs, target); !r)
         return fail(spoolmar::saveFaultText(r));
 #ifndef SPOOLMAR_HAVE_QT
     (void)o;
@@ -268,7 +270,7 @@ int cmdReport(const Options& o)
     // Written as the pages are made (a report of many copies never sits in memory whole),
     // into a staged file that takes the output's place only when complete.
     spoolmar::StagedFile pdf;
-    spoolmar::SaveResult r = pdf.open(o.output, inputs);
+    spoolmar::SaveResult r = pdf.open(output.path(), inputs);
     if (r)
         r = spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, pageCount, pdf);
     if (r)
@@ -277,8 +279,12 @@ int cmdReport(const Options& o)
         r = png.commit();
     if (!r)
         return fail(spoolmar::saveFaultText(r));
-    std::printf("%s: %d page(s), %d cop%s\n", o.output.c_str(), pageCount, o.copies, o.copies == 1 ? "y" : "ies");
-    return 0;
+    if (!output.deliver())
+        return kExitRefused;
+    if (!quiet())
+        std::fprintf(noteStream(), "%s: %d page(s), %d cop%s\n", output.shown().c_str(), pageCount, o.copies,
+                     o.copies == 1 ? "y" : "ies");
+    return kExitOk;
 #endif
 }
 
@@ -291,7 +297,7 @@ Command addReport(CLI::App& cli)
                 "         [--paper A4|Letter] [--orientation portrait|landscape]\n"
                 "         [--summary] [--lang en|pt_BR] [--png DIR]");
     c->add_option("FILE.vdf", o->file, "the shipment file")->required();
-    c->add_option("-o,--output", o->output, "the PDF file to write (replaced only once complete)")
+    c->add_option("-o,--output", o->output, "the PDF file to write (replaced only once complete; - for standard output)")
         ->type_name("OUT.pdf")->required();
     c->add_option("--table", o->table, "containers whose table is printed: all (default), none, or names separated by commas")
         ->type_name("LIST");

@@ -11,6 +11,7 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "tools/cli/FileInput.h"
+#include "tools/cli/StandardStreams.h"
 
 namespace {
 
@@ -29,8 +30,9 @@ struct ResaveOptions {
 // label positions are not recomputed, so the two files can be compared byte for byte.
 int cmdResave(const ResaveOptions& o)
 {
-    const std::string& out = o.out;
-    return withFile(o.file, {
+    OutputTarget output(o.out);
+    const std::string& out = output.path();
+    const int rc = withFile(o.file, {
         .ship = [&out](Navio& n) {
             XmlDocument target;
             target.fileName = out;
@@ -50,6 +52,7 @@ int cmdResave(const ResaveOptions& o)
             return saved(saveDatabase(db, target));
         },
     });
+    return rc == kExitOk && !output.deliver() ? kExitRefused : rc;
 }
 
 } // namespace
@@ -60,6 +63,6 @@ Command addResave(CLI::App& cli)
     CLI::App* c = cli.add_subcommand("resave", "read a ship, shipment or structures file, write it back");
     setUsage(c, "FILE OUT");
     c->add_option("FILE", o->file, "the file to read")->required();
-    c->add_option("OUT", o->out, "the file to write (replaced atomically)")->required();
+    c->add_option("OUT", o->out, "the file to write (replaced atomically; - for standard output)")->required();
     return {c, [o] { return cmdResave(*o); }};
 }

@@ -18,6 +18,8 @@
 #include "core/settings/ChangeLock.h"
 #include "core/settings/PasswordHash.h"
 #include "core/settings/UsersFile.h"
+#include "tools/cli/PasswordInput.h"
+#include "tools/cli/StandardStreams.h"
 
 // spoolmar-cli users: keeps the users file of the two programs. Every change rewrites the
 // whole file atomically, under the file's change lock from the read to the write (two
@@ -32,6 +34,7 @@ int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 struct Options {
     std::string file, login;
     std::optional<std::string> name, password, lang, perm, folder;
+    bool passwordStdin = false;
 };
 
 namespace users = spoolmar::users;
@@ -40,6 +43,24 @@ bool checkText(users::Field field, const std::string& value, std::string& error)
 {
     error = users::textProblem(field, value);
     return error.empty();
+}
+
+// The password when --password did not give it: from standard input or the terminal.
+// An exit code when there is none.
+std::optional<int> takePassword(Options& o, bool fromStdin, bool confirm)
+{
+    if (o.password) {
+        warn("--password shows the password to every user of this machine and keeps it in the shell "
+             "history; type it when asked, or give it with --password-stdin");
+        return std::nullopt;
+    }
+    std::string error;
+    bool usage = false;
+    o.password = readPassword(fromStdin ? PasswordSource::Stdin : PasswordSource::Terminal,
+                              "Password for " + o.login + ": ", confirm, error, usage);
+    if (o.password)
+        return std::nullopt;
+    return usage ? usageError(error) : fail(error);
 }
 
 bool parsePerm(const std::string& text, uint8_t out[3], std::string& error)
@@ -52,7 +73,7 @@ bool parsePerm(const std::string& text, uint8_t out[3], std::string& error)
             return true;
         }
     }
-    error = "--perm wants three flags 0 or 1 separated by commas, like 0,1,0";
+    error = "must be three flags, 0 or 1, separated by commas (like 0,1,0), not '" + text + "'";
     return false;
 }
 
@@ -105,7 +126,7 @@ std::optional<UsersFile> load(const std::string& path, bool allowMissing)
     const users::ReadResult r = users::readUsersFile(path, f.records);
     if (r == users::ReadResult::Ok || (r == users::ReadResult::Missing && allowMissing))
         return f;
-    fail(path + ": " + users::describe(r));
+    fail(shownName(path) + ": " + users::describe(r));
     return std::nullopt;
 }
 
@@ -149,15 +170,19 @@ int changeUser(UsersFile& f, size_t i, const Options& o)
 {
     Usuario u = f.records.user(i);
     std::string error;
+    // The values given are refused for their form: the command line is wrong.
     if (!applyOptions(o, u, error))
-        return fail(error);
+        return usageError(error);
     f.records.put(i, u);
     return saveOrFail(f);
 }
 
 int list(const Options& o)
 {
-    auto f = load(o.file, false);
+    const auto readable = readableInput(o.file);
+    if (!readable)
+        return kExitRefused;
+    auto f = load(*readable, false);
     if (!f)
         return 1;
     std::printf("%-20s %-30s %-6s %s\n", "LOGIN", "FULL NAME", "LANG", "PERMISSIONS");
@@ -170,14 +195,16 @@ int list(const Options& o)
     return 0;
 }
 
-int add(const Options& o)
+int add(const Options& given)
 {
+    Options o = given;
     std::string error;
     const std::string& login = o.login;
     if (!checkText(users::Field::Login, login, error))
-        return fail(error);
-    if (!o.password)
-        return fail("a new user needs --password");
+        return usageError(error);
+    if (const auto rc = takePassword(o, o.passwordStdin, true))
+        return *rc;
+    // Held from the read to the write, so that parallel changes all hold.
     const auto lock = lockOrFail(o.file);
     if (!lock)
         return 1;
@@ -190,7 +217,7 @@ int add(const Options& o)
     u.setLogin(login);
     u.setIdioma("en");
     if (!applyOptions(o, u, error))
-        return fail(error);
+        return usageError(error);
     f->records.append(u);
     return saveOrFail(*f);
 }
@@ -198,14 +225,12 @@ int add(const Options& o)
 int passwd(const Options& given)
 {
     Options o = given;
-    if (!o.password) {
-        std::string line;
-        if (!std::getline(std::cin, line))
-            return fail("no password on standard input");
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        o.password = line;
-    }
+    if (!loadUser(o))
+        return 1;
+    // Without a terminal the password comes from standard input, as it always has.
+    if (const auto rc = takePassword(o, o.passwordStdin || !canAskPassword(), true))
+        return *rc;
+    // Asked before the lock is taken; the record is read again under it.
     const auto lock = lockOrFail(o.file);
     if (!lock)
         return 1;
@@ -281,11 +306,13 @@ CLI::App* addUserCommand(CLI::App& users, const char* name, const char* what, bo
     if (login)
         c->add_option("LOGIN", o->login, "the user's login")->required();
     if (fields & kPassword) {
+        auto* fromStdin = c->add_flag("--password-stdin", o->passwordStdin,
+                                      "read the password from the first line of standard input");
         c->add_option("--password", o->password,
-                      std::string(name) == "passwd" ? "the new password (else read from standard input)"
-                                                    : "the password (required)")
-            ->type_name("P");
-        usage += std::string(name) == "passwd" ? " [--password P]" : " --password P";
+                      "the password (seen by every user of the machine: better typed when asked, or "
+                      "given with --password-stdin)")
+            ->type_name("P")->excludes(fromStdin);
+        usage += " [--password-stdin]";
     }
     if (fields & kName) {
         c->add_option("--name", o->name, "the full name")->type_name("N");
@@ -303,7 +330,14 @@ CLI::App* addUserCommand(CLI::App& users, const char* name, const char* what, bo
                       "three permission flags, 0 or 1, separated by commas: the first allows changing the "
                       "structures database in Pipebook, the second editing ships in Hullform; all three "
                       "together allow taking over another user's lock (on a ship file or the template wells)")
-            ->type_name("A,B,C");
+            ->type_name("A,B,C")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    uint8_t flags[3];
+                    std::string error;
+                    return parsePerm(text, flags, error) ? std::string() : error;
+                },
+                "", "flags"));
         usage += std::string(usage.back() == ' ' ? "" : " ") + "[--perm A,B,C]";
     }
     if (fields & kFolder) {
