@@ -81,6 +81,8 @@ std::string fixed2(double v)
     return std::string(buf, res.ptr);
 }
 
+std::string clearanceText(double millimetres) { return fixed2(millimetres * 0.001) + "m"; }
+
 } // namespace calc
 
 int calc::keepTextInside(int x, int textWidth, int right)

@@ -418,7 +418,7 @@ std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment
     return makeSectionApart(row, shipment, *shipment.addEstrutura(*est));
 }
 
-std::string writeLoadingList(const Carregamento& shipment, char separator)
+std::string writeLoadingList(const Carregamento& shipment, const ShipmentFigures& figures, char separator)
 {
     std::string out;
     auto put = [&](const std::vector<std::string>& fields) {
@@ -449,17 +449,20 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
     };
     // Laying order: container by container, each from its last stowed section down.
     int sequence = 0;
-    for (const auto& c : shipment.navio.containers) {
+    const auto& list = shipment.navio.containers;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const Container* c = list[k].get();
         if (!c)
             continue;
+        const ContainerFigures& figured = figures.of(static_cast<int>(k));
         for (int i = c->numTramos() - 1; i >= 0; --i) {
             const Tramo& t = *c->tramoAt(i);
             ++sequence;
             std::vector<std::string> f = fields(t);
             f[cSequence] = std::to_string(sequence);
             f[cContainer] = c->nome;
-            f[cWeight] = formatReal(t.peso() * c->fSegPeso);
-            f[cMbr] = t.mbrExcedido ? "yes" : "no";
+            f[cWeight] = formatReal(t.peso() * figured.inputs.fSegPeso);
+            f[cMbr] = figured.isBent(i) ? "yes" : "no";
             put(f);
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/calc/ShipmentFigures.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,8 +90,8 @@ const std::vector<std::string>& packingColumns();
 // or figures. Stowed sections are numbered in laying order from the top of
 // each container down; those not yet stowed keep their own laying order,
 // counted on from the stowed ones.
-// The shipment's containers must have been calculated (for mbrExcedido).
-std::string writeLoadingList(const Carregamento& shipment, char separator = ',');
+// The figures are the shipment's (shipmentFigures), read for the weights and bend flags.
+std::string writeLoadingList(const Carregamento& shipment, const ShipmentFigures& figures, char separator = ',');
 
 // Gives the wells and types the rows name that the shipment lacks the free
 // entries of its tables (only after a read with newNames).

@@ -36,7 +36,25 @@ struct LayoutDone {};
 
 }  // namespace
 
-ShipmentReport::ShipmentReport(const ReportJob& job, const ReportImages& images) : job_(job), images_(images) {}
+ShipmentReport::ShipmentReport(const ReportJob& job, const ReportImages& images) : job_(job), images_(images)
+{
+    if (!job_.figures && job_.shipment)
+        ownFigures_ = shipmentFigures(*job_.shipment);
+}
+
+const ShipmentFigures& ShipmentReport::allFigures() const { return job_.figures ? *job_.figures : ownFigures_; }
+
+const ContainerFigures& ShipmentReport::figuresOf(const Container& c) const
+{
+    const ShipmentFigures& all = allFigures();
+    if (!job_.shipment)
+        return all.of(-1);
+    const auto& list = job_.shipment->navio.containers;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c)
+            return all.of(static_cast<int>(i));
+    return all.of(-1);
+}
 
 int ShipmentReport::layout(ReportSurface& surface, const ReportGeometry& geometry, int totalPages)
 {
@@ -131,12 +149,13 @@ void ShipmentReport::drawHeaderBand(Canvas& c)
     const int y = y1 + g.inch(0.03);
     if (job_.shipment) {
         const Carregamento& s = *job_.shipment;
+        const ShipmentFigures& f = allFigures();
         // No total drawn from an impossible value.
-        const bool trusted = figures::figuresTrusted(s.navio);
+        const bool trusted = f.trusted;
         const std::string totals =
-            tr("Total Weight: ") + (trusted ? figures::tonnes(s.pesoTotal()) : figures::invalidText()) +
+            tr("Total Weight: ") + (trusted ? figures::tonnes(f.grossWeight) : figures::invalidText()) +
             std::string(9, ' ') + tr("Total Volume: ") +
-            (trusted ? figures::fixedText(s.volumeTotal(), 2) + "m3" + " (" + figures::fixedText(s.pctVolMedio(), 2) +
+            (trusted ? figures::fixedText(f.volume, 2) + "m3" + " (" + figures::fixedText(f.meanPctVol, 2) +
                            "%" + ")"
                      : figures::invalidText());
         solidBrush(c, kHeaderBand);
@@ -219,13 +238,14 @@ void ShipmentReport::drawSummaryBar(const Container& c)
     const int ys = y_ + g_.inch(0.06);
     const int x1 = g_.L + g_.inch(0.06);
     const int x2 = x1 + g_.inch(2);
+    const ContainerFigures& f = figuresOf(c);
     std::vector<std::pair<int, std::string>> fields = {
-        {x1, tr("Weight: ") + figures::weightWithSafety(c)},
-        {x2, tr("Volume: ") + figures::volumeWithSafety(c)},
-        {x2 + g_.inch(1.9), tr("Height: ") + figures::height(c)},
+        {x1, tr("Weight: ") + figures::weightWithSafety(f)},
+        {x2, tr("Volume: ") + figures::volumeWithSafety(f)},
+        {x2 + g_.inch(1.9), tr("Height: ") + figures::height(f)},
     };
     if (c.tipo == kReel)
-        fields.push_back({x2 + g_.inch(1.9) + g_.inch(1.16), tr("Clearance: ") + figures::clearance(c)});
+        fields.push_back({x2 + g_.inch(1.9) + g_.inch(1.16), tr("Clearance: ") + figures::clearance(f)});
     // Each figure at its place, or after the one before it with a gap where a
     // translation is longer; smaller type when the bar would overflow.
     const int gap = g_.inch(0.12);
@@ -461,16 +481,17 @@ void ShipmentReport::layoutSideView()
         setFont(cv, 10, false);
         const bool reel = c->tipo == kReel;
         const auto* carretel = dynamic_cast<const Carretel*>(c);
+        const ContainerFigures& f = figuresOf(*c);
         const std::string lines[6][2] = {
-            {tr("Weight: ") + figures::weightWithSafety(*c), tr("Weight safe factor: ") + formatReal(c->fSegPeso)},
-            {tr("Volume: ") + figures::volumeWithSafety(*c), tr("Volume safe factor: ") + formatReal(c->fSegVol)},
+            {tr("Weight: ") + figures::weightWithSafety(f), tr("Weight safe factor: ") + formatReal(c->fSegPeso)},
+            {tr("Volume: ") + figures::volumeWithSafety(f), tr("Volume safe factor: ") + formatReal(c->fSegVol)},
             {tr("External diameter: ") + metres(c->diamExt),
              (reel ? tr("Width: ") : tr("Height of Container: ")) + metres(c->largura)},
             {tr("Internal diameter: ") + metres(c->diamInt), tr("Internal diameter increase: ") + metres(c->diamIntRed)},
-            {tr("Height: ") + figures::height(*c),
+            {tr("Height: ") + figures::height(f),
              reel ? tr("Left reduction: ") + metres(carretel ? carretel->leftRed : 0)
                   : tr("External diameter reduction: ") + metres(c->diamExtRed)},
-            {reel ? tr("Clearance: ") + figures::clearance(*c) : std::string(),
+            {reel ? tr("Clearance: ") + figures::clearance(f) : std::string(),
              reel ? tr("Right reduction: ") + metres(carretel ? carretel->rightRed : 0) : std::string()},
         };
         const int leftX = at(1.8);
@@ -504,8 +525,10 @@ void ShipmentReport::drawSideViewFigure(Container& c)
         expected.push_back("  " + std::to_string(i + 1) + " - " + (t && t->est ? t->est->cod : std::string()));
     }
     LabelSeparatingCanvas figure(*canvas_, expected);
-    const spoolmar::FillResult fill = spoolmar::calculateFill(spoolmar::inputsOf(c), spoolmar::sectionInputsOf(c));
-    spoolmar::drawFill(c, fill, figure, {trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth});
+    // No winding is drawn, nor dimensioned, from values that break a rule.
+    const ContainerFigures& f = figuresOf(c);
+    if (f.trusted)
+        spoolmar::drawFill(c, f.fill, figure, {trunc(g_.L + 1.6 * ppi), trunc(4 * ppi), g_.inch(6.25), g_.pageWidth});
     figure.flush();
     SideViewLabels labels(g_);
     labels.placeBeside(*canvas_, drawing_, figure);

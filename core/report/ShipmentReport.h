@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calc/ShipmentFigures.h"
 #include "core/report/ReportGeometry.h"
 #include "core/report/ReportSurface.h"
 #include "core/report/TextFit.h"
@@ -21,6 +22,9 @@ struct ReportJob {
     std::vector<Container*> sideViewList;
     int copies = 1;
     bool drawImage = false;  // the customer's image in the page header
+    // The shipment's figures as its document keeps them; every figure printed
+    // comes from here. Without them the report computes them once.
+    const ShipmentFigures* figures = nullptr;
 };
 
 // The paged layout of the shipment report, the one place that decides what goes
@@ -51,7 +55,12 @@ private:
     // other; labels that find no room go on pages of their own after it.
     void drawSideViewFigure(Container& c);
 
+    // The figures of a container of the job's shipment.
+    const ContainerFigures& figuresOf(const Container& c) const;
+    const ShipmentFigures& allFigures() const;
+
     ReportJob job_;
+    ShipmentFigures ownFigures_;  // when the job brings none
     ReportImages images_;
     ReportSurface* surface_ = nullptr;
     Canvas* canvas_ = nullptr;

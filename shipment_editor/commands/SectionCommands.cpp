@@ -16,8 +16,6 @@ void AddSectionsCommand::redo()
     ids_.resize(records_.size(), 0);
     for (size_t i = 0; i < records_.size(); ++i) {
         SectionRecord r = records_[i];
-        // A pasted or new section is judged anew by its container's calculation.
-        r.data.mbrExcedido = false;
         ids_[i] = doc_.insertRecord(r, container_, -1, ids_[i]);
     }
 }

@@ -189,7 +189,8 @@ void TfrmImprimir::retranslate()
     btCancel->setText(qtr("Cancel"));
 }
 
-bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings)
+bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings,
+                          const spoolmar::ShipmentFigures* figures)
 {
     imagePath_ = QString::fromStdString(imagePath);
     settings_ = &settings;
@@ -224,7 +225,7 @@ bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath,
         reportMessage("Select one or more containers!", MsgIcon::Warning);
         return false;
     }
-    preview_.ShowReport(shipment, tableList, sideViewList, udCopias->value());
+    preview_.ShowReport(shipment, tableList, sideViewList, udCopias->value(), figures);
     return true;
 }
 

@@ -134,11 +134,12 @@ bool TfrmPreview::LoadReportImage(const QString& path, const QString& extension)
 }
 
 void TfrmPreview::ShowReport(Carregamento& shipment, const std::vector<Container*>& tableList,
-                             const std::vector<Container*>& sideViewList, int copies)
+                             const std::vector<Container*>& sideViewList, int copies,
+                             const spoolmar::ShipmentFigures* figures)
 {
     retranslate();
     release();
-    job_ = ReportJob{&shipment, tableList, sideViewList, std::max(1, copies), drawCustomerImage};
+    job_ = ReportJob{&shipment, tableList, sideViewList, std::max(1, copies), drawCustomerImage, figures};
 
     QScreen* screen = QGuiApplication::primaryScreen();
     screenPpi_ = screen ? static_cast<int>(screen->logicalDotsPerInchX()) : 96;

@@ -96,7 +96,7 @@ TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
     const fs::path list = dir / "list.csv";
     writeFileText(list, "section,structure,length_m,well,filled\n"
                         "A,FL-4-PRD,500,MRL-23,no\n"
-                        "HUGE,FL-4-PRD,900000,MRL-23,no\n");
+                        "HUGE,FL-4-PRD,100000,MRL-23,no\n");
     const fs::path out = dir / "out.vdf";
     const CliRun r = cli(plan(list.string(), out));
     EXPECT_EQ(r.code, 1);
@@ -271,3 +271,22 @@ TEST_F(PlanCli, NeverWritesOverWhatItIsMadeFrom)
 }
 
 } // namespace
+
+// A row no real section can have (a length beyond 100 km, a negative one) is refused
+// with its line before any plan is made; nothing is written.
+TEST_F(PlanCli, ImpossibleRowsAreRefused)
+{
+    for (const char* length : {"100001", "-5", "1e308"}) {
+        SCOPED_TRACE(length);
+        const fs::path list = dir / "list.csv";
+        writeFileText(list, std::string("section,structure,length_m,well,filled\n"
+                                        "A,FL-4-PRD,500,MRL-23,no\n"
+                                        "BAD,FL-4-PRD,") +
+                                length + ",MRL-23,no\n");
+        const fs::path out = dir / "out.vdf";
+        const CliRun r = cli(plan(list.string(), out));
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}

@@ -9,7 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/files/NumberFormat.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/SaveTarget.h"
@@ -176,10 +176,11 @@ int cmdReport(const Options& o)
     Carregamento shipment;
     if (!loadShipmentForCommand(o.file, shipment))
         return 1;
-    calculateShipment(shipment);
+    const spoolmar::ShipmentFigures figures = spoolmar::shipmentFigures(shipment);
 
     ReportJob job;
     job.shipment = &shipment;
+    job.figures = &figures;
     job.copies = o.copies;
     std::string unknown;
     if (!spoolmar::report::selectContainers(shipment.navio, o.table, job.tableList, unknown) ||
