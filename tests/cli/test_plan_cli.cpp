@@ -286,7 +286,7 @@ TEST_F(PlanCli, ImpossibleRowsAreRefused)
         const fs::path out = dir / "out.vdf";
         const CliRun r = cli(plan(list.string(), out));
         EXPECT_NE(r.code, 0);
-        EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("ine 3"), std::string::npos) << r.err;  // "line 3" or "Line 3"
         EXPECT_FALSE(fs::exists(out));
     }
 }

@@ -572,9 +572,6 @@ private slots:
     void pageShowsTheDocumentsFigures()
     {
         Container* c = container(0);
-        shown(c).pctVol = 0;
-        shown(c).height = 0;
-        shown(c).weight = 0;
         ContainerTab tab(0, c, documentFill(c), nullptr, nullptr);
         tab.show();
         tab.resize(1200, 700);
