@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "core/calc/FillCalculation.h"
+#include "core/calc/FillDrawing.h"
 #include "core/calc/SectionFit.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/Container.h"
 #include "core/draw/MeasuringCanvas.h"
 #include "core/shipment/Carregamento.h"
@@ -64,10 +65,9 @@ void BM_CalculateAllContainers(benchmark::State& state)
     Carregamento s;
     readLarge(s);
     for (auto _ : state) {
-        calculateShipment(s);
-        benchmark::DoNotOptimize(s.volumeTotal());
+        benchmark::DoNotOptimize(spoolmar::shipmentFigures(s).volume);
     }
-    state.counters["pctVolMedio"] = s.pctVolMedio();
+    state.counters["pctVolMedio"] = spoolmar::shipmentFigures(s).meanPctVol;
 }
 BENCHMARK(BM_CalculateAllContainers)->Unit(benchmark::kMillisecond);
 
@@ -76,10 +76,9 @@ void BM_CalculateAllHalfLoaded(benchmark::State& state)
     Carregamento s;
     readLarge(s, halfLoadedPath());
     for (auto _ : state) {
-        calculateShipment(s);
-        benchmark::DoNotOptimize(s.volumeTotal());
+        benchmark::DoNotOptimize(spoolmar::shipmentFigures(s).volume);
     }
-    state.counters["pctVolMedio"] = s.pctVolMedio();
+    state.counters["pctVolMedio"] = spoolmar::shipmentFigures(s).meanPctVol;
 }
 BENCHMARK(BM_CalculateAllHalfLoaded)->Unit(benchmark::kMillisecond);
 
@@ -134,8 +133,9 @@ void BM_CalculaOnMeasuringCanvas(benchmark::State& state)
         total = 0;
         for (const auto& c : s.navio.containers) {
             MeasuringCanvas measuring;
-            c->calcula(&measuring, 0, 0, kDefaultDrawHeight, kDefaultDrawWidth);
-            total += c->pctVol;
+            const spoolmar::ContainerFigures f = spoolmar::containerFigures(*c);
+            spoolmar::drawFill(*c, f.fill, measuring, {0, 0, kDefaultDrawHeight, kDefaultDrawWidth});
+            total += f.pctVol;
         }
         benchmark::DoNotOptimize(total);
     }
@@ -148,7 +148,6 @@ void fitEveryContainer(benchmark::State& state, const std::string& path)
 {
     Carregamento s;
     readLarge(s, path);
-    calculateShipment(s);
     const spoolmar::FitSection section{.est = s.estruturas.estruturaAt(3)};
     double total = 0;
     int withRoom = 0;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "core/calc/ShipmentFigures.h"
 #include "core/calc/FillCalculation.h"
 #include "core/containers/Carretel.h"
 #include "shipment_editor/shipment/ShipmentWindowOpening.h"
@@ -75,8 +76,7 @@ void BM_ReelCalculationOnly(benchmark::State& state)
     auto s = reelShipment(50);
     Container* reel = s->navio.containerAt(0);
     for (auto _ : state) {
-        reel->calcula(nullptr, 0, 0, 1000, 1500);
-        benchmark::DoNotOptimize(reel->pctVol);
+        benchmark::DoNotOptimize(spoolmar::containerFigures(*reel).pctVol);
     }
 }
 BENCHMARK(BM_ReelCalculationOnly);
@@ -101,14 +101,12 @@ void BM_ReelPageRefresh(benchmark::State& state)
     auto s = reelShipment(50);
     Container* reel = s->navio.containerAt(0);
     // The page paints a result computed as the document computes it on each change.
-    auto fill = std::make_shared<spoolmar::FillResult>();
+    auto figures = std::make_shared<spoolmar::ContainerFigures>();
     ContainerTab tab(
         0, reel,
-        [reel, fill]() -> const spoolmar::FillResult& {
-            spoolmar::calculateFill(spoolmar::inputsOf(*reel), spoolmar::sectionInputsOf(*reel),
-                                    spoolmar::FillDetail::placements, *fill);
-            spoolmar::applyFigures(*reel, *fill);
-            return *fill;
+        [reel, figures]() -> const spoolmar::ContainerFigures& {
+            spoolmar::containerFigures(*reel, spoolmar::FillDetail::placements, *figures);
+            return *figures;
         },
         nullptr, nullptr);
     tab.show();
@@ -119,7 +117,7 @@ void BM_ReelPageRefresh(benchmark::State& state)
     QApplication::processEvents();
     for (auto _ : state) {
         tab.atualiza();
-        benchmark::DoNotOptimize(reel->pctVol);
+        benchmark::DoNotOptimize(figures->pctVol);
     }
 }
 BENCHMARK(BM_ReelPageRefresh);

@@ -18,7 +18,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/files/StagedFile.h"
 #include "core/report/ShipmentReport.h"
 #include "core/shipment/Carregamento.h"
@@ -49,7 +49,6 @@ void writeReportShipment()
 void readAndCalculate(Carregamento& s)
 {
     readShipmentOrExit(s, shipmentPath());
-    calculateShipment(s);
 }
 
 spoolmar::report::ReportJob wholeReport(Carregamento& s)
@@ -68,7 +67,7 @@ void BM_ReadAndCalculate(benchmark::State& state)
     for (auto _ : state) {
         Carregamento s;
         readAndCalculate(s);
-        benchmark::DoNotOptimize(s.pesoTotal());
+        benchmark::DoNotOptimize(spoolmar::shipmentFigures(s).weight);
     }
 }
 BENCHMARK(BM_ReadAndCalculate)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,8 @@
 // calculate every container without and with a canvas, write, read back and
 // compare.
 #include "FuzzSupport.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/FillDrawing.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/draw/RecordingCanvas.h"
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlFileRead.h"
@@ -42,15 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     FUZZ_CHECK(written(shipment, "apart.vdf") == written(fromTree, "tree.vdf"));
 
-    for (const auto& c : shipment.navio.containers) {
-        if (!c)
+    // Every figure and picture of whatever the reader took, without a crash.
+    const spoolmar::ShipmentFigures figures = spoolmar::shipmentFigures(shipment);
+    for (size_t i = 0; i < shipment.navio.containers.size(); ++i) {
+        if (!shipment.navio.containers[i])
             continue;
-        calculateContainer(*c);
         RecordingCanvas canvas;
-        calculateContainer(*c, &canvas);
+        spoolmar::drawFill(*shipment.navio.containers[i], figures.of(static_cast<int>(i)).fill, canvas,
+                           {0, 0, kDefaultDrawHeight, kDefaultDrawWidth});
     }
-    shipment.pesoTotal();
-    shipment.volumeTotal();
 
     XmlDocument out;
     out.fileName = fuzz::scratch("shipment-out.vdf");

@@ -80,6 +80,8 @@ std::string fixed2(double v)
     return spoolmar::showFixed(v, 2);
 }
 
+std::string clearanceText(double millimetres) { return fixed2(millimetres * 0.001) + "m"; }
+
 } // namespace calc
 
 int calc::keepTextInside(int x, int textWidth, int right)

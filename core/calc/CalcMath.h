@@ -55,5 +55,7 @@ int keepTextInside(int x, int textWidth, int right);
 
 // A real with two decimals and a point, whatever the process locale ("%.2f").
 std::string fixed2(double v);
+// A reel's clearance (mm) as every text and picture shows it: "2.14m".
+std::string clearanceText(double millimetres);
 
 } // namespace calc

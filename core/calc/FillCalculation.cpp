@@ -75,6 +75,7 @@ Winding::Winding(const ContainerInputs& c, FillDetail detail, FillResult& out, P
       larg_(calc::dim(c.largura)),
       redI_(calc::dim(c.diamIntRed)),
       redE_(calc::dim(c.diamExtRed)),
+      sup_(calc::dim(c.altSup)),
       fVol_(calc::factor(c.fSegVol)),
       fPeso_(c.fSegPeso),
       detail_(detail),
@@ -92,6 +93,7 @@ Winding::Winding(const ContainerInputs& c, FillDetail detail, FillResult& out, P
         at_.dir = 1;
         at_.usable = itrunc(larg_ - lRed - rRed);
         at_.R = dInt_ / 2 + redI_;
+        at_.base = at_.R;
     } else {
         at_.dir = fromOuterWall_ ? 1 : -1;
         at_.usable = fromOuterWall_ ? itrunc((dExt_ - dInt_) / 2 - redI_ - redE_) : itrunc((dExt_ - dInt_) / 2 - redI_);
@@ -113,6 +115,7 @@ void Winding::place(bool turn, int section)
         if (reel_) {
             start = at_.R;
             at_.R = at_.R + at_.E;
+            at_.base = start;
         } else {
             start = at_.rows;
             at_.rows = itrunc(at_.rows + at_.E);
@@ -128,6 +131,11 @@ void Winding::place(bool turn, int section)
         if (at_.R0 > at_.R)
             at_.R0 = itrunc(at_.R);
     }
+    // The pipe's axis: half a diameter above the layer's base on a reel, half
+    // a diameter back from the edge just reached in a coil.
+    const double centreline = reel_ ? at_.base + at_.H / 2 : at_.R + at_.dir * at_.H / 2;
+    if (centreline < at_.mbr && section >= 0 && static_cast<size_t>(section) < out_.sections.size())
+        out_.sections[static_cast<size_t>(section)].bentAtCentreline = true;
     if (detail_ == FillDetail::placements)
         out_.placements.push_back({at_.H, section, at_.layer, at_.pos, static_cast<int8_t>(at_.dir), turn});
 }
@@ -141,6 +149,7 @@ void Winding::add(const SectionInput& s)
 
     if (!reel_)
         at_.R0 = itrunc(at_.R);
+    at_.mbr = s.hasStructure ? calc::dim(s.mbr) : 0.0;
     if (s.hasStructure) {
         at_.H = calc::dim(s.diamExt);
         at_.rem = calc::millimetresToWind(s.comp);
@@ -213,6 +222,9 @@ void Winding::storeFigures()
         f.altura = at_.R - dInt_ / 2;
         if (!std::isfinite(f.altura))
             f.altura = 0;
+        f.clearance = dExt_ / 2 - at_.R + sup_;
+        if (!std::isfinite(f.clearance))
+            f.clearance = 0;
     } else {
         e.A = (at_.rows - at_.E) * (dExt_ - dInt_) / 2 + at_.count * at_.E * at_.H;
         f.pctVol = calc::percentFilled(e.A, e.K, fVol_);
@@ -253,16 +265,6 @@ FillResult calculateFill(const ContainerInputs& c, std::span<const SectionInput>
     FillResult r;
     calculateFill(c, sections, detail, r);
     return r;
-}
-
-void applyFigures(Container& c, const FillResult& r)
-{
-    c.pctVol = r.figures.pctVol;
-    c.volume = r.figures.volume;
-    c.altura = r.figures.altura;
-    const size_t n = std::min(r.sections.size(), c.tramos().size());
-    for (size_t i = 0; i < n; ++i)
-        c.tramos()[i]->mbrExcedido = r.sections[i].mbrExcedido;
 }
 
 } // namespace spoolmar

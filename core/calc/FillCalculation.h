@@ -61,6 +61,9 @@ struct FillFigures {
     double volume = 0;  // filled volume
     double altura = 0;  // height of the winding above the hub or floor
     double peso = 0;    // sections' weight times fSegPeso
+    // Reel: free height between the winding's lowest turn and the deck (mm),
+    // the one value every text and picture shows; 0 for a basket or carousel.
+    double clearance = 0;
 };
 
 // One turn (or lost lap) placed: in layer `layer` (a reel's layer between the
@@ -80,7 +83,12 @@ struct SectionResult {
     int32_t first = 0;    // index of its first placement
     int32_t end = 0;      // one past its last
     int32_t anchor = -1;  // its first turn, else its first lost lap, else -1
+    // The bend test of the stored files: a reel's outer winding radius where
+    // the section starts, a coil's smallest radius (see docs/GLOSSARY.md).
     bool mbrExcedido = false;
+    // The engineer's check: some turn or lost lap of the section has its
+    // centreline (the radius its pipe's axis is bent to) below the MBR.
+    bool bentAtCentreline = false;
 };
 
 // The winding's last state, for a look inside (tests, the search for what fits).
@@ -118,9 +126,5 @@ FillResult calculateFill(const ContainerInputs& c, std::span<const SectionInput>
 // The same, into a result whose storage is reused.
 void calculateFill(const ContainerInputs& c, std::span<const SectionInput> sections, FillDetail detail,
                    FillResult& out);
-
-// Copies a result onto the container and its sections (pctVol, volume, altura
-// and each section's mbrExcedido), as the older callers read them.
-void applyFigures(Container& c, const FillResult& r);
 
 } // namespace spoolmar

@@ -13,6 +13,7 @@
 #include "core/records/Estrutura.h"
 #include "core/records/Poco.h"
 #include "core/records/Tramo.h"
+#include "core/support/Translation.h"
 
 namespace spoolmar {
 namespace {
@@ -367,7 +368,9 @@ void drawReel(const Container& ct, const FillResult& r, Canvas& c, Picture& p, c
     line(c, itrunc(xm - 150 * s), yW, itrunc(xm + 150 * s), yW);
     line(c, itrunc(xm), yW, itrunc(xm), yF);
     const double Q = y0 + p.Dext + p.Alt;
-    const std::string clearance = fixed2((d.dExt / 2 - r.end.R + d.sup) * 0.001) + "m";
+    // A winding below the deck leaves no clearance to dimension.
+    const std::string clearance =
+        r.figures.clearance >= 0 ? clearanceText(r.figures.clearance) : tr("invalid");
     int xText = itrunc(xm + 150 * s);
     int yText = itrunc(Q - (Q - (yBot + E * s)) / 2 - 180 * s);
     if (yText < yW) {

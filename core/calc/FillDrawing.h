@@ -9,6 +9,10 @@ class Container;
 // percentage scale, the safety-factor line and, for a reel, the clearance
 // under the winding. It draws what a FillResult holds and computes nothing of
 // the figures.
+// The drawing area a container page offers when nothing else is known.
+inline constexpr int kDefaultDrawWidth = 1500;
+inline constexpr int kDefaultDrawHeight = 1000;
+
 namespace spoolmar {
 
 // Where the picture goes, in canvas pixels.

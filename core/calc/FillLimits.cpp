@@ -34,15 +34,6 @@ FillLimit firstRed(double weight, double volume, double height)
 
 } // namespace
 
-double weightPercent(const Container& c) { return weightShare(c.peso, c.cap); }
-
-double volumePercent(const Container& c) { return c.pctVol; }
-
-double heightPercent(const Container& c)
-{
-    return heightShare(c.tipo, c.diamExt, c.diamInt, c.largura, c.fSegVol, c.altura);
-}
-
 double weightPercent(const ContainerInputs& c, const FillFigures& f) { return weightShare(f.peso, c.cap); }
 
 double heightPercent(const ContainerInputs& c, const FillFigures& f)
@@ -67,10 +58,5 @@ int barPosition(double percent)
 bool barIsRed(int position) { return position > 99; }
 
 bool overLimit(double percent) { return barIsRed(barPosition(percent)); }
-
-FillLimit firstOverLimit(const Container& c)
-{
-    return firstRed(weightPercent(c), volumePercent(c), heightPercent(c));
-}
 
 } // namespace spoolmar

@@ -24,6 +24,8 @@
 // report its figures and its bend test.
 #include "core/calc/SectionFit.h"
 
+#include "core/validity/Validity.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -300,6 +302,25 @@ FitResult SectionFit::longest(const FitSection& s)
         }
     }
     return {metres(tenths), limit, load.result.sections.back().mbrExcedido};
+}
+
+bool fitInvalid(const Container& c, const FitSection& s, const Tramo* excluded)
+{
+    if (!validate(c).empty())
+        return true;
+    for (const auto& t : c.tramos())
+        if (t.get() != excluded && (!validate(*t).empty() || (t->est && !validate(*t->est).empty())))
+            return true;
+    if (s.est && !validate(*s.est).empty())
+        return true;
+    // The section asked about, at the shortest length an answer has.
+    Tramo asked;
+    asked.est = const_cast<Estrutura*>(s.est);
+    asked.comp = 0.1;
+    asked.pAc = s.pAc;
+    asked.fLaps = s.fLaps;
+    asked.tLaps = s.tLaps;
+    return s.est && !validate(asked).empty();
 }
 
 FitResult longestFit(const Container& c, const FitSection& s, const Tramo* excluded)

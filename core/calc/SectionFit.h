@@ -31,6 +31,8 @@ struct FitResult {
     // a basket or carousel a longer section may come closer to the core than a
     // shorter one, so this can hold at maxComp and not at a shorter length.
     bool mbrExcedido = false;
+    // Set by the readers that ask fitInvalid first: no length is an answer.
+    bool invalid = false;
 };
 
 // What a container would show with a section of a given length added after its last.
@@ -71,7 +73,12 @@ private:
     std::unique_ptr<Work> work_;
 };
 
-// One question on its own.
+// The container, its sections but `excluded`, or the section asked about break a
+// rule: an answer would read as a real length, and the readers show "invalid".
+bool fitInvalid(const Container& c, const FitSection& s, const Tramo* excluded = nullptr);
+
+// One question on its own. It answers whatever the values (the search is
+// bounded); ask fitInvalid first before showing the answer.
 FitResult longestFit(const Container& c, const FitSection& s, const Tramo* excluded = nullptr);
 
 } // namespace spoolmar

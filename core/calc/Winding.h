@@ -23,6 +23,8 @@ protected:
 struct WindingState {
     int pos = 0, count = 0, dir = 1, usable = 0, rows = 0, R0 = 0, layer = 0, rem = 0, placed = 0;
     double R = 0, E = 0, H = 0, peso = 0;
+    double base = 0;  // reel: radius where the current layer began
+    double mbr = 0;   // minimum bend radius of the section being wound
 };
 
 class Winding {
@@ -58,7 +60,7 @@ private:
     // Inputs, made finite and bounded.
     bool reel_;
     bool fromOuterWall_;
-    double dExt_, dInt_, larg_, redI_, redE_, fVol_, fPeso_;
+    double dExt_, dInt_, larg_, redI_, redE_, sup_, fVol_, fPeso_;
 
     FillDetail detail_;
     FillResult& out_;

@@ -2,46 +2,16 @@
 
 #include <algorithm>
 
-#include "core/calc/FillCalculation.h"
-#include "core/calc/FillDrawing.h"
-#include "core/calc/ShipmentCalc.h"
-#include "core/calc/Winding.h"
-#include "core/draw/MeasuringCanvas.h"
 #include "core/records/Tramo.h"
 
 Container::Container(int32_t kind) : tipo(kind) {}
 
 Container::~Container() = default;
 
-int Container::colocaVolta(int turn, Canvas* canvas)
-{
-    using namespace spoolmar;
-    FillResult r;
-    Winding w(inputsOf(*this), FillDetail::placements, r);
-    for (const SectionInput& s : sectionInputsOf(*this))
-        w.add(s);
-    w.placeNext(turn != 0);
-    MeasuringCanvas measuring;
-    const FillLayout layout =
-        layoutFill(*this, canvas ? *canvas : measuring, {0, 0, kDefaultDrawHeight, kDefaultDrawWidth});
-    return drawPlacement(*this, r, layout, r.placements.back(), canvas);
-}
-
-void Container::calcula(Canvas* canvas, int x, int y, int height, int width)
-{
-    using namespace spoolmar;
-    const FillResult r = calculateFill(inputsOf(*this), sectionInputsOf(*this),
-                                       canvas ? FillDetail::placements : FillDetail::figures);
-    applyFigures(*this, r);
-    if (canvas)
-        drawFill(*this, r, *canvas, {x, y, height, width});
-}
-
 void Container::addTramo(std::unique_ptr<Tramo> t)
 {
     if (t)
         tramos_.push_back(std::move(t));
-    recalcPeso();
 }
 
 void Container::addTramos(std::vector<std::unique_ptr<Tramo>> ts)
@@ -50,21 +20,15 @@ void Container::addTramos(std::vector<std::unique_ptr<Tramo>> ts)
     if (tramos_.empty()) {
         std::erase(ts, nullptr);
         tramos_ = std::move(ts);
-        recalcPeso();
         return;
     }
     tramos_.reserve(tramos_.size() + ts.size());
     for (auto& t : ts)
         if (t)
             tramos_.push_back(std::move(t));
-    recalcPeso();
 }
 
-void Container::clearTramos()
-{
-    tramos_.clear();
-    recalcPeso();
-}
+void Container::clearTramos() { tramos_.clear(); }
 
 void Container::insertTramo(int pos, std::unique_ptr<Tramo> t)
 {
@@ -73,7 +37,6 @@ void Container::insertTramo(int pos, std::unique_ptr<Tramo> t)
     const int n = numTramos();
     pos = std::clamp(pos, 0, n);
     tramos_.insert(tramos_.begin() + pos, std::move(t));
-    recalcPeso();
 }
 
 std::unique_ptr<Tramo> Container::removeTramo(const Tramo* t)
@@ -87,7 +50,6 @@ std::unique_ptr<Tramo> Container::removeTramo(const Tramo* t)
             ++it;
         }
     }
-    recalcPeso();
     return taken;
 }
 
@@ -107,13 +69,6 @@ int Container::indexOf(const Tramo* t) const
 }
 
 int Container::numTramos() const { return static_cast<int>(tramos_.size()); }
-
-void Container::recalcPeso()
-{
-    peso = 0;
-    for (const auto& s : tramos_)
-        peso += fSegPeso * s->peso();
-}
 
 void Container::setRule(const std::string& tag, const std::string& text)
 {

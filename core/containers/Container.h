@@ -6,7 +6,6 @@
 
 #include "core/containers/Rule.h"
 
-class Canvas;
 struct Tramo;
 
 enum ContainerKind : int32_t { kReel = 0, kBasket = 1, kCarousel = 2 };
@@ -31,11 +30,7 @@ public:
     double diamIntRed = 0;
     double largura = 1.0;
     double pCont = 0;
-    double peso = 0;
     double cap = 1.0;
-    double pctVol = 0;
-    double volume = 0;
-    double altura = 1.0;
     double fSegPeso = 1.0;
     double fSegVol = 1.0;
     double x = 0;
@@ -44,21 +39,11 @@ public:
     int32_t vy = 10;
     Rule rule;
 
-    // Thin facades over the fill calculation (core/calc/FillCalculation.h) and
-    // its drawing (core/calc/FillDrawing.h), which new code calls directly.
-    // Places one more turn (turn != 0) or lost lap (turn == 0) after the
-    // container's sections, of the last section's pipe, and draws it on the
-    // canvas (if any) as the page's picture would; returns the pixel column where it ends.
-    virtual int colocaVolta(int turn, Canvas* canvas);
-    // Computes pctVol, volume, altura and the sections' mbrExcedido; draws the
-    // container in the box (x, y, width, height) when given a canvas.
-    virtual void calcula(Canvas* canvas, int x, int y, int height, int width);
-
     // Sections, in stowing order.
     void addTramo(std::unique_ptr<Tramo> t);
     // Insert before position pos (clamped to the list); used by moves between containers.
     void insertTramo(int pos, std::unique_ptr<Tramo> t);
-    // Appends several sections in order and recomputes peso once (file reading).
+    // Appends several sections in order (file reading).
     void addTramos(std::vector<std::unique_ptr<Tramo>> ts);
     // Destroys every section.
     void clearTramos();
@@ -68,7 +53,6 @@ public:
     int indexOf(const Tramo* t) const;
     int numTramos() const;
     const std::vector<std::unique_ptr<Tramo>>& tramos() const { return tramos_; }
-    void recalcPeso();
 
     void setRule(const std::string& tag, const std::string& text);
     void clearRule();

@@ -52,7 +52,6 @@ void applySettings(Container& c, const ContainerSettings& s)
         reel->rightRed = s.rightRed;
         reel->carr = s.carr;
     }
-    c.recalcPeso();
 }
 
 }  // namespace spoolmar

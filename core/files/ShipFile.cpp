@@ -99,7 +99,6 @@ std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node
     c->y = in.real("y");
     c->vx = in.integer("vx");
     c->vy = in.integer("vy");
-    c->recalcPeso();
     return c;
 }
 

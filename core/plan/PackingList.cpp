@@ -482,7 +482,7 @@ std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment
     return makeSectionApart(row, shipment, *shipment.addEstrutura(*est));
 }
 
-std::string writeLoadingList(const Carregamento& shipment, char separator)
+std::string writeLoadingList(const Carregamento& shipment, const ShipmentFigures& figures, char separator)
 {
     std::string out;
     auto put = [&](const std::vector<std::string>& fields) {
@@ -521,9 +521,12 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
         for (int i = 0; c && i < c->numTramos() && !kept; ++i)
             kept = c->tramoAt(i)->sequence > 0;
     int sequence = 0;
-    for (const auto& c : shipment.navio.containers) {
+    const auto& list = shipment.navio.containers;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const Container* c = list[k].get();
         if (!c)
             continue;
+        const ContainerFigures& figured = figures.of(static_cast<int>(k));
         for (int i = c->numTramos() - 1; i >= 0; --i) {
             const Tramo& t = *c->tramoAt(i);
             ++sequence;
@@ -533,8 +536,8 @@ std::string writeLoadingList(const Carregamento& shipment, char separator)
             else if (t.sequence > 0)
                 f[cSequence] = std::to_string(t.sequence);
             f[cContainer] = c->nome;
-            f[cWeight] = number(t.peso() * c->fSegPeso);
-            f[cMbr] = t.mbrExcedido ? "yes" : "no";
+            f[cWeight] = number(t.peso() * figured.inputs.fSegPeso);
+            f[cMbr] = figured.isBent(i) ? "yes" : "no";
             put(f);
         }
     }

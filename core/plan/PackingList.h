@@ -1,4 +1,5 @@
 #pragma once
+#include "core/calc/ShipmentFigures.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,9 +101,9 @@ const std::vector<std::string>& packingColumns();
 // each container down; those not yet stowed keep their own laying order,
 // counted on from the stowed ones.
 // Numbers are written with the decimal separator the field separator implies,
-// so a spreadsheet of that language reads them back the same.
-// The shipment's containers must have been calculated (for mbrExcedido).
-std::string writeLoadingList(const Carregamento& shipment, char separator = ',');
+// so a spreadsheet of that language reads them back the same. The figures are the
+// shipment's (shipmentFigures), read for the weights and bend flags.
+std::string writeLoadingList(const Carregamento& shipment, const ShipmentFigures& figures, char separator = ',');
 
 // Gives the wells and types the rows name that the shipment lacks the free
 // entries of its tables.

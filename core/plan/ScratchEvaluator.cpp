@@ -54,7 +54,7 @@ Evaluation ScratchEvaluator::evaluate(const Container& settings, const std::vect
     e.limit = firstOverLimit(in, result_.figures);
     e.mbrExcedido.reserve(sections.size());
     for (const SectionResult& s : result_.sections)
-        e.mbrExcedido.push_back(s.mbrExcedido);
+        e.mbrExcedido.push_back(s.mbrExcedido || s.bentAtCentreline);
     return e;
 }
 
@@ -117,7 +117,8 @@ Verdict ScratchEvaluator::judge(const Container& settings, const std::vector<con
     FillFigures running;
     for (size_t i = from; i < inputs_.size(); ++i) {
         winding.add(inputs_[i]);
-        const bool bent = result_.sections.back().mbrExcedido;
+        // Bent by either test: the planner leaves a section where a person would.
+        const bool bent = result_.sections.back().mbrExcedido || result_.sections.back().bentAtCentreline;
         w.sections.push_back(inputs_[i]);
         w.bent.push_back(bent);
         w.states.push_back(winding.state());

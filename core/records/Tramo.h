@@ -17,7 +17,6 @@ struct Tramo {
     std::string obs;
     TramoTipo* tipo = nullptr;
     bool cheia = false;
-    bool mbrExcedido = false;
     double pAc = 0;
     int32_t fTer = 0, fFlan = 0, fEnrij = 0, fLaps = 0;
     int32_t tTer = 0, tFlan = 0, tEnrij = 0, tLaps = 0;

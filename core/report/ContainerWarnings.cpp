@@ -42,29 +42,25 @@ std::vector<std::string> ContainerWarnings::texts(const Container& c) const
     return out;
 }
 
-ContainerWarnings warningsOf(const Container& c, const FillResult& fill)
+ContainerWarnings warningsOf(const Container& c, const ContainerFigures& f)
 {
     ContainerWarnings w;
-    w.invalid = !figures::figuresTrusted(c);
-    const ContainerInputs in = inputsOf(c);
+    w.invalid = !f.trusted;
     if (!w.invalid) {
-        w.overWeight = overLimit(weightPercent(in, fill.figures));
-        w.overVolume = overLimit(fill.figures.pctVol);
-        w.overHeight = overLimit(heightPercent(in, fill.figures));
+        w.overWeight = overLimit(f.weightPercent);
+        w.overVolume = overLimit(f.pctVol);
+        w.overHeight = overLimit(f.heightPercent);
     }
     // As the card shows it: the rule of the outer diameter mounted.
     w.ruleInForce = c.rule.rule_set && c.rule.rule_tag == formatReal(c.diamExt);
     if (w.ruleInForce)
         w.ruleText = c.rule.rule_text;
-    for (size_t i = 0; i < fill.sections.size(); ++i)
-        if (fill.sections[i].mbrExcedido)
-            w.bentSections.push_back(static_cast<int>(i));
+    // Either bend test: the stored one and the one at the section's centreline.
+    w.bentSections = f.bent;
+    w.bentSections.insert(w.bentSections.end(), f.bentAtCentreline.begin(), f.bentAtCentreline.end());
+    std::sort(w.bentSections.begin(), w.bentSections.end());
+    w.bentSections.erase(std::unique(w.bentSections.begin(), w.bentSections.end()), w.bentSections.end());
     return w;
-}
-
-ContainerWarnings warningsOf(const Container& c)
-{
-    return warningsOf(c, calculateFill(inputsOf(c), sectionInputsOf(c), FillDetail::figures));
 }
 
 }  // namespace spoolmar::report

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/calc/FillCalculation.h"
+#include "core/calc/ShipmentFigures.h"
 
 class Container;
 
@@ -29,8 +29,7 @@ struct ContainerWarnings {
     std::vector<std::string> texts(const Container& c) const;
 };
 
-ContainerWarnings warningsOf(const Container& c, const FillResult& fill);
-// The container's own calculation, for a caller that has none at hand.
-ContainerWarnings warningsOf(const Container& c);
+// The warnings of a container, read from its figures (the window's and the report's).
+ContainerWarnings warningsOf(const Container& c, const ContainerFigures& f);
 
 }  // namespace spoolmar::report

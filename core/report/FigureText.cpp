@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "core/calc/CalcMath.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/Carretel.h"
 #include "core/containers/Container.h"
 #include "core/records/Tramo.h"
-#include "core/ship/Navio.h"
 #include "core/support/LocalNumber.h"
 #include "core/support/Translation.h"
 #include "core/validity/Validity.h"
@@ -24,14 +25,6 @@ int truncToInt(double v)
     return static_cast<int>(v);
 }
 
-// A figure computed from a value that breaks a rule, or one that came out inf or
-// NaN, reads "invalid": a planner must never take it for a real figure.
-bool trusted(const Container& c)
-{
-    return std::isfinite(c.peso) && std::isfinite(c.pctVol) && std::isfinite(c.altura) && std::isfinite(c.volume) &&
-           !figuresInvalid(c);
-}
-
 std::string withSafety(const std::string& figure, double factor)
 {
     return figure + " (" + tr("Safety:") + " " + std::to_string(safetyPercent(factor)) + "%)";
@@ -46,47 +39,33 @@ int safetyPercent(double factor) { return truncToInt(std::round(factor * 100 - 1
 
 std::string invalidText() { return tr("invalid"); }
 
-bool figuresTrusted(const Container& c) { return trusted(c); }
-
-bool figuresTrusted(const Navio& n)
+// A figure computed from a value that breaks a rule, or one that came out inf or
+// NaN, reads "invalid": a planner must never take it for a real figure.
+std::string shortWeight(const ContainerFigures& f)
 {
-    for (const auto& c : n.containers)
-        if (c && !trusted(*c))
-            return false;
-    return true;
-}
-
-std::string shortWeight(const Container& c)
-{
-    if (!trusted(c))
+    if (!f.trusted)
         return invalidText();
-    return fixedText(c.peso / 1000, 1) + "/" + fixedText(c.cap / 1000, 1) + "t";
+    return fixedText(f.weight / 1000, 1) + "/" + fixedText(f.inputs.cap / 1000, 1) + "t";
 }
 
-std::string weightWithSafety(const Container& c)
+std::string weightWithSafety(const ContainerFigures& f)
 {
-    return trusted(c) ? withSafety(shortWeight(c), c.fSegPeso) : invalidText();
+    return f.trusted ? withSafety(shortWeight(f), f.inputs.fSegPeso) : invalidText();
 }
 
-std::string shortVolume(const Container& c) { return trusted(c) ? fixedText(c.pctVol, 2) + "%" : invalidText(); }
+std::string shortVolume(const ContainerFigures& f) { return f.trusted ? fixedText(f.pctVol, 2) + "%" : invalidText(); }
 
-std::string volumeWithSafety(const Container& c)
+std::string volumeWithSafety(const ContainerFigures& f)
 {
-    return trusted(c) ? withSafety(shortVolume(c), c.fSegVol) : invalidText();
+    return f.trusted ? withSafety(shortVolume(f), f.inputs.fSegVol) : invalidText();
 }
 
-std::string height(const Container& c) { return trusted(c) ? fixedText(c.altura / 1000, 2) + "m" : invalidText(); }
+std::string height(const ContainerFigures& f) { return f.trusted ? fixedText(f.height / 1000, 2) + "m" : invalidText(); }
 
-double clearanceMetres(const Container& c)
+// The picture's dimension line says the same (one text of one value).
+std::string clearance(const ContainerFigures& f)
 {
-    const auto* reel = dynamic_cast<const Carretel*>(&c);
-    const double altSup = reel ? reel->altSup : 0.0;
-    return ((c.diamExt - c.diamInt) / 2 + altSup - c.altura) / 1000;
-}
-
-std::string clearance(const Container& c)
-{
-    return trusted(c) ? fixedText(clearanceMetres(c), 2) + "m" : invalidText();
+    return f.clearanceValid ? calc::clearanceText(f.clearance) : invalidText();
 }
 
 std::string sectionLength(const Tramo& t)

@@ -2,8 +2,11 @@
 #include <string>
 
 class Container;
-class Navio;
 struct Tramo;
+
+namespace spoolmar {
+struct ContainerFigures;
+}
 
 // Figures of a container and of a section as the container views and the report
 // print them, in the separators of the language in use; "Safety:" passes through
@@ -18,20 +21,18 @@ std::string fixedText(double v, int decimals);
 int safetyPercent(double factor);
 
 // "invalid" (translated) stands for every figure of a container that breaks a
-// validity rule, holds such a section, or whose figures came out inf or NaN.
+// validity rule, holds such a section, or whose figures came out inf or NaN
+// (ContainerFigures::trusted), and for a reel's clearance below the deck.
 std::string invalidText();
-bool figuresTrusted(const Container& c);
-// Every container of the ship: a total over them means something.
-bool figuresTrusted(const Navio& n);
 
-std::string weightWithSafety(const Container& c);  // 12.3/150.0t (Safety: 10%)
-std::string shortWeight(const Container& c);       // 12.3/150.0t
-std::string volumeWithSafety(const Container& c);  // 45.67% (Safety: 10%)
-std::string shortVolume(const Container& c);       // 45.67%
-std::string height(const Container& c);            // 1.23m
+// The texts of a container's figures, all read from its ContainerFigures.
+std::string weightWithSafety(const ContainerFigures& f);  // 12.3/150.0t (Safety: 10%)
+std::string shortWeight(const ContainerFigures& f);       // 12.3/150.0t
+std::string volumeWithSafety(const ContainerFigures& f);  // 45.67% (Safety: 10%)
+std::string shortVolume(const ContainerFigures& f);       // 45.67%
+std::string height(const ContainerFigures& f);            // 1.23m
 // Free height between the winding and the deck; meaningful for reels only.
-double clearanceMetres(const Container& c);
-std::string clearance(const Container& c);         // 0.45m
+std::string clearance(const ContainerFigures& f);         // 0.45m
 
 std::string sectionLength(const Tramo& t);  // 123.4m
 std::string sectionWeight(const Tramo& t);  // 12.3t, without the container's safety factor

@@ -59,7 +59,25 @@ struct LayoutDone {};
 
 }  // namespace
 
-ShipmentReport::ShipmentReport(const ReportJob& job, const ReportImages& images) : job_(job), images_(images) {}
+ShipmentReport::ShipmentReport(const ReportJob& job, const ReportImages& images) : job_(job), images_(images)
+{
+    if (!job_.figures && job_.shipment)
+        ownFigures_ = shipmentFigures(*job_.shipment);
+}
+
+const ShipmentFigures& ShipmentReport::allFigures() const { return job_.figures ? *job_.figures : ownFigures_; }
+
+const ContainerFigures& ShipmentReport::figuresOf(const Container& c) const
+{
+    const ShipmentFigures& all = allFigures();
+    if (!job_.shipment)
+        return all.of(-1);
+    const auto& list = job_.shipment->navio.containers;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &c)
+            return all.of(static_cast<int>(i));
+    return all.of(-1);
+}
 
 ShipmentReport::~ShipmentReport() = default;
 
@@ -170,13 +188,14 @@ void ShipmentReport::drawHeaderBand(Canvas& c)
     const int y = y1 + g.inch(0.03);
     if (job_.shipment) {
         const Carregamento& s = *job_.shipment;
+        const ShipmentFigures& f = allFigures();
         // No total drawn from an impossible value.
-        const bool trusted = figures::figuresTrusted(s.navio);
+        const bool trusted = f.trusted;
         const std::string totals =
-            tr("Total Weight (with safety factors): ") +
-            (trusted ? figures::tonnes(s.pesoTotal()) : figures::invalidText()) + std::string(6, ' ') +
+            tr("Total Weight (with safety factors and containers): ") +
+            (trusted ? figures::tonnes(f.grossWeight) : figures::invalidText()) + std::string(6, ' ') +
             tr("Total Volume: ") +
-            (trusted ? figures::fixedText(s.volumeTotal(), 2) + "m\u00b3" + " (" + figures::fixedText(s.pctVolMedio(), 2) +
+            (trusted ? figures::fixedText(f.volume, 2) + "m\u00b3" + " (" + figures::fixedText(f.meanPctVol, 2) +
                            "%" + ")"
                      : figures::invalidText());
         solidBrush(c, kHeaderBand);
@@ -256,14 +275,14 @@ void ShipmentReport::layoutSummary()
         int sections = 0;
         double length = 0, weight = 0, capacity = 0;
         bool trusted = true;
-        void add(const Container& c)
+        void add(const Container& c, const ContainerFigures& f)
         {
             sections += c.numTramos();
             for (const auto& t : c.tramos())
                 length += t->comp;
-            weight += c.peso;
+            weight += f.weight;
             capacity += c.cap;
-            trusted = trusted && figures::figuresTrusted(c);
+            trusted = trusted && f.trusted;
         }
         std::vector<std::string> row(const std::string& name) const
         {
@@ -296,7 +315,8 @@ void ShipmentReport::layoutSummary()
         for (const auto& c : ship.containers) {
             if (!c || c->group != group)
                 continue;
-            const ContainerWarnings w = warningsOf(*c);
+            const ContainerFigures& f = figuresOf(*c);
+            const ContainerWarnings w = warningsOf(*c, f);
             std::vector<std::string> status;
             if (w.invalid)
                 status.push_back(figures::invalidText());
@@ -314,20 +334,20 @@ void ShipmentReport::layoutSummary()
             double length = 0;
             for (const auto& t : c->tramos())
                 length += t->comp;
-            const bool trusted = figures::figuresTrusted(*c);
+            const bool trusted = f.trusted;
             const std::vector<std::string> cells = {
                 c->nome + " - " + figures::description(*c),
                 std::to_string(c->numTramos()),
                 trusted ? figures::fixedText(length, 1) + "m" : figures::invalidText(),
-                figures::shortWeight(*c),
-                figures::shortVolume(*c),
-                figures::height(*c),
-                c->tipo == kReel ? figures::clearance(*c) : std::string("-"),
+                figures::shortWeight(f),
+                figures::shortVolume(f),
+                figures::height(f),
+                c->tipo == kReel ? figures::clearance(f) : std::string("-"),
                 statusText,
             };
             drawSummaryRow(cells, shade++ % 2 ? kShadedRow : kWhite, false);
-            sub.add(*c);
-            all.add(*c);
+            sub.add(*c, f);
+            all.add(*c, f);
         }
         if (groups.size() > 1 || !group.empty())
             drawSummaryRow(sub.row(group.empty() ? tr("Without a group") : tr("Group:") + " " + group), kSummaryBar,
@@ -503,9 +523,7 @@ void ShipmentReport::layoutTable()
         if (!c)
             continue;
         const std::string title = c->nome + " - " + figures::description(*c);
-        const spoolmar::FillResult fill =
-            spoolmar::calculateFill(spoolmar::inputsOf(*c), spoolmar::sectionInputsOf(*c), spoolmar::FillDetail::figures);
-        const ContainerWarnings warnings = warningsOf(*c, fill);
+        const ContainerWarnings warnings = warningsOf(*c, figuresOf(*c));
         const std::vector<std::string> warningTexts = warnings.texts(*c);
         const int count = c->numTramos();
         // The title, its summary, its warnings, the column header and the first row
@@ -634,13 +652,14 @@ void ShipmentReport::drawSummaryBar(const Container& c)
     const int ys = y_ + g_.inch(0.06);
     const int x1 = g_.L + g_.inch(0.06);
     const int x2 = x1 + g_.inch(2);
+    const ContainerFigures& f = figuresOf(c);
     std::vector<std::pair<int, std::string>> fields = {
-        {x1, tr("Weight: ") + figures::weightWithSafety(c)},
-        {x2, tr("Volume: ") + figures::volumeWithSafety(c)},
-        {x2 + g_.inch(1.9), tr("Height: ") + figures::height(c)},
+        {x1, tr("Weight: ") + figures::weightWithSafety(f)},
+        {x2, tr("Volume: ") + figures::volumeWithSafety(f)},
+        {x2 + g_.inch(1.9), tr("Height: ") + figures::height(f)},
     };
     if (c.tipo == kReel)
-        fields.push_back({x2 + g_.inch(1.9) + g_.inch(1.16), tr("Clearance: ") + figures::clearance(c)});
+        fields.push_back({x2 + g_.inch(1.9) + g_.inch(1.16), tr("Clearance: ") + figures::clearance(f)});
     // Each figure at its place, or after the one before it with a gap where a
     // translation is longer; smaller type when the bar would overflow.
     const int gap = g_.inch(0.12);
@@ -857,7 +876,7 @@ void ShipmentReport::drawTotalsRow(const std::vector<const Tramo*>& sections, co
     if (c) {
         const std::string factor = figures::fixedText(c->fSegPeso, 2);
         note = format(tr("Sections without the weight safety factor; the container's weight with it (x %1): %2"),
-                      {factor, figures::figuresTrusted(*c) ? figures::tonnes(c->peso) : figures::invalidText()});
+                      {factor, figuresOf(*c).trusted ? figures::tonnes(figuresOf(*c).weight) : figures::invalidText()});
     } else {
         note = tr("Sections without any safety factor");
     }
@@ -958,7 +977,9 @@ std::unique_ptr<LabelSeparatingCanvas> ShipmentReport::drawFigure(Container& c, 
         const Tramo* t = c.tramoAt(i);
         expected.push_back("  " + std::to_string(i + 1) + " - " + (t && t->est ? t->est->cod : std::string()));
     }
-    const spoolmar::FillResult fill = spoolmar::calculateFill(spoolmar::inputsOf(c), spoolmar::sectionInputsOf(c));
+    // No winding is drawn, nor dimensioned, from values that break a rule.
+    const ContainerFigures& f = figuresOf(c);
+    const spoolmar::FillResult& fill = f.fill;
     const FigureFrame frame = figureFrame(g_, bandTop);
     // The figure drawn smaller where its dimensions and texts would leave the text block
     // (a wide reel's annotations, a short page): measured first, then drawn to fit.
@@ -968,7 +989,8 @@ std::unique_ptr<LabelSeparatingCanvas> ShipmentReport::drawFigure(Container& c, 
     for (int pass = 0; pass < 3; ++pass) {
         LabelSeparatingCanvas measured(surface_->measuringCanvas(), expected);
         ScaledCanvas scaled(measured, k, fromX, frame.fromY, g_.L, frame.toY);
-        spoolmar::drawFill(c, fill, scaled, frame.area);
+        if (f.trusted)
+            spoolmar::drawFill(c, fill, scaled, frame.area);
         measured.flush();
         if (measured.occupied.empty())
             break;
@@ -993,7 +1015,8 @@ std::unique_ptr<LabelSeparatingCanvas> ShipmentReport::drawFigure(Container& c, 
     auto figure = std::make_unique<LabelSeparatingCanvas>(out, expected);
     {
         ScaledCanvas scaled(*figure, k, fromX, frame.fromY, g_.L, frame.toY);
-        spoolmar::drawFill(c, fill, scaled, frame.area);
+        if (f.trusted)
+            spoolmar::drawFill(c, fill, scaled, frame.area);
     }
     figure->flush();
     return figure;
@@ -1007,9 +1030,8 @@ void ShipmentReport::layoutSideView()
         Canvas& cv = newPage();
         const double ppi = g_.ppi;
         auto at = [ppi](double f) { return trunc(f * ppi); };
-        const spoolmar::FillResult fill =
-            spoolmar::calculateFill(spoolmar::inputsOf(*c), spoolmar::sectionInputsOf(*c), spoolmar::FillDetail::figures);
-        const std::vector<std::string> warnings = warningsOf(*c, fill).texts(*c);
+        const ContainerFigures& f = figuresOf(*c);
+        const std::vector<std::string> warnings = warningsOf(*c, f).texts(*c);
         // The lines of warnings under the six lines of figures, where the labels' band
         // starts; written once the figure is drawn, whose white ground may reach up to them.
         int bandTop = trunc(3.45 * ppi);
@@ -1059,16 +1081,16 @@ void ShipmentReport::layoutSideView()
             const bool reel = c->tipo == kReel;
             const auto* carretel = dynamic_cast<const Carretel*>(c);
             const std::string lines[6][2] = {
-                {tr("Weight: ") + figures::weightWithSafety(*c), tr("Weight safe factor: ") + showEditable(c->fSegPeso)},
-                {tr("Volume: ") + figures::volumeWithSafety(*c), tr("Volume safe factor: ") + showEditable(c->fSegVol)},
+                {tr("Weight: ") + figures::weightWithSafety(f), tr("Weight safe factor: ") + showEditable(c->fSegPeso)},
+                {tr("Volume: ") + figures::volumeWithSafety(f), tr("Volume safe factor: ") + showEditable(c->fSegVol)},
                 {tr("External diameter: ") + metres(c->diamExt),
                  (reel ? tr("Width: ") : tr("Height of Container: ")) + metres(c->largura)},
                 {tr("Internal diameter: ") + metres(c->diamInt),
                  tr("Internal diameter increase: ") + metres(c->diamIntRed)},
-                {tr("Height: ") + figures::height(*c),
+                {tr("Height: ") + figures::height(f),
                  reel ? tr("Left reduction: ") + metres(carretel ? carretel->leftRed : 0)
                       : tr("External diameter reduction: ") + metres(c->diamExtRed)},
-                {reel ? tr("Clearance: ") + figures::clearance(*c) : std::string(),
+                {reel ? tr("Clearance: ") + figures::clearance(f) : std::string(),
                  reel ? tr("Right reduction: ") + metres(carretel ? carretel->rightRed : 0) : std::string()},
             };
             const int leftX = at(1.8);
@@ -1100,13 +1122,12 @@ void ShipmentReport::layoutSideView()
 void ShipmentReport::drawSideViewFigure(Container& c, int bandTop, std::function<void()> overFirstFigure)
 {
     std::vector<SectionLabel> texts;
-    const spoolmar::FillResult fill =
-        spoolmar::calculateFill(spoolmar::inputsOf(c), spoolmar::sectionInputsOf(c), spoolmar::FillDetail::figures);
+    const ContainerFigures& f = figuresOf(c);
     for (int i = 0; i < c.numTramos(); ++i) {
         const Tramo* t = c.tramoAt(i);
         const std::string num = t ? t->num : std::string();
         const std::string cod = t && t->est ? t->est->cod : std::string();
-        const bool bent = static_cast<size_t>(i) < fill.sections.size() && fill.sections[static_cast<size_t>(i)].mbrExcedido;
+        const bool bent = f.isBent(i) || f.isBentAtCentreline(i);
         texts.push_back({std::to_string(i + 1) + "  " + num + "  " + cod, std::to_string(i + 1) + "  " + num, bent});
     }
     SideViewLabels labels(g_, std::move(texts));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calc/ShipmentFigures.h"
 #include "core/report/ReportGeometry.h"
 #include "core/report/ReportSurface.h"
 #include "core/report/TextFit.h"
@@ -25,6 +26,9 @@ struct ReportJob {
     std::vector<Container*> sideViewList;
     int copies = 1;
     bool drawImage = false;  // the customer's image in the page header
+    // The shipment's figures as its document keeps them; every figure printed
+    // comes from here. Without them the report computes them once.
+    const ShipmentFigures* figures = nullptr;
     bool unstowed = true;    // after the tables, the sections not yet stowed
     bool summary = false;    // first, a table of every container of the ship with its totals
     bool legend = false;     // after the tables, what the well colours and pictograms stand for
@@ -83,7 +87,12 @@ private:
     // The container's figure on the page under bandTop, its section labels held back.
     std::unique_ptr<LabelSeparatingCanvas> drawFigure(Container& c, Canvas& out, int bandTop);
 
+    // The figures of a container of the job's shipment.
+    const ContainerFigures& figuresOf(const Container& c) const;
+    const ShipmentFigures& allFigures() const;
+
     ReportJob job_;
+    ShipmentFigures ownFigures_;  // when the job brings none
     ReportImages images_;
     ReportSurface* surface_ = nullptr;
     Canvas* canvas_ = nullptr;

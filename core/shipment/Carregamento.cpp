@@ -139,32 +139,3 @@ void Carregamento::dropEstruturasFrom(int n)
         return;
     estruturas.truncate(n);
 }
-
-double Carregamento::pesoTotal() const
-{
-    double sum = 0;
-    for (const auto& c : navio.containers)
-        if (c)
-            sum += c->peso;
-    return sum;
-}
-
-double Carregamento::volumeTotal() const
-{
-    double sum = 0;
-    for (const auto& c : navio.containers)
-        if (c)
-            sum += c->volume;
-    return sum;
-}
-
-double Carregamento::pctVolMedio() const
-{
-    if (navio.containers.empty())
-        return 0;
-    double sum = 0;
-    for (const auto& c : navio.containers)
-        if (c)
-            sum += c->pctVol;
-    return sum / static_cast<double>(navio.containers.size());
-}

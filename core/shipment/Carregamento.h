@@ -45,8 +45,4 @@ public:
     // Takes back structures that addEstrutura appended: keeps the first n entries.
     // No section may refer to the dropped ones.
     void dropEstruturasFrom(int n);
-    double pesoTotal() const;
-    double volumeTotal() const;
-    // Mean pctVol over the containers; 0 for a ship without containers.
-    double pctVolMedio() const;
 };

@@ -1,6 +1,7 @@
 #include "core/validity/Validity.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -170,6 +171,8 @@ std::vector<RuleBreach> validateContainer(const ContainerSettings& c, bool drumF
         if (k.nonNegative("diamExtRed", c.diamExtRed, kMaxDrumSize) && intOk && sizes && c.diamIntRed < depth)
             k.below("diamExtRed", c.diamExtRed, depth - c.diamIntRed, "(diamExt - diamInt)/2 - diamIntRed");
     } else {
+        // Not wound against, but kept in the file: a real drum's or none.
+        k.nonNegative("diamExtRed", c.diamExtRed, kMaxDrumSize);
         k.nonNegative("altSup", c.altSup, kMaxDrumSize);
         const bool leftOk = k.nonNegative("leftRed", c.leftRed, kMaxDrumSize);
         if (leftOk && sizes)
@@ -191,12 +194,45 @@ void reportUnknownIds(std::vector<RuleBreach>& out, const Container& c)
             Checker(out, "reel", c.nome).add(u.field, BreachKind::UnknownId, u.id);
 }
 
+// The width a layer (reel) or row (basket, carousel) offers a pipe, as the
+// winding counts it; none when the container's own sizes are not numbers.
+std::optional<double> usableWidth(const Container& c)
+{
+    const auto values = settingsOf(c);
+    double w;
+    if (c.tipo == 0)
+        w = values.largura - values.leftRed - values.rightRed;
+    else if (c.tipo == 1)
+        w = (values.diamExt - values.diamInt) / 2 - values.diamIntRed - values.diamExtRed;
+    else
+        w = (values.diamExt - values.diamInt) / 2 - values.diamIntRed;
+    if (!std::isfinite(w))
+        return std::nullopt;
+    return w;
+}
+
+// A pipe wider than a layer never lies in one: the winding would stack it
+// upwards without end.
+void checkPipeFits(std::vector<RuleBreach>& out, const Container& c, const Tramo& t, const std::string& where,
+                   std::optional<double> usable)
+{
+    if (!usable || !t.est || !std::isfinite(t.est->diamExt))
+        return;
+    if (t.est->diamExt > *usable)
+        Checker(out, "section", t.num, where)
+            .add("diamExt", BreachKind::AboveOther, t.est->diamExt, *usable,
+                 "usable width of " + elementOfKind(c.tipo) + " \"" + c.nome + "\"");
+}
+
 std::vector<RuleBreach> validateSections(const Container& c)
 {
     std::vector<RuleBreach> out;
     const std::string where = "on " + elementOfKind(c.tipo) + " \"" + c.nome + "\"";
-    for (const auto& t : c.tramos())
+    const std::optional<double> usable = usableWidth(c);
+    for (const auto& t : c.tramos()) {
         appendAll(out, validate(*t, where));
+        checkPipeFits(out, c, *t, where, usable);
+    }
     return out;
 }
 
@@ -352,6 +388,11 @@ std::vector<RuleBreach> validate(const Carregamento& s)
     for (const auto& c : s.navio.containers)
         if (c)
             appendAll(out, validateSections(*c));
+    // Sections waiting to be stowed obey the same rules: they are dragged, planned and listed.
+    for (const auto& t : s.naoEstivados)
+        if (t)
+            appendAll(out, validate(*t, "not yet stowed"));
+    appendAll(out, validate(s.pocos));
     return out;
 }
 
@@ -362,7 +403,20 @@ bool figuresInvalid(const Container& c)
     for (const auto& t : c.tramos())
         if (!validate(*t).empty() || (t->est && !validate(*t->est).empty()))
             return true;
-    return false;
+    std::vector<RuleBreach> wide;
+    const std::optional<double> usable = usableWidth(c);
+    for (const auto& t : c.tramos())
+        checkPipeFits(wide, c, *t, {}, usable);
+    return !wide.empty();
+}
+
+std::vector<RuleBreach> validateFit(const Container& c)
+{
+    std::vector<RuleBreach> out;
+    const std::optional<double> usable = usableWidth(c);
+    for (const auto& t : c.tramos())
+        checkPipeFits(out, c, *t, "on " + elementOfKind(c.tipo) + " \"" + c.nome + "\"", usable);
+    return out;
 }
 
 }  // namespace spoolmar

@@ -48,6 +48,10 @@ std::vector<RuleBreach> validate(const std::array<Poco, 10>& wells);
 std::vector<RuleBreach> validate(const BDEstruturas& db);
 std::vector<RuleBreach> validate(const std::vector<Estrutura>& list);
 
+// The container's sections whose pipe is wider than a layer (reel) or row
+// (basket, carousel) of it.
+std::vector<RuleBreach> validateFit(const Container& c);
+
 // True when nothing computed for the container can be trusted: the container, its
 // reel type or one of its sections (or their structures) breaks a rule.
 bool figuresInvalid(const Container& c);

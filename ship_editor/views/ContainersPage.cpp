@@ -534,7 +534,6 @@ void ContainersPage::confirm()
             k->pCont = *peso;
             k->cap = *cap;
         }
-        k->recalcPeso();
     });
     if (lstContainers->currentItem())
         lstContainers->scrollToItem(lstContainers->currentItem());
@@ -597,6 +596,26 @@ void ContainersPage::editReelType()
             reelTypeDialog_.takenNames << QString::fromStdString(t->nome);
     if (!reelTypeDialog_.EditReelType(edited) || doc_.isReadOnly())
         return;
+    // The reels that mount the type keep their reductions: a narrower drum must
+    // still leave them room, else the change is refused with the rules it breaks.
+    std::vector<RuleBreach> broken;
+    for (const auto& c : doc_.ship().containers) {
+        const auto* reel = dynamic_cast<const Carretel*>(c.get());
+        if (!reel || !reel->carr || reel->carr->id != edited.id)
+            continue;
+        ContainerSettings s = settingsOf(*reel);
+        s.diamExt = edited.diamExt;
+        s.diamInt = edited.diamInt;
+        s.largura = edited.largura;
+        s.pCont = edited.pCont;
+        s.cap = edited.cap;
+        for (RuleBreach& b : validate(s))
+            broken.push_back(std::move(b));
+    }
+    if (!broken.empty()) {
+        warnOfBreaches(broken);
+        return;
+    }
     doc_.change(N_("Change Reel Type"), [&](Navio& ship) {
         if (auto t = ship.findCarretelTipo(edited.id))
             *t = edited;

@@ -367,7 +367,6 @@ void TfrmTramo::prepareEdit(const Tramo& section, const Carregamento& shipment, 
     captionId_ = "Edit Section";
     setWindowTitle(qtr(captionId_));
     work_ = section;
-    work_.mbrExcedido = false;
     const QString code = section.est ? QString::fromStdString(section.est->cod) : QString();
     cmbEstrutura->setCurrentIndex(cmbEstrutura->findText(code, Qt::MatchFixedString));
     cmbEstrutura->setEditText(code);
@@ -608,7 +607,6 @@ void TfrmTramo::btOkClick()
     copyChoices(confirmed);
     if (!refuseBreach(confirmed))
         return;
-    confirmed.mbrExcedido = false;
     work_ = confirmed;
     accept();
 }

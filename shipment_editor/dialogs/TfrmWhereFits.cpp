@@ -22,7 +22,11 @@ enum Column { colName, colFits, colLimit, colMbr, colCount };
 // A length cell that sorts by its value and shows one decimal.
 class LengthItem : public QTableWidgetItem {
 public:
-    explicit LengthItem(double v) : QTableWidgetItem(FitTexts::metres(v)), value_(v)
+    explicit LengthItem(double v) : QTableWidgetItem(FitTexts::metres(v)), value_(v) { align(); }
+    // No length from values that break a rule: shown as such, sorted last.
+    struct Invalid {};
+    explicit LengthItem(Invalid) : QTableWidgetItem(qtr("invalid")), value_(-1) { align(); }
+    void align()
     {
         setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -111,7 +115,14 @@ void TfrmWhereFits::prepare(const Carregamento& shipment, const Tramo& section)
     for (int i = 0; i < shipment.navio.numContainers(); ++i) {
         const Container* c = shipment.navio.containerAt(i);
         // The section counts nowhere: out of its own container first.
-        fits_.push_back(spoolmar::longestFit(*c, asked, i == section.cont ? &section : nullptr));
+        const Tramo* excluded = i == section.cont ? &section : nullptr;
+        if (spoolmar::fitInvalid(*c, asked, excluded)) {
+            spoolmar::FitResult invalid;
+            invalid.invalid = true;
+            fits_.push_back(invalid);
+            continue;
+        }
+        fits_.push_back(spoolmar::longestFit(*c, asked, excluded));
     }
     retranslate();
     table->sortItems(colFits, Qt::DescendingOrder);
@@ -137,7 +148,7 @@ void TfrmWhereFits::fillTable()
             name->setToolTip(qtr("The section is on this container now."));
         }
         table->setItem(i, colName, name);
-        table->setItem(i, colFits, new LengthItem(r.maxComp));
+        table->setItem(i, colFits, r.invalid ? new LengthItem(LengthItem::Invalid{}) : new LengthItem(r.maxComp));
         table->setItem(i, colLimit, new QTableWidgetItem(FitTexts::limitName(r.limit)));
         table->setItem(i, colMbr, new QTableWidgetItem(r.mbrExcedido ? qtr("MBR Exceeded!") : QString()));
     }

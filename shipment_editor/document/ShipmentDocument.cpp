@@ -9,6 +9,8 @@
 #include "qtadapter/FileEditLock.h"
 
 #include "core/containers/Container.h"
+#include "core/records/Estrutura.h"
+#include "core/validity/Validity.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/commands/SectionCommands.h"
@@ -69,33 +71,9 @@ QString ShipmentDocument::recoverySuffix() const { return QStringLiteral("vdf");
 
 QString ShipmentDocument::untitledName() const { return QString::fromStdString(shipment_->nome); }
 
-const FillResult& ShipmentDocument::figures(int container) const
-{
-    static const FillResult none;
-    if (container < 0 || container >= static_cast<int>(figures_.size()))
-        return none;
-    return figures_[static_cast<size_t>(container)];
-}
+void ShipmentDocument::refigure(int container) { refigureContainer(figures_, *shipment_, container); }
 
-void ShipmentDocument::refigure(int container)
-{
-    Container* c = shipment_->navio.containerAt(container);
-    if (!c)
-        return;
-    if (figures_.size() < shipment_->navio.containers.size())
-        figures_.resize(shipment_->navio.containers.size());
-    FillResult& r = figures_[static_cast<size_t>(container)];
-    c->recalcPeso();
-    calculateFill(inputsOf(*c), sectionInputsOf(*c), FillDetail::placements, r);
-    applyFigures(*c, r);
-}
-
-void ShipmentDocument::refigureAll()
-{
-    figures_.resize(shipment_->navio.containers.size());
-    for (int i = 0; i < static_cast<int>(figures_.size()); ++i)
-        refigure(i);
-}
+void ShipmentDocument::refigureAll() { figures_ = shipmentFigures(*shipment_); }
 
 void ShipmentDocument::announceFigures(int container)
 {
@@ -105,7 +83,7 @@ void ShipmentDocument::announceFigures(int container)
 
 void ShipmentDocument::announceAllFigures()
 {
-    for (int i = 0; i < static_cast<int>(figures_.size()); ++i)
+    for (int i = 0; i < static_cast<int>(figures_.containers.size()); ++i)
         announceFigures(i);
 }
 
@@ -151,6 +129,12 @@ ShipmentDocument::Place ShipmentDocument::placeOf(SectionId id) const
     if (pos < 0)
         return {};
     return {t->cont, pos};
+}
+
+SectionBend ShipmentDocument::bendOf(SectionId id) const
+{
+    const Place at = placeOf(id);
+    return at.valid() ? figures(at.container).bendOf(at.position) : SectionBend{};
 }
 
 std::vector<SectionId> ShipmentDocument::sectionsOf(int container) const
@@ -278,6 +262,9 @@ bool ShipmentDocument::stowSection(int index, int container, int b)
     const Container* target = shipment_->navio.containerAt(container);
     if (index < 0 || static_cast<size_t>(index) >= shipment_->naoEstivados.size() || !target)
         return false;
+    // No figure can be had of a section that breaks a rule: it waits where it is.
+    if (!unstowedBreaches(index).empty())
+        return false;
     const int n = target->numTramos();
     const int position = b < 0 || b >= n ? -1 : b;
     undoStack()->push(new StowSectionCommand(*this, index, container, position));
@@ -320,6 +307,18 @@ void ShipmentDocument::applyUnstowedOrder(int index, int sequence)
         return;
     list[static_cast<size_t>(index)]->sequence = sequence;
     emit unstowedChanged();
+}
+
+std::vector<RuleBreach> ShipmentDocument::unstowedBreaches(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= shipment_->naoEstivados.size())
+        return {};
+    const Tramo& t = *shipment_->naoEstivados[static_cast<size_t>(index)];
+    std::vector<RuleBreach> out = validate(t, "not yet stowed");
+    if (t.est)
+        for (RuleBreach& b : validate(*t.est))
+            out.push_back(std::move(b));
+    return out;
 }
 
 bool ShipmentDocument::unstowSection(SectionId id)
@@ -458,20 +457,19 @@ std::vector<Estrutura> ShipmentDocument::structures() const
 
 namespace {
 
-// Judged anew by the container it goes to.
 bool addUnstowed(Carregamento& shipment, const SectionRecord& record, int index)
 {
-    SectionRecord r = record;
-    r.data.mbrExcedido = false;
-    return shipment.addNaoEstivado(r.make(shipment), index) != nullptr;
+    return shipment.addNaoEstivado(record.make(shipment), index) != nullptr;
 }
 
 } // namespace
 
 void ShipmentDocument::insertUnstowed(const SectionRecord& record, int index)
 {
-    if (addUnstowed(*shipment_, record, index))
+    if (addUnstowed(*shipment_, record, index)) {
+        totalFigures(figures_, *shipment_);
         emit unstowedChanged();
+    }
 }
 
 size_t ShipmentDocument::appendUnstowed(const std::vector<SectionRecord>& records)
@@ -479,8 +477,10 @@ size_t ShipmentDocument::appendUnstowed(const std::vector<SectionRecord>& record
     size_t added = 0;
     for (const SectionRecord& r : records)
         added += addUnstowed(*shipment_, r, -1) ? 1 : 0;
-    if (added > 0)
+    if (added > 0) {
+        totalFigures(figures_, *shipment_);
         emit unstowedChanged();
+    }
     return added;
 }
 
@@ -491,6 +491,7 @@ void ShipmentDocument::dropLastUnstowed(size_t n)
     if (n == 0)
         return;
     list.erase(list.end() - static_cast<std::ptrdiff_t>(n), list.end());
+    totalFigures(figures_, *shipment_);
     emit unstowedChanged();
 }
 
@@ -606,6 +607,7 @@ SectionRecord ShipmentDocument::takeUnstowed(int index)
     if (!t)
         return {};
     SectionRecord record = SectionRecord::of(*t);
+    totalFigures(figures_, *shipment_);
     emit unstowedChanged();
     return record;
 }

@@ -8,10 +8,11 @@
 #include <QPoint>
 #include <QString>
 
-#include "core/calc/FillCalculation.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/ContainerSettings.h"
 #include "core/records/Poco.h"
 #include "core/records/TramoTipo.h"
+#include "core/validity/RuleBreach.h"
 #include "core/shipment/Carregamento.h"
 #include "desktop/EditDocument.h"
 #include "qtadapter/FileEditLock.h"
@@ -35,12 +36,13 @@ public:
     Carregamento& shipment() { return *shipment_; }
     const Carregamento& shipment() const { return *shipment_; }
 
-    // The fill calculation of container `container` as the shipment stands:
-    // recomputed whenever a change reaches the container, before the change is
-    // announced, and announced itself by figuresChanged. The container's
-    // pctVol, volume, altura, peso and its sections' mbrExcedido hold the same
-    // figures. An empty result for an index out of range.
-    const FillResult& figures(int container) const;
+    // The shipment's figures as it stands: recomputed whenever a change
+    // reaches a container, before the change is announced, and announced
+    // itself by figuresChanged. Every view reads its figures here.
+    const ShipmentFigures& figures() const { return figures_; }
+    // Container `container`'s part of them; an empty, untrusted value for an
+    // index out of range.
+    const ContainerFigures& figures(int container) const { return figures_.of(container); }
     // After a successful write to path (or a read from it): the state now on disk
     // there is the clean one, and path the shipment's file.
     void markSaved(const QString& path);
@@ -65,6 +67,8 @@ public:
     SectionId idOf(const Tramo* t) const;
     Tramo* section(SectionId id) const;
     Place placeOf(SectionId id) const;
+    // The section's bend tests as its container's figures have them.
+    SectionBend bendOf(SectionId id) const;
     // The ids of a container's sections, in stowing order.
     std::vector<SectionId> sectionsOf(int container) const;
 
@@ -90,8 +94,11 @@ public:
     // Appends the sections to the not-yet-stowed list (Import Packing List).
     bool importSections(const std::vector<SectionRecord>& records, const char* msgid);
     // Moves the not-yet-stowed section at `index` into container `container` before
-    // the section at position b there (-1: the end).
+    // the section at position b there (-1: the end); false, and nothing done, when
+    // the section breaks a rule (unstowedBreaches).
     bool stowSection(int index, int container, int b);
+    // The rules the not-yet-stowed section at `index` (or its structure) breaks.
+    std::vector<RuleBreach> unstowedBreaches(int index) const;
     // Takes the section off its container to the end of the not-yet-stowed list.
     bool unstowSection(SectionId id);
     // Stows not-yet-stowed sections at once (a plan): for each container, the list's
@@ -179,7 +186,7 @@ private:
     std::unordered_map<SectionId, Tramo*> byId_;
     std::unordered_map<const Tramo*, SectionId> ids_;
     SectionId nextId_ = 1;
-    std::vector<FillResult> figures_;  // one per container, in ship order
+    ShipmentFigures figures_;
     bool readOnly_ = false;
 };
 

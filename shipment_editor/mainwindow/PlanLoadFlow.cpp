@@ -98,7 +98,11 @@ void planUnstowed(QWidget* parent, ShipmentDocument& doc)
     std::vector<const Tramo*> originals;
     std::vector<std::unique_ptr<Tramo>> sections;
     std::vector<int> sequences;
-    for (const auto& t : shipment.naoEstivados) {
+    for (size_t i = 0; i < shipment.naoEstivados.size(); ++i) {
+        // A section that breaks a rule is planned nowhere: it stays on the list.
+        if (!doc.unstowedBreaches(static_cast<int>(i)).empty())
+            continue;
+        const auto& t = shipment.naoEstivados[i];
         originals.push_back(t.get());
         sections.push_back(std::make_unique<Tramo>(*t));
         sections.back()->cont = 0;

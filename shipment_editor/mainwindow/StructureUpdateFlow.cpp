@@ -12,6 +12,8 @@
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "core/validity/Validity.h"
+#include "desktop/BreachText.h"
 #include "desktop/ReadFaultText.h"
 #include "desktop/SettingsNoticeText.h"
 #include "qtadapter/QtTranslation.h"
@@ -57,7 +59,22 @@ void runUpdateStructures(Controlador& ctl, XmlDocument& doc, TfrmCarregamento* w
 
 void runTakeStructures(QWidget* parent, TfrmCarregamento& w, const BDEstruturas& db)
 {
-    const auto changes = structureChanges(w.carregamento().estruturas, db);
+    auto changes = structureChanges(w.carregamento().estruturas, db);
+    // A database entry that breaks a rule (a bore above its outer diameter) is
+    // not taken: the shipment keeps its own, and the user is told which and why.
+    std::vector<RuleBreach> refused;
+    std::erase_if(changes, [&refused](const auto& c) {
+        const std::vector<RuleBreach> broken = validate(c.theirs);
+        refused.insert(refused.end(), broken.begin(), broken.end());
+        return !broken.empty();
+    });
+    if (!refused.empty())
+        reportText("These structures of the database break a rule and are not taken:",
+                   qtr("These structures of the database break a rule and are not taken:") + QLatin1Char('\n') +
+                       breachList(refused),
+                   MsgIcon::Warning);
+    if (changes.empty() && !refused.empty())
+        return;
     if (changes.empty()) {
         reportMessage("The shipment's structures match the database.", MsgIcon::Information);
         return;

@@ -608,7 +608,7 @@ void TfrmMain::imprimir()
         return;
     // The document keeps every container's figures current: the report prints them as they stand.
     frmPreview_->sourceFiles = {w->fileName().toStdString(), ctl_.paths.imagem};
-    frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths);
+    frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths, &w->document().figures());
 }
 
 void TfrmMain::tileHorizontally() { tile(Qt::Vertical); }

@@ -207,7 +207,8 @@ void TfrmImprimir::retranslate()
     btCancel->setText(qtr("Cancel"));
 }
 
-bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings)
+bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings,
+                          const spoolmar::ShipmentFigures* figures)
 {
     imagePath_ = QString::fromStdString(imagePath);
     settings_ = &settings;
@@ -250,7 +251,7 @@ bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath,
     if (tableList.empty() && sideViewList.empty() && !chkSummary->isChecked())
         return false;
     preview_.summary = chkSummary->isChecked();
-    preview_.ShowReport(shipment, tableList, sideViewList, udCopias->value());
+    preview_.ShowReport(shipment, tableList, sideViewList, udCopias->value(), figures);
     return true;
 }
 

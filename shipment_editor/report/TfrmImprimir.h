@@ -17,6 +17,9 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class TfrmPreview;
+namespace spoolmar {
+struct ShipmentFigures;
+}
 
 // The print dialog: which containers go into each part of the report, how many
 // copies, and the customer's image in the page header. On Ok it hands the choice
@@ -33,7 +36,9 @@ public:
 
     // Shows the dialog for the shipment; imagePath is the stored image (or its
     // folder). True when a report was shown.
-    bool Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings);
+    // figures: the shipment's figures as its window keeps them (printed as shown).
+    bool Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings,
+                 const spoolmar::ShipmentFigures* figures = nullptr);
     // Checks the image at the current image path and shows its thumbnail; false when it is not usable.
     bool CheckImage();
     // The same for a picture's bytes with the extension of its name; refuses it (message,

@@ -300,12 +300,14 @@ bool TfrmPreview::LoadReportImage(const QString& path, const QString& extension)
 }
 
 void TfrmPreview::ShowReport(Carregamento& shipment, const std::vector<Container*>& tableList,
-                             const std::vector<Container*>& sideViewList, int copies)
+                             const std::vector<Container*>& sideViewList, int copies,
+                             const spoolmar::ShipmentFigures* figures)
 {
     release();
     job_ = ReportJob{&shipment, tableList, sideViewList, std::max(1, copies), drawCustomerImage};
     job_.summary = summary;
     job_.legend = true;
+    job_.figures = figures;
     retranslate();
 
     QScreen* screen = QGuiApplication::primaryScreen();

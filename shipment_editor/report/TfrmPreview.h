@@ -35,7 +35,8 @@ public:
     // Lays the report out, shows it on its first page and prints it if the user
     // presses Print. The caller has set drawCustomerImage.
     void ShowReport(Carregamento& shipment, const std::vector<Container*>& tableList,
-                    const std::vector<Container*>& sideViewList, int copies);
+                    const std::vector<Container*>& sideViewList, int copies,
+                    const spoolmar::ShipmentFigures* figures = nullptr);
     // The customer's image for the page header; false when nothing was loaded.
     bool LoadReportImage(const QString& path, const QString& extension);
 

@@ -19,6 +19,8 @@
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "desktop/SaveQuestion.h"
+#include "desktop/BreachText.h"
+#include "qtadapter/ReportText.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
@@ -254,6 +256,17 @@ void SectionEditing::dragOver(QDragMoveEvent* event)
         event->ignore();
 }
 
+void SectionEditing::stowOrSayWhy(int unstowed, int container, int b)
+{
+    if (doc_.stowSection(unstowed, container, b))
+        return;
+    const std::vector<RuleBreach> breaches = doc_.unstowedBreaches(unstowed);
+    if (!breaches.empty())
+        reportText("The section breaks a rule and cannot be stowed:",
+                   qtr("The section breaks a rule and cannot be stowed:") + QLatin1Char('\n') + breachList(breaches),
+                   MsgIcon::Warning);
+}
+
 void SectionEditing::dropAt(SectionId id, int t, int b)
 {
     // Only the dragged section moves; the selection stays as it was.
@@ -264,7 +277,7 @@ void SectionEditing::containerDrop(int index, QDropEvent* event)
 {
     if (const int u = draggedUnstowed(event->mimeData()); u >= 0) {
         event->acceptProposedAction();
-        doc_.stowSection(u, index, -1);
+        stowOrSayWhy(u, index, -1);
         return;
     }
     const SectionId id = draggedSection(event->mimeData());
@@ -292,7 +305,7 @@ void SectionEditing::sectionDrop(TramoView* view, QDropEvent* event)
     if (!c || b >= c->numTramos())
         b = -1;
     if (unstowed >= 0)
-        doc_.stowSection(unstowed, target.container, b);
+        stowOrSayWhy(unstowed, target.container, b);
     else
         dropAt(id, target.container, b);
 }
@@ -473,7 +486,6 @@ void SectionEditing::pasteInto(int t)
         // the entry as it stands now.
         if (const Estrutura* e = doc_.shipment().estruturas.findEstrutura(r.est.cod))
             r.est = *e;
-        r.data.mbrExcedido = false;
     }
     doc_.addSections(t, records, N_("Paste"));
 }

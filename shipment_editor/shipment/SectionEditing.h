@@ -110,6 +110,8 @@ private:
     void pasteInto(int container);
     // Drop of `id` into container t before position b (-1: the end).
     void dropAt(SectionId id, int t, int b);
+    // Stows the not-yet-stowed section, or says which rules keep it out.
+    void stowOrSayWhy(int unstowed, int container, int b);
 
     TfrmCarregamento& window_;
     ShipmentDocument& doc_;

@@ -1,6 +1,6 @@
 #include "shipment_editor/shipment/ShipmentHeader.h"
 
-#include "core/report/FigureText.h"
+#include "core/calc/ShipmentFigures.h"
 
 #include <algorithm>
 
@@ -101,7 +101,7 @@ void ShipmentHeader::retranslate()
     edtNomeOk_->setToolTip(qtr("Keep the new name"));
 }
 
-void ShipmentHeader::showShipment(const Carregamento& shipment)
+void ShipmentHeader::showShipment(const Carregamento& shipment, const ShipmentFigures& figures)
 {
     for (size_t i = 1; i < labels_.size(); ++i)
         delete labels_[i];
@@ -111,31 +111,22 @@ void ShipmentHeader::showShipment(const Carregamento& shipment)
     gpbNavio_->setTitle(QStringLiteral("[  ") + QString::fromStdString(ship.nome) + QStringLiteral("  ]"));
     if (!edtNome_->isVisible())
         showName(QString::fromStdString(shipment.nome));
-    const bool trusted = spoolmar::figures::figuresTrusted(ship);
-    lblNavioPeso_->setText(qtr("Total Weight: ") +
-                           (trusted ? tonnes(shipment.pesoTotal()) : qtr("invalid")));
+    // The total weight is the shipment's: the containers' own weight included.
+    lblNavioPeso_->setText(qtr("Total Weight: ") + (figures.trusted ? tonnes(figures.grossWeight) : qtr("invalid")));
     lblNavioPeso_->adjustSize();
     labels_.push_back(lblNavioPeso_);
 
     int x = lblNavioPeso_->width() + 10;
-    for (const ContainerGroup& g : ship.grupos) {
-        double kg = 0;
-        for (const auto& m : g.membros)
-            if (m)
-                kg += m->peso;
+    for (const GroupFigures& g : figures.groups) {
         auto* l = new QLabel(gpbNavio_);
         QFont f = lblNavioPeso_->font();
         f.setBold(true);
         l->setFont(f);
         QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, bgrColor(g.cor));
+        pal.setColor(QPalette::WindowText, bgrColor(g.colour));
         l->setPalette(pal);
-        bool groupTrusted = true;
-        for (const auto& m : g.membros)
-            if (m && !spoolmar::figures::figuresTrusted(*m))
-                groupTrusted = false;
-        l->setText(QStringLiteral(" - ") + QString::fromStdString(g.nome) + QStringLiteral(": ") +
-                   (groupTrusted ? tonnes(kg) : qtr("invalid")));
+        l->setText(QStringLiteral(" - ") + QString::fromStdString(g.name) + QStringLiteral(": ") +
+                   (g.trusted ? tonnes(g.grossWeight) : qtr("invalid")));
         l->adjustSize();
         l->show();
         labels_.push_back(l);

@@ -12,6 +12,8 @@ class QLineEdit;
 
 namespace spoolmar {
 
+struct ShipmentFigures;
+
 // The band at the top of a shipment window: the shipment's name (renamed in place
 // by a double click), and the ship's box with the total weight and one weight per
 // container group.
@@ -21,7 +23,7 @@ public:
     explicit ShipmentHeader(QWidget* parent = nullptr);
 
     // Shows the shipment's figures and, unless it is being renamed, its name.
-    void showShipment(const Carregamento& shipment);
+    void showShipment(const Carregamento& shipment, const ShipmentFigures& figures);
     void retranslate();
 
     // The total-weight label, then one label per container group.

@@ -246,8 +246,9 @@ ContainerTab* TfrmCarregamento::buildContainerTab(int i)
     Ui& u = *ui_;
     Container* c = carregamento().navio.containerAt(i);
     auto* tab = new ContainerTab(
-        i, c, [this, i]() -> const spoolmar::FillResult& { return document_->figures(i); }, u.PopUpContainer,
+        i, c, [this, i]() -> const spoolmar::ContainerFigures& { return document_->figures(i); }, u.PopUpContainer,
         u.PopUpTramo);
+    tab->setBendLookup([doc = document_](unsigned long long id) { return doc->bendOf(id); });
     connect(tab, &ContainerTab::containerMouseDown, this, &TfrmCarregamento::containerMouseDown);
     connect(tab, &ContainerTab::containerDragOver, this, &TfrmCarregamento::containerDragOver);
     connect(tab, &ContainerTab::containerDrop, this, &TfrmCarregamento::containerDrop);
@@ -377,6 +378,13 @@ void TfrmCarregamento::buildWindow()
     for (int i = 0; i < ship.numContainers(); ++i) {
         Container* c = ship.containerAt(i);
         auto* card = new ContainerView(i, c, u.panelFundo, u.PopUpContainer, u.PopUpTramo, u.ActDrawLines);
+        card->setFigures([doc = document_, i]() -> const spoolmar::ContainerFigures& { return doc->figures(i); });
+        card->setBendLookup([doc = document_](unsigned long long id) { return doc->bendOf(id); });
+        // A card kept inside the area stands elsewhere than its container says: the
+        // document takes the corrected place (a step of no history, as on reading),
+        // so that the next save stores where the card is seen.
+        if (c && card->geometry().topLeft() != QPoint(c->vx, c->vy))
+            document_->setCardPosition(i, card->geometry().topLeft());
         u.containerViews.push_back(card);
         // The card is connected and given its section views when its parts are
         // made, from the document as it is then: thousands of cards that never
@@ -443,7 +451,7 @@ void TfrmCarregamento::refreshHeader()
     if (document_->isReadOnly())
         caption += QLatin1Char(' ') + qtr("(read-only)");
     setWindowTitle(caption);
-    ui_->header->showShipment(carregamento());
+    ui_->header->showShipment(carregamento(), document_->figures());
     emit captionChanged();
 }
 

@@ -272,7 +272,7 @@ void CardLayer::paintEvent(QPaintEvent* e)
         const ContainerView* c = it->first;
         p.save();
         p.translate(c->geometry().topLeft());
-        paintCollapsedCard(p, *look_, c->geometry().size(), cardContent(*c->container()), it->second);
+        paintCollapsedCard(p, *look_, c->geometry().size(), cardContent(*c->container(), c->figures()), it->second);
         p.restore();
     }
 }

@@ -11,7 +11,7 @@
 #include <QStyleOptionToolButton>
 #include <QWidget>
 
-#include "core/calc/FillLimits.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/Container.h"
 #include "core/files/NumberFormat.h"
 #include "desktop/BgrColor.h"
@@ -41,7 +41,7 @@ QPixmap cardKindIcon(int kind)
     return icon;
 }
 
-CardContent cardContent(const Container& c)
+CardContent cardContent(const Container& c, const ContainerFigures& f)
 {
     CardContent k;
     const bool ruled = c.rule.rule_set && c.rule.rule_tag == formatReal(c.diamExt);
@@ -52,13 +52,13 @@ CardContent cardContent(const Container& c)
     k.title = QString::fromStdString(c.nome) +
               (reasons.isEmpty() ? QString() : QStringLiteral(" (") + qtr("invalid") + QStringLiteral(")"));
     k.boxTitle = QStringLiteral("  ") + QString::fromStdString(c.descr) + QStringLiteral("  ");
-    k.clearance = c.tipo == kReel ? qtr("Clearance: ") + FigureTexts::clearance(c) : qtr("Clearance: ");
-    k.weight = qtr("Weight: ") + FigureTexts::shortWeight(c);
-    k.height = qtr("Height: ") + FigureTexts::height(c);
-    k.volume = qtr("Volume: ") + FigureTexts::shortVolume(c);
-    k.weightBar = std::clamp(figureBar(c, spoolmar::weightPercent(c)), 0, 100);
-    k.heightBar = std::clamp(figureBar(c, spoolmar::heightPercent(c)), 0, 100);
-    k.volumeBar = std::clamp(figureBar(c, spoolmar::volumePercent(c)), 0, 100);
+    k.clearance = c.tipo == kReel ? qtr("Clearance: ") + FigureTexts::clearance(f) : qtr("Clearance: ");
+    k.weight = qtr("Weight: ") + FigureTexts::shortWeight(f);
+    k.height = qtr("Height: ") + FigureTexts::height(f);
+    k.volume = qtr("Volume: ") + FigureTexts::shortVolume(f);
+    k.weightBar = std::clamp(figureBar(f, f.weightPercent), 0, 100);
+    k.heightBar = std::clamp(figureBar(f, f.heightPercent), 0, 100);
+    k.volumeBar = std::clamp(figureBar(f, f.pctVol), 0, 100);
     k.kind = c.tipo;
     return k;
 }

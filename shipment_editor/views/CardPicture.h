@@ -11,6 +11,8 @@ class QWidget;
 
 namespace spoolmar {
 
+struct ContainerFigures;
+
 // Where the parts of a container card stand: on the card, and for the figures
 // inside the group box. The live parts and the picture of a card not yet
 // touched are placed from the same figures, so the two cannot drift apart.
@@ -45,7 +47,8 @@ struct CardContent {
     int kind = 0;
 };
 
-CardContent cardContent(const Container& c);
+// From the container's settings (name, rule) and its figures.
+CardContent cardContent(const Container& c, const ContainerFigures& f);
 QColor cardTitleNormal();
 QColor cardTitlePressed();
 QColor cardTitleRule();

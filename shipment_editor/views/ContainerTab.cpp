@@ -8,7 +8,7 @@
 #include <QScrollArea>
 #include <QStyle>
 
-#include "core/calc/FillLimits.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/Container.h"
 #include "qtadapter/QtTranslation.h"
 #include "desktop/BgrColor.h"
@@ -219,12 +219,15 @@ void ContainerTab::atualiza()
         drawingStale_ = true;  // drawn when the page shows
     }
 
-    showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::weightWithSafety(c), barPeso_,
-               figureBar(c, spoolmar::weightPercent(c)));
-    showFigure(lblAlt_, qtr("Height: ") + FigureTexts::height(c), barAlt_,
-               figureBar(c, spoolmar::heightPercent(c)));
-    showFigure(lblVol_, qtr("Volume: ") + FigureTexts::volumeWithSafety(c), barVol_,
-               figureBar(c, spoolmar::volumePercent(c)));
+    static const spoolmar::ContainerFigures none = [] {
+        spoolmar::ContainerFigures n;
+        n.trusted = false;
+        return n;
+    }();
+    const spoolmar::ContainerFigures& f = fill_ ? fill_() : none;
+    showFigure(lblPeso_, qtr("Weight: ") + FigureTexts::weightWithSafety(f), barPeso_, figureBar(f, f.weightPercent));
+    showFigure(lblAlt_, qtr("Height: ") + FigureTexts::height(f), barAlt_, figureBar(f, f.heightPercent));
+    showFigure(lblVol_, qtr("Volume: ") + FigureTexts::volumeWithSafety(f), barVol_, figureBar(f, f.pctVol));
 
     const QString reasons = invalidReasons(c);
     for (QLabel* l : {lblPeso_, lblAlt_, lblVol_})

@@ -19,7 +19,7 @@ struct Tramo;
 // The page of one container: its figures and bars, the list of its sections
 // and the cross-section drawing that the container's own calculation makes.
 namespace spoolmar {
-struct FillResult;
+struct ContainerFigures;
 }
 
 class ContainerTab : public QWidget, public SectionViews<ContainerTab, TramoViewEx> {
@@ -42,7 +42,7 @@ public:
     static QSize smallestReadable();
 
     // Where the page finds its container's figures and placements (the document's).
-    using FillSource = std::function<const spoolmar::FillResult&()>;
+    using FillSource = std::function<const spoolmar::ContainerFigures&()>;
 
     ContainerTab(int index, Container* container, FillSource fill, QMenu* containerMenu, QMenu* sectionMenu,
                  QWidget* parent = nullptr);

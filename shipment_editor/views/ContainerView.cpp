@@ -22,6 +22,7 @@
 #include "desktop/Icons.h"
 #include "desktop/BgrColor.h"
 #include "shipment_editor/views/CardLayer.h"
+#include "core/calc/ShipmentFigures.h"
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/ViewParts.h"
 
@@ -131,16 +132,13 @@ ContainerView::ContainerView(int index, Container* container, QWidget* area, QMe
       drawLines_(drawLines), containerMenu_(containerMenu)
 {
     layer_ = spoolmar::CardLayer::on(area);
-    // Place the card where the container says, kept inside the area, and write
-    // the corrected position back so the next save stores it. A new card is on
-    // top of the stack, over no live card but the ones made since the window opened.
+    // Place the card where the container says, kept inside the area; the
+    // container keeps its own value until the card is moved (by the document's
+    // command). A new card is on top of the stack, over no live card but the
+    // ones made since the window opened.
     const QPoint pos = container_ ? clamped(container_->vx, container_->vy) : QPoint(0, 0);
     left_ = pos.x();
     top_ = pos.y();
-    if (container_) {
-        container_->vx = left_;
-        container_->vy = top_;
-    }
     layer_->add(this);
     layer_->keepStacking(this);
 }
@@ -249,6 +247,16 @@ void ContainerView::buildParts()
     retranslate();
 }
 
+const spoolmar::ContainerFigures& ContainerView::figures() const
+{
+    static const spoolmar::ContainerFigures none = [] {
+        spoolmar::ContainerFigures n;
+        n.trusted = false;
+        return n;
+    }();
+    return figures_ ? figures_() : none;
+}
+
 ContainerView::~ContainerView()
 {
     if (layer_)
@@ -292,10 +300,6 @@ void ContainerView::moveTo(int left, int top)
     top_ = p.y();
     if (card_)
         card_->move(left_, top_);
-    if (container_) {
-        container_->vx = left_;
-        container_->vy = top_;
-    }
     if (layer_ && before != geometry()) {
         layer_->cardChanged(this, before);
         layer_->keepStacking(this);
@@ -403,7 +407,7 @@ void ContainerView::atualiza()
             layer_->cardChanged(this);
         return;
     }
-    const spoolmar::CardContent k = spoolmar::cardContent(*container_);
+    const spoolmar::CardContent k = spoolmar::cardContent(*container_, figures());
     if (!titleDown_)
         setTitleColor(k.titleColor);
     // A container that breaks a validity rule says so on its title, the reasons in its tooltip.

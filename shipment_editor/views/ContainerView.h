@@ -14,6 +14,9 @@
 
 class ColorBar;
 class Container;
+namespace spoolmar {
+struct ContainerFigures;
+}
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -53,6 +56,10 @@ public:
 
     int index() const { return index_; }
     Container* container() const { return container_; }
+    // Where the card finds its container's figures (the document's).
+    using FiguresSource = std::function<const spoolmar::ContainerFigures&()>;
+    void setFigures(FiguresSource source) { figures_ = std::move(source); }
+    const spoolmar::ContainerFigures& figures() const;
     // The card's widget, made now if it was not yet.
     QFrame* card() const;
     // Where the card stands on the area, whether it has a widget or not.
@@ -133,6 +140,7 @@ private:
 
     int index_;
     Container* container_;
+    FiguresSource figures_;
     QWidget* area_;
     QAction* drawLines_;
     QPoint dragStart_;

@@ -1,5 +1,6 @@
 #include "shipment_editor/views/FigureTexts.h"
 
+#include "core/calc/ShipmentFigures.h"
 #include "core/report/FigureText.h"
 
 // The texts themselves live in the library, so the report prints what the views show.
@@ -14,17 +15,17 @@ QString fixedText(double v, int decimals) { return q(spoolmar::figures::fixedTex
 
 int safetyPercent(double factor) { return spoolmar::figures::safetyPercent(factor); }
 
-QString shortWeight(const Container& c) { return q(spoolmar::figures::shortWeight(c)); }
+QString shortWeight(const spoolmar::ContainerFigures& f) { return q(spoolmar::figures::shortWeight(f)); }
 
-QString weightWithSafety(const Container& c) { return q(spoolmar::figures::weightWithSafety(c)); }
+QString weightWithSafety(const spoolmar::ContainerFigures& f) { return q(spoolmar::figures::weightWithSafety(f)); }
 
-QString shortVolume(const Container& c) { return q(spoolmar::figures::shortVolume(c)); }
+QString shortVolume(const spoolmar::ContainerFigures& f) { return q(spoolmar::figures::shortVolume(f)); }
 
-QString volumeWithSafety(const Container& c) { return q(spoolmar::figures::volumeWithSafety(c)); }
+QString volumeWithSafety(const spoolmar::ContainerFigures& f) { return q(spoolmar::figures::volumeWithSafety(f)); }
 
-QString height(const Container& c) { return q(spoolmar::figures::height(c)); }
+QString height(const spoolmar::ContainerFigures& f) { return q(spoolmar::figures::height(f)); }
 
-QString clearance(const Container& c) { return q(spoolmar::figures::clearance(c)); }
+QString clearance(const spoolmar::ContainerFigures& f) { return q(spoolmar::figures::clearance(f)); }
 
 QString sectionLength(const Tramo& t) { return q(spoolmar::figures::sectionLength(t)); }
 

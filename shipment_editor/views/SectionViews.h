@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <QDropEvent>
@@ -40,6 +41,8 @@ public:
     {
         auto* view = new View(nullptr, host().sectionList()->area(), 0, 0, sectionMenu_);
         view->setSource(std::move(source), id);
+        if (bendLookup_)
+            view->setBendSource([lookup = bendLookup_, id] { return lookup(id); });
         wire(view);
         view->show();
         if (position < 0 || position > static_cast<int>(views_.size()))
@@ -148,5 +151,13 @@ private:
     }
 
     QMenu* sectionMenu_;
+
+public:
+    // Where the section views made from now on find a section's bend tests, by its id.
+    using BendLookup = std::function<spoolmar::SectionBend(unsigned long long)>;
+    void setBendLookup(BendLookup lookup) { bendLookup_ = std::move(lookup); }
+
+private:
+    BendLookup bendLookup_;
     std::vector<View*> views_;
 };

@@ -179,11 +179,17 @@ void TramoView::refreshView(const QString& warning, int warningSize, bool warnin
 
     // What the view shows is settled at once; the pixels follow when it is on screen.
     const bool blank = blankWithoutStructure && !t.est;
+    const spoolmar::SectionBend bend = bend_ ? bend_() : spoolmar::SectionBend{};
+    bentWarning_ = !blank && (bend.flag || bend.centreline);
     topColor_ = Qt::black;
     if (blank) {
         topText_.clear();
-    } else if (t.mbrExcedido) {
+    } else if (bend.flag) {
         topText_ = warning;
+        topColor_ = kWarning;
+    } else if (bend.centreline) {
+        // The engineer's check alone: its own words, so the two are never confused.
+        topText_ = qtr("MBR at centreline!");
         topColor_ = kWarning;
     } else {
         topText_ = QString::fromStdString(t.num);
@@ -191,7 +197,13 @@ void TramoView::refreshView(const QString& warning, int warningSize, bool warnin
     if (marked)
         topColor_ = kMarked;
 
-    setToolTip(t.obs.empty() || blank ? QString() : qtr("Obs: ") + QString::fromStdString(t.obs));
+    QString hint = t.obs.empty() || blank ? QString() : qtr("Obs: ") + QString::fromStdString(t.obs);
+    if (!blank && bend.centreline) {
+        if (!hint.isEmpty())
+            hint += QLatin1Char('\n');
+        hint += qtr("Bent below its MBR at the centreline");
+    }
+    setToolTip(hint);
 
     const auto values = accessoryValues(t);
     for (int k = 0; k < 6; ++k) {
@@ -268,7 +280,7 @@ void TramoView::paintNow()
         QFont f = font();
         f.setPointSize(layout_.mainFont);
         QFont top = f;
-        if (t.mbrExcedido) {
+        if (bentWarning_) {
             top.setPointSize(warningSize_);
             top.setBold(warningBold_);
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/calc/ShipmentFigures.h"
 #include <array>
 #include <functional>
 
@@ -50,6 +51,9 @@ public:
     // Shows the section that source finds, known in its shipment by id.
     void setSource(Source source, unsigned long long id);
     unsigned long long sectionId() const { return sectionId_; }
+    // The section's bend tests, from its container's figures; none when not set.
+    using BendSource = std::function<spoolmar::SectionBend()>;
+    void setBendSource(BendSource source) { bend_ = std::move(source); }
     // Selected look: the top text in blue. Call atualiza() to show a change.
     bool marked = false;
     // A section being made has no structure yet: show an empty picture rather than
@@ -123,6 +127,8 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
     Source source_;
+    BendSource bend_;
+    bool bentWarning_ = false;  // the top line shows a bend warning
     unsigned long long sectionId_ = 0;
     QMenu* popup_;
     Layout layout_;

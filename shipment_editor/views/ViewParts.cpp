@@ -12,7 +12,7 @@
 #include "core/calc/FillLimits.h"
 #include "core/containers/Container.h"
 #include "core/records/Tramo.h"
-#include "core/report/FigureText.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
 #include "desktop/BgrColor.h"
@@ -49,14 +49,16 @@ void ColorBar::applyColor(const QColor& c)
                       .arg(bgrCss(0xF0CAA6), c.name()));
 }
 
-int figureBar(const Container& c, double percent)
+int figureBar(const spoolmar::ContainerFigures& f, double percent)
 {
-    return spoolmar::figures::figuresTrusted(c) ? spoolmar::barPosition(percent) : 100;
+    return f.trusted ? spoolmar::barPosition(percent) : 100;
 }
 
 QString invalidReasons(const Container& c)
 {
     auto breaches = spoolmar::validate(c);
+    for (auto& b : spoolmar::validateFit(c))
+        breaches.push_back(std::move(b));
     for (const auto& t : c.tramos()) {
         for (auto& b : spoolmar::validate(*t))
             breaches.push_back(std::move(b));

@@ -8,6 +8,9 @@
 #include <QWidget>
 
 class Container;
+namespace spoolmar {
+struct ContainerFigures;
+}
 class QLabel;
 class QMenu;
 
@@ -33,7 +36,7 @@ private:
 void showFigure(QLabel* label, const QString& text, ColorBar* bar, int position);
 // The position of a figure's bar: full (and so red) when the container breaks a
 // validity rule, whose figures then read "invalid".
-int figureBar(const Container& c, double percent);
+int figureBar(const spoolmar::ContainerFigures& f, double percent);
 // The broken rules of a container and its sections, one a line; empty when valid.
 QString invalidReasons(const Container& c);
 

@@ -64,7 +64,7 @@ TEST_F(CalcDrawCli, CalcPrintsTheFiguresOfEveryContainer)
     EXPECT_TRUE(cs[2]["tramos"].items.empty());
     EXPECT_EQ(cs[2]["limite"].kind, Json::Null);
 
-    EXPECT_EQ(j["pesoTotal"].n, 380 + 26000);
+    EXPECT_EQ(j["pesoTotal"].n, 380 + 26000 + 9002);  // with the containers' own weight (9000 + 1 + 1)
     EXPECT_DOUBLE_EQ(j["volumeTotal"].n, cs[0]["volume"].n + cs[1]["volume"].n);
     EXPECT_DOUBLE_EQ(j["pctVolMedio"].n, (cs[0]["pctVol"].n + cs[1]["pctVol"].n) / 3);
 }
@@ -203,5 +203,5 @@ TEST_F(CalcDrawCli, CalcCountsTheSectionsNotYetStowed)
     Json j;
     ASSERT_TRUE(JsonReader(r.out).parse(j)) << r.out;
     EXPECT_EQ(j["naoEstivados"].n, 1);
-    EXPECT_EQ(j["pesoTotal"].n, 380 + 26000);
+    EXPECT_EQ(j["pesoTotal"].n, 380 + 26000 + 9002);  // with the containers' own weight (9000 + 1 + 1)
 }

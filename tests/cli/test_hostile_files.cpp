@@ -44,3 +44,61 @@ TEST_F(HostileFiles, CheckCalcAndFitNameTheBrokenRule)
         EXPECT_EQ(readFileText(file), text) << "no command writes the file";
     }
 }
+
+// Every command that computes, draws or lists a figure refuses the same files, with the
+// broken rule on standard error and nothing on standard output, and leaves the file as it
+// was: no road turns an impossible value into a figure (a picture dimensioned from it, a
+// packing list weighing it, a plan stowing onto it, an answer of what still fits).
+TEST_F(HostileFiles, EveryFigureCommandRefusesThem)
+{
+    const std::string examples = SPOOLMAR_EXAMPLES;
+    for (const hostile::Case& c : hostile::cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string file = (dir / "hostile.vdf").string();
+        const std::string text = hostile::shipmentText(demo, c);
+        writeFileText(file, text);
+        const std::string png = (dir / "out.png").string();
+        const std::string csv = (dir / "out.csv").string();
+        const std::string planned = (dir / "planned.vdf").string();
+        const std::vector<std::vector<std::string>> roads = {
+            {"calc", file},
+            {"fit", file, "--structure", "JP-4-GL"},
+            {"draw", file, "--container", "Reel 1", "-o", png},
+            {"draw", file, "--container", "Carousel", "-o", png},
+            {"packing-list", file},
+            {"packing-list", file, "-o", csv},
+            {"plan", examples + "/demo-vessel.vdn", "--sections", examples + "/demo-packing-list.csv", "--structures",
+             examples + "/structures.xml", "--shipment", file, "-o", planned, "--seconds", "5"},
+        };
+        for (const auto& args : roads) {
+            const CliRun r = runCli(dir, args);
+            EXPECT_NE(r.code, 0) << args[0] << " " << args.back() << ": " << r.out;
+            EXPECT_EQ(r.out, "") << args[0];
+            EXPECT_NE(r.err.find(c.line), std::string::npos) << args[0] << ": " << r.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(png));
+        EXPECT_FALSE(std::filesystem::exists(csv));
+        EXPECT_FALSE(std::filesystem::exists(planned));
+        EXPECT_EQ(readFileText(file), text) << "no command writes the file";
+    }
+}
+
+// What a section asked about must be a real one: accessories of 1e308 kg, a negative
+// weight or a million lost laps get no answer of what still fits.
+TEST_F(HostileFiles, FitRefusesAnImpossibleSectionAskedAbout)
+{
+    const std::string file = std::string(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
+    const std::vector<std::vector<std::string>> asks = {
+        {"--accessories", "1e308"}, {"--accessories", "-5"}, {"--bottom-laps", "1000000"}};
+    for (const auto& ask : asks) {
+        SCOPED_TRACE(ask[0] + " " + ask[1]);
+        std::vector<std::string> args = {"fit", file, "--structure", "JP-4-GL"};
+        args.insert(args.end(), ask.begin(), ask.end());
+        const CliRun r = runCli(dir, args);
+        EXPECT_NE(r.code, 0) << r.out;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(r.err.empty());
+    }
+    const CliRun fine = runCli(dir, {"fit", file, "--structure", "JP-4-GL", "--accessories", "900"});
+    EXPECT_EQ(fine.code, 0) << fine.err;
+}

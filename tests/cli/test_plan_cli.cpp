@@ -376,3 +376,22 @@ TEST_F(PlanCli, NeverWritesOverWhatItIsMadeFrom)
 }
 
 } // namespace
+
+// A row no real section can have (a length beyond 100 km, a negative one) is refused
+// with its line before any plan is made; nothing is written.
+TEST_F(PlanCli, ImpossibleRowsAreRefused)
+{
+    for (const char* length : {"100001", "-5", "1e308"}) {
+        SCOPED_TRACE(length);
+        const fs::path list = dir / "list.csv";
+        writeFileText(list, std::string("section,structure,length_m,well,filled\n"
+                                        "A,FL-4-PRD,500,MRL-23,no\n"
+                                        "BAD,FL-4-PRD,") +
+                                length + ",MRL-23,no\n");
+        const fs::path out = dir / "out.vdf";
+        const CliRun r = cli(plan(list.string(), out));
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.err.find("ine 3"), std::string::npos) << r.err;  // "line 3" or "Line 3"
+        EXPECT_FALSE(fs::exists(out));
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "core/calc/FillCalculation.h"
 #include "core/calc/FillDrawing.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
@@ -66,16 +67,20 @@ inline std::unique_ptr<Container> newContainer(int kind)
     return std::make_unique<Carrossel>();
 }
 
-// The container's fill calculation, as its calcula runs it.
+// The container's fill calculation, as its page runs it.
 inline spoolmar::FillResult fillOf(const Container& c)
 {
     return spoolmar::calculateFill(spoolmar::inputsOf(c), spoolmar::sectionInputsOf(c));
 }
 
-// What calcula does with a canvas, handing back the picture's frame.
-inline spoolmar::FillLayout drawn(Container& c, Canvas& canvas, const spoolmar::DrawArea& area)
+// The container's figures as every reader shows them.
+inline spoolmar::ContainerFigures figuresOf(const Container& c) { return spoolmar::containerFigures(c); }
+
+// The stored bend test of a section of the container.
+inline bool bentIn(const Container& c, const Tramo* t) { return figuresOf(c).isBent(c.indexOf(t)); }
+
+// The container drawn as its page draws it, handing back the picture's frame.
+inline spoolmar::FillLayout drawn(const Container& c, Canvas& canvas, const spoolmar::DrawArea& area)
 {
-    const spoolmar::FillResult r = fillOf(c);
-    spoolmar::applyFigures(c, r);
-    return spoolmar::drawFill(c, r, canvas, area);
+    return spoolmar::drawFill(c, fillOf(c), canvas, area);
 }

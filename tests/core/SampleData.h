@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/containers/Carretel.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
 #include "core/records/Estrutura.h"
@@ -205,7 +206,7 @@ inline void expectSameContainer(const Container& a, const Container& b, bool lab
     }
     EXPECT_EQ(a.rule, b.rule);
     if (weights) {
-        EXPECT_SAME_REAL(a.peso, b.peso);
+        EXPECT_SAME_REAL(spoolmar::containerFigures(a).weight, spoolmar::containerFigures(b).weight);
     }
     const auto* ra = dynamic_cast<const Carretel*>(&a);
     const auto* rb = dynamic_cast<const Carretel*>(&b);

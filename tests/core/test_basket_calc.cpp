@@ -40,17 +40,16 @@ TEST(BasketCalc, RowsFromTheOuterWallInwardsThenBack)
         b->diamExtRed = k.redExt;
         b->diamIntRed = k.redInt;
         Tramo* t = CalcLoad::add(*b, load.structure("P", 500, k.mbr), k.comp);
-        b->calcula(nullptr, 0, 0, 1000, 1500);
         const spoolmar::FillResult fill = fillOf(*b);
         EXPECT_EQ(fill.end.usable, k.usable);
         EXPECT_EQ(fill.end.count, k.count);
         EXPECT_EQ(fill.end.rows, k.rows);
         EXPECT_EQ(fill.end.dir, k.dir);
         EXPECT_DOUBLE_EQ(fill.end.R, k.R);
-        EXPECT_EQ(t->mbrExcedido, k.mbrExcedido);
+        EXPECT_EQ(bentIn(*b, t), k.mbrExcedido);
         const double A = (k.rows - 500.0) * 3000 + k.count * 500.0 * 500;
-        EXPECT_DOUBLE_EQ(b->pctVol, A * 100 / 9e6);
-        EXPECT_DOUBLE_EQ(b->altura, k.rows);
+        EXPECT_DOUBLE_EQ(figuresOf(*b).pctVol, A * 100 / 9e6);
+        EXPECT_DOUBLE_EQ(figuresOf(*b).height, k.rows);
     }
 }
 
@@ -60,10 +59,10 @@ TEST(BasketCalc, EmptyBasketIsEmpty)
     b->diamIntRed = 100;
     b->diamExtRed = 100;
     RecordingCanvas canvas;
-    b->calcula(&canvas, 0, 0, 1000, 1500);
-    EXPECT_EQ(b->pctVol, 0);
-    EXPECT_EQ(b->altura, 0);
-    EXPECT_EQ(b->volume, 0);
+    drawn(*b, canvas, {0, 0, 1000, 1500});
+    EXPECT_EQ(figuresOf(*b).pctVol, 0);
+    EXPECT_EQ(figuresOf(*b).height, 0);
+    EXPECT_EQ(figuresOf(*b).volume, 0);
 }
 
 TEST(BasketCalc, SameFiguresAsACarouselWhenTheRowsMirror)
@@ -78,11 +77,9 @@ TEST(BasketCalc, SameFiguresAsACarouselWhenTheRowsMirror)
     c.largura = 3000;
     CalcLoad::add(*b, load.structure("P", 500), 130);
     CalcLoad::add(c, load.structure("P", 500), 150);
-    b->calcula(nullptr, 0, 0, 1000, 1500);
-    c.calcula(nullptr, 0, 0, 1000, 1500);
-    EXPECT_EQ(b->pctVol, c.pctVol);
-    EXPECT_EQ(b->altura, c.altura);
-    EXPECT_EQ(b->volume, c.volume);
+    EXPECT_EQ(figuresOf(*b).pctVol, figuresOf(c).pctVol);
+    EXPECT_EQ(figuresOf(*b).height, figuresOf(c).height);
+    EXPECT_EQ(figuresOf(*b).volume, figuresOf(c).volume);
 }
 
 TEST(BasketDraw, FirstRowFromTheWallRightOfTheReductionSecondFromTheCore)

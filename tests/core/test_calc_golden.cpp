@@ -87,11 +87,12 @@ uint64_t drawingDigest(const RecordingCanvas& c)
 std::string figures(const Container& c)
 {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%.17g %.17g %.17g %.17g", c.pctVol, c.volume, c.altura, c.peso);
+    const spoolmar::ContainerFigures f = figuresOf(c);
+    std::snprintf(buf, sizeof buf, "%.17g %.17g %.17g %.17g", f.pctVol, f.volume, f.height, f.weight);
     std::string line = buf;
     line += " ";
-    for (const auto& t : c.tramos())
-        line += t->mbrExcedido ? '1' : '0';
+    for (int i = 0; i < c.numTramos(); ++i)
+        line += f.isBent(i) ? '1' : '0';
     return line;
 }
 
@@ -106,12 +107,10 @@ constexpr Area kAreas[] = {{0, 0, 1000, 1500}, {40, 30, 500, 560}};
 // area the figures and the drawing's digest.
 std::string pinnedLine(Container& c)
 {
-    c.recalcPeso();
-    c.calcula(nullptr, 0, 0, 1000, 1500);
     std::string line = figures(c);
     for (const Area& a : kAreas) {
         RecordingCanvas canvas;
-        c.calcula(&canvas, a.x, a.y, a.height, a.width);
+        drawn(c, canvas, {a.x, a.y, a.height, a.width});
         char hash[40];
         std::snprintf(hash, sizeof hash, " | %016llx", static_cast<unsigned long long>(drawingDigest(canvas)));
         line += hash;
@@ -197,7 +196,6 @@ std::unique_ptr<Container> generatedLoad(int n, CalcLoad& load)
         t->pAc = r.below(3) == 0 ? 100.0 * r.below(50) : 0;
         t->num = "T" + std::to_string(i);
     }
-    c->recalcPeso();
     return c;
 }
 

@@ -27,9 +27,9 @@ std::unique_ptr<Container> make(int kind)
 
 void expectFinite(const Container& c)
 {
-    EXPECT_TRUE(std::isfinite(c.pctVol)) << c.pctVol;
-    EXPECT_TRUE(std::isfinite(c.volume)) << c.volume;
-    EXPECT_TRUE(std::isfinite(c.altura)) << c.altura;
+    EXPECT_TRUE(std::isfinite(figuresOf(c).pctVol)) << figuresOf(c).pctVol;
+    EXPECT_TRUE(std::isfinite(figuresOf(c).volume)) << figuresOf(c).volume;
+    EXPECT_TRUE(std::isfinite(figuresOf(c).height)) << figuresOf(c).height;
 }
 
 // Every kind completes, quickly and with finite figures, for any input.
@@ -100,9 +100,8 @@ TEST(CalcRobustness, AbsurdInputsComplete)
                 auto c = make(kind);
                 k.setup(*c, load);
                 MeasuringCanvas canvas;
-                c->calcula(&canvas, 0, 0, a.height, a.width);
+                drawn(*c, canvas, {0, 0, a.height, a.width});
                 expectFinite(*c);
-                c->calcula(nullptr, 0, 0, a.height, a.width);
                 expectFinite(*c);
             }
         }
@@ -116,15 +115,12 @@ TEST(CalcRobustness, SafetyFactorTwoGivesZeroAndAboveTwoStaysNegative)
         auto c = make(kind);
         CalcLoad::add(*c, load.structure("P", 100), 100);
         c->fSegVol = 2;
-        c->calcula(nullptr, 0, 0, 1000, 1500);
-        EXPECT_EQ(c->pctVol, 0) << kind;
+        EXPECT_EQ(figuresOf(*c).pctVol, 0) << kind;
         c->fSegVol = 1;
-        c->calcula(nullptr, 0, 0, 1000, 1500);
-        const double plain = c->pctVol;
+        const double plain = figuresOf(*c).pctVol;
         EXPECT_GT(plain, 0);
         c->fSegVol = 3;
-        c->calcula(nullptr, 0, 0, 1000, 1500);
-        EXPECT_DOUBLE_EQ(c->pctVol, -plain) << kind;
+        EXPECT_DOUBLE_EQ(figuresOf(*c).pctVol, -plain) << kind;
     }
 }
 
@@ -140,12 +136,11 @@ TEST(CalcRobustness, CoiledContainersWithoutCanvasMatchDrawnOnes)
         }
         RecordingCanvas canvas;
         canvas.font.size = 30;  // other metrics change the picture, not the figures
-        a->calcula(nullptr, 0, 0, 1000, 1500);
-        b->calcula(&canvas, 0, 0, 700, 900);
-        EXPECT_EQ(a->pctVol, b->pctVol);
-        EXPECT_EQ(a->altura, b->altura);
-        EXPECT_EQ(a->volume, b->volume);
-        EXPECT_EQ(a->tramoAt(0)->mbrExcedido, b->tramoAt(0)->mbrExcedido);
+        drawn(*b, canvas, {0, 0, 700, 900});
+        EXPECT_EQ(figuresOf(*a).pctVol, figuresOf(*b).pctVol);
+        EXPECT_EQ(figuresOf(*a).height, figuresOf(*b).height);
+        EXPECT_EQ(figuresOf(*a).volume, figuresOf(*b).volume);
+        EXPECT_EQ(figuresOf(*a).isBent(0), figuresOf(*b).isBent(0));
     }
 }
 

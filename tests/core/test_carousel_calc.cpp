@@ -42,18 +42,17 @@ TEST(CarouselCalc, RowsFromTheCoreOutwardsThenBack)
         CalcLoad load;
         auto c = carousel();
         CalcLoad::add(*c, load.structure("P", 500), k.comp);
-        c->calcula(nullptr, 0, 0, 1000, 1500);
         const spoolmar::FillResult fill = fillOf(*c);
         EXPECT_EQ(fill.end.count, k.count);
         EXPECT_EQ(fill.end.rows, k.rows);
         EXPECT_EQ(fill.end.dir, k.dir);
         EXPECT_DOUBLE_EQ(fill.end.R, k.R);
-        EXPECT_DOUBLE_EQ(c->altura, k.rows);
+        EXPECT_DOUBLE_EQ(figuresOf(*c).height, k.rows);
         const double A = (k.rows - 500.0) * 3000 + k.count * 500.0 * 500;
-        EXPECT_DOUBLE_EQ(c->pctVol, A * 100 / 9e6);
+        EXPECT_DOUBLE_EQ(figuresOf(*c).pctVol, A * 100 / 9e6);
         const double volume = (std::numbers::pi * 5000 * 5000 * 1e-6 - std::numbers::pi * 2000 * 2000 * 1e-6) *
-                              3000 * 0.001 * c->pctVol * 0.01;
-        EXPECT_DOUBLE_EQ(c->volume, volume);
+                              3000 * 0.001 * figuresOf(*c).pctVol * 0.01;
+        EXPECT_DOUBLE_EQ(figuresOf(*c).volume, volume);
     }
 }
 
@@ -61,10 +60,9 @@ TEST(CarouselCalc, EmptyCarouselIsEmptyEvenWithACoreIncrease)
 {
     auto c = carousel();
     c->diamIntRed = 200;
-    c->calcula(nullptr, 0, 0, 1000, 1500);
-    EXPECT_EQ(c->pctVol, 0);
-    EXPECT_EQ(c->altura, 0);
-    EXPECT_EQ(c->volume, 0);
+    EXPECT_EQ(figuresOf(*c).pctVol, 0);
+    EXPECT_EQ(figuresOf(*c).height, 0);
+    EXPECT_EQ(figuresOf(*c).volume, 0);
 }
 
 TEST(CarouselCalc, MbrUsesTheSmallestRadiusInWholeMillimetres)
@@ -76,8 +74,7 @@ TEST(CarouselCalc, MbrUsesTheSmallestRadiusInWholeMillimetres)
         auto c = carousel();
         c->diamIntRed = 0.7;
         Tramo* t = CalcLoad::add(*c, load.structure("P", 500, k.mbr), 40);
-        c->calcula(nullptr, 0, 0, 1000, 1500);
-        EXPECT_EQ(t->mbrExcedido, k.exceeded) << k.mbr;
+        EXPECT_EQ(bentIn(*c, t), k.exceeded) << k.mbr;
     }
 }
 
@@ -106,8 +103,8 @@ TEST(CarouselDraw, OffsetXIsIgnored)
     auto a = carousel();
     CalcLoad::add(*a, load.structure("P", 500), 150);
     RecordingCanvas c1, c2;
-    a->calcula(&c1, 0, 0, 1000, 1500);
-    a->calcula(&c2, 400, 0, 1000, 1500);
+    drawn(*a, c1, {0, 0, 1000, 1500});
+    drawn(*a, c2, {400, 0, 1000, 1500});
     ASSERT_EQ(c1.calls.size(), c2.calls.size());
     for (size_t i = 0; i < c1.calls.size(); ++i) {
         EXPECT_EQ(c1.calls[i].x1, c2.calls[i].x1) << i;
@@ -187,7 +184,7 @@ TEST(CarouselDraw, NoSafetyLineAtFactorOne)
 {
     auto c = carousel();
     RecordingCanvas canvas;
-    c->calcula(&canvas, 0, 0, 1000, 1500);
+    drawn(*c, canvas, {0, 0, 1000, 1500});
     EXPECT_EQ(canvas.findText(tr("Safe factor")), nullptr);
     for (const auto& l : canvas.of(Op::Line))
         EXPECT_NE(l.pen.color, 0x0000FFu);

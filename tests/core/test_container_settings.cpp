@@ -3,6 +3,8 @@
 // table does not list, fails here.
 #include <gtest/gtest.h>
 
+#include "CalcFixture.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -142,7 +144,7 @@ TEST(ContainerSettings, MountingOnTheValueIsMountingOnTheReel)
         s.setCarretelTipo(type);
         spoolmar::applySettings(onValue, s);
         EXPECT_EQ(spoolmar::settingsOf(onValue), spoolmar::settingsOf(onReel));
-        EXPECT_EQ(onValue.peso, onReel.peso);
+        EXPECT_EQ(figuresOf(onValue).weight, figuresOf(onReel).weight);
         // No type: the drum stays the one the last type brought.
         EXPECT_EQ(onValue.diamExt, type ? 9000 : 7000);
         EXPECT_EQ(onValue.descr, type ? "RT-9" : "RT-7");
@@ -157,9 +159,9 @@ TEST(ContainerSettings, ApplyingRecomputesTheWeight)
     t->est = &e;
     t->comp = 100;
     c.addTramo(std::move(t));
-    const double sections = c.peso;
+    const double sections = figuresOf(c).weight;
     ContainerSettings s = spoolmar::settingsOf(c);
     s.fSegPeso = 1.5;
     spoolmar::applySettings(c, s);
-    EXPECT_DOUBLE_EQ(c.peso, 1.5 * sections);
+    EXPECT_DOUBLE_EQ(figuresOf(c).weight, 1.5 * sections);
 }

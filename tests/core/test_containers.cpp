@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CalcFixture.h"
+
 #include "SampleData.h"
 
 using namespace sample;
@@ -37,17 +39,16 @@ TEST(Containers, SectionListAndWeight)
     t->pAc = 200;
     Tramo* raw = t.get();
     a.addTramo(std::move(t));
-    EXPECT_DOUBLE_EQ(a.peso, 1.1 * 5200);
+    EXPECT_DOUBLE_EQ(figuresOf(a).weight, 1.1 * 5200);
     EXPECT_EQ(a.indexOf(raw), 0);
     EXPECT_EQ(b.indexOf(raw), -1);
     EXPECT_EQ(b.removeTramo(raw), nullptr);  // not there: unchanged
     EXPECT_EQ(a.numTramos(), 1);
     raw->cheia = true;
-    a.recalcPeso();
-    EXPECT_DOUBLE_EQ(a.peso, 1.1 * 12200);
+    EXPECT_DOUBLE_EQ(figuresOf(a).weight, 1.1 * 12200);
     auto back = a.removeTramo(raw);
     EXPECT_EQ(back.get(), raw);
-    EXPECT_EQ(a.peso, 0);  // pCont is never part of it
+    EXPECT_EQ(figuresOf(a).weight, 0);  // pCont is never part of it
 }
 
 // Several sections at once, into an empty container and after others: in order,
@@ -79,16 +80,16 @@ TEST(Containers, SectionsAddedTogether)
     a.fSegPeso = 2;
     a.addTramos(list({3, 0, 1, 0}));
     EXPECT_EQ(lengths(a), (std::vector<double>{3, 1}));
-    EXPECT_DOUBLE_EQ(a.peso, 2 * 50 * 4);
+    EXPECT_DOUBLE_EQ(figuresOf(a).weight, 2 * 50 * 4);
     a.addTramos(list({0, 7}));
     EXPECT_EQ(lengths(a), (std::vector<double>{3, 1, 7}));
-    EXPECT_DOUBLE_EQ(a.peso, 2 * 50 * 11);
+    EXPECT_DOUBLE_EQ(figuresOf(a).weight, 2 * 50 * 11);
     a.addTramos(list({0}));
     EXPECT_EQ(a.numTramos(), 3);
     Cesta b;
     b.addTramos(list({0, 0}));
     EXPECT_EQ(b.numTramos(), 0);
-    EXPECT_EQ(b.peso, 0);
+    EXPECT_EQ(figuresOf(b).weight, 0);
 }
 
 TEST(Containers, MountingAReelType)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CalcFixture.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -57,13 +59,13 @@ TEST(Examples, DemoFilesAreConsistent)
     std::vector<std::string> tooTight;
     int sections = 0;
     for (const auto& c : s.navio.containers) {
-        c->calcula(&canvas, 0, 0, 600, 800);
-        EXPECT_LT(c->pctVol, 100) << c->nome;
-        EXPECT_GT(c->pctVol, 20) << c->nome;
-        EXPECT_LT(c->peso, c->cap) << c->nome;
+        drawn(*c, canvas, {0, 0, 600, 800});
+        EXPECT_LT(figuresOf(*c).pctVol, 100) << c->nome;
+        EXPECT_GT(figuresOf(*c).pctVol, 20) << c->nome;
+        EXPECT_LT(figuresOf(*c).weight, c->cap) << c->nome;
         for (const auto& t : c->tramos()) {
             ++sections;
-            if (t->mbrExcedido)
+            if (bentIn(*c, t.get()))
                 tooTight.push_back(t->num);
         }
     }

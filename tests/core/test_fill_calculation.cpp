@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CalcFixture.h"
+#include "core/draw/MeasuringCanvas.h"
+#include "core/calc/Winding.h"
 #include "CaptureReporter.h"
 #include "core/draw/RecordingCanvas.h"
 #include "core/files/ShipmentFile.h"
@@ -30,6 +32,21 @@ SectionInput pipe(double diam, double comp, int fLaps = 0, int tLaps = 0)
     s.tLaps = tLaps;
     s.peso = comp * 10;
     return s;
+}
+
+// One more turn (or lost lap) of the last section's pipe after the container's
+// sections, drawn alone on a page's picture; the pixel column where it ends.
+int placeOneMore(const Container& c, bool turn, Canvas* canvas)
+{
+    FillResult r;
+    Winding w(inputsOf(c), FillDetail::placements, r);
+    for (const SectionInput& s : sectionInputsOf(c))
+        w.add(s);
+    w.placeNext(turn);
+    MeasuringCanvas measuring;
+    const FillLayout layout =
+        layoutFill(c, canvas ? *canvas : measuring, {0, 0, kDefaultDrawHeight, kDefaultDrawWidth});
+    return drawPlacement(c, r, layout, r.placements.back(), canvas);
 }
 
 } // namespace
@@ -90,12 +107,11 @@ TEST(FillCalculation, FiguresAloneAndReusedResultsAgree)
         EXPECT_EQ(reused.figures.volume, full.figures.volume);
         EXPECT_EQ(reused.figures.altura, full.figures.altura);
         EXPECT_EQ(reused.figures.peso, full.figures.peso);
-        EXPECT_EQ(full.figures.peso, c->peso);
+        EXPECT_EQ(full.figures.peso, figuresOf(*c).weight);
         ASSERT_EQ(reused.sections.size(), sections.size());
-        c->calcula(nullptr, 0, 0, 1000, 1500);
-        EXPECT_EQ(c->pctVol, full.figures.pctVol);
+        EXPECT_EQ(figuresOf(*c).pctVol, full.figures.pctVol);
         for (size_t i = 0; i < sections.size(); ++i)
-            EXPECT_EQ(c->tramoAt(static_cast<int>(i))->mbrExcedido, reused.sections[i].mbrExcedido);
+            EXPECT_EQ(figuresOf(*c).isBent(static_cast<int>(i)), reused.sections[i].mbrExcedido);
     }
 }
 
@@ -109,17 +125,16 @@ TEST(FillCalculation, PlacingOneMoreTurnDrawsItAloneAndChangesNothing)
         c->diamInt = 3000;
         c->largura = 2000;
         CalcLoad::add(*c, load.structure("P", 200), 40);
-        c->calcula(nullptr, 0, 0, 1000, 1500);
-        const double before = c->pctVol;
+        const double before = figuresOf(*c).pctVol;
 
         RecordingCanvas canvas;
-        const int x = c->colocaVolta(1, &canvas);
+        const int x = placeOneMore(*c, true, &canvas);
         EXPECT_EQ(canvas.of(RecordingCanvas::Op::Ellipse).size(), kind == kReel ? 2u : 1u);
         EXPECT_EQ(canvas.calls.size(), kind == kReel ? 2u : 1u);
-        EXPECT_EQ(c->colocaVolta(1, nullptr), x);
+        EXPECT_EQ(placeOneMore(*c, true, nullptr), x);
         RecordingCanvas laps;
-        c->colocaVolta(0, &laps);
+        placeOneMore(*c, false, &laps);
         EXPECT_EQ(laps.of(RecordingCanvas::Op::Rectangle).size(), kind == kReel ? 2u : 1u);
-        EXPECT_EQ(c->pctVol, before);
+        EXPECT_EQ(figuresOf(*c).pctVol, before);
     }
 }

@@ -43,27 +43,30 @@ TEST(FillLimits, HeightAgainstTheUsableDepthOfEachKind)
         SCOPED_TRACE(k.name);
         auto c = make(k.kind);
         c->fSegVol = k.fSegVol;
-        c->altura = k.altura;
-        EXPECT_DOUBLE_EQ(heightPercent(*c), k.percent);
+        FillFigures f;
+        f.altura = k.altura;
+        EXPECT_DOUBLE_EQ(heightPercent(inputsOf(*c), f), k.percent);
     }
 
     // No depth at all: an empty bar whatever the height.
     auto flat = make(kReel);
     flat->diamInt = flat->diamExt;
-    flat->altura = 300;
-    EXPECT_EQ(heightPercent(*flat), 0);
+    FillFigures high;
+    high.altura = 300;
+    EXPECT_EQ(heightPercent(inputsOf(*flat), high), 0);
 }
 
 TEST(FillLimits, WeightAgainstCapacity)
 {
     auto c = make(kBasket);
     c->cap = 50000;
-    c->peso = 25000;
-    EXPECT_DOUBLE_EQ(weightPercent(*c), 50);
+    FillFigures f;
+    f.peso = 25000;
+    EXPECT_DOUBLE_EQ(weightPercent(inputsOf(*c), f), 50);
     c->cap = 0;  // no capacity given: the bar stays empty
-    EXPECT_EQ(weightPercent(*c), 0);
+    EXPECT_EQ(weightPercent(inputsOf(*c), f), 0);
     c->cap = -10;
-    EXPECT_EQ(weightPercent(*c), 0);
+    EXPECT_EQ(weightPercent(inputsOf(*c), f), 0);
 }
 
 TEST(FillLimits, ABarTurnsRedFromAShownHundred)
@@ -86,16 +89,15 @@ TEST(FillLimits, FirstRedBarInPageOrder)
 {
     auto c = make(kReel);
     c->cap = 1000;
-    c->peso = 0;
-    c->pctVol = 0;
-    c->altura = 0;
-    EXPECT_EQ(firstOverLimit(*c), FillLimit::none);
-    c->altura = 1000;
-    EXPECT_EQ(firstOverLimit(*c), FillLimit::height);
-    c->pctVol = 100;
-    EXPECT_EQ(firstOverLimit(*c), FillLimit::volume);
-    c->peso = 1000;
-    EXPECT_EQ(firstOverLimit(*c), FillLimit::weight);
+    const ContainerInputs in = inputsOf(*c);
+    FillFigures f;
+    EXPECT_EQ(firstOverLimit(in, f), FillLimit::none);
+    f.altura = 1000;
+    EXPECT_EQ(firstOverLimit(in, f), FillLimit::height);
+    f.pctVol = 100;
+    EXPECT_EQ(firstOverLimit(in, f), FillLimit::volume);
+    f.peso = 1000;
+    EXPECT_EQ(firstOverLimit(in, f), FillLimit::weight);
 }
 
 } // namespace

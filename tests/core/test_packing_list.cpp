@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CalcFixture.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/plan/PackingList.h"
 #include "core/records/Estrutura.h"
 #include "core/shipment/BDEstruturas.h"
@@ -182,9 +182,8 @@ TEST(PackingList, LoadingListReadsBackAsTheSameSections)
         t->cont = 0;
         ASSERT_TRUE(f.shipment.addTramo(std::move(t)));
     }
-    calculateShipment(f.shipment);
     for (char sep : {',', ';'}) {
-        const std::string text = writeLoadingList(f.shipment, sep);
+        const std::string text = writeLoadingList(f.shipment, spoolmar::shipmentFigures(f.shipment), sep);
         const auto back = f.read(text);
         ASSERT_TRUE(back.errors.empty()) << describe(back.errors.front()) << "\n" << text;
         ASSERT_EQ(back.rows.size(), 2u);
@@ -254,8 +253,7 @@ TEST(PackingList, NotYetStowedKeepTheirLayingOrderThroughExportAndImport)
                 ASSERT_TRUE(f.shipment.addNaoEstivado(std::move(t)));
             }
         }
-        calculateShipment(f.shipment);
-        const auto back = f.read(writeLoadingList(f.shipment));
+        const auto back = f.read(writeLoadingList(f.shipment, spoolmar::shipmentFigures(f.shipment)));
         ASSERT_TRUE(back.errors.empty()) << describe(back.errors.front());
         std::vector<int> got;
         for (const PackingRow& row : back.rows)

@@ -59,7 +59,6 @@ TEST(ReelCalc, WindsLayersAndComputesTheFill)
         auto r = reel(c.largura);
         r->diamIntRed = c.diamIntRed;
         CalcLoad::add(*r, load.structure("P", c.H), c.comp, c.fLaps);
-        r->calcula(nullptr, 0, 0, 1000, 1500);
         const spoolmar::FillResult fill = fillOf(*r);
         EXPECT_EQ(fill.end.count, c.count);
         EXPECT_EQ(fill.end.pos, c.pos);
@@ -67,11 +66,11 @@ TEST(ReelCalc, WindsLayersAndComputesTheFill)
         EXPECT_DOUBLE_EQ(fill.end.R, c.R);
         EXPECT_DOUBLE_EQ(fill.end.A, c.A);
         const double K = 2000 * c.largura / 2;
-        EXPECT_DOUBLE_EQ(r->pctVol, c.A * 100 / K);
-        EXPECT_DOUBLE_EQ(r->altura, c.R - 500);
+        EXPECT_DOUBLE_EQ(figuresOf(*r).pctVol, c.A * 100 / K);
+        EXPECT_DOUBLE_EQ(figuresOf(*r).height, c.R - 500);
         const double volume = (std::numbers::pi * 1500 * 1500 * 1e-6 - std::numbers::pi * 500 * 500 * 1e-6) *
-                              c.largura * 0.001 * r->pctVol * 0.01;
-        EXPECT_DOUBLE_EQ(r->volume, volume);
+                              c.largura * 0.001 * figuresOf(*r).pctVol * 0.01;
+        EXPECT_DOUBLE_EQ(figuresOf(*r).volume, volume);
     }
 }
 
@@ -79,16 +78,14 @@ TEST(ReelCalc, EmptyReelCountsOnlyTheHubIncrease)
 {
     auto r = reel();
     r->diamIntRed = 50;
-    r->calcula(nullptr, 0, 0, 1000, 1500);
-    EXPECT_DOUBLE_EQ(r->pctVol, 5.0);  // 50 x 1050 of 1,050,000
-    EXPECT_DOUBLE_EQ(r->altura, 50.0);
-    EXPECT_NEAR(r->volume, 0.32986722862692824, 1e-12);
+    EXPECT_DOUBLE_EQ(figuresOf(*r).pctVol, 5.0);  // 50 x 1050 of 1,050,000
+    EXPECT_DOUBLE_EQ(figuresOf(*r).height, 50.0);
+    EXPECT_NEAR(figuresOf(*r).volume, 0.32986722862692824, 1e-12);
 
     auto bare = reel();
-    bare->calcula(nullptr, 0, 0, 1000, 1500);
-    EXPECT_EQ(bare->pctVol, 0);
-    EXPECT_EQ(bare->altura, 0);
-    EXPECT_EQ(bare->volume, 0);
+    EXPECT_EQ(figuresOf(*bare).pctVol, 0);
+    EXPECT_EQ(figuresOf(*bare).height, 0);
+    EXPECT_EQ(figuresOf(*bare).volume, 0);
 }
 
 TEST(ReelCalc, OverloadedReelKeepsWindingPastTheRim)
@@ -96,9 +93,8 @@ TEST(ReelCalc, OverloadedReelKeepsWindingPastTheRim)
     CalcLoad load;
     auto r = reel();
     CalcLoad::add(*r, load.structure("P", 100), 5000);  // 5 km on a 1 m flange depth
-    r->calcula(nullptr, 0, 0, 1000, 1500);
-    EXPECT_GT(r->pctVol, 100);
-    EXPECT_GT(r->altura, 1000);
+    EXPECT_GT(figuresOf(*r).pctVol, 100);
+    EXPECT_GT(figuresOf(*r).height, 1000);
 }
 
 TEST(ReelCalc, SafetyFactorShrinksTheUsableVolume)
@@ -107,14 +103,12 @@ TEST(ReelCalc, SafetyFactorShrinksTheUsableVolume)
     auto r = reel(1000);
     r->diamIntRed = 900;
     r->fSegVol = 1.1;
-    r->calcula(nullptr, 0, 0, 1000, 1500);
-    EXPECT_NEAR(r->pctVol, 100.0, 1e-9);
+    EXPECT_NEAR(figuresOf(*r).pctVol, 100.0, 1e-9);
 
     // A factor of 2 leaves no usable volume; the figure is 0 rather than a division by zero.
     r->fSegVol = 2;
-    r->calcula(nullptr, 0, 0, 1000, 1500);
-    EXPECT_EQ(r->pctVol, 0);
-    EXPECT_EQ(r->volume, 0);
+    EXPECT_EQ(figuresOf(*r).pctVol, 0);
+    EXPECT_EQ(figuresOf(*r).volume, 0);
 }
 
 TEST(ReelCalc, MbrComparesWithTheRadiusBeforeTheSection)
@@ -133,9 +127,8 @@ TEST(ReelCalc, MbrComparesWithTheRadiusBeforeTheSection)
     std::vector<Tramo*> ts;
     for (const auto& c : cases)
         ts.push_back(CalcLoad::add(*r, load.structure("P", c.H, c.mbr), 1));
-    r->calcula(nullptr, 0, 0, 1000, 1500);
     for (size_t i = 0; i < ts.size(); ++i)
-        EXPECT_EQ(ts[i]->mbrExcedido, cases[i].exceeded) << "section " << i;
+        EXPECT_EQ(bentIn(*r, ts[i]), cases[i].exceeded) << "section " << i;
 }
 
 TEST(ReelCalc, CanvasDoesNotChangeTheFigures)
@@ -150,15 +143,13 @@ TEST(ReelCalc, CanvasDoesNotChangeTheFigures)
         CalcLoad::add(*r, load.structure("B", 90), 140);
     }
     RecordingCanvas canvas;
-    a->calcula(nullptr, 0, 0, 1000, 1500);
-    b->calcula(&canvas, 0, 0, 1000, 1500);
-    EXPECT_EQ(a->pctVol, b->pctVol);
-    EXPECT_EQ(a->altura, b->altura);
-    EXPECT_EQ(a->volume, b->volume);
-    EXPECT_EQ(a->tramoAt(0)->mbrExcedido, b->tramoAt(0)->mbrExcedido);
+    drawn(*b, canvas, {0, 0, 1000, 1500});
+    EXPECT_EQ(figuresOf(*a).pctVol, figuresOf(*b).pctVol);
+    EXPECT_EQ(figuresOf(*a).height, figuresOf(*b).height);
+    EXPECT_EQ(figuresOf(*a).volume, figuresOf(*b).volume);
+    EXPECT_EQ(figuresOf(*a).isBent(0), figuresOf(*b).isBent(0));
     // And the figures do not depend on the drawing size either.
-    a->calcula(nullptr, 30, 40, 333, 777);
-    EXPECT_EQ(a->pctVol, b->pctVol);
+    EXPECT_EQ(figuresOf(*a).pctVol, figuresOf(*b).pctVol);
 }
 
 // Flange 1600, hub 600, width 1000 in a 1500 x 1000 area: scale exactly 0.5,
@@ -207,7 +198,7 @@ TEST(ReelDraw, SafetyFactorLineTenthBelowTheRim)
     auto r = drawnReel();
     r->fSegVol = 1.1;
     RecordingCanvas c;
-    r->calcula(&c, 0, 0, 1000, 1800);
+    drawn(*r, c, {0, 0, 1000, 1800});
     const auto* text = c.findText(tr("Safe factor"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->x1, 1420);  // xe = 650 + 500 + 150 + 0.2 x 650 = 1430, less 10
@@ -231,7 +222,7 @@ TEST(ReelDraw, SafetyFactorLabelStaysInsideANarrowArea)
     auto r = drawnReel();
     r->fSegVol = 1.1;
     RecordingCanvas c;
-    r->calcula(&c, 0, 0, 1000, 1500);
+    drawn(*r, c, {0, 0, 1000, 1500});
     const std::string label = tr("Safe factor");
     const auto* text = c.findText(label);
     ASSERT_NE(text, nullptr);
@@ -251,7 +242,7 @@ TEST(ReelDraw, TurnsLostLapsLabelAndClearance)
     Poco* well = load.well(0x00FF00);
     CalcLoad::add(*r, load.structure("ABC", 200), 1, 2, 0, well);  // two lost laps, one turn
     RecordingCanvas c;
-    r->calcula(&c, 0, 0, 1000, 1500);
+    drawn(*r, c, {0, 0, 1000, 1500});
 
     // Each position is drawn above and below the hub: squares for the lost
     // laps, then the circle, 100 px wide from the left flange (xL = 652).
@@ -295,10 +286,12 @@ TEST(ReelDraw, TurnsLostLapsLabelAndClearance)
 // its deck and one loaded far beyond its height.
 TEST(ReelDraw, ClearanceLabelKeepsOffThePipe)
 {
+    // Wound below the deck there is no clearance: the label says so rather than a negative figure.
     const struct {
         const char* name;
         double comp;
-    } cases[] = {{"just full", 40}, {"down to the deck", 80}, {"far beyond", 400}};
+        bool belowDeck;
+    } cases[] = {{"just full", 40, false}, {"down to the deck", 50, false}, {"past the deck", 80, true}, {"far beyond", 400, true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         CalcLoad load;
@@ -306,11 +299,17 @@ TEST(ReelDraw, ClearanceLabelKeepsOffThePipe)
         Poco* well = load.well(0x00FF00);
         CalcLoad::add(*r, load.structure("ABC", 200), k.comp, 0, 0, well);
         RecordingCanvas c;
-        r->calcula(&c, 0, 0, 1000, 1500);
+        drawn(*r, c, {0, 0, 1000, 1500});
         const auto texts = c.of(Op::Text);
         ASSERT_FALSE(texts.empty());
         const auto& label = texts.back();  // the clearance is written last
-        ASSERT_EQ(label.text.back(), 'm');
+        if (k.belowDeck) {
+            EXPECT_LT(fillOf(*r).figures.clearance, 0);
+            ASSERT_EQ(label.text, tr("invalid"));
+        } else {
+            EXPECT_GE(fillOf(*r).figures.clearance, 0);
+            ASSERT_EQ(label.text.back(), 'm');
+        }
         const int right = label.x1 + c.TextWidth(label.text);
         const int bottom = label.y1 + c.TextHeight(label.text);
         EXPECT_GE(label.x1, 0);
@@ -332,7 +331,7 @@ TEST(ReelDraw, BackgroundFollowsTheAreaWidth)
     for (const Case& k : {Case{600, 0, 0, 600, 400}, Case{601, 0, 7, 601, 407}}) {
         auto r = drawnReel();
         RecordingCanvas c;
-        r->calcula(&c, 0, 7, 400, k.width);
+        drawn(*r, c, {0, 7, 400, k.width});
         ASSERT_FALSE(c.calls.empty());
         const auto& bg = c.calls.front();
         EXPECT_EQ(bg.op, Op::Rectangle);

@@ -10,7 +10,7 @@
 
 #include "CalcFixture.h"
 #include "core/calc/SectionFit.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
@@ -48,10 +48,9 @@ FitCheck afterAdding(Container& c, const FitSection& s, double comp)
     t->comp = comp;
     Tramo* added = t.get();
     c.addTramo(std::move(t));
-    calculateContainer(c);
-    const FitCheck shown{firstOverLimit(c), added->mbrExcedido};
+    const spoolmar::ContainerFigures f = figuresOf(c);
+    const FitCheck shown{f.firstLimit(), f.isBent(c.indexOf(added))};
     c.removeTramo(added);
-    calculateContainer(c);
     return shown;
 }
 
@@ -112,7 +111,6 @@ TEST(SectionFit, ReportsTheLongestLengthOnEveryKind)
         }
         for (const Load& s : k.load)
             CalcLoad::add(*c, l.structure("L" + std::to_string(s.H), s.H), s.comp, s.fLaps, s.tLaps);
-        calculateContainer(*c);
 
         const FitSection s{.est = l.structure("P", k.H, k.mbr), .cheia = k.cheia, .fLaps = k.fLaps, .tLaps = k.tLaps};
         const FitResult r = longestFit(*c, s);
@@ -191,11 +189,10 @@ TEST(SectionFit, FullContainerTakesNothing)
         ASSERT_GT(room.maxComp, 0);
         // Filled one tenth beyond the room: that bar is red before anything is added.
         CalcLoad::add(*c, const_cast<Estrutura*>(s.est), plusTenths(room.maxComp, 1));
-        calculateContainer(*c);
         const FitResult full = longestFit(*c, s);
         EXPECT_EQ(full.maxComp, 0);
         EXPECT_EQ(full.limit, room.limit);
-        EXPECT_EQ(full.limit, firstOverLimit(*c));
+        EXPECT_EQ(full.limit, figuresOf(*c).firstLimit());
     }
 
     // Over its weight capacity, a container takes nothing even of a weightless pipe.
@@ -261,22 +258,21 @@ TEST(SectionFit, LeavesTheContainerAsItWas)
         auto c = make(kind);
         Tramo* bent = CalcLoad::add(*c, l.structure("B", 150, 5000), 80, 1, 1);
         CalcLoad::add(*c, l.structure("S", 100), 120);
-        calculateContainer(*c);
-        const double pctVol = c->pctVol, volume = c->volume, altura = c->altura, peso = c->peso;
-        ASSERT_TRUE(bent->mbrExcedido);
+        const double pctVol = figuresOf(*c).pctVol, volume = figuresOf(*c).volume, altura = figuresOf(*c).height, peso = figuresOf(*c).weight;
+        ASSERT_TRUE(bentIn(*c, bent));
 
         SectionFit fit(*c, bent);
         fit.longest({.est = l.structure("P", 200, 0)});
         fit.check({.est = l.structure("Q", 300, 0)}, 50);
         longestFit(*c, {.est = l.structure("R", 60, 0), .fLaps = 3});
 
-        EXPECT_EQ(c->pctVol, pctVol);
-        EXPECT_EQ(c->volume, volume);
-        EXPECT_EQ(c->altura, altura);
-        EXPECT_EQ(c->peso, peso);
+        EXPECT_EQ(figuresOf(*c).pctVol, pctVol);
+        EXPECT_EQ(figuresOf(*c).volume, volume);
+        EXPECT_EQ(figuresOf(*c).height, altura);
+        EXPECT_EQ(figuresOf(*c).weight, peso);
         EXPECT_EQ(c->numTramos(), 2);
         EXPECT_EQ(c->tramoAt(0), bent);
-        EXPECT_TRUE(bent->mbrExcedido);
+        EXPECT_TRUE(bentIn(*c, bent));
         EXPECT_EQ(bent->comp, 80);
     }
 }
@@ -345,14 +341,13 @@ TEST(SectionFit, AgreesWithAScanOfEveryLength)
         for (int i = whole(0, 3); i > 0; --i)
             CalcLoad::add(*c, structures[static_cast<size_t>(whole(0, 2))], real(0, 50), whole(0, 3) == 0 ? 2 : 0,
                           whole(0, 3) == 0 ? 1 : 0);
-        calculateContainer(*c);
         const FitSection s{.est = structures[static_cast<size_t>(whole(0, 2))],
                            .cheia = whole(0, 1) == 1,
                            .fLaps = whole(0, 1) ? whole(0, 3) : 0,
                            .tLaps = whole(0, 1) ? whole(0, 3) : 0};
         const FitResult r = longestFit(*c, s);
 
-        FillLimit expected = firstOverLimit(*c);
+        FillLimit expected = figuresOf(*c).firstLimit();
         int firstRed = expected == FillLimit::none ? 0 : 1;
         if (firstRed == 0) {
             for (int k = 1; k <= 20000 && firstRed == 0; ++k) {
@@ -385,7 +380,6 @@ TEST(SectionFit, DemoShipmentAnswersHold)
     XmlDocument doc;
     doc.fileName = std::string(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
     ASSERT_TRUE(readShipment(shipment, doc));
-    calculateShipment(shipment);
     int withRoom = 0;
     for (const auto& c : shipment.navio.containers) {
         SectionFit fit(*c);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CalcFixture.h"
+
 #include "SampleData.h"
 #include "core/files/ShipmentFile.h"
 
@@ -37,7 +39,6 @@ struct Built {
         d->tFlan = 1;
         d->tEnrij = 2;
         d->tLaps = 7;
-        s.navio.containerAt(0)->recalcPeso();
     }
     Tramo* add(int cont, const Estrutura& e, const std::string& num, int well, int type)
     {
@@ -103,7 +104,7 @@ TEST(ShipmentFile, WrittenAndReadBackIsTheSameShipment)
     for (int c = 0; c < 2; ++c) {
         const Container& x = *b.s.navio.containerAt(c);
         const Container& y = *back.navio.containerAt(c);
-        EXPECT_SAME_REAL(x.peso, y.peso);
+        EXPECT_SAME_REAL(figuresOf(x).weight, figuresOf(y).weight);
         for (int i = 0; i < x.numTramos(); ++i) {
             const Tramo& t = *x.tramoAt(i);
             const Tramo& u = *y.tramoAt(i);
@@ -147,8 +148,8 @@ TEST(ShipmentFile, SmallFile)
     EXPECT_EQ(first.poco, &s.pocos[1]);
     EXPECT_EQ(first.fEnrij, 3);
     EXPECT_EQ(first.tLaps, 2);
-    EXPECT_EQ(s.navio.containerAt(1)->peso, 2 * (5 + 10 * 100) + 2 * (30 * 50));
-    EXPECT_EQ(s.navio.containerAt(0)->peso, 1000);
+    EXPECT_EQ(figuresOf(*s.navio.containerAt(1)).weight, 2 * (5 + 10 * 100) + 2 * (30 * 50));
+    EXPECT_EQ(figuresOf(*s.navio.containerAt(0)).weight, 1000);
 }
 
 TEST(ShipmentFile, SectionsNamingWhatIsNotThereStopTheReading)
@@ -228,7 +229,7 @@ TEST(ShipmentFile, EmptyShipmentRoundTrip)
     in.fileName = doc.fileName;
     EXPECT_TRUE(readShipment(back, in));
     EXPECT_EQ(back.navio.numContainers(), 0);
-    EXPECT_EQ(back.pesoTotal(), 0);
+    EXPECT_EQ(spoolmar::shipmentFigures(back).weight, 0);
 }
 
 // A stowed section keeps its laying order through a save; one without writes
@@ -424,6 +425,6 @@ TEST(ShipmentFile, SectionCodesInRunsAndContainersInterleaved)
         EXPECT_EQ(nums(*s.navio.containerAt(0)), c.first);
         EXPECT_EQ(nums(*s.navio.containerAt(1)), c.second);
         for (int k = 0; k < 2; ++k)
-            EXPECT_EQ(s.navio.containerAt(k)->peso, c.weights[k]) << k;
+            EXPECT_EQ(figuresOf(*s.navio.containerAt(k)).weight, c.weights[k]) << k;
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "CalcFixture.h"
+
 #include <cstring>
 #include <functional>
 #include <map>
@@ -50,10 +52,10 @@ TEST(ShipmentModel, NewShipment)
         EXPECT_EQ(s.pocos[static_cast<size_t>(i)].id, i);
         EXPECT_EQ(s.tipos[static_cast<size_t>(i)].id, i);
     }
-    EXPECT_EQ(s.pesoTotal(), 0);
-    EXPECT_EQ(s.volumeTotal(), 0);
-    EXPECT_EQ(s.pctVolMedio(), 0);
-    EXPECT_EQ(Carregamento(Navio()).pctVolMedio(), 0);  // no containers: no division by zero
+    EXPECT_EQ(spoolmar::shipmentFigures(s).weight, 0);
+    EXPECT_EQ(spoolmar::shipmentFigures(s).volume, 0);
+    EXPECT_EQ(spoolmar::shipmentFigures(s).meanPctVol, 0);
+    EXPECT_EQ(spoolmar::shipmentFigures(Carregamento(Navio())).meanPctVol, 0);  // no containers: no division by zero
     EXPECT_EQ(Poco().id, -1);
     EXPECT_EQ(TramoTipo().id, -1);
 }
@@ -74,8 +76,7 @@ TEST(ShipmentModel, StructuresAreHeldOncePerCodeAndFollowTheLatestData)
     EXPECT_EQ(a->est->pVazia, 50);
     // Weight = comp x empty weight + accessories, before the safety factor.
     a->pAc = 200;
-    f.s->navio.containerAt(0)->recalcPeso();
-    EXPECT_EQ(f.s->navio.containerAt(0)->peso, 5200);
+    EXPECT_EQ(figuresOf(*f.s->navio.containerAt(0)).weight, 5200);
 }
 
 TEST(ShipmentModel, SectionsAreRepointedToTheShipmentsOwnTables)
@@ -157,8 +158,8 @@ TEST(ShipmentModel, Moves)
         EXPECT_EQ(f.order(0), c.end0) << trace;
         EXPECT_EQ(f.order(1), c.end1) << trace;
         EXPECT_EQ(t->cont, c.target) << trace;
-        EXPECT_EQ(f.s->navio.containerAt(0)->peso, 800.0 * std::strlen(c.end0)) << trace;
-        EXPECT_EQ(f.s->navio.containerAt(1)->peso, 800.0 * std::strlen(c.end1)) << trace;
+        EXPECT_EQ(figuresOf(*f.s->navio.containerAt(0)).weight, 800.0 * std::strlen(c.end0)) << trace;
+        EXPECT_EQ(figuresOf(*f.s->navio.containerAt(1)).weight, 800.0 * std::strlen(c.end1)) << trace;
     }
 }
 
@@ -168,18 +169,21 @@ TEST(ShipmentModel, RemoveAndTotals)
     f.s->navio.containerAt(1)->fSegPeso = 1.5;
     Tramo* a = f.add(0, "A", 10);
     f.add(1, "B", 10);
-    EXPECT_EQ(f.s->pesoTotal(), 800 + 1200);
+    EXPECT_EQ(spoolmar::shipmentFigures(*f.s).weight, 800 + 1200);
     f.s->removeTramo(a);
     EXPECT_EQ(f.s->navio.containerAt(0)->numTramos(), 0);
-    EXPECT_EQ(f.s->pesoTotal(), 1200);
+    EXPECT_EQ(spoolmar::shipmentFigures(*f.s).weight, 1200);
     EXPECT_EQ(f.s->estruturas.numEstruturas(), 1);  // the structure stays
 
-    f.s->navio.containerAt(0)->volume = 10;
-    f.s->navio.containerAt(0)->pctVol = 30;
-    f.s->navio.containerAt(1)->volume = 5;
-    f.s->navio.containerAt(1)->pctVol = 120;
-    EXPECT_EQ(f.s->volumeTotal(), 15);
-    EXPECT_EQ(f.s->pctVolMedio(), 75);
+    // The totals add the containers' figures up; the total weight also their own weight.
+    f.s->navio.containerAt(0)->pCont = 5000;
+    f.s->navio.containerAt(1)->pCont = 300;
+    f.add(0, "C", 30);
+    const spoolmar::ShipmentFigures all = spoolmar::shipmentFigures(*f.s);
+    EXPECT_EQ(all.weight, 1200 + 2400);
+    EXPECT_EQ(all.grossWeight, 1200 + 2400 + 5300);
+    EXPECT_DOUBLE_EQ(all.volume, all.of(0).volume + all.of(1).volume);
+    EXPECT_DOUBLE_EQ(all.meanPctVol, (all.of(0).pctVol + all.of(1).pctVol) / 2);
 }
 
 TEST(ShipmentModel, RemoveFindsASectionWithAStaleContainerIndex)
@@ -198,7 +202,7 @@ TEST(ShipmentModel, SectionsDoNotOutliveTheirShipment)
     f.s.reset();
     // The ship still holds the container; its section would point into freed tables.
     EXPECT_EQ(f.ship.containerAt(0)->numTramos(), 0);
-    EXPECT_EQ(f.ship.containerAt(0)->peso, 0);
+    EXPECT_EQ(figuresOf(*f.ship.containerAt(0)).weight, 0);
 }
 
 // Taking back appended structures keeps the others where they are, so that the

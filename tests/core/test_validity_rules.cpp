@@ -3,6 +3,8 @@
 // valid value right at a bound passes.
 #include <gtest/gtest.h>
 
+#include "CalcFixture.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -271,7 +273,7 @@ TEST(ValidityRules, ReelTypeBreachOnceAndMarksItsReels)
     EXPECT_EQ(got[0].text(), "reel type \"RT-0\": largura: must be greater than 0, is 0");
     for (const auto& c : n.containers) {
         EXPECT_TRUE(spoolmar::figuresInvalid(*c));
-        EXPECT_EQ(spoolmar::figures::shortVolume(*c), "invalid");
+        EXPECT_EQ(spoolmar::figures::shortVolume(figuresOf(*c)), "invalid");
     }
 }
 
@@ -292,21 +294,25 @@ TEST(ValidityRules, FigureTextsOfImpossibleValues)
     t->comp = 1450;
     Tramo* section = t.get();
     basket.addTramo(std::move(t));
-    basket.pctVol = 12.5;
-    EXPECT_EQ(spoolmar::figures::shortVolume(basket), "12.50%");
+    spoolmar::ContainerFigures shown = figuresOf(basket);
+    shown.pctVol = 12.5;
+    EXPECT_EQ(spoolmar::figures::shortVolume(shown), "12.50%");
     EXPECT_EQ(spoolmar::figures::sectionLength(*section), "1450.0m");
 
     section->comp = 1e308;
-    basket.recalcPeso();
     EXPECT_EQ(spoolmar::figures::sectionLength(*section), "invalid");
     EXPECT_EQ(spoolmar::figures::sectionWeight(*section), "invalid");
-    EXPECT_EQ(spoolmar::figures::weightWithSafety(basket), "invalid");
-    EXPECT_EQ(spoolmar::figures::height(basket), "invalid");
+    EXPECT_EQ(spoolmar::figures::weightWithSafety(figuresOf(basket)), "invalid");
+    EXPECT_EQ(spoolmar::figures::height(figuresOf(basket)), "invalid");
 
+    // A figure that came out inf reads "invalid" although every value obeys the rules:
+    // the whole container's figures are then untrusted.
     section->comp = 1450;
-    basket.recalcPeso();
-    basket.pctVol = kInf;
-    EXPECT_EQ(spoolmar::figures::shortVolume(basket), "invalid");
+    section->fLaps = 0;
+    EXPECT_TRUE(figuresOf(basket).trusted);
+    basket.fSegPeso = kInf;
+    EXPECT_FALSE(figuresOf(basket).trusted);
+    EXPECT_EQ(spoolmar::figures::shortVolume(figuresOf(basket)), "invalid");
     EXPECT_EQ(spoolmar::figures::tonnes(kNaN), "invalid");
 }
 

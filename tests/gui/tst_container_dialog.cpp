@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/Carretel.h"
 #include "core/containers/Cesta.h"
 #include "qtadapter/QtTranslation.h"
@@ -217,11 +218,11 @@ private slots:
         QCOMPARE(reel->diamExt, 7000.0);
         QCOMPARE(reel->cap, 250000.0);
         QCOMPARE(reel->rightRed, 30.0);
-        const double heavier = reel->peso;
+        const double heavier = spoolmar::containerFigures(*reel).weight;
         spoolmar::applySettings(*reel, before);
         QCOMPARE(spoolmar::settingsOf(*reel), before);
         QCOMPARE(reel->diamExt, 11000.0);
-        QVERIFY(reel->peso != heavier);  // the weight follows the mounted type and factor
+        QVERIFY(spoolmar::containerFigures(*reel).weight != heavier);  // the weight follows the mounted type and factor
     }
 
     void cancelGivesNothing()

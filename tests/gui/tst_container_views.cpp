@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "core/calc/ShipmentFigures.h"
 #include "core/calc/FillLimits.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
@@ -21,21 +22,59 @@
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/ViewParts.h"
 
+#include <map>
+#include <optional>
+
 namespace {
 
-// A page's figures as the shipment document holds them: the fill calculation of
-// the container as it stands, written onto the container, whenever the page paints.
-ContainerTab::FillSource documentFill(Container* c, bool weight = true)
+// Figures a test sets by hand for what a page or card shows of a container.
+struct ByHand {
+    std::optional<double> weight, pctVol, height;
+};
+std::map<const Container*, ByHand>& byHand()
 {
-    auto r = std::make_shared<spoolmar::FillResult>();
-    return [c, r, weight]() -> const spoolmar::FillResult& {
-        spoolmar::calculateFill(spoolmar::inputsOf(*c), spoolmar::sectionInputsOf(*c),
-                                spoolmar::FillDetail::placements, *r);
-        spoolmar::applyFigures(*c, *r);
-        if (weight)
-            c->peso = r->figures.peso;
-        return *r;
+    static std::map<const Container*, ByHand> all;
+    return all;
+}
+ByHand& shown(const Container* c) { return byHand()[c]; }
+
+// What a page or card is shown, as the shipment document holds it: the
+// container's figures as it stands, with the ones a test set by hand.
+spoolmar::ContainerFigures figuresNow(const Container* c)
+{
+    spoolmar::ContainerFigures f = spoolmar::containerFigures(*c);
+    const ByHand& h = shown(c);
+    f.weight = h.weight.value_or(f.weight);
+    f.pctVol = h.pctVol.value_or(f.pctVol);
+    f.height = h.height.value_or(f.height);
+    spoolmar::FillFigures primary;
+    primary.peso = f.weight;
+    primary.pctVol = f.pctVol;
+    primary.altura = f.height;
+    f.weightPercent = spoolmar::weightPercent(f.inputs, primary);
+    f.heightPercent = spoolmar::heightPercent(f.inputs, primary);
+    if (f.hasClearance)
+        f.clearance = (f.inputs.diamExt - f.inputs.diamInt) / 2 + f.inputs.altSup - f.height;
+    f.trusted = f.trusted && std::isfinite(f.weight) && std::isfinite(f.pctVol) && std::isfinite(f.height);
+    f.clearanceValid = f.trusted && f.hasClearance && f.clearance >= 0;
+    return f;
+}
+
+ContainerTab::FillSource documentFill(const Container* c)
+{
+    auto f = std::make_shared<spoolmar::ContainerFigures>();
+    return [c, f]() -> const spoolmar::ContainerFigures& {
+        *f = figuresNow(c);
+        return *f;
     };
+}
+
+// A card given its figures as the window gives them.
+template <class Card>
+Card& withFigures(Card& card)
+{
+    card.setFigures(documentFill(card.container()));
+    return card;
 }
 
 void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -97,6 +136,7 @@ private slots:
     }
     void cleanup()
     {
+        byHand().clear();
         delete area_;
         area_ = nullptr;
         shipment_.reset();
@@ -123,10 +163,12 @@ private slots:
         c->vx = vx;
         c->vy = vy;
         ContainerView card(0, c, area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         QCOMPARE(card.card()->pos(), QPoint(left, top));
-        // The corrected position is what the next save stores.
-        QCOMPARE(c->vx, left);
-        QCOMPARE(c->vy, top);
+        QCOMPARE(card.geometry().topLeft(), QPoint(left, top));
+        // The card never writes its container: the window hands the corrected place to the document.
+        QCOMPARE(c->vx, vx);
+        QCOMPARE(c->vy, vy);
     }
 
     void dragStopsAtTheEdge()
@@ -137,20 +179,27 @@ private slots:
         QAction drawLines;
         QSignalSpy redraws(&drawLines, &QAction::triggered);
         ContainerView card(0, c, area_, nullptr, nullptr, &drawLines);
+        withFigures(card);
+        QSignalSpy moves(&card, &ContainerView::cardDragged);
         area_->show();
 
+        // Each drag is handed on as one move, to the place the card stopped at; the
+        // container is left to the document's command.
         dragTitle(card, QPoint(20, 8), 400, 40);
         QCOMPARE(card.card()->pos(), QPoint(500, 140));
-        QCOMPARE(c->vx, 500);
-        QCOMPARE(c->vy, 140);
+        QCOMPARE(moves.count(), 1);
+        QCOMPARE(moves.last().at(1).toPoint(), QPoint(100, 100));
+        QCOMPARE(moves.last().at(2).toPoint(), QPoint(500, 140));
+        QCOMPARE(c->vx, 100);
         QCOMPARE(redraws.count(), 1);
 
         dragTitle(card, QPoint(20, 8), -4000, -4000);
         QCOMPARE(card.card()->pos(), QPoint(0, 0));
         dragTitle(card, QPoint(20, 8), 8000, 8000);
         QCOMPARE(card.card()->pos(), QPoint(1730, 856));
-        QCOMPARE(c->vx, 1730);
-        QCOMPARE(c->vy, 856);
+        QCOMPARE(moves.last().at(2).toPoint(), QPoint(1730, 856));
+        QCOMPARE(c->vx, 100);
+        QCOMPARE(c->vy, 100);
         QCOMPARE(redraws.count(), 3);
     }
 
@@ -158,6 +207,7 @@ private slots:
     {
         Container* c = container(0);
         ContainerView card(0, c, area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         QCOMPARE(card.titleColor(), QColor(0x2C, 0x48, 0x6B));
         QVERIFY(card.titleHint().isEmpty());
 
@@ -187,14 +237,15 @@ private slots:
     void overfullVolumeShowsFullRedBar()
     {
         Container* c = container(1);
-        c->pctVol = 123.4;
+        shown(c).pctVol = 123.4;
         ContainerView card(1, c, area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         QCOMPARE(card.volumeBar()->value(), 100);
         QCOMPARE(card.volumeBar()->barColor(), QColor(255, 0, 0));
         QCOMPARE(card.volumeLabel()->text(), QString("Volume: 123.40%"));
         QCOMPARE(card.volumeLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
-        c->pctVol = 99.99;
+        shown(c).pctVol = 99.99;
         card.atualiza();
         QCOMPARE(card.volumeBar()->value(), 99);
         QCOMPARE(card.volumeBar()->barColor(), QColor(0, 0, 0));
@@ -221,26 +272,28 @@ private slots:
     void figureTexts()
     {
         Container* c = container(0);
-        c->peso = 12345;
+        shown(c).weight = 12345;
         c->cap = 150000;
         c->fSegPeso = 1.15;
-        c->pctVol = 45.678;
+        shown(c).pctVol = 45.678;
         c->fSegVol = 1.1;
-        c->altura = 1234;
-        QCOMPARE(FigureTexts::weightWithSafety(*c), QString("12.3/150.0t (Safety: 15%)"));
-        QCOMPARE(FigureTexts::shortWeight(*c), QString("12.3/150.0t"));
-        QCOMPARE(FigureTexts::volumeWithSafety(*c), QString("45.68% (Safety: 10%)"));
-        QCOMPARE(FigureTexts::shortVolume(*c), QString("45.68%"));
-        QCOMPARE(FigureTexts::height(*c), QString("1.23m"));
+        shown(c).height = 1234;
+        QCOMPARE(FigureTexts::weightWithSafety(figuresNow(c)), QString("12.3/150.0t (Safety: 15%)"));
+        QCOMPARE(FigureTexts::shortWeight(figuresNow(c)), QString("12.3/150.0t"));
+        QCOMPARE(FigureTexts::volumeWithSafety(figuresNow(c)), QString("45.68% (Safety: 10%)"));
+        QCOMPARE(FigureTexts::shortVolume(figuresNow(c)), QString("45.68%"));
+        QCOMPARE(FigureTexts::height(figuresNow(c)), QString("1.23m"));
         // (9000 - 4000) / 2 + 1500 - 1234 = 2766 mm
-        QCOMPARE(FigureTexts::clearance(*c), QString("2.77m"));
+        QCOMPARE(FigureTexts::clearance(figuresNow(c)), QString("2.77m"));
     }
 
     void clearanceOnReelsOnly()
     {
         std::vector<std::unique_ptr<ContainerView>> cards;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             cards.push_back(std::make_unique<ContainerView>(i, container(i), area_, nullptr, nullptr, nullptr));
+            withFigures(*cards.back());
+        }
         QVERIFY(cards[0]->clearanceLabel()->text().startsWith("Clearance: "));
         QVERIFY(cards[0]->clearanceLabel()->text().endsWith("m"));
         QCOMPARE(cards[1]->clearanceLabel()->text(), QString("Clearance: "));
@@ -253,10 +306,11 @@ private slots:
     {
         Container* c = container(1);
         c->cap = 0;
-        c->peso = 5000;
+        shown(c).weight = 5000;
         c->diamInt = c->diamExt;
-        c->altura = 300;
+        shown(c).height = 300;
         ContainerView card(1, c, area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         QCOMPARE(card.weightBar()->value(), 100);
         QCOMPARE(card.heightBar()->value(), 100);
         QCOMPARE(card.weightBar()->barColor(), ColorBar::fullColor());
@@ -284,20 +338,21 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, change);
         Container* c = container(index);
-        c->peso = c->cap / 3;
-        c->pctVol = 42.5;
+        shown(c).weight = c->cap / 3;
+        shown(c).pctVol = 42.5;
         if (change == "rule") {
             c->setRule("9000", "Flange 9 m: check the crane");
         } else if (change == "invalid") {
             c->cap = 0;
             c->diamInt = c->diamExt;
         } else if (change == "overfull") {
-            c->pctVol = 123.4;
+            shown(c).pctVol = 123.4;
         } else if (change == "long") {
             c->nome = std::string(80, 'W');
             c->descr = std::string(80, 'D');
         }
         ContainerView card(index, c, area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         area_->show();
         QVERIFY(!card.hasParts());
         const QRect r = card.geometry();
@@ -328,6 +383,7 @@ private slots:
             container(i)->vx = places[i].x();
             container(i)->vy = places[i].y();
             cards.push_back(std::make_unique<ContainerView>(i, container(i), area_, nullptr, nullptr, nullptr));
+            withFigures(*cards.back());
         }
         area_->show();
         const QRect all = cards[0]->geometry() | cards[1]->geometry() | cards[2]->geometry();
@@ -375,6 +431,7 @@ private slots:
         container(2)->vx = 400;
         container(2)->vy = 300;
         ContainerView card(2, container(2), area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         QSignalSpy drops(&card, &ContainerView::containerDrop);
         connect(&card, &ContainerView::containerDragOver, this, [](int, QDragMoveEvent* e) { e->acceptProposedAction(); });
         area_->show();
@@ -402,6 +459,7 @@ private slots:
     void mouseOverMakesTheParts()
     {
         ContainerView card(0, container(0), area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         area_->show();
         QVERIFY(!card.hasParts());
         spoolmar::CardLayer* layer = spoolmar::CardLayer::on(area_);
@@ -441,6 +499,7 @@ private slots:
         c->vx = 100;
         c->vy = 100;
         ContainerView card(0, c, area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         QSignalSpy settings(&card, &ContainerView::settingsRequested);
         area_->show();
         QVERIFY(!card.hasParts());
@@ -460,6 +519,7 @@ private slots:
     void collapseAndExpandTwice()
     {
         ContainerView card(0, container(0), area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         QCOMPARE(card.card()->height(), 154);
         card.collapseButton()->click();
         QVERIFY(card.expanded());
@@ -477,6 +537,7 @@ private slots:
     void gripResizesTheExpandedCard()
     {
         ContainerView card(0, container(0), area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         area_->show();
         card.collapseButton()->click();
         QWidget* grip = card.grip();
@@ -501,6 +562,7 @@ private slots:
     void settingsButtonNamesItsContainer()
     {
         ContainerView card(2, container(2), area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         QSignalSpy spy(&card, &ContainerView::settingsRequested);
         card.settingsButton()->click();
         QCOMPARE(spy.count(), 1);
@@ -510,28 +572,25 @@ private slots:
     void pageShowsTheDocumentsFigures()
     {
         Container* c = container(0);
-        c->pctVol = 0;
-        c->altura = 0;
-        c->peso = 0;
         ContainerTab tab(0, c, documentFill(c), nullptr, nullptr);
         tab.show();
         tab.resize(1200, 700);
         for (const auto& t : c->tramos())
             tab.addTramo(t.get());
-        QVERIFY(c->pctVol > 0);
-        QVERIFY(c->altura > 0);
-        QVERIFY(c->peso > 0);
-        QCOMPARE(tab.volumeBar()->value(), spoolmar::barPosition(c->pctVol));
-        QCOMPARE(tab.weightLabel()->text(), "Weight: " + FigureTexts::weightWithSafety(*c));
-        QCOMPARE(tab.volumeLabel()->text(), "Volume: " + FigureTexts::volumeWithSafety(*c));
+        QVERIFY(figuresNow(c).pctVol > 0);
+        QVERIFY(figuresNow(c).height > 0);
+        QVERIFY(figuresNow(c).weight > 0);
+        QCOMPARE(tab.volumeBar()->value(), spoolmar::barPosition(figuresNow(c).pctVol));
+        QCOMPARE(tab.weightLabel()->text(), "Weight: " + FigureTexts::weightWithSafety(figuresNow(c)));
+        QCOMPARE(tab.volumeLabel()->text(), "Volume: " + FigureTexts::volumeWithSafety(figuresNow(c)));
         QCOMPARE(tab.groupLabel()->text(), QString("Port"));
         QCOMPARE(tab.groupCaptionLabel()->text(), QString("Group:"));
 
         // More pipe: the figures follow on the next refresh.
-        const double before = c->pctVol;
+        const double before = figuresNow(c).pctVol;
         c->tramoAt(0)->comp *= 3;
         tab.atualiza();
-        QVERIFY(c->pctVol > before);
+        QVERIFY(figuresNow(c).pctVol > before);
 
         // Something was drawn in the panel's part of the image.
         const QImage& img = tab.drawing();
@@ -559,10 +618,10 @@ private slots:
         c->cap = cap;
         c->fSegPeso = 1.15;
         c->setGroup(group.toStdString());
-        ContainerTab tab(2, c, documentFill(c, false), nullptr, nullptr);
+        ContainerTab tab(2, c, documentFill(c), nullptr, nullptr);
         tab.show();
         tab.resize(1200, 700);
-        c->peso = cap * 0.97;
+        shown(c).weight = cap * 0.97;
         tab.atualiza();
         const QList<QLabel*> labels{tab.weightLabel(), tab.volumeLabel(), tab.heightLabel(), tab.groupLabel(),
                                     tab.groupCaptionLabel()};
@@ -589,6 +648,7 @@ private slots:
             ContainerTab tab(i, c, documentFill(c), nullptr, nullptr);
             tab.resize(1000, 600);
             ContainerView card(i, c, area_, nullptr, nullptr, nullptr);
+            withFigures(card);
             QVERIFY(tab.heightBar()->value() >= 0 && tab.heightBar()->value() <= 100);
             QVERIFY(card.volumeBar()->value() >= 0 && card.volumeBar()->value() <= 100);
         }
@@ -621,6 +681,7 @@ private slots:
         tab.show();
         tab.resize(1200, 700);
         ContainerView card(0, c, area_, nullptr, nullptr, nullptr);
+        withFigures(card);
         for (const auto& t : c->tramos()) {
             tab.addTramo(t.get());
             card.addTramo(t.get());
@@ -674,6 +735,8 @@ private slots:
         Container* b = container(1);
         ContainerTab tabA(0, a, documentFill(a), nullptr, nullptr), tabB(1, b, documentFill(b), nullptr, nullptr);
         ContainerView cardA(0, a, area_, nullptr, nullptr, nullptr), cardB(1, b, area_, nullptr, nullptr, nullptr);
+        withFigures(cardA);
+        withFigures(cardB);
         for (const auto& t : a->tramos()) {
             tabA.addTramo(t.get());
             cardA.addTramo(t.get());

@@ -560,8 +560,8 @@ private slots:
             QVERIFY2(answers.boxes.first().text.contains(head + ": " + field + " "),
                      qPrintable(QString(c.what) + "\n" + answers.boxes.first().text));
             QVERIFY2(!element.isEmpty(), c.what);
-            QVERIFY2(!spoolmar::figures::figuresTrusted(f.main.activeShipment()->carregamento().navio) ||
-                         line.rfind("structure", 0) == 0 || line.rfind("reel type \"rt", 0) == 0,
+            QVERIFY2(!f.main.activeShipment()->document().figures().trusted || line.rfind("structure", 0) == 0 ||
+                         line.rfind("reel type \"rt", 0) == 0 || line.rfind("well", 0) == 0,
                      c.what);
             QCOMPARE(fileBytes(file), QByteArray::fromStdString(text));
             f.main.usuario.reset();

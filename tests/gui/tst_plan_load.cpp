@@ -184,6 +184,7 @@ private slots:
         e.diamExt = 200;
         e.diamInt = 150;
         e.pVazia = 100;
+        e.pCheia = 120;  // a real pipe: no lighter full than empty, or it is planned nowhere
         e.mbr = 1000;
         Estrutura* est = shipment->addEstrutura(e);
         shipment->pocos[0].nome = "W1";

@@ -18,7 +18,7 @@
 #include <QtTest>
 
 #include "../core/CaptureReporter.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/settings/ConfigPaths.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
@@ -80,7 +80,6 @@ private slots:
         settings_.arqIni = (tmp_->path() + QStringLiteral("/Paths.ini")).toStdString();
         settings_.imagem = imageFolder_.toStdString();
         shipment_ = ShipmentFixture::shipment();
-        calculateShipment(*shipment_);
         preview_ = std::make_unique<TfrmPreview>();
         preview_->modal = false;
         dialog_ = std::make_unique<TfrmImprimir>(*preview_);
@@ -443,7 +442,6 @@ private slots:
         const Estrutura fl = ShipmentFixture::structure("6in-FL", 250, 1800, 120, 80);
         for (int i = 0; i < 150; ++i)
             ShipmentFixture::addSection(*shipment_, 0, fl, 10, 0, 0, "X" + std::to_string(i));
-        calculateShipment(*shipment_);
         std::vector<Container*> all;
         for (int i = 0; i < shipment_->navio.numContainers(); ++i)
             all.push_back(shipment_->navio.containerAt(i));

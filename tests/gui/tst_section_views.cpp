@@ -93,10 +93,21 @@ private slots:
         QWidget parent;
         TramoView compact(&s.t, &parent, 0, 0);
         TramoViewEx wide(&s.t, &parent, 0, 70);
+        // The bend tests come from the container's figures, as the window hands them on.
+        spoolmar::SectionBend bend;
+        compact.setBendSource([&bend] { return bend; });
+        wide.setBendSource([&bend] { return bend; });
         QCOMPARE(compact.topText(), QString("A-17"));
         QCOMPARE(compact.topTextColor(), QColor(Qt::black));
 
-        s.t.mbrExcedido = true;
+        // Bent only by the engineer's check: its own warning, and why in the hint.
+        bend.centreline = true;
+        compact.atualiza();
+        QCOMPARE(compact.topText(), QString("MBR at centreline!"));
+        QCOMPARE(compact.topTextColor(), QColor(255, 0, 0));
+        QVERIFY(compact.toolTip().contains("Bent below its MBR at the centreline"));
+
+        bend.flag = true;
         compact.atualiza();
         wide.atualiza();
         QCOMPARE(compact.topText(), QString("MBR Exceeded!"));
@@ -107,7 +118,7 @@ private slots:
         compact.marked = true;
         compact.atualiza();
         QCOMPARE(compact.topTextColor(), QColor(0, 0, 255));
-        s.t.mbrExcedido = false;
+        bend = {};
         compact.atualiza();
         QCOMPARE(compact.topText(), QString("A-17"));
         QCOMPARE(compact.topTextColor(), QColor(0, 0, 255));

@@ -9,6 +9,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/Carretel.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
@@ -175,7 +176,7 @@ private slots:
         double kg = 0;
         for (const auto& t : w->carregamento().navio.containerAt(1)->tramos())
             kg += t->peso();
-        QCOMPARE(w->carregamento().navio.containerAt(1)->peso, kg);
+        QCOMPARE(spoolmar::containerFigures(*w->carregamento().navio.containerAt(1)).weight, kg);
     }
 
     // A container's page is made when first shown or asked for: a section moved,
@@ -259,6 +260,33 @@ private slots:
         QCOMPARE(w->editing().popupContainer(), 1);
     }
 
+    // A section not yet stowed that breaks a rule stays on the list: no drop stows it,
+    // no step is made, and the shipment's figures name it.
+    void invalidUnstowedSectionIsNeverStowed()
+    {
+        auto w = open();
+        QVERIFY(w);
+        struct Case {
+            const char* what;
+            double comp;
+        };
+        for (const Case& k : {Case{"negative length", -5}, Case{"1e308 m", 1e308}, Case{"beyond 100 km", 100001}}) {
+            SectionRecord bad = newRecord("BAD", k.comp, k.what);
+            QVERIFY2(w->document().importSections({bad}, "Import Packing List"), k.what);
+        }
+        const int steps = w->document().undoStack()->count();
+        const size_t before = w->carregamento().navio.containerAt(0)->tramos().size();
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(!w->document().unstowedBreaches(i).empty());
+            QVERIFY(!w->document().stowSection(i, 0, -1));
+        }
+        QCOMPARE(w->document().figures().invalidUnstowed, (std::vector<int>{0, 1, 2}));
+        QCOMPARE(w->document().undoStack()->count(), steps);
+        QCOMPARE(w->carregamento().naoEstivados.size(), size_t(3));
+        QCOMPARE(w->carregamento().navio.containerAt(0)->tramos().size(), before);
+        QVERIFY(w->document().figures().trusted);
+    }
+
     // Cut three sections and paste them twice into the carousel: six new sections
     // there, not judged for bend until their container is computed again.
     void cutThreePasteTwice()
@@ -266,7 +294,6 @@ private slots:
         auto w = open();
         QVERIFY(w);
         w->show();
-        w->carregamento().navio.containerAt(0)->tramoAt(0)->mbrExcedido = true;
         press(*w, w->containerView(0)->views()[0], Qt::LeftButton);
         press(*w, w->containerView(0)->views()[1], Qt::LeftButton, Qt::ControlModifier);
         press(*w, w->containerView(1)->views()[1], Qt::LeftButton, Qt::ControlModifier);
@@ -283,7 +310,7 @@ private slots:
         QVERIFY(w->document().shipment().navio.containerAt(2));
         std::vector<bool> bendFlags;
         QObject::connect(&w->document(), &spoolmar::ShipmentDocument::sectionInserted, w.get(),
-                         [&](int, int, SectionId id) { bendFlags.push_back(w->document().section(id)->mbrExcedido); });
+                         [&](int, int, SectionId id) { bendFlags.push_back(w->document().bendOf(id).flag); });
         w->actColar()->trigger();
         w->actColar()->trigger();
         QCOMPARE(nums(*w, 2), (QStringList{"5", "1", "2", "4", "1", "2", "4"}));
@@ -499,22 +526,22 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->pages()->setCurrentIndex(pageShown ? container + 1 : 0);
-        const double before = w->carregamento().navio.containerAt(container)->pctVol;
+        const double before = spoolmar::containerFigures(*w->carregamento().navio.containerAt(container)).pctVol;
 
         SectionRecord tight = newRecord("TIGHT", 50, "T-01");
         tight.est.mbr = 1e7;
         QVERIFY(w->document().addSections(container, {tight}, "Add Section"));
 
         const Container& c = *w->carregamento().navio.containerAt(container);
-        QVERIFY(c.tramos().back()->mbrExcedido);
-        QCOMPARE(w->document().figures(container).figures.pctVol, c.pctVol);
-        QVERIFY(c.pctVol > before);
+        QVERIFY(w->document().figures(container).isBent(c.numTramos() - 1));
+        QCOMPARE(w->document().figures(container).pctVol, spoolmar::containerFigures(c).pctVol);
+        QVERIFY(spoolmar::containerFigures(c).pctVol > before);
         QCOMPARE(w->containerView(container)->views().back()->topText(), QString("MBR Exceeded!"));
         // The page's wider view words the same warning its own way.
         QCOMPARE(w->containerTab(container)->views().back()->topText(), QString("MBR under limit!"));
 
         w->document().undoStack()->undo();
-        QCOMPARE(w->carregamento().navio.containerAt(container)->pctVol, before);
+        QCOMPARE(spoolmar::containerFigures(*w->carregamento().navio.containerAt(container)).pctVol, before);
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include "../core/CaptureReporter.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/files/XmlDocument.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
@@ -84,9 +85,17 @@ private slots:
         const auto labels = w->headerLabels();
         QCOMPARE(labels.size(), size_t(3));
         const auto tonnes = [](double kg) { return QString::number(kg * 0.001, 'f', 1) + "t"; };
-        QCOMPARE(labels[0]->text(), "Total Weight: " + tonnes(s.pesoTotal()));
-        QCOMPARE(labels[1]->text(), " - Port: " + tonnes(s.navio.containerAt(0)->peso));
-        QCOMPARE(labels[2]->text(), " - Starboard: " + tonnes(s.navio.containerAt(1)->peso));
+        // The shipment's and each group's total weight hold the containers' own weight.
+        const auto gross = [&](int i) {
+            return spoolmar::containerFigures(*s.navio.containerAt(i)).weight + s.navio.containerAt(i)->pCont;
+        };
+        double all = 0;
+        for (int i = 0; i < s.navio.numContainers(); ++i)
+            all += gross(i);
+        QVERIFY(s.navio.containerAt(0)->pCont > 0);
+        QCOMPARE(labels[0]->text(), "Total Weight: " + tonnes(all));
+        QCOMPARE(labels[1]->text(), " - Port: " + tonnes(gross(0)));
+        QCOMPARE(labels[2]->text(), " - Starboard: " + tonnes(gross(1)));
         // Bold, in the group's colour, each 10 pixels after the previous one.
         QCOMPARE(labels[1]->palette().color(QPalette::WindowText), QColor(0xC0, 0, 0));
         QCOMPARE(labels[2]->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
@@ -167,9 +176,9 @@ private slots:
         QCOMPARE(w->containerView(0)->views().size(), size_t(2));
         // The cards show the figures of the calculation the pages ran.
         Container* reel = w->carregamento().navio.containerAt(0);
-        QVERIFY(reel->pctVol > 0);
+        QVERIFY(spoolmar::containerFigures(*reel).pctVol > 0);
         QCOMPARE(w->containerView(0)->volumeLabel()->text(),
-                 "Volume: " + QString::number(reel->pctVol, 'f', 2) + "%");
+                 "Volume: " + QString::number(spoolmar::containerFigures(*reel).pctVol, 'f', 2) + "%");
     }
 
     void newShipmentCaptionAndSave()
@@ -593,9 +602,9 @@ private slots:
         QCOMPARE(int(w.containerView(last)->views().size()), 2);
         QCOMPARE(w.containerView(last)->views()[1]->tramo()->num, std::string("B4999"));
         Container* basket = w.carregamento().navio.containerAt(last);
-        QVERIFY(basket->pctVol > 0);
+        QVERIFY(spoolmar::containerFigures(*basket).pctVol > 0);
         QCOMPARE(w.containerView(last)->volumeLabel()->text(),
-                 "Volume: " + QString::number(basket->pctVol, 'f', 2) + "%");
+                 "Volume: " + QString::number(spoolmar::containerFigures(*basket).pctVol, 'f', 2) + "%");
 
         // The last page, shown, draws its container and its sections.
         w.pages()->setCurrentIndex(last + 1);

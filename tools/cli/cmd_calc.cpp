@@ -5,7 +5,7 @@
 
 #include "Commands.h"
 #include "core/calc/FillLimits.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/containers/Container.h"
 #include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
@@ -23,9 +23,9 @@ struct CalcOptions {
 };
 
 // The first red bar of the container's page, as fit names it; null for none.
-void limite(JsonStream& out, const Container& c)
+void limite(JsonStream& out, const spoolmar::ContainerFigures& f)
 {
-    if (const char* code = limitCode(spoolmar::firstOverLimit(c)))
+    if (const char* code = limitCode(f.firstLimit()))
         out.value(code);
     else
         out.null();
@@ -41,29 +41,33 @@ int cmdCalc(const CalcOptions& o)
         return 1;
     if (refuseInvalid("calc", o.file, spoolmar::validate(shipment)))
         return 1;
-    calculateShipment(shipment);
+    const spoolmar::ShipmentFigures figures = spoolmar::shipmentFigures(shipment, spoolmar::FillDetail::figures);
 
     JsonStream out(stdout);
     out.beginObject();
     out.key("nome");
     out.value(shipment.nome);
+    // The shipment's total weight: the containers' own weight included.
     out.key("pesoTotal");
-    out.figure(shipment.pesoTotal());
+    out.figure(figures.grossWeight);
     out.key("volumeTotal");
-    out.figure(shipment.volumeTotal());
+    out.figure(figures.volume);
     out.key("pctVolMedio");
     if (shipment.navio.containers.empty())
         out.null();
     else
-        out.figure(shipment.pctVolMedio());
+        out.figure(figures.meanPctVol);
     // Sections of the shipment on no container yet.
     out.key("naoEstivados");
     out.value(static_cast<uint64_t>(shipment.naoEstivados.size()));
     out.key("containers");
     out.beginArray();
-    for (const auto& c : shipment.navio.containers) {
+    const auto& list = shipment.navio.containers;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const Container* c = list[k].get();
         if (!c)
             continue;
+        const spoolmar::ContainerFigures& f = figures.of(static_cast<int>(k));
         out.beginObject();
         out.key("nome");
         out.value(c->nome);
@@ -72,17 +76,23 @@ int cmdCalc(const CalcOptions& o)
         out.key("descr");
         out.value(c->descr);
         out.key("peso");
-        out.figure(c->peso);
+        out.figure(f.weight);
+        out.key("pCont");
+        out.figure(f.emptyWeight);
         out.key("cap");
         out.figure(c->cap);
         out.key("pctVol");
-        out.figure(c->pctVol);
+        out.figure(f.pctVol);
         out.key("volume");
-        out.figure(c->volume);
+        out.figure(f.volume);
         out.key("altura");
-        out.figure(c->altura);
+        out.figure(f.height);
+        if (f.hasClearance) {
+            out.key("folga");
+            out.figure(f.clearance);
+        }
         out.key("limite");
-        limite(out, *c);
+        limite(out, f);
         out.key("tramos");
         out.beginArray();
         for (int i = 0; i < c->numTramos(); ++i) {
@@ -95,7 +105,9 @@ int cmdCalc(const CalcOptions& o)
             out.key("comp");
             out.figure(t.comp);
             out.key("mbrExcedido");
-            out.value(t.mbrExcedido);
+            out.value(f.isBent(i));
+            out.key("mbrLinhaCentro");
+            out.value(f.isBentAtCentreline(i));
             out.endObject();
         }
         out.endArray();

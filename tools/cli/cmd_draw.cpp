@@ -5,7 +5,10 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/FillDrawing.h"
+#include "core/calc/ShipmentFigures.h"
+#include "core/validity/Validity.h"
+#include "tools/cli/InvalidFigures.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/StagedFile.h"
 #include "core/files/NumberFormat.h"
@@ -59,13 +62,18 @@ int cmdDraw(const DrawOptions& o)
         return fail(kExitRefused, "the ship has no container '" + o.container + "' (a name, or an index from 0 to " +
                                       std::to_string(shipment.navio.numContainers() - 1) + ")");
 
+    // No picture, and no dimension, from values calc refuses.
+    if (refuseInvalid("draw", o.file, spoolmar::validate(shipment)))
+        return 1;
+    const spoolmar::ContainerFigures figures = spoolmar::containerFigures(*c);
+
     const auto app = startOffscreenQt();
     QImage image(o.width, o.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         QtCanvas canvas(painter);
-        calculateContainer(*c, &canvas, o.width, o.height);
+        spoolmar::drawFill(*c, figures.fill, canvas, {0, 0, o.height, o.width});
     }
     QByteArray png;
     QBuffer buffer(&png);

@@ -10,6 +10,7 @@
 #include "core/files/NumberFormat.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
+#include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"
 #include "core/validity/Validity.h"
 #include "tools/cli/InvalidFigures.h"
@@ -86,11 +87,26 @@ int cmdFit(const FitOptions& o)
         }
     }
 
+    // The section asked about obeys the rules of a real one (its length is the answer).
+    {
+        Tramo asked;
+        asked.est = const_cast<Estrutura*>(est);
+        asked.comp = 1;
+        asked.num = "fit";
+        asked.pAc = o.accessories;
+        asked.fLaps = o.bottomLaps;
+        asked.tLaps = o.topLaps;
+        if (const auto breaches = spoolmar::validate(asked); !breaches.empty())
+            return fail("the section asked about breaks a rule: " + breaches.front().text());
+    }
+
     const spoolmar::FitSection section{
         .est = est, .cheia = o.full.value_or(false), .fLaps = o.bottomLaps, .tLaps = o.topLaps,
         .pAc = o.accessories};
     Json out = {{"est", est->cod}, {"cheia", section.cheia}, {"containers", Json::array()}};
     for (const Container* container : containers) {
+        if (spoolmar::fitInvalid(*container, section))
+            return fail("the container '" + container->nome + "' or its sections break a rule");
         const spoolmar::FitResult r = spoolmar::longestFit(*container, section);
         const char* limit = limitCode(r.limit);
         out["containers"].push_back({{"nome", container->nome},

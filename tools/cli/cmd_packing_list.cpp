@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/ShipmentFigures.h"
+#include "core/validity/Validity.h"
+#include "tools/cli/InvalidFigures.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/StagedFile.h"
 #include "core/plan/PackingList.h"
@@ -28,8 +30,11 @@ int cmdPackingList(const PackingListOptions& o)
     Carregamento shipment;
     if (!loadShipmentForCommand(o.file, shipment))
         return kExitRefused;
-    calculateShipment(shipment);
-    const std::string text = spoolmar::plan::writeLoadingList(shipment, o.semicolon ? ';' : ',');
+    // A weight from an impossible value is no figure: refused as calc refuses it.
+    if (refuseInvalid("packing-list", o.file, spoolmar::validate(shipment)))
+        return kExitRefused;
+    const spoolmar::ShipmentFigures figures = spoolmar::shipmentFigures(shipment, spoolmar::FillDetail::figures);
+    const std::string text = spoolmar::plan::writeLoadingList(shipment, figures, o.semicolon ? ';' : ',');
     if (o.out.empty() || o.out == "-") {
         writeOut(text);
         return kExitOk;

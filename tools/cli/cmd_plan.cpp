@@ -9,6 +9,8 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
+#include "tools/cli/InvalidFigures.h"
+#include "core/validity/Validity.h"
 #include "core/files/NumberFormat.h"
 #include "core/files/RegularFile.h"
 #include "core/files/SaveFaultText.h"
@@ -104,6 +106,9 @@ int cmdPlan(const PlanOptions& o)
     } else {
         shipment->nome = vessel.nome;
     }
+    // Planned only onto values every other command takes: the ship's and the shipment's.
+    if (refuseInvalid("plan", o.shipment.value_or(o.ship), spoolmar::validate(*shipment)))
+        return 1;
 
     BDEstruturas db;
     if (o.structures) {
@@ -170,6 +175,12 @@ int cmdPlan(const PlanOptions& o)
         auto t = makeSection(row, *shipment, o.structures ? &db : nullptr);
         if (!t)
             return fail("line " + std::to_string(row.line) + ": no structure '" + row.structure + "'");
+        // A section no figure can be trusted for is planned nowhere.
+        if (const auto breaches = spoolmar::validate(*t); !breaches.empty())
+            return fail("line " + std::to_string(row.line) + ": " + breaches.front().text());
+        if (t->est)
+            if (const auto breaches = spoolmar::validate(*t->est); !breaches.empty())
+                return fail("line " + std::to_string(row.line) + ": " + breaches.front().text());
         sections.push_back(std::move(t));
         sequences.push_back(row.sequence);
     }

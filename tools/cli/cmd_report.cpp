@@ -9,7 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
-#include "core/calc/ShipmentCalc.h"
+#include "core/calc/ShipmentFigures.h"
 #include "core/files/NumberFormat.h"
 #include "core/files/RegularFile.h"
 #include "core/files/SaveFaultText.h"
@@ -217,10 +217,11 @@ int cmdReport(const Options& o)
     Carregamento shipment;
     if (!loadShipmentForCommand(o.file, shipment))
         return 1;
-    calculateShipment(shipment);
+    const spoolmar::ShipmentFigures figures = spoolmar::shipmentFigures(shipment);
 
     ReportJob job;
     job.shipment = &shipment;
+    job.figures = &figures;
     job.copies = o.copies;
     job.summary = o.summary;
     job.legend = true;

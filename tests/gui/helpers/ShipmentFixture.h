@@ -166,8 +166,6 @@ inline std::unique_ptr<Carregamento> shipment(bool withGroups = true)
     addSection(*s, 1, fl, 2500, 2, 0, "3");
     addSection(*s, 1, rs, 1500, 3, 1, "4");
     addSection(*s, 2, fl, 4000, 0, 0, "5");
-    for (const auto& c : s->navio.containers)
-        c->recalcPeso();
     return s;
 }
 
