@@ -558,7 +558,6 @@ std::vector<SectionId> ShipmentDocument::appendRecords(int container, const std:
     for (size_t i = 0; i < records.size(); ++i) {
         std::unique_ptr<Tramo> t = records[i].make(*shipment_);
         t->cont = container;
-        t->mbrExcedido = false;
         t->planNote.clear();  // stowed: the reason it waited is past
         Tramo* added = shipment_->addTramo(std::move(t));
         if (!added) {

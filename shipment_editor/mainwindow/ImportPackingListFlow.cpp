@@ -145,7 +145,7 @@ void runExportPackingList(QWidget* parent, ShipmentDocument& doc, const QString&
         path += QStringLiteral(".csv");
     // The document keeps every container's figures current: the list's weights and
     // bend flags are the ones the pages show.
-    const std::string text = plan::writeLoadingList(doc.shipment(), ',');
+    const std::string text = plan::writeLoadingList(doc.shipment(), doc.figures(), ',');
     std::vector<std::string> inputs;
     if (!docPath.isEmpty())
         inputs.push_back(docPath.toStdString());

@@ -370,8 +370,8 @@ TEST(PackingList, SemicolonListReadsBackAsABrazilianSpreadsheetSavesIt)
         t->cont = 0;
         ASSERT_TRUE(f.shipment.addTramo(std::move(t)));
     }
-    calculateShipment(f.shipment);
-    const std::string exported = writeLoadingList(f.shipment, ';');
+    const std::string exported =
+        writeLoadingList(f.shipment, spoolmar::shipmentFigures(f.shipment, spoolmar::FillDetail::figures), ';');
     EXPECT_NE(exported.find("1234,567"), std::string::npos) << exported;
     EXPECT_EQ(exported.find("1234.567"), std::string::npos) << exported;
 

@@ -840,7 +840,6 @@ TEST_F(ReportLayout, TotalsRowAddsUpTheRowsAsPrinted)
     f.c(0)->fSegPeso = 1.1;
     for (int i = 1; i <= 7; ++i)
         f.add(0, "S" + std::to_string(i), "", 1001.25 + 2.5 * i);  // 40.05t, 40.15t, ...
-    f.c(0)->recalcPeso();
     auto laid = layOut(f.job({f.c(0)}));
     const RecordingCanvas& page = *laid->pages.pages[0];
     long long rows = 0, total = -1;

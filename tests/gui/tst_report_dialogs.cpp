@@ -501,7 +501,6 @@ private slots:
         const Estrutura fl = ShipmentFixture::structure("6in-FL", 250, 1800, 120, 80);
         for (int i = 0; i < 150; ++i)
             ShipmentFixture::addSection(*shipment_, 0, fl, 10, 0, 0, "X" + std::to_string(i));
-        calculateShipment(*shipment_);
         std::vector<Container*> all;
         for (int i = 0; i < shipment_->navio.numContainers(); ++i)
             all.push_back(shipment_->navio.containerAt(i));

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "core/calc/ShipmentCalc.h"
 #include "core/draw/RecordingCanvas.h"
 #include "core/files/ShipmentFile.h"
 #include "core/report/LabelSeparatingCanvas.h"
@@ -117,7 +116,6 @@ std::unique_ptr<Carregamento> demo()
     doc.fileName = std::string(SPOOLMAR_EXAMPLES) + "/demo-shipment.vdf";
     if (!readShipment(*s, doc))
         return nullptr;
-    calculateShipment(*s);
     return s;
 }
 
@@ -139,7 +137,6 @@ std::unique_ptr<Carregamento> longTexts()
         t->fTer = 1 + i % 3;
         t->tTer = 1 + (i + 1) % 3;
     }
-    calculateShipment(*s);
     return s;
 }
 
@@ -154,7 +151,6 @@ std::unique_ptr<Carregamento> carousel500()
     const Estrutura fl = ShipmentFixture::structure("4in-FL", 150, 1500, 40, 30);
     for (int i = 0; i < 500; ++i)
         ShipmentFixture::addSection(*s, 0, fl, 60 + i % 7, 0, 0, "S-" + std::to_string(1000 + i));
-    calculateShipment(*s);
     return s;
 }
 
