@@ -356,7 +356,6 @@ void drawReel(const Container& ct, const FillResult& r, Canvas& c, Picture& p, c
     }
 
     // Clearance between the bottom of the winding and the deck.
-    const Dims& d = p.dims();
     const int layer = static_cast<int>(r.layerStarts.size()) - 1;
     const int yBot = p.bottom(r, std::max(layer, 0));
     const double E = r.end.E;
