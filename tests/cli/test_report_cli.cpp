@@ -89,7 +89,7 @@ TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
     const std::string text = pdfText(pdf);
     ASSERT_FALSE(text.empty());
 
-    EXPECT_NE(text.find("Total Weight (with safety factors): " + fixed(j["pesoTotal"].n / 1000, 1) + "t"),
+    EXPECT_NE(text.find("Total Weight (with safety factors and containers): " + fixed(j["pesoTotal"].n / 1000, 1) + "t"),
               std::string::npos);
     EXPECT_NE(text.find("Total Volume: " + fixed(j["volumeTotal"].n, 2) + "m\u00b3 (" + fixed(j["pctVolMedio"].n, 2) + "%)"),
               std::string::npos);
@@ -174,7 +174,7 @@ TEST_F(ReportCli, PortugueseReportAndPageImages)
     if (havePdfToText()) {
         const std::string text = pdfText(pdf);
         EXPECT_NE(text.find("INFORMAÇÕES DO CONTÊINER"), std::string::npos);
-        EXPECT_NE(text.find("Peso Total (com fatores de segurança): "), std::string::npos);
+        EXPECT_NE(text.find("Peso total (com fatores de segurança e contêineres): "), std::string::npos);
     }
 }
 
@@ -288,17 +288,19 @@ TEST_F(ReportCli, PagesNeverTakeAnotherFilesPlace)
 {
     const fs::path pages = dir / "pages";
     fs::create_directories(pages);
-    const fs::path foreign = pages / "page-007.png";
+    // Beyond the demo's pages, as an earlier, longer report would have left it.
+    const fs::path foreign = pages / "page-099.png";
     writeFileText(foreign, "somebody's picture");
     const CliRun ok = cli({"report", demo, "-o", (dir / "r.pdf").string(), "--png", pages.string()});
     ASSERT_EQ(ok.code, 0) << ok.err;
-    ASSERT_TRUE(fs::exists(pages / "page-006.png"));
+    ASSERT_TRUE(fs::exists(pages / "page-003.png"));
     EXPECT_EQ(readFileText(foreign), "somebody's picture");
 
     // The shipment itself, the report of the same run: each would be a page of it.
     fs::remove(dir / "r.pdf");
-    for (int p = 1; p <= 6; ++p)
-        fs::remove(pages / ("page-00" + std::to_string(p) + ".png"));
+    for (const auto& e : fs::directory_iterator(pages))
+        if (e.path() != foreign)
+            fs::remove(e.path());
     const fs::path shipment = pages / "page-001.png";
     fs::copy_file(demo, shipment);
     const std::string shipmentBytes = readFileText(shipment);

@@ -611,8 +611,9 @@ private slots:
             dialog_->choosePicture = [&] { return source; };
             execute([this] { dialog_->btSelecionarClick(); }, QDialog::Rejected);
             if (c.accepted) {
+                // Shown in the dialog; the report takes it on Ok only.
                 QVERIFY2(reporter.messages.empty(), c.name);
-                QVERIFY2(preview_->imgRep.hasCustomerImage(), c.name);
+                QVERIFY2(!dialog_->imgLogo->pixmap().isNull(), c.name);
             } else {
                 QCOMPARE(ids(reporter), std::vector<std::string>{"The image file couldn't be opened."});
                 QVERIFY2(reporter.messages[0].detail.rfind(c.why, 0) == 0, reporter.messages[0].detail.c_str());

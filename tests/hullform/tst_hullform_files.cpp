@@ -686,7 +686,7 @@ private slots:
             if (saved)
                 asked << saveQuestion("v.vdn");
             else
-                asked << QStringLiteral("Invalid floating point numbers!");
+                asked << QStringLiteral("\"abc\" is not a number");
             QCOMPARE(answers.texts().mid(0, 1), asked.mid(0, 1));
             QCOMPARE(answers.boxes.size(), 2 - (form ? 0 : 1));
             QVERIFY2(answers.texts().at(answers.boxes.size() - 1).startsWith(asked.last()),
