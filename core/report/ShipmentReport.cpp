@@ -189,10 +189,11 @@ void ShipmentReport::drawHeaderBand(Canvas& c)
     if (job_.shipment) {
         const Carregamento& s = *job_.shipment;
         const ShipmentFigures& f = allFigures();
-        // No total drawn from an impossible value.
+        // No total drawn from an impossible value. Gross: the sections with their
+        // safety factors and the containers' own weight.
         const bool trusted = f.trusted;
         const std::string totals =
-            tr("Total Weight (with safety factors and containers): ") +
+            tr("Gross Weight (with safety factors): ") +
             (trusted ? figures::tonnes(f.grossWeight) : figures::invalidText()) + std::string(6, ' ') +
             tr("Total Volume: ") +
             (trusted ? figures::fixedText(f.volume, 2) + "m\u00b3" + " (" + figures::fixedText(f.meanPctVol, 2) +

@@ -89,7 +89,7 @@ TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
     const std::string text = pdfText(pdf);
     ASSERT_FALSE(text.empty());
 
-    EXPECT_NE(text.find("Total Weight (with safety factors and containers): " + fixed(j["pesoTotal"].n / 1000, 1) + "t"),
+    EXPECT_NE(text.find("Gross Weight (with safety factors): " + fixed(j["pesoTotal"].n / 1000, 1) + "t"),
               std::string::npos);
     EXPECT_NE(text.find("Total Volume: " + fixed(j["volumeTotal"].n, 2) + "m\u00b3 (" + fixed(j["pctVolMedio"].n, 2) + "%)"),
               std::string::npos);
@@ -174,7 +174,7 @@ TEST_F(ReportCli, PortugueseReportAndPageImages)
     if (havePdfToText()) {
         const std::string text = pdfText(pdf);
         EXPECT_NE(text.find("INFORMAÇÕES DO CONTÊINER"), std::string::npos);
-        EXPECT_NE(text.find("Peso total (com fatores de segurança e contêineres): "), std::string::npos);
+        EXPECT_NE(text.find("Peso bruto (com fatores de segurança): "), std::string::npos);
     }
 }
 

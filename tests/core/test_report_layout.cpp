@@ -507,7 +507,7 @@ TEST_F(ReportLayout, ContainerWithoutSectionsHasTitleAndSummaryOnly)
     const RecordingCanvas& page = *laid->pages.pages[0];
     EXPECT_TRUE(hasText(page, "Trip 7"));
     EXPECT_TRUE(hasText(page, "Test Vessel"));
-    EXPECT_TRUE(hasTextStarting(page, "Total Weight (with safety factors and containers): 0.0t"));
+    EXPECT_TRUE(hasTextStarting(page, "Gross Weight (with safety factors): 0.0t"));
     EXPECT_TRUE(hasText(page, "C1 - RT-9"));
     EXPECT_TRUE(hasTextStarting(page, "Weight: "));
     EXPECT_TRUE(hasText(page, "1/1"));

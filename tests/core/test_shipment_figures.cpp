@@ -255,7 +255,7 @@ TEST(ShipmentFigures, EveryReaderShowsTheSameFigure)
             EXPECT_EQ(texts.back().text, figures::clearance(cf));
         }
         // The shipment's total weight in the report's header band.
-        EXPECT_TRUE(pages.has(tr("Total Weight (with safety factors and containers): ") + figures::tonnes(f.grossWeight) +
+        EXPECT_TRUE(pages.has(tr("Gross Weight (with safety factors): ") + figures::tonnes(f.grossWeight) +
                               std::string(6, ' ') + tr("Total Volume: ") + figures::fixedText(f.volume, 2) + "m\u00b3" + " (" +
                               figures::fixedText(f.meanPctVol, 2) + "%)"));
     }
