@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/support/UserFolders.h"
+
 Q_LOGGING_CATEGORY(logStartup, "spoolmar.startup")
 Q_LOGGING_CATEGORY(logLogin, "spoolmar.login")
 Q_LOGGING_CATEGORY(logFiles, "spoolmar.files")
@@ -112,9 +114,7 @@ void handler(QtMsgType type, const QMessageLogContext& context, const QString& t
 
 QString defaultFolder(const QString& program)
 {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!base.startsWith(QLatin1Char('/')))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString base = QString::fromStdString(spoolmar::xdgFolder("XDG_STATE_HOME", ".local/state"));
     return base + QStringLiteral("/Corvane/") + program + QStringLiteral("/logs");
 }
 

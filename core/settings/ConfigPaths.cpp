@@ -3,7 +3,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "core/settings/ChangeLock.h"
 #include "core/settings/IniFile.h"
 #include "core/support/InstallLayout.h"
+#include "core/support/UserFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -38,26 +38,13 @@ std::string join(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-std::string homeFolder()
-{
-    std::string home = envValue("HOME");
-    if (!home.empty())
-        return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/tmp";
-}
-
 // The user's profile folder for application data ("APPDATA" where it is set).
 std::string perUserBase()
 {
     std::string v = envValue("APPDATA");
     if (!v.empty())
         return v;
-    v = envValue("XDG_DATA_HOME");
-    if (!v.empty() && v.front() == '/')
-        return v;
-    return join(homeFolder(), ".local/share");
+    return spoolmar::xdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
 // The all-users data a new profile is made from: in the all-users folder's maker folder

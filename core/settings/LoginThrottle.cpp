@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <unistd.h>
 
 #include "core/settings/ChangeLock.h"
 #include "core/settings/IniFile.h"
+#include "core/support/UserFolders.h"
 
 namespace spoolmar {
 
@@ -44,18 +44,7 @@ Entry entryOf(const CSimpleIniA& ini, const std::string& login)
 
 std::string LoginThrottle::defaultFile()
 {
-    std::string base;
-    if (const char* x = std::getenv("XDG_STATE_HOME"); x && *x == '/')
-        base = x;
-    else {
-        const char* home = std::getenv("HOME");
-        std::string h = home && *home ? home : "";
-        if (h.empty())
-            if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-                h = pw->pw_dir;
-        base = h + "/.local/state";
-    }
-    return base + "/Corvane/Spoolmar/login-failures.ini";
+    return xdgFolder("XDG_STATE_HOME", ".local/state") + "/Corvane/Spoolmar/login-failures.ini";
 }
 
 int LoginThrottle::waitAfter(int count)

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <pwd.h>
 #include <unistd.h>
 
 #include "core/settings/ChangeLock.h"
 #include "core/settings/IniFile.h"
+#include "core/support/UserFolders.h"
 
 namespace spoolmar::preferences {
 
@@ -29,18 +29,7 @@ std::string sectionOf(const std::string& login)
 
 std::string defaultFile()
 {
-    std::string base;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
-        base = x;
-    else {
-        const char* home = std::getenv("HOME");
-        std::string h = home && *home ? home : "";
-        if (h.empty())
-            if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-                h = pw->pw_dir;
-        base = h + "/.config";
-    }
-    return base + "/Corvane/Spoolmar/Preferences.ini";
+    return xdgFolder("XDG_CONFIG_HOME", ".config") + "/Corvane/Spoolmar/Preferences.ini";
 }
 
 bool apply(Usuario& u, const std::string& file)

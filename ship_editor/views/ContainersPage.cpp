@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 
 #include "core/validity/PlausibleBounds.h"
 #include "core/validity/Validity.h"
@@ -149,29 +148,9 @@ void ContainersPage::containerChosen(QListWidgetItem* item)
     if (loading_)
         return;
     const std::string target = item ? item->text().toStdString() : std::string();
-    if (hasPendingChanges() && !sameText(target, selected_)) {
-        if (!settlePendingForm(this, *this)) {
-            // Cancelled, or the form refused its values: the container being edited stays
-            // chosen. Once more after this turn, as a mouse press selects the row it
-            // pressed after telling its change.
-            auto back = [this] {
-                loading_ = true;
-                const auto items = lstContainers->findItems(selectedContainer(), Qt::MatchFixedString);
-                if (!items.isEmpty())
-                    lstContainers->setCurrentItem(items.first());
-                loading_ = false;
-            };
-            back();
-            QTimer::singleShot(0, this, back);
-            return;
-        }
-        // Applying may have rebuilt the list: the chosen row is found again by name.
-        loading_ = true;
-        const auto items = lstContainers->findItems(QString::fromStdString(target), Qt::MatchFixedString);
-        if (!items.isEmpty())
-            lstContainers->setCurrentItem(items.first());
-        loading_ = false;
-    }
+    if (hasPendingChanges() && !sameText(target, selected_) &&
+        !settleBeforeChoosing(this, *this, lstContainers, selectedContainer(), QString::fromStdString(target), loading_))
+        return;
     selected_ = target;
     dirty_ = false;
     showContainer();

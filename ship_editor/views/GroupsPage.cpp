@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -220,27 +219,9 @@ void GroupsPage::groupChosen(QListWidgetItem* item)
     if (loading_)
         return;
     const std::string target = item ? item->text().toStdString() : std::string();
-    if (hasPendingChanges() && !sameText(target, selected_)) {
-        if (!settlePendingForm(this, *this)) {
-            // The group being edited stays chosen (again after this turn: a mouse press
-            // selects its row after telling the change).
-            auto back = [this] {
-                loading_ = true;
-                const auto items = lstGroups->findItems(selectedGroup(), Qt::MatchFixedString);
-                if (!items.isEmpty())
-                    lstGroups->setCurrentItem(items.first());
-                loading_ = false;
-            };
-            back();
-            QTimer::singleShot(0, this, back);
-            return;
-        }
-        loading_ = true;
-        const auto items = lstGroups->findItems(QString::fromStdString(target), Qt::MatchFixedString);
-        if (!items.isEmpty())
-            lstGroups->setCurrentItem(items.first());
-        loading_ = false;
-    }
+    if (hasPendingChanges() && !sameText(target, selected_) &&
+        !settleBeforeChoosing(this, *this, lstGroups, selectedGroup(), QString::fromStdString(target), loading_))
+        return;
     selected_ = target;
     showGroup();
 }

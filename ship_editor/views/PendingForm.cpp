@@ -1,7 +1,9 @@
 #include "ship_editor/views/PendingForm.h"
 
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/support/Reporter.h"
@@ -28,6 +30,27 @@ bool settlePendingForm(QWidget* parent, PendingForm& form)
     case QMessageBox::Discard: form.discardPending(); return true;
     default: return false;
     }
+}
+
+void selectRowQuietly(QListWidget* list, const QString& name, bool& loading)
+{
+    loading = true;
+    const auto items = list->findItems(name, Qt::MatchFixedString);
+    if (!items.isEmpty())
+        list->setCurrentItem(items.first());
+    loading = false;
+}
+
+bool settleBeforeChoosing(QWidget* page, PendingForm& form, QListWidget* list, const QString& editing,
+                          const QString& target, bool& loading)
+{
+    if (settlePendingForm(page, form)) {
+        selectRowQuietly(list, target, loading);
+        return true;
+    }
+    selectRowQuietly(list, editing, loading);
+    QTimer::singleShot(0, page, [list, editing, &loading] { selectRowQuietly(list, editing, loading); });
+    return false;
 }
 
 }  // namespace spoolmar::hullform

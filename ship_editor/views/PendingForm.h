@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QListWidget;
 class QWidget;
 
 namespace spoolmar::hullform {
@@ -23,5 +24,17 @@ public:
 // Asks "Apply the changes to X?" (Apply, Discard, Cancel) when the form has pending
 // edits and settles them. True when the user may leave the form.
 bool settlePendingForm(QWidget* parent, PendingForm& form);
+
+// The row of list named name (letter case ignored) becomes current without the page
+// hearing of it: loading is set meanwhile.
+void selectRowQuietly(QListWidget* list, const QString& name, bool& loading);
+
+// Another row of a form's list was chosen while the form's edits wait. True when they
+// are settled: the chosen row (target) is made current again, as applying may rebuild
+// the list. False when cancelled or refused: the row being edited (editing) is put
+// back, now and once more after this turn, as a mouse press selects the row it pressed
+// after telling its change.
+bool settleBeforeChoosing(QWidget* page, PendingForm& form, QListWidget* list, const QString& editing,
+                          const QString& target, bool& loading);
 
 }  // namespace spoolmar::hullform
