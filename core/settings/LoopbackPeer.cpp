@@ -1,7 +1,16 @@
 #include "core/settings/LoopbackPeer.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
+
+#include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "core/files/RegularFile.h"
@@ -85,8 +94,99 @@ std::optional<unsigned> findOwner(std::string_view table, uint16_t localPort, ui
     return std::nullopt;
 }
 
+namespace {
+
+// Addresses in network byte order.
+std::optional<unsigned> askKernel(uint32_t localAddr, uint16_t localPort, uint32_t remoteAddr, uint16_t remotePort)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return std::nullopt;
+    // Never wait long for the kernel: the tables remain if it does not answer.
+    const timeval limit{0, 200000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST;  // one socket, found by its four ends
+    ask.header.nlmsg_seq = 1;
+    ask.request.sdiag_family = AF_INET;
+    ask.request.sdiag_protocol = IPPROTO_TCP;
+    ask.request.idiag_states = ~0u;
+    ask.request.id.idiag_sport = htons(localPort);
+    ask.request.id.idiag_dport = htons(remotePort);
+    ask.request.id.idiag_src[0] = localAddr;
+    ask.request.id.idiag_dst[0] = remoteAddr;
+    ask.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    std::optional<unsigned> owner;
+    if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) == sizeof ask) {
+        alignas(nlmsghdr) char answer[8192];
+        const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
+        if (n > 0) {
+            auto* h = reinterpret_cast<nlmsghdr*>(answer);
+            int left = static_cast<int>(n);
+            for (; NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+                if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                    break;
+                const auto* msg = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+                if (ntohs(msg->id.idiag_sport) == localPort && ntohs(msg->id.idiag_dport) == remotePort
+                    && msg->id.idiag_src[0] == localAddr && msg->id.idiag_dst[0] == remoteAddr) {
+                    owner = msg->idiag_uid;
+                    break;
+                }
+            }
+        }
+    }
+    ::close(fd);
+    return owner;
+}
+
+bool isLoopback(uint32_t addr) { return (ntohl(addr) >> 24) == 127; }
+
+} // namespace
+
+std::optional<unsigned> diagSocketOwner(uint16_t localPort, uint16_t remotePort)
+{
+    const uint32_t loopback = htonl(INADDR_LOOPBACK);
+    return askKernel(loopback, localPort, loopback, remotePort);
+}
+
+std::optional<unsigned> connectionPeerOwner(int socket)
+{
+    sockaddr_storage ours{}, theirs{};
+    socklen_t oursLen = sizeof ours, theirsLen = sizeof theirs;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&ours), &oursLen) != 0
+        || ::getpeername(socket, reinterpret_cast<sockaddr*>(&theirs), &theirsLen) != 0
+        || ours.ss_family != theirs.ss_family)
+        return std::nullopt;
+    if (ours.ss_family == AF_INET) {
+        const auto& o = reinterpret_cast<const sockaddr_in&>(ours);
+        const auto& t = reinterpret_cast<const sockaddr_in&>(theirs);
+        if (!isLoopback(o.sin_addr.s_addr) || !isLoopback(t.sin_addr.s_addr))
+            return std::nullopt;
+        // The other end's socket has their address as its local end and ours as its remote one.
+        if (auto uid = askKernel(t.sin_addr.s_addr, ntohs(t.sin_port), o.sin_addr.s_addr, ntohs(o.sin_port)))
+            return uid;
+        return loopbackSocketOwner(ntohs(t.sin_port), ntohs(o.sin_port));
+    }
+    if (ours.ss_family == AF_INET6) {
+        const auto& o = reinterpret_cast<const sockaddr_in6&>(ours);
+        const auto& t = reinterpret_cast<const sockaddr_in6&>(theirs);
+        return loopbackSocketOwner(ntohs(t.sin6_port), ntohs(o.sin6_port));
+    }
+    return std::nullopt;
+}
+
 std::optional<unsigned> loopbackSocketOwner(uint16_t localPort, uint16_t remotePort)
 {
+    if (auto uid = diagSocketOwner(localPort, remotePort))
+        return uid;
     for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
         std::string text;
         if (!readRegularFile(path, text, 256u << 20))

@@ -7,30 +7,47 @@
 
 #include <unistd.h>
 
-#include "core/settings/LoopbackPeer.h"
+#include "shipment_editor/mainwindow/PeerCheckedListener.h"
 
 UserDataServer::UserDataServer(QObject* parent) : QObject(parent)
 {
-    connect(&server_, &QTcpServer::newConnection, this, &UserDataServer::onNewConnection);
+    listenerThread_.setObjectName(QStringLiteral("user data listener"));
+    listener_ = new PeerCheckedListener;
+    listener_->moveToThread(&listenerThread_);
+    connect(listener_, &PeerCheckedListener::admitted, this, &UserDataServer::onAdmitted, Qt::QueuedConnection);
+    listenerThread_.start();
 }
 
-UserDataServer::~UserDataServer() { stop(); }
-
-quint16 UserDataServer::serverPort() const
+UserDataServer::~UserDataServer()
 {
-    return server_.isListening() ? server_.serverPort() : 0;
+    stop();
+    listenerThread_.quit();
+    listenerThread_.wait();
+    delete listener_;  // its thread has ended: nothing of it runs any more
 }
+
+quint16 UserDataServer::serverPort() const { return listenPort_; }
+
+int UserDataServer::refusedCount() const { return listener_->refusedCount(); }
 
 bool UserDataServer::start()
 {
-    if (server_.isListening())
+    if (isListening())
         return true;
-    // Loopback only: the user's name and permissions are nobody else's business.
-    // Connections not yet taken wait in the system's queue, not in this program.
-    server_.setMaxPendingConnections(kMaxWaiting);
-    if (server_.listen(QHostAddress::LocalHost, port_))
-        return true;
-    return port_ != 0 && server_.listen(QHostAddress::LocalHost, 0);
+    const quint16 wanted = port_;
+    quint16 got = 0;
+    // The listener's socket belongs to its thread: listen there, and wait for the answer.
+    QMetaObject::invokeMethod(
+        listener_,
+        [this, wanted, &got] {
+            // Loopback only: the user's name and permissions are nobody else's business.
+            if (listener_->listen(QHostAddress::LocalHost, wanted)
+                || (wanted != 0 && listener_->listen(QHostAddress::LocalHost, 0)))
+                got = listener_->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+    listenPort_ = got;
+    return got != 0;
 }
 
 QByteArray UserDataServer::issueSecret()
@@ -51,8 +68,10 @@ QString UserDataServer::handOver(const QByteArray& secret) const
 
 void UserDataServer::stop()
 {
-    if (server_.isListening())
-        server_.close();
+    if (isListening()) {
+        QMetaObject::invokeMethod(listener_, [this] { listener_->close(); }, Qt::BlockingQueuedConnection);
+        listenPort_ = 0;
+    }
     const auto clients = clients_;
     clients_.clear();
     for (const auto& c : clients) {
@@ -72,40 +91,35 @@ int UserDataServer::clientCount() const
     return n;
 }
 
-void UserDataServer::onNewConnection()
+void UserDataServer::onAdmitted(qintptr descriptor)
 {
-    // Every connection waiting now is judged with one look at the kernel's socket table:
-    // a flood of connections costs one read per batch, not one per connection.
-    QList<QTcpSocket*> arrived;
-    while (QTcpSocket* socket = server_.nextPendingConnection())
-        arrived.append(socket);
-    if (arrived.isEmpty())
+    // Only connections of this program's own user come this far (the listener closed the
+    // rest); a bounded number of them wait for their secret.
+    if (!isListening() || waiting_ >= kMaxWaiting) {
+        ::close(static_cast<int>(descriptor));
         return;
-    const std::string tables = spoolmar::peer::loopbackTables();
-    for (QTcpSocket* socket : arrived) {
-        // The message holds the user's name and rights: only programs of the same
-        // operating-system user get it; anybody else is dropped at once.
-        const auto owner = spoolmar::peer::findOwner(tables, socket->peerPort(), socket->localPort());
-        if (!owner || *owner != static_cast<unsigned>(::geteuid()) || waiting_ >= kMaxWaiting) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++waiting_;
-        socket->setProperty("waiting", true);
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            clients_.removeAll(QPointer<QTcpSocket>(socket));
-            doneWaiting(socket);
-            socket->deleteLater();
-        });
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readSecret(socket); });
-        // An editor presents its secret at once; a connection that stays silent is dropped.
-        QTimer::singleShot(kSecretWaitMs, socket, [this, socket] {
-            if (!clients_.contains(QPointer<QTcpSocket>(socket)))
-                drop(socket);
-        });
-        readSecret(socket);
     }
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(static_cast<int>(descriptor));
+        delete socket;
+        return;
+    }
+    ++admitted_;
+    ++waiting_;
+    socket->setProperty("waiting", true);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        clients_.removeAll(QPointer<QTcpSocket>(socket));
+        doneWaiting(socket);
+        socket->deleteLater();
+    });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readSecret(socket); });
+    // An editor presents its secret at once; a connection that stays silent is dropped.
+    QTimer::singleShot(kSecretWaitMs, socket, [this, socket] {
+        if (!clients_.contains(QPointer<QTcpSocket>(socket)))
+            drop(socket);
+    });
+    readSecret(socket);
 }
 
 void UserDataServer::doneWaiting(QTcpSocket* socket)
@@ -147,7 +161,7 @@ void UserDataServer::readSecret(QTcpSocket* socket)
     doneWaiting(socket);
     clients_.append(socket);
     socket->readAll();
-    if (server_.isListening())
+    if (isListening())
         sendUserData();
 }
 

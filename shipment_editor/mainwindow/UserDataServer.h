@@ -5,8 +5,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QTcpServer>
+#include <QThread>
 
+class PeerCheckedListener;
 class QTcpSocket;
 
 // Hands the logged-in user to the editors this program starts: a TCP server on the
@@ -15,8 +16,9 @@ class QTcpSocket;
 // server, the user-data message goes to every editor admitted so far. A client that
 // presents no such secret, or runs under another operating-system user, is dropped
 // unanswered: an editor never gets the user of an instance that did not start it. A
-// secret answers once. Connections of other users are dropped at once; of the rest, at
-// most kMaxWaiting wait for their secret, each for kSecretWaitMs at most.
+// secret answers once. Connections of other users are dropped at once, in the listener's
+// own thread, never reaching this one; of the rest, at most kMaxWaiting wait for their
+// secret, each for kSecretWaitMs at most.
 class UserDataServer : public QObject {
     Q_OBJECT
 public:
@@ -47,24 +49,30 @@ public:
     QString handOver(const QByteArray& secret) const;
     // Stops listening and drops every connection.
     void stop();
-    bool isListening() const { return server_.isListening(); }
+    bool isListening() const { return listenPort_ != 0; }
     int clientCount() const;
     // Connections of this user still waiting for their secret.
     int waitingCount() const { return waiting_; }
+    // Connections that reached this thread, and those closed before (another user's).
+    int admittedCount() const { return admitted_; }
+    int refusedCount() const;
 
     // Sends the message to every connected client.
     void sendUserData();
 
 private:
-    void onNewConnection();
+    void onAdmitted(qintptr descriptor);
     void readSecret(QTcpSocket* socket);
     void drop(QTcpSocket* socket);
     void doneWaiting(QTcpSocket* socket);
 
-    QTcpServer server_;
+    QThread listenerThread_;
+    PeerCheckedListener* listener_ = nullptr;  // lives in listenerThread_
+    quint16 listenPort_ = 0;
     QList<QPointer<QTcpSocket>> clients_;  // admitted: presented a secret
     QList<QByteArray> secrets_;
     std::function<std::string()> source_;
     quint16 port_ = kDefaultPort;
     int waiting_ = 0;  // connections of this user that have not presented a secret yet
+    int admitted_ = 0;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -9,6 +11,18 @@
 #include "core/settings/LoopbackPeer.h"
 
 using spoolmar::peer::findOwner;
+
+namespace {
+// Some sandboxes offer no socket-diagnostics netlink; the tables answer there instead.
+bool kernelAnswersForOneSocket()
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+} // namespace
 
 TEST(LoopbackPeer, OwnerFromTheKernelTable)
 {
@@ -64,6 +78,13 @@ TEST(LoopbackPeer, ARealConnectionBelongsToUs)
     ASSERT_GE(accepted, 0);
     EXPECT_TRUE(spoolmar::peer::peerIsSameUser(clientPort, serverPort));
     EXPECT_EQ(spoolmar::peer::loopbackSocketOwner(clientPort, serverPort), static_cast<unsigned>(::geteuid()));
+    EXPECT_EQ(spoolmar::peer::connectionPeerOwner(accepted), static_cast<unsigned>(::geteuid()));
+    EXPECT_EQ(spoolmar::peer::connectionPeerOwner(client), static_cast<unsigned>(::geteuid()));
+    if (kernelAnswersForOneSocket()) {
+        EXPECT_EQ(spoolmar::peer::diagSocketOwner(clientPort, serverPort), static_cast<unsigned>(::geteuid()));
+        EXPECT_EQ(spoolmar::peer::diagSocketOwner(clientPort, static_cast<uint16_t>(serverPort + 1)), std::nullopt);
+    }
+    EXPECT_EQ(spoolmar::peer::connectionPeerOwner(server), std::nullopt);  // no other end
     ::close(accepted);
     ::close(client);
     ::close(server);
@@ -101,6 +122,7 @@ TEST(LoopbackPeer, AnotherUsersClientIsNotUs)
     ASSERT_EQ(::getpeername(accepted, reinterpret_cast<sockaddr*>(&peer), &len), 0);
     EXPECT_FALSE(spoolmar::peer::peerIsSameUser(ntohs(addr.sin_port), ntohs(peer.sin_port)));
     EXPECT_EQ(spoolmar::peer::loopbackSocketOwner(ntohs(peer.sin_port), ntohs(addr.sin_port)), 65534u);
+    EXPECT_EQ(spoolmar::peer::connectionPeerOwner(accepted), 65534u);
     ::close(accepted);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -194,15 +194,17 @@ private slots:
             if (editor && answered < 0 && editor->bytesAvailable() > 0)
                 answered = t.elapsed();
         }
-        QVERIFY(flood.waitForFinished(10000));
+        // Finished already when the loop ended on it (waitForFinished then says false).
+        QVERIFY(flood.state() == QProcess::NotRunning || flood.waitForFinished(10000));
         const int closed = flood.readAllStandardOutput().trimmed().toInt();
         QCOMPARE(closed, 300);
         QVERIFY2(most - before < 40, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(most)));
         QVERIFY(asked >= 0);
         QTRY_VERIFY(editor->bytesAvailable() > 0 || answered >= 0);
-        if (answered < 0)
-            answered = t.elapsed();
-        QVERIFY2(answered - asked < 3000, qPrintable(QString::number(answered - asked)));  // 25 s before
+        // Not one of nobody's connections reached the program's main thread: the listener's
+        // thread closed them all; only the editor's own came through.
+        QCOMPARE(server.refusedCount(), 300);
+        QCOMPARE(server.admittedCount(), 1);
     }
 
     void listensOnLoopbackOnly()
