@@ -1,5 +1,6 @@
 #include "core/files/SaveFaultText.h"
 
+#include "core/support/TextArgs.h"
 #include "core/support/Translation.h"
 
 namespace spoolmar {
@@ -32,14 +33,7 @@ const char* saveFaultId(SaveFault fault)
 
 std::string saveFaultText(const SaveResult& result)
 {
-    std::string text = tr(saveFaultId(result.fault));
-    const size_t at = text.find("%1");
-    if (at != std::string::npos)
-        text.replace(at, 2, result.path);
-    const size_t detail = text.find("%2");
-    if (detail != std::string::npos)
-        text.replace(detail, 2, result.detail);
-    return text;
+    return fillArgs(tr(saveFaultId(result.fault)), {result.path, result.detail});
 }
 
 }  // namespace spoolmar

@@ -14,6 +14,7 @@
 #include "core/shipment/Carregamento.h"
 #include "core/support/Text.h"
 #include "core/support/LocalNumber.h"
+#include "core/support/TextArgs.h"
 #include "core/support/Translation.h"
 #include "core/support/Utf8.h"
 #include "core/validity/Validity.h"
@@ -113,13 +114,6 @@ const char* kindId(PackingErrorKind k)
     return "";
 }
 
-std::string replaceAll(std::string s, const std::string& key, const std::string& value)
-{
-    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + value.size()))
-        s.replace(at, key.size(), value);
-    return s;
-}
-
 const Estrutura* findStructure(const PackingContext& c, const std::string& code)
 {
     if (c.database)
@@ -210,15 +204,14 @@ char decimalFor(char separator) { return separator == ';' ? ',' : '.'; }
 
 std::string describe(const PackingError& e)
 {
-    std::string what = replaceAll(tr(kindId(e.kind)), "%1", e.value);
+    std::string what = fillArgs(tr(kindId(e.kind)), {e.value});
     if (!e.detail.empty())
         what = e.detail;
     if (e.line <= 0)
         return what;
     if (e.column.empty())
-        return replaceAll(replaceAll(tr(N_("Line %1: %2")), "%2", what), "%1", std::to_string(e.line));
-    return replaceAll(replaceAll(replaceAll(tr(N_("Line %1, column %2: %3")), "%3", what), "%2", e.column), "%1",
-                      std::to_string(e.line));
+        return fillArgs(tr(N_("Line %1: %2")), {std::to_string(e.line), what});
+    return fillArgs(tr(N_("Line %1, column %2: %3")), {std::to_string(e.line), e.column, what});
 }
 
 PackingList readPackingList(std::string_view text, const PackingContext& context)

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/files/NumberFormat.h"
+#include "core/support/TextArgs.h"
 #include "core/support/Translation.h"
 
 namespace spoolmar {
@@ -143,13 +144,6 @@ double signedValue(bool negative, double v)
 {
     // -0 is stored as 0: a sign on nothing means nothing.
     return (negative ? -v : v) + 0.0;
-}
-
-std::string replaceAll(std::string text, std::string_view key, const std::string& by)
-{
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + by.size()))
-        text.replace(at, key.size(), by);
-    return text;
 }
 
 }  // namespace
@@ -364,11 +358,7 @@ std::string typedFaultMessage(std::string_view text, const TypedReading& reading
 {
     if (reading.fault == TypedFault::None)
         return {};
-    std::string message = tr(typedFaultId(reading.fault));
-    message = replaceAll(message, "%1", std::string(trimmed(text)));
-    message = replaceAll(message, "%2", reading.understood);
-    message = replaceAll(message, "%3", reading.alternative);
-    return message;
+    return fillArgs(tr(typedFaultId(reading.fault)), {trimmed(text), reading.understood, reading.alternative});
 }
 
 }  // namespace spoolmar

@@ -19,7 +19,6 @@
 #include "desktop/BreachText.h"
 #include "core/files/NumberFormat.h"
 #include "core/support/Reporter.h"
-#include "core/support/TypedNumber.h"
 #include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
 

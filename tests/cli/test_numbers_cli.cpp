@@ -144,6 +144,33 @@ TEST_F(NumbersCli, MessagesFollowTheEnvironmentAndJsonStaysFixed)
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.env.back() << "\n" << r.err;
         EXPECT_FALSE(fs::exists(out));
     }
+    // The command line's own sentences, not only the library's, are in the user's language.
+    const std::string demo = examples + "/demo-shipment.vdf";
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* english;
+        const char* portuguese;
+    } own[] = {
+        {{"fit", demo, "--structure", "NO-SUCH"}, 1, "no structure 'NO-SUCH' in the shipment",
+         "nenhuma estrutura 'NO-SUCH' no carregamento"},
+        {{"draw", demo, "--container", "Reel 99", "-o", (dir / "x.png").string()}, 1, "the ship has no container 'Reel 99'",
+         "o navio não tem container 'Reel 99'"},
+        {{"calc", demo, "--frobnicate"}, 2, "unknown option '--frobnicate'", "opção desconhecida '--frobnicate'"},
+        {{"plan", "--seconds", "0"}, 2, "must be a number of seconds from", "deve ser um número de segundos de"},
+        {{"calc"}, 2, "Try 'spoolmar-cli calc --help' for more information.",
+         "Tente 'spoolmar-cli calc --help' para mais informações."},
+    };
+    for (const auto& c : own) {
+        const CliRun en = runCli(dir, c.args, "", {"env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "LANG=en_US.UTF-8"});
+        const CliRun pt = runCli(dir, c.args, "", {"env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "LANG=pt_BR.UTF-8"});
+        EXPECT_EQ(en.code, c.code) << c.english << "\n" << en.err;
+        EXPECT_EQ(pt.code, c.code) << c.portuguese << "\n" << pt.err;
+        EXPECT_NE(en.err.find(c.english), std::string::npos) << en.err;
+        EXPECT_NE(pt.err.find(c.portuguese), std::string::npos) << pt.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+
     // JSON in Portuguese surroundings still reads as JSON, with points.
     const CliRun calc = runCli(dir, {"calc", examples + "/demo-shipment.vdf"}, "",
                                {"env", "-u", "LC_ALL", "LANG=pt_BR.UTF-8"});

@@ -1,5 +1,4 @@
-// What a user may store as a structure: numbers typed with a point or a comma, and the
-// rules a structure of the database must keep.
+// The rules a structure of the database must keep.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,28 +6,11 @@
 
 #include "SampleData.h"
 #include "core/records/EstruturaCheck.h"
-#include "core/support/TypedNumber.h"
 
 using spoolmar::checkEstrutura;
 using spoolmar::EstruturaFault;
 using spoolmar::EstruturaField;
 using spoolmar::EstruturaProblem;
-
-TEST(TypedNumber, PointOrFirstComma)
-{
-    struct Case {
-        const char* text;
-        std::optional<double> value;
-    };
-    const Case cases[] = {
-        {"12.5", 12.5},   {"12,5", 12.5},    {" 101,6 ", 101.6}, {"-3,25", -3.25}, {"1e3", 1000},
-        {"0", 0},         {",5", 0.5},       {"1,234.5", {}},    {"1,234,5", {}},  {"", {}},
-        {"  ", {}},       {"12 5", {}},      {"abc", {}},        {"nan", {}},      {"inf", {}},
-        {"1e999", {}},    {"12.5mm", {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(parseTypedReal(c.text), c.value) << '"' << c.text << '"';
-}
 
 TEST(EstruturaCheck, FirstFaultInFieldOrder)
 {

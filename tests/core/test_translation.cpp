@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/support/TextArgs.h"
 #include "core/support/Translation.h"
 
 TEST(Translation, SwitchesBetweenCataloguesAtRunTime)
@@ -33,4 +34,23 @@ TEST(Translation, UnknownIdIsShownAsItStands)
     setLanguage("pt_BR");
     EXPECT_EQ(tr("No such message in any catalogue"), "No such message in any catalogue");
     setLanguage("en");
+}
+
+// Arguments are put in once, in one pass: a typed "%2" or a file named "%1" stays as it is.
+TEST(Translation, PlacesAreFilledOnceEach)
+{
+    const struct {
+        const char* pattern;
+        std::initializer_list<std::string_view> args;
+        const char* expected;
+    } cases[] = {
+        {"Line %1, column %2: %3", {"7", "length_m", "\"%1\" is not a number"}, "Line 7, column length_m: \"%1\" is not a number"},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"%1 and %1", {"x"}, "x and x"},
+        {"%1 of %3", {"x"}, "x of %3"},  // a place without an argument stays
+        {"100% sure, %1", {"50%2"}, "100% sure, 50%2"},
+        {"ends with %", {}, "ends with %"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fillArgs(c.pattern, c.args), c.expected) << c.pattern;
 }

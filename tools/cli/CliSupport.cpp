@@ -9,6 +9,7 @@
 
 #include "core/files/NumberFormat.h"
 #include "core/support/InstallLayout.h"
+#include "core/support/TextArgs.h"
 #include "core/support/Translation.h"
 
 namespace {
@@ -132,9 +133,14 @@ int fail(int code, const std::string& text)
     return code;
 }
 
+std::string say(const char* msgid, std::initializer_list<std::string_view> args)
+{
+    return fillArgs(tr(msgid), args);
+}
+
 void sayWhereUsageIs()
 {
-    std::fprintf(stderr, "Try '%s --help' for more information.\n", commandName.c_str());
+    std::fprintf(stderr, "%s\n", say(N_("Try '%1 --help' for more information."), {commandName}).c_str());
 }
 
 int usageError(const std::string& text)
@@ -157,7 +163,7 @@ void note(const std::string& text)
 void warn(const std::string& text)
 {
     if (!quiet())
-        std::fprintf(stderr, "%s: warning: %s\n", commandName.c_str(), text.c_str());
+        std::fprintf(stderr, "%s\n", say(N_("%1: warning: %2"), {commandName, text}).c_str());
 }
 
 void flushHeldMessages()
@@ -178,12 +184,12 @@ void useCliFormatter(CLI::App& app)
 
 CLI::Validator wholeNumber(long lo, long hi)
 {
-    const std::string range = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
     return CLI::Validator(
-        [lo, hi, range](std::string& text) -> std::string {
+        [lo, hi](std::string& text) -> std::string {
             const auto v = parseInt(text);
             if (!v || *v < lo || *v > hi)
-                return "must be " + range + ", not '" + text + "'";
+                return say(N_("must be a whole number from %1 to %2, not '%3'"),
+                           {std::to_string(lo), std::to_string(hi), text});
             return {};
         },
         "", "whole number");
@@ -195,7 +201,8 @@ CLI::Validator realAtLeast(double lo, const std::string& unit)
         [lo, unit](std::string& text) -> std::string {
             const auto v = parseReal(text);
             if (!v || !std::isfinite(*v) || *v < lo)
-                return "must be a number of " + unit + ", " + formatReal(lo) + " or more, written with a point, not '" + text + "'";
+                return say(N_("must be a number of %1, %2 or more, written with a point, not '%3'"),
+                           {tr(unit), formatReal(lo), text});
             return {};
         },
         "", "number");
@@ -207,8 +214,8 @@ CLI::Validator realBetween(double lo, double hi, const std::string& unit)
         [lo, hi, unit](std::string& text) -> std::string {
             const auto v = parseReal(text);
             if (!v || !std::isfinite(*v) || *v < lo || *v > hi)
-                return "must be a number of " + unit + " from " + formatReal(lo) + " to " + formatReal(hi) +
-                       ", written with a point, not '" + text + "'";
+                return say(N_("must be a number of %1 from %2 to %3, written with a point, not '%4'"),
+                           {tr(unit), formatReal(lo), formatReal(hi), text});
             return {};
         },
         "", "number");
@@ -216,15 +223,15 @@ CLI::Validator realBetween(double lo, double hi, const std::string& unit)
 
 CLI::Validator oneOf(std::vector<std::string> words)
 {
-    std::string list;
-    for (size_t i = 0; i < words.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
     return CLI::Validator(
-        [words, list](std::string& text) -> std::string {
+        [words](std::string& text) -> std::string {
             for (const std::string& w : words)
                 if (text == w)
                     return {};
-            return "must be " + list + ", not '" + text + "'";
+            std::string list;
+            for (size_t i = 0; i < words.size(); ++i)
+                list += (i == 0 ? "" : i + 1 == words.size() ? say(N_(" or ")) : ", ") + words[i];
+            return say(N_("must be %1, not '%2'"), {list, text});
         },
         "", "word");
 }

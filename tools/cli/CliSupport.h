@@ -1,9 +1,12 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/support/Reporter.h"
+#include "core/support/Translation.h"
 
 namespace CLI {
 class App;
@@ -33,6 +36,9 @@ void initCli(const char* argv0);
 void setCommandName(const std::string& name);
 // Prints "spoolmar-cli COMMAND: [library message] text" on standard error; returns code.
 int fail(int code, const std::string& text);
+// A message of this program in the user's language: the message id (marked with N_) looked
+// up in the catalogues, its places %1, %2 ... filled with the arguments.
+std::string say(const char* msgid, std::initializer_list<std::string_view> args = {});
 // Says any library message still held (called once the command has ended).
 void flushHeldMessages();
 // A usage error found once the command runs: the error line, then where to read the

@@ -45,5 +45,5 @@ int withFile(const std::string& path, const FileActions& actions)
         break;
     }
     const pugi::xml_node root = doc.doc.document_element();
-    return reportBadFile(FileKind::Unknown, path, std::string("unknown root element <") + (root ? root.name() : "") + ">");
+    return reportBadFile(FileKind::Unknown, path, say(N_("unknown root element <%1>"), {root ? root.name() : ""}));
 }

@@ -1,5 +1,7 @@
 #include "tools/cli/OptionAbbreviations.h"
 
+#include "tools/cli/CliSupport.h"
+
 #include <CLI/CLI.hpp>
 
 namespace {
@@ -55,9 +57,11 @@ std::vector<std::string> expandAbbreviations(const CLI::App& root, const std::ve
                 opt = fits.front().second;
                 full = "--" + fits.front().first + (eq == std::string::npos ? "" : arg.substr(eq));
             } else if (!exact && fits.size() > 1) {
-                error = "option '--" + given + "' is ambiguous; it may be";
+                std::string names;
                 for (size_t k = 0; k < fits.size(); ++k)
-                    error += (k == 0 ? " '--" : k + 1 == fits.size() ? " or '--" : ", '--") + fits[k].first + "'";
+                    names += std::string(k == 0 ? "'--" : k + 1 == fits.size() ? say(N_(" or ")) + "'--" : ", '--")
+                             + fits[k].first + "'";
+                error = say(N_("option '--%1' is ambiguous; it may be %2"), {given, names});
                 return args;
             }
             out.push_back(full);

@@ -39,7 +39,7 @@ int descriptorOf(const std::string& name)
 
 std::string streamName(int fd)
 {
-    return fd == 0 ? "standard input" : "descriptor " + std::to_string(fd);
+    return fd == 0 ? say(N_("standard input")) : say(N_("descriptor %1"), {std::to_string(fd)});
 }
 
 bool writeAll(int fd, const char* p, size_t n)
@@ -62,7 +62,7 @@ bool namesOpenStream(const std::string& name) { return descriptorOf(name) >= 0; 
 
 std::optional<std::string> readableInput(const std::string& name, size_t maxSize)
 {
-    note("reading " + (name == "-" ? std::string("standard input") : name));
+    note(name == "-" ? say(N_("reading standard input")) : say(N_("reading %1"), {name}));
     const int fd = descriptorOf(name);
     if (fd < 0)
         return name;
@@ -96,7 +96,7 @@ std::optional<std::string> readableInput(const std::string& name, size_t maxSize
         total += static_cast<size_t>(n);
         if (total > maxSize) {
             ::close(copy);
-            fail(kExitRefused, streamName(fd) + ": more than " + std::to_string(maxSize) + " bytes");
+            fail(kExitRefused, say(N_("%1: more than %2 bytes"), {streamName(fd), std::to_string(maxSize)}));
             return std::nullopt;
         }
         if (!writeAll(copy, buf, static_cast<size_t>(n))) {
@@ -147,12 +147,12 @@ OutputTarget::~OutputTarget()
 
 bool OutputTarget::deliver()
 {
-    note("writing " + shown());
+    note(say(N_("writing %1"), {shown()}));
     if (!toStdout_)
         return true;
     std::FILE* in = path_.empty() ? nullptr : std::fopen(path_.c_str(), "rb");
     if (!in) {
-        fail(kExitRefused, "cannot write to standard output: " + std::string(std::strerror(errno)));
+        fail(kExitRefused, say(N_("cannot write to standard output: %1"), {std::strerror(errno)}));
         return false;
     }
     static char buf[1 << 16];
@@ -189,5 +189,5 @@ int finishOutput(int code)
     if (!failedBefore && !(closeFailed && (pending || closeErrno != EBADF)))
         return code;
     const int err = closeFailed && closeErrno != 0 ? closeErrno : firstWriteError;
-    return fail(kExitRefused, err != 0 ? std::string("write error: ") + std::strerror(err) : "write error");
+    return fail(kExitRefused, err != 0 ? say(N_("write error: %1"), {std::strerror(err)}) : say(N_("write error")));
 }

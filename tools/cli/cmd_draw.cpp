@@ -52,15 +52,15 @@ int cmdDraw(const DrawOptions& o)
 {
 #ifndef SPOOLMAR_HAVE_QT
     (void)o;
-    return fail(kExitUsage, "this build has no drawing support");
+    return fail(kExitUsage, say(N_("this build has no drawing support")));
 #else
     Carregamento shipment;
     if (!loadShipmentForCommand(o.file, shipment))
         return 1;
     Container* c = findContainer(shipment.navio, o.container);
     if (!c)
-        return fail(kExitRefused, "the ship has no container '" + o.container + "' (a name, or an index from 0 to " +
-                                      std::to_string(shipment.navio.numContainers() - 1) + ")");
+        return fail(kExitRefused, say(N_("the ship has no container '%1' (a name, or an index from 0 to %2)"),
+                                      {o.container, std::to_string(shipment.navio.numContainers() - 1)}));
 
     // No picture, and no dimension, from values calc refuses.
     if (refuseInvalid("draw", o.file, spoolmar::validate(shipment)))
@@ -79,7 +79,7 @@ int cmdDraw(const DrawOptions& o)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
-        return fail(kExitRefused, "cannot write '" + o.output + "'");
+        return fail(kExitRefused, say(N_("cannot write '%1'"), {o.output}));
     if (o.output == "-") {
         writeOut(std::string_view(png.constData(), static_cast<size_t>(png.size())));
         return kExitOk;

@@ -60,15 +60,15 @@ int cmdFit(const FitOptions& o)
         XmlDocument doc;
         if (const spoolmar::ReadResult read = loadDatabase(db, doc, *readable); !read) {
             reportMessage(readFaultMessage(FileKind::Structures, read.fault), MsgIcon::Error);
-            return fail("cannot read the structures file '" + *o.structures + "'");
+            return fail(say(N_("cannot read the structures file '%1'"), {*o.structures}));
         }
         est = db.findEstrutura(*o.structure);
     }
     if (!est)
         est = shipment.estruturas.findEstrutura(*o.structure);
     if (!est)
-        return fail("no structure '" + *o.structure + "' in the shipment" +
-                    (o.structures ? " or in '" + *o.structures + "'" : std::string()));
+        return fail(o.structures ? say(N_("no structure '%1' in the shipment or in '%2'"), {*o.structure, *o.structures})
+                                : say(N_("no structure '%1' in the shipment"), {*o.structure}));
 
     if (refuseInvalid("fit", o.structures.value_or(o.file), spoolmar::validate(*est)))
         return 1;
@@ -82,7 +82,7 @@ int cmdFit(const FitOptions& o)
         for (const std::string& name : o.containers) {
             const Container* c = shipment.navio.findContainer(name);
             if (!c)
-                return fail("the ship has no container '" + name + "'");
+                return fail(say(N_("the ship has no container '%1'"), {name}));
             containers.push_back(c);
         }
     }
@@ -97,7 +97,7 @@ int cmdFit(const FitOptions& o)
         asked.fLaps = o.bottomLaps;
         asked.tLaps = o.topLaps;
         if (const auto breaches = spoolmar::validate(asked); !breaches.empty())
-            return fail("the section asked about breaks a rule: " + breaches.front().text());
+            return fail(say(N_("the section asked about breaks a rule: %1"), {breaches.front().text()}));
     }
 
     const spoolmar::FitSection section{
@@ -106,7 +106,7 @@ int cmdFit(const FitOptions& o)
     Json out = {{"est", est->cod}, {"cheia", section.cheia}, {"containers", Json::array()}};
     for (const Container* container : containers) {
         if (spoolmar::fitInvalid(*container, section))
-            return fail("the container '" + container->nome + "' or its sections break a rule");
+            return fail(say(N_("the container '%1' or its sections break a rule"), {container->nome}));
         const spoolmar::FitResult r = spoolmar::longestFit(*container, section);
         const char* limit = limitCode(r.limit);
         out["containers"].push_back({{"nome", container->nome},
@@ -142,7 +142,7 @@ Command addFit(CLI::App& cli)
         ->type_name("N")->check(wholeNumber(0, kMaxLaps));
     c->add_option("--accessories", o->accessories,
                   "weight of the section's accessories in kg, written with a point (default 0)")
-        ->type_name("KG")->check(realAtLeast(0, "kg"));
+        ->type_name("KG")->check(realAtLeast(0, N_("kg")));
     c->footer("For every container of the shipment's ship (or each one named, in that order),\n"
               "the longest section of the structure, in metres to a tenth, that can be added\n"
               "after the container's last section while its weight, volume and height stay\n"

@@ -91,7 +91,7 @@ int cmdPlan(const PlanOptions& o)
     shipDoc.fileName = *shipFile;
     if (const spoolmar::ReadResult read = loadShip(vessel, shipDoc); !read) {
         reportMessage(readFaultMessage(FileKind::Ship, read.fault), MsgIcon::Error);
-        return fail("cannot read the ship file '" + o.ship + "'");
+        return fail(say(N_("cannot read the ship file '%1'"), {o.ship}));
     }
     Carregamento fresh(vessel);
     Carregamento existing;
@@ -100,8 +100,8 @@ int cmdPlan(const PlanOptions& o)
         if (!loadShipmentForCommand(*o.shipment, existing))
             return 1;
         if (!sameText(existing.navio.nome, vessel.nome))
-            return fail("the shipment '" + *o.shipment + "' is of the ship '" + existing.navio.nome + "', not '" +
-                        vessel.nome + "'");
+            return fail(say(N_("the shipment '%1' is of the ship '%2', not '%3'"),
+                            {*o.shipment, existing.navio.nome, vessel.nome}));
         shipment = &existing;
     } else {
         shipment->nome = vessel.nome;
@@ -118,7 +118,7 @@ int cmdPlan(const PlanOptions& o)
         XmlDocument doc;
         if (const spoolmar::ReadResult read = loadDatabase(db, doc, *structuresFile); !read) {
             reportMessage(readFaultMessage(FileKind::Structures, read.fault), MsgIcon::Error);
-            return fail("cannot read the structures file '" + *o.structures + "'");
+            return fail(say(N_("cannot read the structures file '%1'"), {*o.structures}));
         }
     }
     std::string text;
@@ -126,7 +126,7 @@ int cmdPlan(const PlanOptions& o)
     if (!listFile)
         return kExitRefused;
     if (!readRegularFile(*listFile, text, kMaxListBytes))
-        return fail("cannot read the packing list '" + o.sections + "'");
+        return fail(say(N_("cannot read the packing list '%1'"), {o.sections}));
     const char decimal = o.decimal == "comma" ? ',' : o.decimal == "point" ? '.' : 0;
     const PackingList list = readPackingList(text, {shipment, o.structures ? &db : nullptr, decimal});
     for (const PackingError& w : list.warnings)
@@ -174,13 +174,13 @@ int cmdPlan(const PlanOptions& o)
         }
         auto t = makeSection(row, *shipment, o.structures ? &db : nullptr);
         if (!t)
-            return fail("line " + std::to_string(row.line) + ": no structure '" + row.structure + "'");
+            return fail(say(N_("line %1: no structure '%2'"), {std::to_string(row.line), row.structure}));
         // A section no figure can be trusted for is planned nowhere.
         if (const auto breaches = spoolmar::validate(*t); !breaches.empty())
-            return fail("line " + std::to_string(row.line) + ": " + breaches.front().text());
+            return fail(say(N_("line %1: %2"), {std::to_string(row.line), breaches.front().text()}));
         if (t->est)
             if (const auto breaches = spoolmar::validate(*t->est); !breaches.empty())
-                return fail("line " + std::to_string(row.line) + ": " + breaches.front().text());
+                return fail(say(N_("line %1: %2"), {std::to_string(row.line), breaches.front().text()}));
         sections.push_back(std::move(t));
         sequences.push_back(row.sequence);
     }
@@ -279,7 +279,7 @@ Command addPlan(CLI::App& cli)
                          ->type_name("FILE.vdf");
     c->add_flag("--replan", o->replan, "plan the shipment's own sections again with the list's")->needs(shipment);
     c->add_option("--seconds", o->seconds, "bound on the planning time, from 0.001 to 86400 (default 30)")
-        ->type_name("N")->check(realBetween(0.001, 86400, "seconds"));
+        ->type_name("N")->check(realBetween(0.001, 86400, N_("seconds")));
     c->add_option("--seed", o->seed, "seed of the search's random choices (default 1)")
         ->type_name("N")->check(wholeNumber(0, 2147483647L));
     c->add_flag("--partial", o->partial, "write the best partial plan when not everything fits");

@@ -65,23 +65,23 @@ std::string imageProblem(spoolmar::report::ReportImageHolder& holder, const std:
 {
     const std::string ext = extensionOf(path);
     if (ext != ".bmp" && ext != ".jpg" && ext != ".png")
-        return "the image '" + path + "' must be a .bmp, .jpg or .png file";
+        return say(N_("the image '%1' must be a .bmp, .jpg or .png file"), {path});
     std::string bytes;
     if (!readRegularFile(path, bytes, size_t(256) << 20))
-        return "cannot read the image '" + path + "'";
+        return say(N_("cannot read the image '%1'"), {path});
     const auto picture = spoolmar::report::ReportImageHolder::decodePicture(QByteArray::fromStdString(bytes));
     if (picture.fault == spoolmar::report::PictureFault::notAPicture)
-        return "the image '" + path + "' is not a BMP, JPEG or PNG picture";
+        return say(N_("the image '%1' is not a BMP, JPEG or PNG picture"), {path});
     if (picture.fault == spoolmar::report::PictureFault::tooLarge)
-        return "the image '" + path + "' is too large (" + std::to_string(picture.size.width()) + " x " +
-               std::to_string(picture.size.height()) + " pixels; at most " +
-               std::to_string(spoolmar::report::ReportImageHolder::kMaxPictureSide) + " on a side)";
+        return say(N_("the image '%1' is too large (%2 x %3 pixels; at most %4 on a side)"),
+                   {path, std::to_string(picture.size.width()), std::to_string(picture.size.height()),
+                    std::to_string(spoolmar::report::ReportImageHolder::kMaxPictureSide)});
     if (!holder.LoadReportImage(path, ext))
-        return "cannot read the image '" + path + "'";
+        return say(N_("cannot read the image '%1'"), {path});
     const QImage& img = holder.logoPrev.image;
     const double ratio = double(img.width()) / img.height();
     if (ratio > 1.1 || ratio < 0.9)
-        return "the image '" + path + "' is out of the recommended proportion (width / height from 0.9 to 1.1)";
+        return say(N_("the image '%1' is out of the recommended proportion (width / height from 0.9 to 1.1)"), {path});
     return {};
 }
 
@@ -211,7 +211,7 @@ int cmdReport(const Options& o)
         return fail(spoolmar::saveFaultText(r));
 #ifndef SPOOLMAR_HAVE_QT
     (void)o;
-    return ::fail(kExitUsage, "this build has no drawing support");
+    return ::fail(kExitUsage, say(N_("this build has no drawing support")));
 #else
     setLanguage(o.lang);
     Carregamento shipment;
@@ -228,9 +228,9 @@ int cmdReport(const Options& o)
     std::string unknown;
     if (!spoolmar::report::selectContainers(shipment.navio, o.table, job.tableList, unknown) ||
         !spoolmar::report::selectContainers(shipment.navio, o.sideView, job.sideViewList, unknown))
-        return fail("the ship '" + shipment.navio.nome + "' has no container named '" + unknown + "'");
+        return fail(say(N_("the ship '%1' has no container named '%2'"), {shipment.navio.nome, unknown}));
     if (job.tableList.empty() && job.sideViewList.empty() && !job.summary)
-        return fail("no container chosen: --table and --side-view are both empty");
+        return fail(say(N_("no container chosen: --table and --side-view are both empty")));
 
     const auto app = startOffscreenQt();
 
@@ -254,7 +254,7 @@ int cmdReport(const Options& o)
     PngPages png;
     if (!o.pngDir.empty()) {
         if (const std::string page = pageOnReport(o.pngDir, pageCount, o.output); !page.empty())
-            return fail("the page '" + page + "' would replace the report '" + o.output + "' of the same run");
+            return fail(say(N_("the page '%1' would replace the report '%2' of the same run"), {page, o.output}));
         std::vector<std::string> pageInputs = inputs;
         pageInputs.push_back(o.output);
         spoolmar::SaveResult r = png.open(o.pngDir, pageCount, pageInputs);

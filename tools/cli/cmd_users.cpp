@@ -50,14 +50,14 @@ bool checkText(users::Field field, const std::string& value, std::string& error)
 std::optional<int> takePassword(Options& o, bool fromStdin, bool confirm)
 {
     if (o.password) {
-        warn("--password shows the password to every user of this machine and keeps it in the shell "
-             "history; type it when asked, or give it with --password-stdin");
+        warn(say(N_("--password shows the password to every user of this machine and keeps it in the shell "
+                 "history; type it when asked, or give it with --password-stdin")));
         return std::nullopt;
     }
     std::string error;
     bool usage = false;
     o.password = readPassword(fromStdin ? PasswordSource::Stdin : PasswordSource::Terminal,
-                              "Password for " + o.login + ": ", confirm, error, usage);
+                              say(N_("Password for %1: "), {o.login}), confirm, error, usage);
     if (o.password)
         return std::nullopt;
     return usage ? usageError(error) : fail(error);
@@ -73,7 +73,7 @@ bool parsePerm(const std::string& text, uint8_t out[3], std::string& error)
             return true;
         }
     }
-    error = "must be three flags, 0 or 1, separated by commas (like 0,1,0), not '" + text + "'";
+    error = say(N_("must be three flags, 0 or 1, separated by commas (like 0,1,0), not '%1'"), {text});
     return false;
 }
 
@@ -135,10 +135,10 @@ std::unique_ptr<spoolmar::ChangeLock> lockOrFail(const std::string& path)
 {
     auto lock = std::make_unique<spoolmar::ChangeLock>(path);
     if (!lock->held()) {
-        const std::string why = lock->error() ? std::string("cannot make or open ") + spoolmar::ChangeLock::lockFileOf(path)
-                                                    + " (" + std::strerror(lock->error()) + ")"
-                                              : std::string("another change of it is under way");
-        fail(path + ": cannot lock it for the change: " + why + "; the file stays as it was");
+        const std::string why = lock->error() ? say(N_("cannot make or open %1 (%2)"),
+                                                      {spoolmar::ChangeLock::lockFileOf(path), std::strerror(lock->error())})
+                                              : say(N_("another change of it is under way"));
+        fail(say(N_("%1: cannot lock it for the change: %2; the file stays as it was"), {path, why}));
         lock.reset();
     }
     return lock;
@@ -159,7 +159,7 @@ std::optional<std::pair<UsersFile, size_t>> loadUser(const Options& o)
         return std::nullopt;
     const long i = f->records.find(o.login);
     if (i < 0) {
-        fail("no user with the login '" + o.login + "'");
+        fail(say(N_("no user with the login '%1'"), {o.login}));
         return std::nullopt;
     }
     return std::pair{std::move(*f), static_cast<size_t>(i)};
@@ -212,7 +212,7 @@ int add(const Options& given)
     if (!f)
         return 1;
     if (f->records.find(login) >= 0)
-        return fail("a user with the login '" + login + "' exists already");
+        return fail(say(N_("a user with the login '%1' exists already"), {login}));
     Usuario u;
     u.setLogin(login);
     u.setIdioma("en");
@@ -279,7 +279,7 @@ int convert(const Options& o)
         if (spoolmar::password::isHashed(u.getSenha()))
             continue;
         if (!users::setPassword(u, u.getSenha()))
-            return fail("a password could not be hashed (out of memory?); the file is unchanged");
+            return fail(say(N_("a password could not be hashed (out of memory?); the file is unchanged")));
         f->records.put(i, u);
         ++changed;
     }

@@ -56,13 +56,13 @@ std::string describe(const CLI::ParseError& e, const CLI::App& at)
     std::string unknown;
     for (const std::string& a : at.remaining())
         if (looksLikeOption(a))
-            unknown += (unknown.empty() ? "" : "; ") + std::string("unknown option '") + a.substr(0, a.find('=')) + "'";
+            unknown += (unknown.empty() ? "" : "; ") + say(N_("unknown option '%1'"), {a.substr(0, a.find('='))});
     if (!unknown.empty())
         return unknown;
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
         std::string text;
         for (const std::string& a : at.remaining())
-            text += (text.empty() ? "" : "; ") + std::string("unexpected argument '") + a + "'";
+            text += (text.empty() ? "" : "; ") + say(N_("unexpected argument '%1'"), {a});
         return text.empty() ? what : text;
     }
     if (dynamic_cast<const CLI::RequiredError*>(&e) && what.find("subcommand") != std::string::npos) {
@@ -71,17 +71,17 @@ std::string describe(const CLI::ParseError& e, const CLI::App& at)
             names += (names.empty() ? "" : ", ") + sub->get_name();
         const std::vector<std::string> rest = at.remaining();
         if (!rest.empty() && rest.front()[0] != '-')
-            return "unknown command '" + rest.front() + "'; the commands are " + names;
-        return "a command is needed: " + names;
+            return say(N_("unknown command '%1'; the commands are %2"), {rest.front(), names});
+        return say(N_("a command is needed: %1"), {names});
     }
     // "--container: 1 required NAME missing"
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
         const size_t colon = what.find(": ");
         if (colon != std::string::npos && what.find(" missing", colon) != std::string::npos)
-            return what.substr(0, colon) + " needs a value";
+            return say(N_("%1 needs a value"), {what.substr(0, colon)});
         // "--output: At Most 1 required but received 2"
         if (colon != std::string::npos && what.find("At Most 1 ", colon) != std::string::npos)
-            return what.substr(0, colon) + " may be given once";
+            return say(N_("%1 may be given once"), {what.substr(0, colon)});
     }
     return what;
 }
@@ -109,8 +109,8 @@ const CLI::App* helpTopic(const CLI::App& root, const std::vector<std::string>& 
         }
         if (!next) {
             setCommandName(fullName(app));
-            usageError(names.empty() ? "'" + fullName(app) + "' has no commands" :
-                                       "unknown command '" + w + "'; the commands are " + names);
+            usageError(names.empty() ? say(N_("'%1' has no commands"), {fullName(app)}) :
+                                       say(N_("unknown command '%1'; the commands are %2"), {w, names}));
             return nullptr;
         }
         app = next;
@@ -136,7 +136,7 @@ int run(int argc, char** argv)
     // The version and nothing else.
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--version" && argc != 2) {
-            return usageError("--version takes no other argument");
+            return usageError(say(N_("--version takes no other argument")));
         }
 
     const std::vector<Command> commands = {addCheck(cli), addResave(cli), addCalc(cli),        addFit(cli),
