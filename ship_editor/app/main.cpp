@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <exception>
 
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 
-#include "core/settings/ConfigPaths.h"
 #include "core/support/Reporter.h"
 #include "desktop/DisplayStartGuard.h"
 #include "desktop/GuardedApplication.h"
@@ -37,15 +35,10 @@ void refuse(const char* msgid)
     box.exec();
 }
 
-// Into the log beside the user's settings, where support looks for why it did not start.
+// Into the user's own event log, where support looks for why it did not start.
 void logRefusal(const char* msgid)
 {
-    ConfigPaths paths;
-    paths.localizar();
-    if (paths.arqIni.empty())
-        return;
-    const QString folder = QFileInfo(QString::fromStdString(paths.arqIni)).absolutePath();
-    if (spoolmar::eventlog::start(folder + QStringLiteral("/logs/ship"), QStringLiteral("Hullform")))
+    if (spoolmar::eventlog::start(spoolmar::eventlog::defaultFolder(QStringLiteral("Hullform")), QStringLiteral("Hullform")))
         qCWarning(logStartup).noquote() << "Hullform refused to start:" << QString::fromLatin1(msgid);
 }
 

@@ -81,15 +81,12 @@ TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent)
     createMenus();
     statusBar();  // the commands' hints show there
 
-    // Start-up of the window: folder settings again, the log folder beside them,
-    // English until the user's language is known, then the structures database.
+    // Start-up of the window: folder settings again, the event log, English until the
+    // user's language is known, then the structures database.
     spoolmar::reportSettingsNotices(ctl_.paths.ler());
     if (!ctl_.paths.arqIni.empty()) {
-        logFolder_ = (QFileInfo(QString::fromStdString(ctl_.paths.arqIni)).absolutePath() +
-                      QStringLiteral("/logs/shipment"))
-                         .toStdString();
-        QDir().mkpath(QString::fromStdString(logFolder_));
-        // The event log itself is the user's alone, in the user's state folder.
+        // The event log is the user's alone, in the user's state folder; nothing is made
+        // beside the folder settings, which may be shared by every user of the machine.
         spoolmar::eventlog::start(spoolmar::eventlog::defaultFolder(QStringLiteral("Spoolmar")),
                                   QStringLiteral("Spoolmar"));
         qCInfo(logStartup).noquote() << "Spoolmar" << QString::fromLatin1(AppInfo::kVersion).trimmed() << "started; folder settings"

@@ -182,7 +182,6 @@ private:
 
     Controlador& ctl_;
     XmlDocument docEstruturas_;
-    std::string logFolder_;
     UserDataServer* server_ = nullptr;
     TfrmLogin* frmLogin_ = nullptr;
     TfrmSobre* frmSobre_ = nullptr;
