@@ -32,6 +32,7 @@ struct ReportJob {
     bool unstowed = true;    // after the tables, the sections not yet stowed
     bool summary = false;    // first, a table of every container of the ship with its totals
     bool legend = false;     // after the tables, what the well colours and pictograms stand for
+    std::string author;      // who issues it, in a PDF's metadata; none when empty
 };
 
 // The paged layout of the shipment report, the one place that decides what goes

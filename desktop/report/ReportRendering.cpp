@@ -4,9 +4,11 @@
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QDateTime>
 #include <QPdfWriter>
 
 #include "core/shipment/Carregamento.h"
+#include "desktop/report/PdfMetadata.h"
 #include "desktop/report/QtReportSurfaces.h"
 #include "desktop/report/StagedFileDevice.h"
 #include "desktop/report/ReportImageHolder.h"
@@ -127,8 +129,12 @@ bool renderPdf(const ReportJob& job, const QPageLayout& layout, int resolution, 
     QPdfWriter writer(&out);
     writer.setResolution(resolution);
     writer.setCreator(QStringLiteral("Spoolmar"));
-    if (job.shipment)
-        writer.setTitle(QString::fromStdString(job.shipment->nome));
+    const QString title = job.shipment ? QString::fromStdString(job.shipment->nome) : QString();
+    if (!title.isEmpty())
+        writer.setTitle(title);
+    // The title and author as the PDF's XMP metadata, which readers show as the document's.
+    writer.setDocumentXmpMetadata(pdfMetadata(title, QString::fromStdString(job.author), QStringLiteral("Spoolmar"),
+                                              QDateTime::currentDateTime()));
     writer.setPageLayout(layout);
     const PrinterCaps caps = printerCaps(writer.pageLayout(), resolution);
     return printReport(job, writer, caps, caps, images, totalPages);

@@ -605,6 +605,7 @@ void TfrmMain::imprimir()
         return;
     // The document keeps every container's figures current: the report prints them as they stand.
     frmPreview_->sourceFiles = {w->fileName().toStdString(), ctl_.paths.imagem};
+    frmPreview_->author = usuario ? usuario->getNomeCompleto() : std::string();
     frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths, &w->document().figures());
 }
 

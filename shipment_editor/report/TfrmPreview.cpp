@@ -304,10 +304,16 @@ void TfrmPreview::ShowReport(Carregamento& shipment, const std::vector<Container
                              const spoolmar::ShipmentFigures* figures)
 {
     release();
-    job_ = ReportJob{&shipment, tableList, sideViewList, std::max(1, copies), drawCustomerImage};
+    job_ = ReportJob{};
+    job_.shipment = &shipment;
+    job_.tableList = tableList;
+    job_.sideViewList = sideViewList;
+    job_.copies = std::max(1, copies);
+    job_.drawImage = drawCustomerImage;
     job_.summary = summary;
     job_.legend = true;
     job_.figures = figures;
+    job_.author = author;
     retranslate();
 
     QScreen* screen = QGuiApplication::primaryScreen();

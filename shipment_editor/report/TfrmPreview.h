@@ -74,6 +74,8 @@ public:
     bool drawCustomerImage = false;
     // The report begins with the summary of the whole shipment.
     bool summary = false;
+    // Who issues the report (the logged-in user's full name), for a PDF's metadata.
+    std::string author;
     spoolmar::report::ReportImageHolder imgRep;
 
     // The file a PDF is written to for the name chosen: ".pdf" added when missing.

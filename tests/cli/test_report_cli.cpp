@@ -118,6 +118,20 @@ TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
     EXPECT_EQ(images, n);
 }
 
+// The PDF names its title and who issued it in its metadata, with markup in a name kept as text.
+TEST_F(ReportCli, PdfMetadataNamesTitleAndAuthor)
+{
+    const fs::path pdf = dir / "signed.pdf";
+    const CliRun r = cli({"report", demo, "-o", pdf.string(), "--author", "Ana <Souza> & Cia"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = readFileText(pdf);
+    EXPECT_NE(bytes.find("<dc:creator><rdf:Seq><rdf:li>Ana &lt;Souza&gt; &amp; Cia</rdf:li></rdf:Seq></dc:creator>"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Campos Basin campaign, trip 3</rdf:li>"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("<xmp:CreatorTool>Spoolmar</xmp:CreatorTool>"), std::string::npos);
+}
+
 TEST_F(ReportCli, CopiesRepeatTheReportNumberedFromOne)
 {
     if (!havePdfToText())

@@ -3,8 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
@@ -45,8 +49,21 @@ constexpr int kScreenPpi = 96;
 
 [[maybe_unused]] int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 
+// The name of the operating-system user running this, as the account gives it (the first
+// part of its comment field), else the login; empty when neither is known.
+[[maybe_unused]] std::string userFullName()
+{
+    const passwd* pw = ::getpwuid(::geteuid());
+    if (!pw)
+        return {};
+    std::string name = pw->pw_gecos ? pw->pw_gecos : "";
+    name = name.substr(0, name.find(','));
+    return name.empty() && pw->pw_name ? pw->pw_name : name;
+}
+
 struct Options {
     std::string file, output, table = "all", sideView = "all", image, paper = "A4", lang = "en", pngDir, orientation = "portrait";
+    std::optional<std::string> author;
     int copies = 1;
     bool summary = false;
 };
@@ -224,6 +241,7 @@ int cmdReport(const Options& o)
     job.figures = &figures;
     job.copies = o.copies;
     job.summary = o.summary;
+    job.author = o.author ? *o.author : userFullName();
     job.legend = true;
     std::string unknown;
     if (!spoolmar::report::selectContainers(shipment.navio, o.table, job.tableList, unknown) ||
@@ -306,6 +324,8 @@ Command addReport(CLI::App& cli)
         ->type_name("LIST");
     c->add_option("--copies", o->copies, "number of copies (default 1)")
         ->type_name("N")->check(wholeNumber(1, kMaxCopies));
+    c->add_option("--author", o->author, "who issues the report, named in the PDF's metadata (default: the full name of the user running this)")
+        ->type_name("NAME");
     c->add_option("--image", o->image, "a header picture (.bmp, .jpg or .png, about square)")->type_name("FILE");
     c->add_option("--paper", o->paper, "paper size (default A4)")->type_name("A4|Letter")->check(oneOf({"A4", "Letter"}));
     c->add_option("--orientation", o->orientation, "page orientation (default portrait)")
