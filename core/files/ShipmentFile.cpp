@@ -11,6 +11,7 @@
 #include "core/files/XmlRead.h"
 #include "core/files/XmlSetAside.h"
 #include "core/support/Text.h"
+#include "core/validity/PlausibleBounds.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ inline void setText(std::string& to, const char* v)
 }
 
 // Laying orders a packing list takes.
-constexpr int32_t kMaxSequence = 1'000'000;
+constexpr int32_t kMaxSequence = spoolmar::bounds::kMaxLayingOrder;
 
 // One <Tramo>, stowed or not; null when it names a structure the file lacks.
 std::unique_ptr<Tramo> readSection(ItemReader& in, Carregamento& shipment, CodeTable& codes)

@@ -17,6 +17,7 @@
 #include "core/support/TextArgs.h"
 #include "core/support/Translation.h"
 #include "core/support/Utf8.h"
+#include "core/validity/PlausibleBounds.h"
 #include "core/validity/Validity.h"
 
 namespace spoolmar::plan {
@@ -25,7 +26,7 @@ namespace {
 // More lost laps than this at one end is no real section.
 constexpr int kMaxLaps = 1000;
 // Laying orders beyond this are a typing error.
-constexpr int kMaxSequence = 1'000'000;
+constexpr int kMaxSequence = bounds::kMaxLayingOrder;
 // Heavier accessories than this (kg) are a typing error.
 constexpr double kMaxAccessories = 1e9;
 

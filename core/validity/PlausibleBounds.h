@@ -7,6 +7,7 @@ namespace spoolmar::bounds {
 
 constexpr double kMaxSectionLength = 100000;    // m: 100 km, longer than any section made in one piece
 constexpr int kMaxLostLaps = 1000;              // lost laps at one end of a section
+constexpr int kMaxLayingOrder = 1000000;        // a section's place in the laying order (0: none given)
 constexpr double kMaxAccessoryWeight = 100000;  // kg: 100 t of end fittings
 constexpr double kMinPipeDiameter = 10;         // mm: the thinnest umbilical or cable
 constexpr double kMaxPipeDiameter = 2000;       // mm: 2 m, above any flexible pipe

@@ -319,6 +319,7 @@ std::vector<RuleBreach> validate(const Tramo& t, std::string_view where)
     k.nonNegative("pAc", t.pAc, kMaxAccessoryWeight);
     k.nonNegative("fLaps", t.fLaps, kMaxLostLaps);
     k.nonNegative("tLaps", t.tLaps, kMaxLostLaps);
+    k.nonNegative("sequence", t.sequence, kMaxLayingOrder);
     return out;
 }
 

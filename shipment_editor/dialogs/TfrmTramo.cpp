@@ -49,6 +49,7 @@ struct TfrmTramo::Labels {
     QLabel* poco = nullptr;
     QLabel* tipo = nullptr;
     QLabel* pesoAc = nullptr;  // lblPesoAc
+    QLabel* sequence = nullptr;
     QLabel* fundoVoltas = nullptr;
     QLabel* topoVoltas = nullptr;
 };
@@ -180,6 +181,9 @@ void TfrmTramo::buildForm()
     L.poco = new QLabel(this);
     L.tipo = new QLabel(this);
     L.pesoAc = makeLabel("lblPesoAc");
+    // The section's place in the laying order, kept once stowed; empty when none is given.
+    txtSequence = makeEdit("txtSequence");
+    L.sequence = new QLabel(this);
 
     preview = new TramoView(&work_, this, 0, 0);
     preview->setObjectName(QStringLiteral("preview"));
@@ -196,6 +200,7 @@ void TfrmTramo::buildForm()
     fields->addLayout(labelled(L.tipo, cmbTipo), 2, 1);
     fields->addWidget(rdgCheia, 3, 0, 2, 1);
     fields->addLayout(labelled(L.pesoAc, txtPesoAc), 3, 1);
+    fields->addLayout(labelled(L.sequence, txtSequence), 4, 1);
     fields->addLayout(labelled(L.obs, txtObs), 5, 0, 1, 2);
     fields->setColumnStretch(1, 1);
 
@@ -276,7 +281,7 @@ void TfrmTramo::buildForm()
             order.push_back(w);
     };
     for (QWidget* w : std::initializer_list<QWidget*>{
-             cmbEstrutura, txtComp, txtNumTramo, cmbPoco, cmbTipo, rdgCheia, txtPesoAc, txtObs, rdgFundoTer,
+             cmbEstrutura, txtComp, txtNumTramo, cmbPoco, cmbTipo, rdgCheia, txtPesoAc, txtSequence, txtObs, rdgFundoTer,
              rdgFundoFlange, rdgFundoEnrij, txtFundoVoltas, rdgTopoTer, rdgTopoFlange, rdgTopoEnrij, txtTopoVoltas,
              btOk, btCancel})
         add(w);
@@ -315,6 +320,8 @@ void TfrmTramo::retranslate()
     L.tipo->setText(qtr("Type"));
     // "(kg)" right after the caption.
     L.pesoAc->setText(qtr("Acessories weight") + QStringLiteral(" (kg)"));
+    L.sequence->setText(qtr("Laying order"));
+    txtSequence->setPlaceholderText(qtr("none"));
     L.fundoVoltas->setText(qtr("Lost Laps"));
     L.topoVoltas->setText(qtr("Lost Laps"));
     for (RadioGroup* r : {rdgCheia, rdgFundoTer, rdgTopoTer, rdgFundoFlange, rdgTopoFlange, rdgFundoEnrij, rdgTopoEnrij})
@@ -374,6 +381,7 @@ void TfrmTramo::prepareEdit(const Tramo& section, const Carregamento& shipment, 
     txtPesoAc->setText(general(section.pAc));
     txtNumTramo->setText(QString::fromStdString(section.num));
     txtObs->setText(QString::fromStdString(section.obs));
+    txtSequence->setText(section.sequence > 0 ? QString::number(section.sequence) : QString());
     auto indexIn = [](const auto& table, const auto* entry) {
         for (size_t i = 0; i < table.size(); ++i)
             if (entry == &table[i])
@@ -446,6 +454,7 @@ void TfrmTramo::reset()
     txtComp->setText(QStringLiteral("0"));
     txtNumTramo->clear();
     txtObs->clear();
+    txtSequence->clear();
     txtPesoAc->setText(QStringLiteral("0"));
     rdgCheia->setItemIndex(0);
     for (RadioGroup* r : {rdgFundoTer, rdgTopoTer, rdgFundoFlange, rdgTopoFlange, rdgFundoEnrij, rdgTopoEnrij})
@@ -541,6 +550,13 @@ bool TfrmTramo::readNumbers(Tramo& into) const
     const auto pAc = spoolmar::peekNumberField(txtPesoAc, spoolmar::NumberKind::Weight);
     const auto fLaps = readLaps(txtFundoVoltas);
     const auto tLaps = readLaps(txtTopoVoltas);
+    // No laying order is 0, as the file and the packing list have it.
+    const auto sequence = txtSequence->text().trimmed().isEmpty()
+                              ? std::optional<double>(0)
+                              : spoolmar::peekNumberField(txtSequence, spoolmar::NumberKind::Integer);
+    if (!sequence)
+        return false;
+    into.sequence = static_cast<int32_t>(std::clamp(*sequence, -1.0, 2e9));
     if (!comp || !pAc || *pAc < 0 || !fLaps || !tLaps)
         return false;
     into.comp = *comp;
@@ -598,7 +614,9 @@ void TfrmTramo::btOkClick()
         !spoolmar::readNumberField(txtFundoVoltas, spoolmar::NumberKind::Integer,
                                    labels_->bottom->title() + QStringLiteral(": ") + labels_->fundoVoltas->text()) ||
         !spoolmar::readNumberField(txtTopoVoltas, spoolmar::NumberKind::Integer,
-                                   labels_->top->title() + QStringLiteral(": ") + labels_->topoVoltas->text()))
+                                   labels_->top->title() + QStringLiteral(": ") + labels_->topoVoltas->text()) ||
+        (!txtSequence->text().trimmed().isEmpty() &&
+         !spoolmar::readNumberField(txtSequence, spoolmar::NumberKind::Integer, labels_->sequence->text())))
         return;
     if (!readNumbers(confirmed)) {
         reportMessage("Invalid number!", MsgIcon::Error);
@@ -633,7 +651,8 @@ bool TfrmTramo::refuseBreach(const Tramo& section)
     const Field fields[] = {{"comp", labels_->comp, txtComp},
                             {"pAc", labels_->pesoAc, txtPesoAc},
                             {"fLaps", labels_->fundoVoltas, txtFundoVoltas},
-                            {"tLaps", labels_->topoVoltas, txtTopoVoltas}};
+                            {"tLaps", labels_->topoVoltas, txtTopoVoltas},
+                            {"sequence", labels_->sequence, txtSequence}};
     for (const Field& f : fields)
         if (b.field == f.name) {
             QString caption = f.caption->text();

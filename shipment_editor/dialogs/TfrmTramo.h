@@ -74,6 +74,7 @@ public:
     QComboBox* cmbTipo = nullptr;
     RadioGroup* rdgCheia = nullptr;
     QLineEdit* txtPesoAc = nullptr;
+    QLineEdit* txtSequence = nullptr;
     RadioGroup* rdgFundoTer = nullptr;
     RadioGroup* rdgTopoTer = nullptr;
     RadioGroup* rdgFundoFlange = nullptr;

@@ -10,6 +10,7 @@
 
 #include "core/containers/Container.h"
 #include "core/records/Estrutura.h"
+#include "core/validity/PlausibleBounds.h"
 #include "core/validity/Validity.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
@@ -291,7 +292,7 @@ bool ShipmentDocument::stowSections(const std::vector<std::vector<int>>& indices
 bool ShipmentDocument::setUnstowedOrder(int index, int sequence)
 {
     const auto& list = shipment_->naoEstivados;
-    if (index < 0 || static_cast<size_t>(index) >= list.size() || sequence < 0 || sequence > 1'000'000)
+    if (index < 0 || static_cast<size_t>(index) >= list.size() || sequence < 0 || sequence > spoolmar::bounds::kMaxLayingOrder)
         return false;
     const int before = list[static_cast<size_t>(index)]->sequence;
     if (before == sequence)

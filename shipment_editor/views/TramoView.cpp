@@ -203,6 +203,11 @@ void TramoView::refreshView(const QString& warning, int warningSize, bool warnin
             hint += QLatin1Char('\n');
         hint += qtr("Bent below its MBR at the centreline");
     }
+    if (!blank && t.sequence > 0) {
+        if (!hint.isEmpty())
+            hint += QLatin1Char('\n');
+        hint += qtr("Laying order") + QStringLiteral(": ") + QString::number(t.sequence);
+    }
     setToolTip(hint);
 
     const auto values = accessoryValues(t);

@@ -365,6 +365,42 @@ private slots:
         QCOMPARE(t->comp, 1200.0);  // the dialog hands values back, the section stays
     }
 
+    // A stowed section's place in the laying order is shown and edited in the dialog: empty
+    // is none; what is no whole number, or beyond the bounds, is refused naming the field.
+    void layingOrderIsEditedAndChecked()
+    {
+        auto s = ShipmentFixture::shipment();
+        const BDEstruturas db = database();
+        Tramo* t = s->navio.containerAt(0)->tramoAt(0);
+        t->sequence = 12;
+        const struct {
+            const char* typed;
+            bool accepted;
+            int stored;
+        } cases[] = {
+            {"12", true, 12}, {"7", true, 7}, {"", true, 0}, {"  ", true, 0}, {"-3", false, 0},
+            {"1,5", false, 0}, {"1000001", false, 0}, {"abc", false, 0},
+        };
+        for (const auto& c : cases) {
+            TfrmTramo d;
+            ModalAnswerer answerer;
+            d.prepareEdit(*t, *s, db);
+            QCOMPARE(d.txtSequence->text(), QString("12"));
+            type(d.txtSequence, c.typed);
+            d.btOk->click();
+            QCOMPARE(d.result() == int(QDialog::Accepted), c.accepted);
+            if (c.accepted) {
+                QCOMPARE(d.section().sequence, c.stored);
+                QCOMPARE(answerer.boxes.size(), 0);
+            } else {
+                QCOMPARE(answerer.boxes.size(), 1);
+                const auto& box = answerer.boxes.front();
+                QVERIFY2((box.text + box.detail).contains("Laying order"), qPrintable(box.text + "|" + box.detail));
+            }
+        }
+        QCOMPARE(t->sequence, 12);  // the dialog hands values back, the section stays
+    }
+
     void fitLineAgreesWithTheLibraryOnTheDemo()
     {
         Carregamento shipment;
