@@ -14,6 +14,8 @@ const char* settingsNoticeId(SettingsFault fault)
                   "settings go on from what could be read.");
     case SettingsFault::PathsInvalid:
         return N_("Invalid Path Settings File!\nStarting with default values...");
+    case SettingsFault::PathsUnwritten:
+        return N_("Could not write the folder settings %1 (%2).\nThe folders are used as they are until the program closes.");
     case SettingsFault::SettingsMissing:
         return N_("Settings file not found! Starting with default values.");
     case SettingsFault::UsersFileUnopened:
@@ -31,6 +33,7 @@ MsgIcon settingsNoticeIcon(SettingsFault fault)
     case SettingsFault::DamagedKeptAside:
     case SettingsFault::SettingsMissing:
     case SettingsFault::UserRightsUnread:
+    case SettingsFault::PathsUnwritten:
         return MsgIcon::Warning;
     case SettingsFault::PathsInvalid:
     case SettingsFault::UsersFileUnopened:
@@ -45,7 +48,7 @@ QString settingsNoticeText(const SettingsNotice& notice)
     if (notice.fault == SettingsFault::UserRightsUnread)
         return QString::fromUtf8(id);
     QString text = qtr(id);
-    if (notice.fault == SettingsFault::DamagedKeptAside)
+    if (notice.fault == SettingsFault::DamagedKeptAside || notice.fault == SettingsFault::PathsUnwritten)
         text = text.arg(QString::fromStdString(notice.path), QString::fromStdString(notice.detail));
     return text;
 }

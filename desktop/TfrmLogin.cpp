@@ -27,18 +27,18 @@ bool refuseUsersFile(const std::string& path, bool& fileReadable)
     const QString shown = QString::fromLocal8Bit(path.c_str());
     fileReadable = false;
     switch (readUsersFile(path, records)) {
-    case ReadResult::Ok:
+    case UsersFileState::Ok:
         fileReadable = true;
         return false;
-    case ReadResult::Missing:
+    case UsersFileState::Missing:
         spoolmar::reportSettingsNotice({spoolmar::SettingsFault::UsersFileUnopened, path, {}});
         return false;
-    case ReadResult::NotRegular:
+    case UsersFileState::NotRegular:
         reportText("The users file %1 is not a regular file.\nNobody can log in until it is mended.",
                    qtr("The users file %1 is not a regular file.\nNobody can log in until it is mended.").arg(shown),
                    MsgIcon::Error);
         return true;
-    case ReadResult::Unreadable:
+    case UsersFileState::Unreadable:
         reportText("The users file %1 cannot be read (no permission, or a read error).\nNobody can log in until it is "
                    "mended.",
                    qtr("The users file %1 cannot be read (no permission, or a read error).\nNobody can log in until "
@@ -46,7 +46,7 @@ bool refuseUsersFile(const std::string& path, bool& fileReadable)
                        .arg(shown),
                    MsgIcon::Error);
         return true;
-    case ReadResult::NoLogin:
+    case UsersFileState::NoLogin:
         reportText("The users file %1 is damaged: a record holds no login (zeros where a user should be).\nNobody "
                    "can log in until it is mended.",
                    qtr("The users file %1 is damaged: a record holds no login (zeros where a user should be).\n"
@@ -54,7 +54,7 @@ bool refuseUsersFile(const std::string& path, bool& fileReadable)
                        .arg(shown),
                    MsgIcon::Error);
         return true;
-    case ReadResult::BadLength:
+    case UsersFileState::BadLength:
         reportText("The users file %1 is damaged: its length is not a whole number of user records.\nNobody can log "
                    "in until it is mended.",
                    qtr("The users file %1 is damaged: its length is not a whole number of user records.\nNobody can "

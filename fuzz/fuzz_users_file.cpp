@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         copy.user(0);
         spoolmar::users::textProblem(spoolmar::users::Field::Login, u.getLogin());
     }
-    if (r == spoolmar::users::ReadResult::Ok)
+    if (r == spoolmar::users::UsersFileState::Ok)
         FUZZ_CHECK(spoolmar::users::writeUsersFile(fuzz::scratch("users-out.dat"), records));
     Usuario user;
     const LoginResult login = checkLogin(path, typed, "secret", user);

@@ -1,9 +1,12 @@
 #include "core/settings/ConfigPaths.h"
 
+#include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "core/files/NumberFormat.h"
@@ -105,6 +108,20 @@ bool readBool(const char* text, bool fallback)
     return fallback;
 }
 
+// The folder settings could not be written: the file, and why.
+spoolmar::SettingsNotice unwritten(const spoolmar::SaveResult& saved)
+{
+    return {spoolmar::SettingsFault::PathsUnwritten, saved.path, saved.detail};
+}
+
+// Why the change lock on path was not had, as a failed save.
+spoolmar::SaveResult notLocked(const spoolmar::ChangeLock& lock, const std::string& path)
+{
+    return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, path,
+                                        lock.error() ? std::strerror(lock.error())
+                                                     : "another program kept it busy");
+}
+
 } // namespace
 
 void ConfigPaths::localizar(const std::string& programPath)
@@ -155,7 +172,8 @@ void ConfigPaths::localizar(const std::string& programPath)
             // Passwords are nobody else's business: the copy is the account's alone.
             if (fs::is_regular_file(usuarios, ec))
                 fs::permissions(usuarios, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-            gravar();
+            if (const spoolmar::SaveResult saved = gravar(); !saved)
+                pending_.push_back(unwritten(saved));
         }
         fs::create_directories(maker, ec);
     }
@@ -166,7 +184,7 @@ void ConfigPaths::localizar(const std::string& programPath)
 
 spoolmar::SettingsNotices ConfigPaths::ler()
 {
-    spoolmar::SettingsNotices notices;
+    spoolmar::SettingsNotices notices = std::exchange(pending_, {});
     damaged.clear();
     damagedAside.clear();
     // Held across the read and the completion of the file below.
@@ -196,8 +214,14 @@ spoolmar::SettingsNotices ConfigPaths::ler()
     }
     if (damaged.empty() && !ini.SectionExists(kSection)) {
         notices.push_back({spoolmar::SettingsFault::PathsInvalid, arqIni, {}});
-        if (lock.held())
-            writeKeys();
+        if (const spoolmar::SaveResult saved = lock.held() ? writeKeys() : notLocked(lock, arqIni); !saved) {
+            // Told once, though localizar may have met the same refusal a moment ago.
+            const spoolmar::SettingsNotice n = unwritten(saved);
+            if (std::none_of(notices.begin(), notices.end(), [&n](const spoolmar::SettingsNotice& o) {
+                    return o.fault == n.fault && o.path == n.path && o.detail == n.detail;
+                }))
+                notices.push_back(n);
+        }
         state = loadIni(arqIni, ini, true);
     }
     const std::string settingsFolder = pasta();
@@ -220,28 +244,31 @@ spoolmar::SettingsNotices ConfigPaths::ler()
         ini.SetValue(kSection, "imageActive", "0");
         changed = true;
     }
-    // Never write over something that could not be read whole.
+    // Never write over something that could not be read whole. Only defaults are added
+    // here, and they hold in memory: a settings folder that may not be written (an
+    // installation's own) is no fault to tell at every start.
     if (changed && damaged.empty() && state == IniLoad::Loaded && lock.held())
-        saveIni(arqIni, ini);
+        static_cast<void>(saveIni(arqIni, ini));
     return notices;
 }
 
-bool ConfigPaths::gravar() const
+spoolmar::SaveResult ConfigPaths::gravar() const
 {
     const spoolmar::ChangeLock lock(arqIni);
-    return lock.held() && writeKeys();
+    return lock.held() ? writeKeys() : notLocked(lock, arqIni);
 }
 
-bool ConfigPaths::writeKeys() const
+spoolmar::SaveResult ConfigPaths::writeKeys() const
 {
     CSimpleIniA ini;
     const IniLoad state = loadIni(arqIni, ini, true);
     if (state == IniLoad::Unreadable || state == IniLoad::Damaged)
-        return false;
+        return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, arqIni, notWrittenOver(state));
     // A damaged file kept aside and not mended yet: a fresh one would let the login past it.
     std::error_code ec;
     if (state == IniLoad::Missing && fs::exists(fs::symlink_status(arqIni + ".damaged", ec)))
-        return false;
+        return spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, arqIni,
+                                            "the damaged file kept aside is not mended yet");
     ini.SetValue(kSection, "estruturas", iniSafeValue(estruturas).c_str());
     ini.SetValue(kSection, "navios", iniSafeValue(navios).c_str());
     ini.SetValue(kSection, "usuarios", iniSafeValue(usuarios).c_str());

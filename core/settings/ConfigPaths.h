@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/SaveResult.h"
 #include "core/settings/SettingsNotice.h"
 
 // Where the data lives: the folder settings file Paths.ini and the per-user data folder.
@@ -27,7 +28,8 @@ public:
     // when APPDATA is set, else $XDG_DATA_HOME (~/.local/share)/Corvane/Spoolmar; the
     // all-users folder $ALLUSERSPROFILE/Corvane, else the first Corvane folder of the
     // installation's share/ and of $XDG_DATA_DIRS. The copied Paths.ini keeps its folders
-    // (relative ones made full inside the copy) and names the copied users.dat.
+    // (relative ones made full inside the copy) and names the copied users.dat; when it
+    // cannot be written, the next ler says so.
     void localizar(const std::string& programPath = {});
     // Set by ler when Paths.ini is damaged: a NUL byte, a line that is neither header, key
     // nor comment, or its section without the users file's key (a file cut short), or a
@@ -39,15 +41,20 @@ public:
 
     // Reads Paths.ini at arqIni (a relative path in it lies inside the settings folder) and
     // completes the file when its section is missing (PathsInvalid). A damaged file is kept
-    // aside (DamagedKeptAside, and damaged above) and what was read goes on in memory. Shows
-    // nothing: the caller tells the user.
+    // aside (DamagedKeptAside, and damaged above) and what was read goes on in memory. A
+    // completion that could not be written is PathsUnwritten. Shows nothing: the caller
+    // tells the user.
     spoolmar::SettingsNotices ler();
     // Writes the five stored keys, keeping the rest of the file, under the file's change
-    // lock. False when it could not be written (a damaged file is never written over).
-    bool gravar() const;
+    // lock. On failure says why, and the file is as it was (a damaged file is never
+    // written over).
+    spoolmar::SaveResult gravar() const;
     // Folder part of arqIni, with its trailing separator.
     std::string pasta() const;
 
 private:
-    bool writeKeys() const;
+    spoolmar::SaveResult writeKeys() const;
+
+    // What localizar could not do, for the next ler to hand on.
+    spoolmar::SettingsNotices pending_;
 };

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/files/AtomicFile.h"
+#include "core/files/StagedFile.h"
 #include "core/support/Utf8.h"
 
 namespace {
@@ -170,21 +170,29 @@ bool iniFileText(const CSimpleIniA& ini, std::string& text)
     return true;
 }
 
-bool saveIni(const std::string& path, const CSimpleIniA& ini)
+std::string notWrittenOver(IniLoad state)
 {
+    return state == IniLoad::Damaged ? "it is damaged and is not written over"
+                                     : "it could not be read, so it is not written over";
+}
+
+spoolmar::SaveResult saveIni(const std::string& path, const CSimpleIniA& ini)
+{
+    using spoolmar::SaveFault;
+    using spoolmar::SaveResult;
     std::string text;
     if (!iniFileText(ini, text))
-        return false;
+        return SaveResult::failed(SaveFault::WriteFailed, path, "the settings could not be laid out");
     // Content equal to the file's own: the file stays byte for byte as it is (the
     // writer would otherwise lay out blank lines and comments its own way).
     CSimpleIniA current;
     std::string currentText;
     const IniLoad state = loadIni(path, current);
     if (state == IniLoad::Damaged || state == IniLoad::Unreadable)
-        return false;
+        return SaveResult::failed(SaveFault::WriteFailed, path, notWrittenOver(state));
     if (state == IniLoad::Loaded && iniFileText(current, currentText) && currentText == text)
-        return true;
-    return atomicWriteFile(path, text);
+        return {};
+    return spoolmar::saveFile(path, text);
 }
 
 std::string setDamagedIniAside(const std::string& path)

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/files/SaveResult.h"
+
 // Plain 8-bit INI text, no wide-character conversion. The packaged header keeps its
 // template bodies behind SI_IMPLEMENTATION; its library only has the wide variants.
 #ifndef SI_NO_CONVERSION
@@ -26,13 +28,17 @@ IniLoad loadIni(const std::string& path, CSimpleIniA& ini);
 // The same for a file the programs keep themselves: strict makes a line that is neither a
 // section header, a key nor a comment (cut short, or bytes that are no text) Damaged too.
 IniLoad loadIni(const std::string& path, CSimpleIniA& ini, bool strict);
-// Writes ini to path atomically. False when it could not be written, and always for a
-// file that reads as Damaged or Unreadable: what it holds beyond the readable part would go.
-bool saveIni(const std::string& path, const CSimpleIniA& ini);
+// Writes ini to path atomically; on failure says why and the file is as it was. Always
+// refused for a file that reads as Damaged or Unreadable: what it holds beyond the
+// readable part would go.
+spoolmar::SaveResult saveIni(const std::string& path, const CSimpleIniA& ini);
 // Moves a damaged settings file out of the way, as "NAME.damaged" (or "NAME.damaged-2",
 // ...), so that nothing it holds is lost and a fresh file can take its name. Returns the
 // new name, empty when it could not be moved (the file must then stay untouched).
 std::string setDamagedIniAside(const std::string& path);
+// Why a file that loads as Damaged or Unreadable is not written over, in the words a
+// SaveResult's detail holds.
+std::string notWrittenOver(IniLoad state);
 // The two halves of the above without the file: loadIniText reads the text of a file
 // (Loaded or Unreadable), iniFileText gives the text saveIni would write for ini (false
 // when it cannot be laid out).

@@ -9,6 +9,7 @@ namespace spoolmar {
 enum class SettingsFault {
     DamagedKeptAside,   // path was damaged and is kept aside as detail; what was read goes on
     PathsInvalid,       // the folder settings held no folder section: defaults were written
+    PathsUnwritten,     // the folder settings could not be written (detail: why); used in memory
     SettingsMissing,    // the application settings held no wells: defaults were written
     UsersFileUnopened,  // the users file could not be opened
     UserRightsUnread,   // the user data line's rights could not be read: none are given

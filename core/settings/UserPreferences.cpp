@@ -69,7 +69,7 @@ bool store(const Usuario& u, const std::string& file)
     const std::string section = sectionOf(login);
     ini.SetValue(section.c_str(), "idioma", iniSafeValue(u.getIdioma()).c_str());
     ini.SetValue(section.c_str(), "ultimaPasta", iniSafeValue(u.getUltimaPasta()).c_str());
-    return saveIni(file, ini);
+    return static_cast<bool>(saveIni(file, ini));
 }
 
 namespace {

@@ -98,17 +98,17 @@ bool Records::holdsUser() const
     return false;
 }
 
-ReadResult readUsersFile(const std::string& path, Records& out)
+UsersFileState readUsersFile(const std::string& path, Records& out)
 {
     out.stored.clear();
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT || path.empty() ? ReadResult::Missing : ReadResult::Unreadable;
+        return errno == ENOENT || path.empty() ? UsersFileState::Missing : UsersFileState::Unreadable;
     if (!S_ISREG(st.st_mode))
-        return ReadResult::NotRegular;
+        return UsersFileState::NotRegular;
     std::string data;
     if (!readRegularFile(path, data, kMaxUsersFile))
-        return ReadResult::Unreadable;
+        return UsersFileState::Unreadable;
     bool noLogin = false;
     for (size_t at = 0; at + Usuario::kSize <= data.size(); at += Usuario::kSize) {
         out.stored.push_back(data.substr(at, Usuario::kSize));
@@ -116,8 +116,8 @@ ReadResult readUsersFile(const std::string& path, Records& out)
         noLogin = noLogin || data[at] == '\0';
     }
     if (data.size() % Usuario::kSize != 0)
-        return ReadResult::BadLength;
-    return noLogin ? ReadResult::NoLogin : ReadResult::Ok;
+        return UsersFileState::BadLength;
+    return noLogin ? UsersFileState::NoLogin : UsersFileState::Ok;
 }
 
 SaveResult writeUsersFile(const std::string& path, const Records& records)
@@ -150,12 +150,12 @@ SaveResult writeUsersFile(const std::string& path, const Records& records)
 bool builtInLoginAllowed(const std::string& path)
 {
     Records records;
-    const ReadResult r = readUsersFile(path, records);
-    if (r == ReadResult::Missing)
+    const UsersFileState r = readUsersFile(path, records);
+    if (r == UsersFileState::Missing)
         return true;
     // A file that is there but cannot be read, or is damaged (zeros where a crash left
     // them), may hold users all the same.
-    return r == ReadResult::Ok && records.stored.empty();
+    return r == UsersFileState::Ok && records.stored.empty();
 }
 
 bool setPassword(Usuario& u, const std::string& password)
@@ -167,20 +167,20 @@ bool setPassword(Usuario& u, const std::string& password)
     return true;
 }
 
-std::string describe(ReadResult r)
+std::string describe(UsersFileState r)
 {
     switch (r) {
-    case ReadResult::Ok:
+    case UsersFileState::Ok:
         return "read";
-    case ReadResult::Missing:
+    case UsersFileState::Missing:
         return "no such file";
-    case ReadResult::NotRegular:
+    case UsersFileState::NotRegular:
         return "not a regular file";
-    case ReadResult::Unreadable:
+    case UsersFileState::Unreadable:
         return "cannot be read";
-    case ReadResult::NoLogin:
+    case UsersFileState::NoLogin:
         return "a record has no login (zeros where a user should be), so the file is damaged; left as it is";
-    case ReadResult::BadLength:
+    case UsersFileState::BadLength:
         return "its length is not a multiple of " + std::to_string(Usuario::kSize)
              + " bytes, so it is not a users file or it is damaged; left as it is";
     }

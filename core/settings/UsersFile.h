@@ -18,7 +18,8 @@ enum class Field { Login, Password, FullName, Folder };
 // a password is not empty.
 std::string textProblem(Field field, const std::string& value);
 
-enum class ReadResult {
+// What reading the users file found: the login and the tool each act on every state.
+enum class UsersFileState {
     Ok,
     Missing,     // no file at the path
     NotRegular,  // a directory, pipe, device: never read or replaced
@@ -41,7 +42,7 @@ struct Records {
 };
 
 // Fills out with the file's whole records (for BadLength too: those before the broken end).
-ReadResult readUsersFile(const std::string& path, Records& out);
+UsersFileState readUsersFile(const std::string& path, Records& out);
 // Whether the built-in login may open the program: only when there is provably no users
 // file at the path, or the one there is empty. Anywhere else (a file that cannot be read,
 // is damaged or is not a regular file included) it would open an installation with every
@@ -54,6 +55,6 @@ SaveResult writeUsersFile(const std::string& path, const Records& records);
 // (the record is then unchanged).
 bool setPassword(Usuario& u, const std::string& password);
 // A short English account of a read result, for the tool.
-std::string describe(ReadResult r);
+std::string describe(UsersFileState r);
 
 } // namespace spoolmar::users

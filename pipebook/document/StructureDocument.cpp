@@ -11,6 +11,7 @@
 #include "core/shipment/BDEstruturas.h"
 #include "desktop/DiskWatch.h"
 #include "desktop/ReadFaultText.h"
+#include "desktop/SaveFaultReport.h"
 #include "pipebook/document/StructureCommands.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
@@ -192,11 +193,8 @@ bool StructureDocument::save()
         db.append(e);
     XmlDocument doc;
     doc.fileName = filePath().toStdString();
-    if (!saveDatabase(db, doc)) {
-        reportText("Could not save the structures database to %1.\nThe file on disk is as it was.",
-                   qtr("Could not save the structures database to %1.\nThe file on disk is as it was.")
-                       .arg(QDir::toNativeSeparators(filePath())),
-                   MsgIcon::Error);
+    if (const spoolmar::SaveResult saved = saveDatabase(db, doc); !saved) {
+        spoolmar::reportSaveFault(saved);
         return false;
     }
     disk().track(filePath());

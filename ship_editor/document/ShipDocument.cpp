@@ -120,13 +120,27 @@ std::string ShipDocument::snapshot() const
     return out.str();
 }
 
-void ShipDocument::restore(const std::string& xml)
+spoolmar::ReadResult ShipDocument::restore(const std::string& xml)
 {
+    // Read into a fresh ship and take it only when whole: a snapshot that does not read
+    // (this program wrote it, so it should) must not leave an emptied or half-read ship.
+    const std::string path = filePath().toStdString();
     pugi::xml_document d;
-    d.load_string(xml.c_str());
-    readNavio(ship_, d.child("Snapshot"));
+    if (const pugi::xml_parse_result parsed = d.load_string(xml.c_str()); !parsed)
+        return spoolmar::ReadResult::failed(spoolmar::ReadFault::NotWellFormed, path,
+                                            std::string("undo history: ") + parsed.description());
+    Navio restored;
+    restored.lock = ship_.lock;
+    try {
+        readNavio(restored, d.child("Snapshot"));
+    } catch (const FileFormatError& e) {
+        return spoolmar::ReadResult::failed(spoolmar::ReadFault::BadContent, path,
+                                            std::string("undo history: ") + e.what());
+    }
+    ship_ = std::move(restored);
     assignGroups(ship_);
     emit shipChanged();
+    return {};
 }
 
 void ShipDocument::assignGroups(Navio& ship)

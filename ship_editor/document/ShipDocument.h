@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "core/files/ReadResult.h"
 #include "core/files/XmlDocument.h"
 #include "core/settings/Usuario.h"
 #include "core/ship/Navio.h"
@@ -113,7 +114,8 @@ private:
     bool saveTo(const QString& path);
     friend class ShipSnapshotCommand;
     std::string snapshot() const;
-    void restore(const std::string& xml);
+    // Puts back a snapshot; when it does not read, the ship is as it was and the result says why.
+    spoolmar::ReadResult restore(const std::string& xml);
 
     Navio ship_;
     XmlDocument xml_;

@@ -1,5 +1,6 @@
 #include "ship_editor/document/ShipSnapshotCommand.h"
 
+#include "desktop/ReadFaultText.h"
 #include "ship_editor/document/ShipDocument.h"
 
 namespace spoolmar::hullform {
@@ -16,9 +17,16 @@ void ShipSnapshotCommand::redo()
         done_ = false;
         return;
     }
-    doc_.restore(after_);
+    put(after_);
 }
 
-void ShipSnapshotCommand::undo() { doc_.restore(before_); }
+void ShipSnapshotCommand::undo() { put(before_); }
+
+void ShipSnapshotCommand::put(const std::string& snapshot)
+{
+    // The stack moves on either way; the ship stays whole and the user is told.
+    if (const ReadResult restored = doc_.restore(snapshot); !restored)
+        reportReadFault(FileRole::Ship, restored);
+}
 
 }  // namespace spoolmar::hullform

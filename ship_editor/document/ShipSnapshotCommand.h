@@ -16,6 +16,8 @@ public:
     void undo() override;
 
 private:
+    void put(const std::string& snapshot);
+
     ShipDocument& doc_;
     std::string before_;
     std::string after_;

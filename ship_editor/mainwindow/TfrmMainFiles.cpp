@@ -13,6 +13,7 @@
 #include "core/support/Reporter.h"
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
+#include "desktop/SaveFaultReport.h"
 #include "desktop/SaveQuestion.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
@@ -258,8 +259,8 @@ void TfrmMain::ActPastaNaviosExecute()
         return;
     spoolmar::reportSettingsNotices(paths.ler());
     paths.navios = folder.toStdString();
-    if (!paths.gravar())
-        reportMessage("Could not save the file!", MsgIcon::Error);
+    if (const SaveResult saved = paths.gravar(); !saved)
+        reportSaveFault(saved);
 }
 
 }  // namespace spoolmar::hullform

@@ -2,10 +2,6 @@
 
 #include <utility>
 
-namespace {
-Controlador* current = nullptr;
-}
-
 spoolmar::SettingsNotices Controlador::iniciar(const std::string& programPath)
 {
     paths.localizar(programPath);
@@ -16,6 +12,3 @@ spoolmar::SettingsNotices Controlador::iniciar(const std::string& programPath)
     estruturas.clear();
     return notices;
 }
-
-Controlador* Controlador::instance() { return current; }
-void Controlador::setInstance(Controlador* c) { current = c; }

@@ -19,8 +19,4 @@ public:
     // reads later. Tests pass a program path inside a temporary folder. What the settings
     // readers had to say comes back, in order, for the program to show.
     spoolmar::SettingsNotices iniciar(const std::string& programPath = {});
-
-    // The one of the running program; set by whoever owns it (the program entry).
-    static Controlador* instance();
-    static void setInstance(Controlador* c);
 };

@@ -62,7 +62,6 @@ int main(int argc, char* argv[])
     int rc = 0;
     try {
         Controlador ctl;
-        Controlador::setInstance(&ctl);
         spoolmar::reportSettingsNotices(ctl.iniciar());
         // Unsaved shipments are copied here a minute after a change, for a start after a crash.
         spoolmar::RecoveryStore recovery(
@@ -87,7 +86,6 @@ int main(int argc, char* argv[])
             main.showMaximized();
         rc = app.exec();
         boxes.setParent(nullptr);
-        Controlador::setInstance(nullptr);
         spoolmar::RecoveryStore::setCurrent(nullptr);
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QString::fromStdString(appTitle()), QString::fromLocal8Bit(e.what()));

@@ -86,7 +86,7 @@ bool Configuracao::saveLocked() const
     if (state == IniLoad::Unreadable || state == IniLoad::Damaged)
         return false;
     writeTo(ini);
-    return saveIni(fileName(), ini);
+    return static_cast<bool>(saveIni(fileName(), ini));
 }
 
 void Configuracao::writeTo(CSimpleIniA& ini) const

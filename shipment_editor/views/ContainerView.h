@@ -34,7 +34,7 @@ class CardLayer;
 // The movable card of one container on the ship view: title bar with the name,
 // collapse and settings buttons, the figures with their bars, the kind icon and
 // a compact list of the sections. The card does not run the calculation: it
-// shows the results the container's page computed last.
+// shows the container's figures as the shipment's document keeps them.
 //
 // A shipment may hold thousands of cards: until the mouse comes to a card (or
 // a caller asks for its widget or one of its parts) the card has no widget at

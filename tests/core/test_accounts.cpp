@@ -90,14 +90,14 @@ TEST(UsersFileDamage, ZerosAreDamageNotAnEmptyFile)
     const struct {
         const char* name;
         std::string text;
-        spoolmar::users::ReadResult result;
+        spoolmar::users::UsersFileState result;
         bool builtIn;
     } cases[] = {
-        {"empty", "", spoolmar::users::ReadResult::Ok, true},
-        {"one user", ok, spoolmar::users::ReadResult::Ok, false},
-        {"1692 zeros", std::string(1692, '\0'), spoolmar::users::ReadResult::NoLogin, false},
-        {"a user, then zeros", ok + std::string(564, '\0'), spoolmar::users::ReadResult::NoLogin, false},
-        {"cut short", ok.substr(0, 300), spoolmar::users::ReadResult::BadLength, false},
+        {"empty", "", spoolmar::users::UsersFileState::Ok, true},
+        {"one user", ok, spoolmar::users::UsersFileState::Ok, false},
+        {"1692 zeros", std::string(1692, '\0'), spoolmar::users::UsersFileState::NoLogin, false},
+        {"a user, then zeros", ok + std::string(564, '\0'), spoolmar::users::UsersFileState::NoLogin, false},
+        {"cut short", ok.substr(0, 300), spoolmar::users::UsersFileState::BadLength, false},
     };
     for (const auto& c : cases) {
         const std::string path = tmp / (std::string(c.name) + ".dat");
@@ -126,7 +126,7 @@ TEST(UsersWriteBack, OnlyThePreferencesGoIntoTheRecordAsItIsNow)
     // Meanwhile the keeper revokes the admin's rights, resets the planner's password and name.
     {
         spoolmar::users::Records records;
-        ASSERT_EQ(spoolmar::users::readUsersFile(path, records), spoolmar::users::ReadResult::Ok);
+        ASSERT_EQ(spoolmar::users::readUsersFile(path, records), spoolmar::users::UsersFileState::Ok);
         Usuario a = records.user(0);
         a.permissoes[0] = a.permissoes[1] = a.permissoes[2] = 0;
         records.put(0, a);

@@ -169,6 +169,23 @@ TEST_P(StartUp, OlderAllUsersFolderIsCopiedIntoTheProfile)
     EXPECT_NE(readFileText(cp.arqIni).find("; old installation"), std::string::npos);
 }
 
+// The profile's copy of the settings cannot be completed (its Paths.ini is no file): the
+// first read says so once, with the file and why, beside the defaults it starts with.
+TEST_P(StartUp, ProfileSettingsThatCannotBeWrittenAreToldOnce)
+{
+    fs::create_directories(allMaker + "/Spoolmar/Paths.ini");
+    ConfigPaths cp;
+    cp.localizar(program);
+    const SettingsNotices notices = cp.ler();
+    ASSERT_EQ(faultsOf(notices), (std::vector{SettingsFault::PathsUnwritten, SettingsFault::PathsInvalid}));
+    EXPECT_EQ(notices[0].path, cp.arqIni);
+    EXPECT_NE(notices[0].detail.find("not written over"), std::string::npos) << notices[0].detail;
+    EXPECT_TRUE(captured.messages.empty());
+    EXPECT_TRUE(fs::is_directory(cp.arqIni));
+    // Handed on once: the next read of the same document has only its own to say.
+    EXPECT_EQ(faultsOf(cp.ler()), (std::vector{SettingsFault::PathsInvalid, SettingsFault::PathsUnwritten}));
+}
+
 TEST_P(StartUp, ExistingProfileFolderIsNotReplacedByTheOldOne)
 {
     writeFileText(allMaker + "/Spoolmar/Paths.ini", "[PATHS]\nnavios=/old-ships\nusuarios=\n");
@@ -271,8 +288,12 @@ TEST_F(PathsFile, BadFilesGiveTheMessageAndNeverCrash)
         const SettingsNotices notices = cp.ler();
         // Junk is kept aside as damaged (and said so), and no fresh file takes its place.
         const bool damaged = std::string(c.name) == "binary junk";
+        // A folder in the file's place cannot be completed, and that is said too.
+        const bool folder = std::string(c.name) == "folder";
         const std::vector<SettingsFault> expected
-            = damaged ? std::vector{SettingsFault::DamagedKeptAside} : std::vector{SettingsFault::PathsInvalid};
+            = damaged  ? std::vector{SettingsFault::DamagedKeptAside}
+              : folder ? std::vector{SettingsFault::PathsInvalid, SettingsFault::PathsUnwritten}
+                       : std::vector{SettingsFault::PathsInvalid};
         EXPECT_EQ(faultsOf(notices), expected) << c.name;
         if (damaged && !notices.empty()) {
             EXPECT_EQ(notices[0].path, cp.arqIni);
@@ -289,7 +310,11 @@ TEST_F(PathsFile, BadFilesGiveTheMessageAndNeverCrash)
         } else if (!damaged) {
             EXPECT_TRUE(fs::is_directory(cp.arqIni)) << c.name;
             EXPECT_EQ(cp.estruturas, "") << c.name;
-            EXPECT_FALSE(cp.gravar()) << c.name;
+            EXPECT_EQ(notices.back().path, cp.arqIni) << c.name;
+            const spoolmar::SaveResult saved = cp.gravar();
+            EXPECT_FALSE(saved) << c.name;
+            EXPECT_EQ(saved.path, cp.arqIni) << c.name;
+            EXPECT_FALSE(saved.detail.empty()) << c.name;
         }
     }
 }

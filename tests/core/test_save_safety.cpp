@@ -103,7 +103,7 @@ std::vector<Saver> savers()
              doc.fileName = path;
              return static_cast<bool>(writeShipment(*shipments[v], doc));
          }},
-        {"settings", [](const std::string& path, int v) { return saveIni(path, inis[v]); }},
+        {"settings", [](const std::string& path, int v) { return static_cast<bool>(saveIni(path, inis[v])); }},
         {"users", [](const std::string& path, int v) {
              return static_cast<bool>(spoolmar::users::writeUsersFile(path, users[v]));
          }},

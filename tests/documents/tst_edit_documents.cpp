@@ -3,6 +3,7 @@
 // through the same road: save, edit, undo to the save, save again, undo past it.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,8 +12,10 @@
 
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlDocument.h"
+#include "core/support/Reporter.h"
 #include "pipebook/document/StructureDocument.h"
 #include "ship_editor/document/ShipDocument.h"
+#include "ship_editor/document/ShipSnapshotCommand.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 
 using namespace spoolmar;
@@ -89,6 +92,15 @@ Subject structuresSubject(const QString& path)
 
 using Factory = Subject (*)(const QString&);
 
+// Messages the programs would show, kept.
+class Captured : public Reporter {
+public:
+    Captured() { setReporter(this); }
+    ~Captured() override { setReporter(nullptr); }
+    void report(const Message& m) override { messages.push_back(m); }
+    std::vector<Message> messages;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Factory)
@@ -159,6 +171,28 @@ private slots:
             stack.redo();
             QVERIFY(doc.isModified());
         }
+    }
+
+    // A step of Hullform's history that does not read back (not XML, or XML without the
+    // ship) leaves the ship as it is, whole, and is told once, each way.
+    void shipHistoryThatDoesNotReadKeepsTheShip()
+    {
+        Captured told;
+        hullform::ShipDocument doc;
+        doc.newShip("Vessel");
+        QVERIFY(doc.change(QStringLiteral("Rename"), [](Navio& ship) { ship.nome = "Renamed"; }));
+        const size_t reels = doc.ship().carretelTipos.size();
+        doc.undoStack()->push(new hullform::ShipSnapshotCommand(doc, QStringLiteral("Broken"), "<Snapshot><Navio",
+                                                                "<Snapshot/>"));
+        doc.undoStack()->undo();  // the text that is not XML
+        QCOMPARE(doc.ship().nome, std::string("Renamed"));
+        QCOMPARE(doc.ship().carretelTipos.size(), reels);
+        QCOMPARE(told.messages.size(), size_t(1));
+        QCOMPARE(told.messages.back().icon, MsgIcon::Error);
+        doc.undoStack()->redo();  // XML without the ship
+        QCOMPARE(doc.ship().nome, std::string("Renamed"));
+        QCOMPARE(told.messages.size(), size_t(2));
+        QVERIFY(told.messages.back().text.find("Navio") != std::string::npos);
     }
 };
 

@@ -228,7 +228,10 @@ private slots:
         QVERIFY(doc.isModified());
         QCOMPARE(doc.count(), 52);
         QCOMPARE(answerer.boxes.size(), 1);
-        QVERIFY(answerer.boxes[0].text.startsWith(QStringLiteral("Could not save the structures database to ")));
+        // The message names the file and what the system said, not only that it failed.
+        QVERIFY2(answerer.boxes[0].text.startsWith(QStringLiteral("Could not write ") + path + QStringLiteral(" (")),
+                 qPrintable(answerer.boxes[0].text));
+        QVERIFY(answerer.boxes[0].text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))));
         QVERIFY(answerer.boxes[0].text.contains(QStringLiteral("The file on disk is as it was.")));
         QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
         // Nothing half-written is left beside it.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "tools/cli/JsonOutput.h"
 #include "tools/cli/StandardStreams.h"
@@ -19,6 +20,58 @@ bool plain(std::string_view s)
             return false;
     }
     return true;
+}
+
+// The shortest digits that read back to v (finite, not zero), laid out as the JSON
+// library lays out a double, so that a figure reads the same here as in the outputs
+// it writes: plain from 1e-4 up to 1e15, else d.ddde±XX with at least two exponent
+// digits. Returns the length written to out (at least 32 bytes).
+size_t figureText(double v, char* out)
+{
+    char sci[32];
+    const auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+    const std::string_view s(sci, static_cast<size_t>(r.ptr - sci));
+    const size_t sign = s[0] == '-' ? 1 : 0;
+    const size_t ePos = s.find('e');
+    int exponent = 0;
+    std::from_chars(s.data() + ePos + (s[ePos + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+    // The digits before the point, written plainly; outside the plain range the
+    // scientific form is already the library's.
+    const int whole = exponent + 1;
+    if (whole <= -4 || whole > 15) {
+        std::memcpy(out, s.data(), s.size());
+        return s.size();
+    }
+    char digits[24];
+    int count = 0;
+    for (size_t i = sign; i < ePos; ++i)
+        if (s[i] != '.')
+            digits[count++] = s[i];
+    char* o = out;
+    if (sign)
+        *o++ = '-';
+    if (whole <= 0) {
+        *o++ = '0';
+        *o++ = '.';
+        std::memset(o, '0', static_cast<size_t>(-whole));
+        o += -whole;
+        std::memcpy(o, digits, static_cast<size_t>(count));
+        o += count;
+    } else if (count <= whole) {
+        std::memcpy(o, digits, static_cast<size_t>(count));
+        o += count;
+        std::memset(o, '0', static_cast<size_t>(whole - count));
+        o += whole - count;
+        *o++ = '.';
+        *o++ = '0';
+    } else {
+        std::memcpy(o, digits, static_cast<size_t>(whole));
+        o += whole;
+        *o++ = '.';
+        std::memcpy(o, digits + whole, static_cast<size_t>(count - whole));
+        o += count - whole;
+    }
+    return static_cast<size_t>(o - out);
 }
 
 }  // namespace
@@ -137,11 +190,8 @@ void JsonStream::figure(double v)
         return;
     }
     separate();
-    // The library's own conversion, the one its serialiser uses, so that a
-    // figure has the same digits here as in every other output.
     char digits[64];
-    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
-    put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    put(std::string_view(digits, figureText(v, digits)));
 }
 
 void JsonStream::emit()

@@ -123,8 +123,8 @@ struct UsersFile {
 std::optional<UsersFile> load(const std::string& path, bool allowMissing)
 {
     UsersFile f{path, {}};
-    const users::ReadResult r = users::readUsersFile(path, f.records);
-    if (r == users::ReadResult::Ok || (r == users::ReadResult::Missing && allowMissing))
+    const users::UsersFileState r = users::readUsersFile(path, f.records);
+    if (r == users::UsersFileState::Ok || (r == users::UsersFileState::Missing && allowMissing))
         return f;
     fail(shownName(path) + ": " + users::describe(r));
     return std::nullopt;
