@@ -608,7 +608,8 @@ void TfrmMain::imprimir()
         return;
     // The document keeps every container's figures current: the report prints them as they stand.
     frmPreview_->sourceFiles = {w->fileName().toStdString(), ctl_.paths.imagem};
-    frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths, &w->document().figures());
+    frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths, &w->document().figures(),
+                          &w->document());
 }
 
 void TfrmMain::tileHorizontally() { tile(Qt::Vertical); }

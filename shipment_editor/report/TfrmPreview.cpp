@@ -306,6 +306,7 @@ void TfrmPreview::ShowReport(Carregamento& shipment, const std::vector<Container
     release();
     job_ = ReportJob{&shipment, tableList, sideViewList, std::max(1, copies), drawCustomerImage};
     job_.summary = summary;
+    job_.cover = cover;
     job_.legend = true;
     job_.figures = figures;
     retranslate();

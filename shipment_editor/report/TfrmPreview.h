@@ -74,6 +74,8 @@ public:
     bool drawCustomerImage = false;
     // The report begins with the summary of the whole shipment.
     bool summary = false;
+    // The report begins with the shipment's cover page.
+    bool cover = false;
     spoolmar::report::ReportImageHolder imgRep;
 
     // The file a PDF is written to for the name chosen: ".pdf" added when missing.
