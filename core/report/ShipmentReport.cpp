@@ -458,7 +458,7 @@ void ShipmentReport::layoutCover()
     // The title block: what the document is, of which shipment and ship.
     drawCoverRow({{tr("Shipment Report"), 0, true, kHeaderBand, 16}}, g_.inch(0.5), none);
     drawCoverRow({{s.nome, 0, true, kWhite, 13}}, g_.inch(0.4), none);
-    y_ += g_.inch(0.25);
+    y_ += g_.inch(0.2);
 
     // The client's references.
     const double label = 1.9;
@@ -470,7 +470,7 @@ void ShipmentReport::layoutCover()
     };
     for (const auto& [caption, value] : fields)
         drawCoverRow({{tr(caption), label, true, kShadedRow}, {*value, 0, false, kWhite, 10}}, row, none);
-    y_ += g_.inch(0.3);
+    y_ += g_.inch(0.2);
 
     // Who prepared, checked and approved it, with room to sign by hand.
     const auto signatureHeader = [this, label] {
@@ -488,8 +488,8 @@ void ShipmentReport::layoutCover()
                       {who->name, 0, false, kWhite, 10},
                       {who->date, 1.2, false, kWhite, 10},
                       {"", 2.0}},
-                     g_.inch(0.5), signatureHeader);
-    y_ += g_.inch(0.3);
+                     g_.inch(0.42), signatureHeader);
+    y_ += g_.inch(0.2);
 
     // The revision history, oldest first; its title and column header repeat on the
     // pages it continues on.
