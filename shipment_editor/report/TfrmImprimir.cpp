@@ -30,6 +30,7 @@
 #include "core/settings/ConfigPaths.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"
+#include "core/support/Translation.h"
 #include "core/validity/CoverRules.h"
 #include "qtadapter/ReportText.h"
 #include "shipment_editor/document/ShipmentDocument.h"
