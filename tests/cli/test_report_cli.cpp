@@ -458,8 +458,9 @@ TEST_F(ReportCli, CoverPageByDataOrFlag)
         const std::string text = pdfText(pdf);
         const size_t history = text.find("Revision history");
         EXPECT_EQ(history != std::string::npos, c.cover) << c.what;
-        if (c.cover)
+        if (c.cover) {
             EXPECT_LT(history, text.find("Reel 1 - RT")) << c.what;
+        }
         if (c.file == covered.string() && c.cover) {
             EXPECT_NE(text.find("SPM-REP-0042"), std::string::npos);
             EXPECT_NE(text.find("First issue"), std::string::npos);
