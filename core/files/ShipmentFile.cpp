@@ -11,6 +11,7 @@
 #include "core/files/XmlRead.h"
 #include "core/files/XmlSetAside.h"
 #include "core/support/Text.h"
+#include "core/validity/CoverRules.h"
 #include "core/validity/PlausibleBounds.h"
 
 namespace {
@@ -195,6 +196,58 @@ pugi::xml_node writeSection(pugi::xml_node& list, const Tramo& t, int cont)
 
 namespace {
 
+// The report's cover page, an element older readers pass by. Every attribute may be
+// missing (an empty text); what is there must obey the cover's rules.
+void readCover(spoolmar::CoverPage& c, const pugi::xml_node& n)
+{
+    auto text = [](const char* v) { return v ? std::string(v) : std::string(); };
+    AttrReader in(n);
+    c.customer = text(in.find("cliente"));
+    c.vessel = text(in.find("embarcacao"));
+    c.project = text(in.find("projeto"));
+    c.documentNumber = text(in.find("documento"));
+    c.revision = text(in.find("revisao"));
+    c.issueDate = text(in.find("emissao"));
+    c.prepared = {text(in.find("elaborador")), text(in.find("elaboradoEm"))};
+    c.checked = {text(in.find("verificador")), text(in.find("verificadoEm"))};
+    c.approved = {text(in.find("aprovador")), text(in.find("aprovadoEm"))};
+    for (const pugi::xml_node& r : itemsOf(n, "Revisao")) {
+        // Counted as read, so that a file of a million rows is refused early.
+        if (c.history.size() >= spoolmar::kCoverRevisionLimit)
+            throw FileFormatError("more than " + std::to_string(spoolmar::kCoverRevisionLimit) +
+                                  " revisions in <Capa>");
+        AttrReader rev(r);
+        c.history.push_back({text(rev.find("num")), text(rev.find("data")), text(rev.find("autor")),
+                             text(rev.find("descricao"))});
+    }
+    if (const std::vector<spoolmar::CoverFault> faults = spoolmar::validate(c); !faults.empty())
+        throw FileFormatError("bad <Capa>: " + faults.front().text());
+}
+
+void writeCover(const spoolmar::CoverPage& c, pugi::xml_node& root)
+{
+    pugi::xml_node n = root.append_child("Capa");
+    putText(n, "cliente", c.customer);
+    putText(n, "embarcacao", c.vessel);
+    putText(n, "projeto", c.project);
+    putText(n, "documento", c.documentNumber);
+    putText(n, "revisao", c.revision);
+    putText(n, "emissao", c.issueDate);
+    putText(n, "elaborador", c.prepared.name);
+    putText(n, "elaboradoEm", c.prepared.date);
+    putText(n, "verificador", c.checked.name);
+    putText(n, "verificadoEm", c.checked.date);
+    putText(n, "aprovador", c.approved.name);
+    putText(n, "aprovadoEm", c.approved.date);
+    for (const spoolmar::Revision& r : c.history) {
+        pugi::xml_node row = n.append_child("Revisao");
+        putText(row, "num", r.number);
+        putText(row, "data", r.date);
+        putText(row, "autor", r.author);
+        putText(row, "descricao", r.description);
+    }
+}
+
 spoolmar::ReadResult missingStructure(const spoolmar::xml::ItemCursor& section)
 {
     ItemReader in(section.name(), section.attributes());
@@ -301,6 +354,12 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
         t->cont = -1;
         shipment.naoEstivados.push_back(std::move(t));
     }
+
+    if (const pugi::xml_node cover = root.child("Capa")) {
+        if (cover.next_sibling("Capa"))
+            throw FileFormatError("more than one <Capa> in <" + std::string(root.name()) + ">");
+        readCover(shipment.capa, cover);
+    }
     return {};
 }
 
@@ -375,6 +434,10 @@ spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc, con
             writeSection(unstowed, *t, -1);
         }
     }
+    // The report's cover, written only when there is one: a reader that does not know
+    // it passes it by.
+    if (!shipment.capa.empty())
+        writeCover(shipment.capa, root);
 
     spoolmar::SaveResult saved = fresh.save(inputs);
     if (!saved)

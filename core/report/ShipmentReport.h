@@ -33,6 +33,7 @@ struct ReportJob {
     bool summary = false;    // first, a table of every container of the ship with its totals
     bool legend = false;     // after the tables, what the well colours and pictograms stand for
     std::string author;      // who issues it, in a PDF's metadata; none when empty
+    bool cover = false;      // first of all, the cover page of the shipment's document
 };
 
 // The paged layout of the shipment report, the one place that decides what goes
@@ -57,6 +58,12 @@ private:
     void layoutTable();
     void layoutUnstowed();
     void layoutSummary();
+    // The cover: title, the client's references, signatures and the revision history.
+    void layoutCover();
+    struct CoverCell;
+    // A row of framed cells over the cover's width, texts wrapped in their cells; a
+    // row that does not fit opens a page (onNewPage then writes what goes above it).
+    void drawCoverRow(const std::vector<CoverCell>& cells, int minHeight, const std::function<void()>& onNewPage);
     // What the colours of the drawings and the pictograms of the tables stand for.
     void layoutLegend();
     void layoutSideView();

@@ -9,6 +9,7 @@
 #include "core/records/TramoTipo.h"
 #include "core/ship/Navio.h"
 #include "core/shipment/BDEstruturas.h"
+#include "core/shipment/CoverPage.h"
 
 // A shipment: which sections go on which container of one ship for one voyage.
 class Carregamento {
@@ -29,6 +30,8 @@ public:
     // Sections of the campaign on no container yet, in the order they came (an
     // imported packing list). Owned here; their cont is -1.
     std::vector<std::unique_ptr<Tramo>> naoEstivados;
+    // The report's cover page; empty in a shipment that has none.
+    spoolmar::CoverPage capa;
 
     void setNome(const std::string& n) { nome = n; }
     Estrutura* addEstrutura(const Estrutura& s);

@@ -14,6 +14,11 @@ RenameCommand::RenameCommand(ShipmentDocument& doc, std::string before, std::str
 {
 }
 
+CoverCommand::CoverCommand(ShipmentDocument& doc, CoverPage before, CoverPage after)
+    : QUndoCommand(QStringLiteral(N_("Edit Cover Page"))), doc_(doc), before_(std::move(before)), after_(std::move(after))
+{
+}
+
 WellsCommand::WellsCommand(ShipmentDocument& doc, const std::array<Poco, 10>& before,
                            const std::array<Poco, 10>& after)
     : QUndoCommand(QStringLiteral(N_("Edit Wells"))), doc_(doc), before_(before), after_(after)

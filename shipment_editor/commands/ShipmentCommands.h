@@ -20,6 +20,18 @@ private:
     std::string before_, after_;
 };
 
+// The report's cover page.
+class CoverCommand : public QUndoCommand {
+public:
+    CoverCommand(ShipmentDocument& doc, CoverPage before, CoverPage after);
+    void redo() override { doc_.applyCover(after_); }
+    void undo() override { doc_.applyCover(before_); }
+
+private:
+    ShipmentDocument& doc_;
+    CoverPage before_, after_;
+};
+
 // Names and colours of the shipment's ten wells.
 class WellsCommand : public QUndoCommand {
 public:

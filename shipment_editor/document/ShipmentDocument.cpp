@@ -227,6 +227,20 @@ bool ShipmentDocument::rename(const std::string& name)
     return true;
 }
 
+bool ShipmentDocument::setCover(const CoverPage& cover)
+{
+    if (cover == shipment_->capa)
+        return false;
+    undoStack()->push(new CoverCommand(*this, shipment_->capa, cover));
+    return true;
+}
+
+void ShipmentDocument::applyCover(const CoverPage& cover)
+{
+    shipment_->capa = cover;
+    emit coverChanged();
+}
+
 bool ShipmentDocument::setWells(const std::array<Poco, 10>& wells)
 {
     undoStack()->push(new WellsCommand(*this, shipment_->pocos, wells));

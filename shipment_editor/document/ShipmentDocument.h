@@ -108,6 +108,8 @@ public:
     // The laying order of the not-yet-stowed section at `index` (0: none; at most
     // 1,000,000); no step when it is the same or out of range.
     bool setUnstowedOrder(int index, int sequence);
+    // The report's cover page; no step when it is the same.
+    bool setCover(const CoverPage& cover);
 
     // ---- steps of the commands: no undo history of their own ----
     // Adds the record's section at `position` of the container (-1: the end) under
@@ -134,6 +136,7 @@ public:
     // Takes the last n not-yet-stowed sections out, told once.
     void dropLastUnstowed(size_t n);
     void applyUnstowedOrder(int index, int sequence);
+    void applyCover(const CoverPage& cover);
     // Many sections at once, each container's figures reckoned and the not-yet-stowed
     // list told once. Takes the sections at the given ascending indices out of the list.
     std::vector<SectionRecord> takeUnstowedAt(const std::vector<int>& ascending);
@@ -164,6 +167,7 @@ signals:
     // The not-yet-stowed list changed.
     void unstowedChanged();
     void nameChanged();
+    void coverChanged();
     // The container's figures (and its picture) were recomputed.
     void figuresChanged(int container);
 

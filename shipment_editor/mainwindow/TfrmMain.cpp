@@ -606,7 +606,8 @@ void TfrmMain::imprimir()
     // The document keeps every container's figures current: the report prints them as they stand.
     frmPreview_->sourceFiles = {w->fileName().toStdString(), ctl_.paths.imagem};
     frmPreview_->author = usuario ? usuario->getNomeCompleto() : std::string();
-    frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths, &w->document().figures());
+    frmImprimir_->Execute(w->carregamento(), ctl_.paths.imagem, ctl_.paths, &w->document().figures(),
+                          &w->document());
 }
 
 void TfrmMain::tileHorizontally() { tile(Qt::Vertical); }

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -15,7 +17,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/files/RegularFile.h"
@@ -25,6 +30,10 @@
 #include "core/settings/ConfigPaths.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"
+#include "core/support/Translation.h"
+#include "core/validity/CoverRules.h"
+#include "qtadapter/ReportText.h"
+#include "shipment_editor/document/ShipmentDocument.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/report/TfrmPreview.h"
 
@@ -130,6 +139,8 @@ TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(pare
 
     chkSummary = new QCheckBox(this);
     named(chkSummary, "chkSummary");
+    chkCover = new QCheckBox(this);
+    named(chkCover, "chkCover");
     // The platform's buttons, in its order; the printer's setup beside them.
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     btOk = buttons->button(QDialogButtonBox::Ok);
@@ -147,12 +158,24 @@ TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(pare
     auto* lower = new QHBoxLayout;
     lower->addWidget(GroupBox3, 1);
     lower->addWidget(gboxLogo);
+    // The report's choices on one tab, the cover page on another.
+    tabs = new QTabWidget(this);
+    named(tabs, "tabs");
+    auto* choices = new QWidget(tabs);
+    auto* report = new QVBoxLayout(choices);
+    report->addLayout(lists, 1);
+    report->addLayout(lower);
+    report->addWidget(chkCover);
+    report->addWidget(chkSummary);
+    tabs->addTab(choices, QString());
+    auto* coverPage = new QWidget(tabs);
+    named(coverPage, "coverPage");
+    buildCoverTab(coverPage);
+    tabs->addTab(coverPage, QString());
     auto* main = new QVBoxLayout(this);
-    main->addLayout(lists, 1);
-    main->addLayout(lower);
-    main->addWidget(chkSummary);
+    main->addWidget(tabs, 1);
     main->addWidget(buttons);
-    resize(560, 460);
+    resize(600, 520);
 
     connect(btSelecionar, &QPushButton::clicked, this, &TfrmImprimir::btSelecionarClick);
     connect(btOk, &QPushButton::clicked, this, &TfrmImprimir::btOkClick);
@@ -175,6 +198,196 @@ TfrmImprimir::TfrmImprimir(TfrmPreview& preview, QWidget* parent) : QDialog(pare
     };
     runModal = [this] { return exec(); };
     retranslate();
+}
+
+namespace {
+
+enum RevisionColumn { kRevNumber, kRevDate, kRevAuthor, kRevDescription, kRevColumns };
+
+QString cellText(const QTableWidget* t, int row, int column)
+{
+    const QTableWidgetItem* item = t->item(row, column);
+    return item ? item->text() : QString();
+}
+
+}  // namespace
+
+void TfrmImprimir::buildCoverTab(QWidget* page)
+{
+    auto line = [page](QLineEdit*& edit, const char* name, bool date) {
+        edit = new QLineEdit(page);
+        edit->setObjectName(QString::fromLatin1(name));
+        // Texts beyond the cover's limit are refused on Ok; dates take their one form.
+        edit->setMaxLength(date ? 10 : static_cast<int>(spoolmar::kCoverTextLimit));
+        if (date)
+            edit->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    };
+    line(edCustomer, "edCustomer", false);
+    line(edVessel, "edVessel", false);
+    line(edProject, "edProject", false);
+    line(edDocument, "edDocument", false);
+    line(edRevision, "edRevision", false);
+    line(edIssueDate, "edIssueDate", true);
+    line(edPreparedBy, "edPreparedBy", false);
+    line(edPreparedOn, "edPreparedOn", true);
+    line(edCheckedBy, "edCheckedBy", false);
+    line(edCheckedOn, "edCheckedOn", true);
+    line(edApprovedBy, "edApprovedBy", false);
+    line(edApprovedOn, "edApprovedOn", true);
+    tbRevisions = new QTableWidget(0, kRevColumns, page);
+    tbRevisions->setObjectName(QStringLiteral("tbRevisions"));
+    tbRevisions->horizontalHeader()->setStretchLastSection(true);
+    tbRevisions->verticalHeader()->setVisible(false);
+    tbRevisions->setSelectionBehavior(QAbstractItemView::SelectRows);
+    btAddRevision = new QPushButton(page);
+    btAddRevision->setObjectName(QStringLiteral("btAddRevision"));
+    btRemoveRevision = new QPushButton(page);
+    btRemoveRevision->setObjectName(QStringLiteral("btRemoveRevision"));
+
+    // Captions set by retranslate; each label names the field it stands beside.
+    auto caption = [this, page](const char* msgid, QWidget* buddy) {
+        auto* label = new QLabel(page);
+        label->setBuddy(buddy);
+        coverCaptions_.emplace_back(label, msgid);
+        return label;
+    };
+    auto* form = new QFormLayout;
+    form->addRow(caption(N_("C&ustomer:"), edCustomer), edCustomer);
+    form->addRow(caption(N_("Vesse&l:"), edVessel), edVessel);
+    form->addRow(caption(N_("Voyage / &project:"), edProject), edProject);
+    form->addRow(caption(N_("&Document number:"), edDocument), edDocument);
+    auto* revisionLine = new QHBoxLayout;
+    revisionLine->addWidget(edRevision, 1);
+    revisionLine->addWidget(caption(N_("Date of &issue:"), edIssueDate));
+    revisionLine->addWidget(edIssueDate);
+    form->addRow(caption(N_("&Revision:"), edRevision), revisionLine);
+    auto* signatures = new QGridLayout;
+    signatures->addWidget(caption(N_("Name"), nullptr), 0, 1);
+    signatures->addWidget(caption(N_("Date"), nullptr), 0, 2);
+    QLineEdit* const rows[3][2] = {
+        {edPreparedBy, edPreparedOn}, {edCheckedBy, edCheckedOn}, {edApprovedBy, edApprovedOn}};
+    const char* const roles[3] = {N_("Prepared by:"), N_("Checked by:"), N_("Approved by:")};
+    for (int r = 0; r < 3; ++r) {
+        signatures->addWidget(caption(roles[r], rows[r][0]), r + 1, 0);
+        signatures->addWidget(rows[r][0], r + 1, 1);
+        signatures->addWidget(rows[r][1], r + 1, 2);
+    }
+    signatures->setColumnStretch(1, 1);
+    gboxRevisions = new QGroupBox(page);
+    gboxRevisions->setObjectName(QStringLiteral("gboxRevisions"));
+    auto* historyLayout = new QGridLayout(gboxRevisions);
+    historyLayout->addWidget(tbRevisions, 0, 0, 3, 1);
+    historyLayout->addWidget(btAddRevision, 0, 1);
+    historyLayout->addWidget(btRemoveRevision, 1, 1);
+    historyLayout->setRowStretch(2, 1);
+    auto* lay = new QVBoxLayout(page);
+    lay->addLayout(form);
+    lay->addLayout(signatures);
+    lay->addWidget(gboxRevisions, 1);
+
+    connect(btAddRevision, &QPushButton::clicked, this, [this] {
+        const int row = tbRevisions->rowCount();
+        tbRevisions->insertRow(row);
+        for (int c = 0; c < kRevColumns; ++c)
+            tbRevisions->setItem(row, c, new QTableWidgetItem);
+        tbRevisions->setCurrentCell(row, kRevNumber);
+        tbRevisions->editItem(tbRevisions->item(row, kRevNumber));
+    });
+    connect(btRemoveRevision, &QPushButton::clicked, this, [this] {
+        const int row = tbRevisions->currentRow();
+        if (row >= 0)
+            tbRevisions->removeRow(row);
+    });
+}
+
+spoolmar::CoverPage TfrmImprimir::coverPage() const
+{
+    auto text = [](const QLineEdit* e) { return e->text().trimmed().toStdString(); };
+    spoolmar::CoverPage c;
+    c.customer = text(edCustomer);
+    c.vessel = text(edVessel);
+    c.project = text(edProject);
+    c.documentNumber = text(edDocument);
+    c.revision = text(edRevision);
+    c.issueDate = text(edIssueDate);
+    c.prepared = {text(edPreparedBy), text(edPreparedOn)};
+    c.checked = {text(edCheckedBy), text(edCheckedOn)};
+    c.approved = {text(edApprovedBy), text(edApprovedOn)};
+    for (int r = 0; r < tbRevisions->rowCount(); ++r) {
+        spoolmar::Revision rev{cellText(tbRevisions, r, kRevNumber).trimmed().toStdString(),
+                               cellText(tbRevisions, r, kRevDate).trimmed().toStdString(),
+                               cellText(tbRevisions, r, kRevAuthor).trimmed().toStdString(),
+                               cellText(tbRevisions, r, kRevDescription).trimmed().toStdString()};
+        if (rev != spoolmar::Revision{})
+            c.history.push_back(std::move(rev));
+    }
+    return c;
+}
+
+void TfrmImprimir::showCoverPage(const spoolmar::CoverPage& c)
+{
+    auto set = [](QLineEdit* e, const std::string& v) { e->setText(QString::fromStdString(v)); };
+    set(edCustomer, c.customer);
+    set(edVessel, c.vessel);
+    set(edProject, c.project);
+    set(edDocument, c.documentNumber);
+    set(edRevision, c.revision);
+    set(edIssueDate, c.issueDate);
+    set(edPreparedBy, c.prepared.name);
+    set(edPreparedOn, c.prepared.date);
+    set(edCheckedBy, c.checked.name);
+    set(edCheckedOn, c.checked.date);
+    set(edApprovedBy, c.approved.name);
+    set(edApprovedOn, c.approved.date);
+    tbRevisions->setRowCount(0);
+    for (const spoolmar::Revision& r : c.history) {
+        const int row = tbRevisions->rowCount();
+        tbRevisions->insertRow(row);
+        const std::string* values[kRevColumns] = {&r.number, &r.date, &r.author, &r.description};
+        for (int col = 0; col < kRevColumns; ++col)
+            tbRevisions->setItem(row, col, new QTableWidgetItem(QString::fromStdString(*values[col])));
+    }
+}
+
+bool TfrmImprimir::checkCover()
+{
+    const std::vector<spoolmar::CoverFault> faults = spoolmar::validate(coverPage());
+    if (faults.empty())
+        return true;
+    const spoolmar::CoverFault& f = faults.front();
+    // The field by the caption the tab gives it.
+    static const std::pair<const char*, const char*> kCaptions[] = {
+        {"cliente", N_("Customer")},        {"embarcacao", N_("Vessel")},
+        {"projeto", N_("Voyage / project")}, {"documento", N_("Document number")},
+        {"revisao", N_("Revision")},        {"emissao", N_("Date of issue")},
+        {"elaborador", N_("Prepared by")},  {"elaboradoEm", N_("Prepared on")},
+        {"verificador", N_("Checked by")},  {"verificadoEm", N_("Checked on")},
+        {"aprovador", N_("Approved by")},   {"aprovadoEm", N_("Approved on")},
+        {"num", N_("Rev.")},                {"data", N_("Date")},
+        {"autor", N_("Author")},            {"descricao", N_("Description")},
+    };
+    QString caption = QString::fromStdString(f.field);
+    for (const auto& [field, msgid] : kCaptions)
+        if (f.field == field)
+            caption = qtr(msgid);
+    if (f.revision >= 0)
+        caption = qtr("%1 of revision row %2").arg(caption).arg(f.revision + 1);
+    tabs->setCurrentIndex(1);
+    switch (f.kind) {
+    case spoolmar::CoverFaultKind::NotADate:
+        reportText("%1 is not a date of the form YYYY-MM-DD.",
+                   qtr("%1 is not a date of the form YYYY-MM-DD.").arg(caption), MsgIcon::Warning);
+        break;
+    case spoolmar::CoverFaultKind::TooLong:
+        reportText("%1 is longer than %2 characters.",
+                   qtr("%1 is longer than %2 characters.").arg(caption).arg(f.limit), MsgIcon::Warning);
+        break;
+    case spoolmar::CoverFaultKind::TooManyRevisions:
+        reportText("The revision history holds more than %1 revisions.",
+                   qtr("The revision history holds more than %1 revisions.").arg(f.limit), MsgIcon::Warning);
+        break;
+    }
+    return false;
 }
 
 void TfrmImprimir::takePrinterCopies()
@@ -202,13 +415,22 @@ void TfrmImprimir::retranslate()
     chkActive->setToolTip(qtr("Enable image on the print document."));
     btSelecionar->setText(qtr("Load &Image..."));
     chkSummary->setText(qtr("Begin with a &summary of the whole shipment"));
+    chkCover->setText(qtr("Begin with the co&ver page"));
+    tabs->setTabText(0, qtr("Report"));
+    tabs->setTabText(1, qtr("Cover page"));
+    for (const auto& [label, msgid] : coverCaptions_)
+        label->setText(qtr(msgid));
+    gboxRevisions->setTitle(qtr("Revision history"));
+    tbRevisions->setHorizontalHeaderLabels({qtr("Rev."), qtr("Date"), qtr("Author"), qtr("Description")});
+    btAddRevision->setText(qtr("&Add Revision"));
+    btRemoveRevision->setText(qtr("Re&move Revision"));
     btConfig->setText(qtr("&Printer Setup..."));
     btOk->setText(qtr("OK"));
     btCancel->setText(qtr("Cancel"));
 }
 
 bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings,
-                          const spoolmar::ShipmentFigures* figures)
+                          const spoolmar::ShipmentFigures* figures, spoolmar::ShipmentDocument* document)
 {
     imagePath_ = QString::fromStdString(imagePath);
     settings_ = &settings;
@@ -221,6 +443,9 @@ bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath,
     clbTabular->clear();
     clbCorte->clear();
     udCopias->setValue(1);
+    tabs->setCurrentIndex(0);
+    showCoverPage(shipment.capa);
+    chkCover->setChecked(!shipment.capa.empty());
     for (int i = 0; i < shipment.navio.numContainers(); ++i) {
         const Container* c = shipment.navio.containerAt(i);
         const QString name = c ? QString::fromStdString(c->nome) : QString();
@@ -246,11 +471,15 @@ bool TfrmImprimir::Execute(Carregamento& shipment, const std::string& imagePath,
         if (clbCorte->item(i)->checkState() == Qt::Checked)
             sideViewList.push_back(c);
     }
+    // The cover as edited, one step of the shipment's history (Ok checked it).
+    if (document && &document->shipment() == &shipment)
+        document->setCover(coverPage());
     // Ok refuses an empty choice and leaves the dialog open (below); a dialog closed
     // otherwise with nothing chosen prints nothing.
-    if (tableList.empty() && sideViewList.empty() && !chkSummary->isChecked())
+    if (tableList.empty() && sideViewList.empty() && !chkSummary->isChecked() && !chkCover->isChecked())
         return false;
     preview_.summary = chkSummary->isChecked();
+    preview_.cover = chkCover->isChecked();
     preview_.ShowReport(shipment, tableList, sideViewList, udCopias->value(), figures);
     return true;
 }
@@ -381,7 +610,9 @@ bool TfrmImprimir::anythingChosen() const
 
 void TfrmImprimir::btOkClick()
 {
-    if (!anythingChosen() && !chkSummary->isChecked()) {
+    if (!checkCover())
+        return;  // the dialog stays open on the cover page's tab
+    if (!anythingChosen() && !chkSummary->isChecked() && !chkCover->isChecked()) {
         // The dialog stays open with the choice as it was, for the user to complete.
         reportMessage("Select one or more containers!", MsgIcon::Warning);
         return;

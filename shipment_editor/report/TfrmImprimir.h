@@ -1,11 +1,14 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+
+#include "core/shipment/CoverPage.h"
 
 class Carregamento;
 class ConfigPaths;
@@ -13,12 +16,16 @@ class Container;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTabWidget;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
 class TfrmPreview;
 namespace spoolmar {
 struct ShipmentFigures;
+class ShipmentDocument;
 }
 
 // The print dialog: which containers go into each part of the report, how many
@@ -37,8 +44,13 @@ public:
     // Shows the dialog for the shipment; imagePath is the stored image (or its
     // folder). True when a report was shown.
     // figures: the shipment's figures as its window keeps them (printed as shown).
+    // document: where an edited cover page goes, as one undoable step; without one the
+    // cover is shown but not kept.
     bool Execute(Carregamento& shipment, const std::string& imagePath, ConfigPaths& settings,
-                 const spoolmar::ShipmentFigures* figures = nullptr);
+                 const spoolmar::ShipmentFigures* figures = nullptr, spoolmar::ShipmentDocument* document = nullptr);
+    // The cover page as the Cover page tab holds it (rows left empty are dropped).
+    spoolmar::CoverPage coverPage() const;
+    void showCoverPage(const spoolmar::CoverPage& cover);
     // Checks the image at the current image path and shows its thumbnail; false when it is not usable.
     bool CheckImage();
     // The same for a picture's bytes with the extension of its name; refuses it (message,
@@ -70,6 +82,25 @@ public:
     QLabel* imgLogo = nullptr;
     QPushButton* btSelecionar = nullptr;
     QCheckBox* chkSummary = nullptr;  // the summary of the whole shipment first
+    QCheckBox* chkCover = nullptr;    // the cover page first of all
+    QTabWidget* tabs = nullptr;       // the report's choices; the cover page
+    // The Cover page tab.
+    QLineEdit* edCustomer = nullptr;
+    QLineEdit* edVessel = nullptr;
+    QLineEdit* edProject = nullptr;
+    QLineEdit* edDocument = nullptr;
+    QLineEdit* edRevision = nullptr;
+    QLineEdit* edIssueDate = nullptr;
+    QLineEdit* edPreparedBy = nullptr;
+    QLineEdit* edPreparedOn = nullptr;
+    QLineEdit* edCheckedBy = nullptr;
+    QLineEdit* edCheckedOn = nullptr;
+    QLineEdit* edApprovedBy = nullptr;
+    QLineEdit* edApprovedOn = nullptr;
+    QTableWidget* tbRevisions = nullptr;
+    QPushButton* btAddRevision = nullptr;
+    QPushButton* btRemoveRevision = nullptr;
+    QGroupBox* gboxRevisions = nullptr;
     QPushButton* btConfig = nullptr;
     QPushButton* btOk = nullptr;
     QPushButton* btCancel = nullptr;
@@ -80,8 +111,12 @@ public:
 
 private:
     bool anythingChosen() const;
+    void buildCoverTab(QWidget* page);
+    // Says what breaks a rule of the cover and shows it; false then.
+    bool checkCover();
     void refuseImage(const char* msgid, const QString& detail = QString());
     void dropPending();
+    std::vector<std::pair<QLabel*, const char*>> coverCaptions_;
     TfrmPreview& preview_;
     ConfigPaths* settings_ = nullptr;
     QString imagePath_;

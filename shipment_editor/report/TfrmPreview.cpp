@@ -311,6 +311,7 @@ void TfrmPreview::ShowReport(Carregamento& shipment, const std::vector<Container
     job_.copies = std::max(1, copies);
     job_.drawImage = drawCustomerImage;
     job_.summary = summary;
+    job_.cover = cover;
     job_.legend = true;
     job_.figures = figures;
     job_.author = author;

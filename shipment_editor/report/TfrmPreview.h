@@ -76,6 +76,8 @@ public:
     bool summary = false;
     // Who issues the report (the logged-in user's full name), for a PDF's metadata.
     std::string author;
+    // The report begins with the shipment's cover page.
+    bool cover = false;
     spoolmar::report::ReportImageHolder imgRep;
 
     // The file a PDF is written to for the name chosen: ".pdf" added when missing.

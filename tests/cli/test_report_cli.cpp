@@ -436,3 +436,72 @@ TEST_F(ReportCli, LandscapeSummaryAndPicturesReadByContent)
     EXPECT_NE(huge.err.find("is too large (5000 x 5000 pixels"), std::string::npos) << huge.err;
     EXPECT_FALSE(fs::exists(dir / "huge.pdf"));
 }
+
+// The cover comes first when the shipment has cover data or --cover asks for it;
+// --no-cover leaves it out; both at once is a usage error that writes nothing.
+TEST_F(ReportCli, CoverPageByDataOrFlag)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    std::string withCover = readFileText(demo);
+    const size_t end = withCover.rfind("</Carregamento>");
+    ASSERT_NE(end, std::string::npos);
+    withCover.insert(end, "\t<Capa cliente=\"Petro Offshore\" documento=\"SPM-REP-0042\" revisao=\"B\" "
+                          "emissao=\"2026-12-14\">\n\t\t<Revisao num=\"A\" data=\"2026-11-30\" autor=\"A. Souza\" "
+                          "descricao=\"First issue\"/>\n\t</Capa>\n");
+    const fs::path covered = dir / "covered.vdf";
+    writeFileText(covered, withCover);
+
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> flags;
+        bool cover;
+    } cases[] = {
+        {"no cover data", demo, {}, false},
+        {"no cover data, --cover", demo, {"--cover"}, true},
+        {"cover data", covered.string(), {}, true},
+        {"cover data, --no-cover", covered.string(), {"--no-cover"}, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path pdf = dir / "cover.pdf";
+        std::vector<std::string> args = {"report", c.file, "-o", pdf.string(), "--side-view", "none"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const CliRun r = cli(args);
+        ASSERT_EQ(r.code, 0) << c.what << ": " << r.err;
+        const std::string text = pdfText(pdf);
+        const size_t history = text.find("Revision history");
+        EXPECT_EQ(history != std::string::npos, c.cover) << c.what;
+        if (c.cover) {
+            EXPECT_LT(history, text.find("Reel 1 - RT")) << c.what;
+        }
+        if (c.file == covered.string() && c.cover) {
+            EXPECT_NE(text.find("SPM-REP-0042"), std::string::npos);
+            EXPECT_NE(text.find("First issue"), std::string::npos);
+        }
+    }
+
+    // The cover alone is a report; in Portuguese, its own words.
+    const fs::path alone = dir / "alone.pdf";
+    const CliRun pt = cli({"report", covered.string(), "-o", alone.string(), "--table", "none", "--side-view",
+                           "none", "--lang", "pt_BR"});
+    ASSERT_EQ(pt.code, 0) << pt.err;
+    const std::string ptText = pdfText(alone);
+    EXPECT_NE(ptText.find("Histórico de revisões"), std::string::npos) << ptText;
+    EXPECT_EQ(pageNumbers(ptText), std::vector<std::string>{"1/1"});
+
+    const fs::path both = dir / "both.pdf";
+    const CliRun conflict = cli({"report", covered.string(), "-o", both.string(), "--cover", "--no-cover"});
+    EXPECT_NE(conflict.code, 0);
+    EXPECT_FALSE(fs::exists(both));
+
+    // A cover that breaks a rule is refused with the reason, and nothing is written.
+    std::string badDate = withCover;
+    badDate.replace(badDate.find("2026-12-14"), 10, "2026-02-30");
+    writeFileText(dir / "bad.vdf", badDate);
+    const fs::path bad = dir / "bad.pdf";
+    const CliRun refused = cli({"report", (dir / "bad.vdf").string(), "-o", bad.string()});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("emissao: not a date"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(bad));
+}

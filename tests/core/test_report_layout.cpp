@@ -19,6 +19,7 @@
 #include "core/report/ShipmentReport.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Translation.h"
+#include "core/validity/CoverRules.h"
 
 using namespace spoolmar::report;
 using Op = RecordingCanvas::Op;
@@ -587,6 +588,26 @@ PrinterCaps sheetAt(int ppi, double widthIn, double heightIn, double marginIn = 
 constexpr double kA4[2] = {8.2677, 11.6929};
 constexpr double kLetter[2] = {8.5, 11.0};
 
+// A cover as long as its rules let it be: every text at its limit, descriptions with
+// line breaks, more revisions than one page holds.
+spoolmar::CoverPage longCover()
+{
+    spoolmar::CoverPage c;
+    c.customer = "Petróleo Offshore Internacional " + std::string(160, 'C');
+    c.vessel = std::string(200, 'V');
+    c.project = "Campaign 2027 - " + std::string(30, 'P') + " " + std::string(120, 'p');
+    c.documentNumber = "SPM-REP-0042-" + std::string(60, '9');
+    c.revision = "B";
+    c.issueDate = "2026-12-14";
+    c.prepared = {"Ana Souza de Albuquerque " + std::string(170, 'a'), "2026-12-10"};
+    c.checked = {"Bruno Lima", "2026-12-11"};
+    for (int i = 1; i <= 40; ++i)
+        c.history.push_back({"R" + std::to_string(i), "2026-01-01", std::string(60, 'A'),
+                             i % 3 ? "Sections moved to the second reel\nafter the hydrotest"
+                                   : std::string(990, 'd') + " END" + std::to_string(i)});
+    return c;
+}
+
 // Shipments that strain the layout: long numbers, long descriptions, a container of a
 // hundred sections with observations, several containers of fifty.
 struct Strain {
@@ -607,6 +628,7 @@ std::vector<Strain> strains()
          {kReel}},
         {"long names and descriptions",
          [](Fixture& f) {
+             f.shipment->capa = longCover();
              f.shipment->nome = std::string(30, 'L') + " campaign of the " + std::string(60, 'x');
              f.c(0)->descr = "carousel with the second turntable drive and the extended core " + std::string(80, 'd');
              f.structure->cod = "STRUCTURE-CODE-OF-GREAT-LENGTH-01";
@@ -635,7 +657,9 @@ ReportJob everything(Fixture& f)
     std::vector<Container*> all;
     for (int i = 0; i < f.shipment->navio.numContainers(); ++i)
         all.push_back(f.c(i));
-    return f.job(all, all);
+    ReportJob job = f.job(all, all);
+    job.cover = true;
+    return job;
 }
 
 // The rows on each page, by section number, and the footer numbers.
@@ -927,4 +951,82 @@ TEST_F(ReportLayout, LandscapeWidensTheTableAndKeepsTheFigureAboveTheFooter)
             }
         }
     }
+}
+
+// The cover on A4 and Letter, portrait and landscape, in both languages: every text
+// inside the text block and inside its cell, and every revision written once, its
+// title and column header repeated on the pages it continues on.
+TEST_F(ReportLayout, CoverPageFitsEveryPaperAndLanguage)
+{
+    const spoolmar::CoverPage cover = longCover();
+    ASSERT_TRUE(spoolmar::validate(cover).empty());
+    for (const char* lang : {"en", "pt_BR"}) {
+        setLanguage(lang);
+        for (const double* paper : {kA4, kLetter}) {
+            for (bool landscape : {false, true}) {
+                SCOPED_TRACE(std::string(lang) + (paper == kA4 ? " A4" : " Letter") +
+                             (landscape ? " landscape" : " portrait"));
+                PrinterCaps caps = landscape ? sheetAt(600, paper[1], paper[0], 0.25)
+                                             : sheetAt(600, paper[0], paper[1], 0.25);
+                Fixture f({kReel});
+                f.shipment->capa = cover;
+                ReportJob job = f.job({});
+                job.cover = true;
+                RecordingPages pages;
+                const ReportGeometry g = ReportGeometry::forPreview(caps, 120);
+                ShipmentReport report(job, ReportImages{});
+                const int count = report.layout(pages, g, 99);
+                EXPECT_GT(count, 1);
+                std::map<std::string, int> revisions;
+                int headers = 0;
+                for (size_t p = 0; p < pages.pages.size(); ++p) {
+                    SCOPED_TRACE("page " + std::to_string(p + 1));
+                    const RecordingCanvas::Call* cell = nullptr;
+                    for (const auto& call : pages.pages[p]->calls) {
+                        if (call.op == Op::Rectangle) {
+                            cell = &call;
+                            continue;
+                        }
+                        if (call.op != Op::Text)
+                            continue;
+                        const TextBox t = boxOf(call);
+                        if (call.y1 >= g.B)
+                            continue;  // the footer
+                        EXPECT_GE(t.box.left, g.L) << t.text;
+                        EXPECT_LE(t.box.right, g.Rt) << t.text;
+                        EXPECT_LE(t.box.bottom, g.B) << t.text;
+                        ASSERT_NE(cell, nullptr) << t.text;
+                        if (t.box.top >= g.T) {  // the header band above has its own boxes
+                            EXPECT_TRUE(call.x1 >= cell->x1 && t.box.right <= cell->x2 && call.y1 >= cell->y1 &&
+                                        t.box.bottom <= cell->y2)
+                                << "out of its cell: " << t.text;
+                        }
+                        if (t.text.size() >= 2 && t.text[0] == 'R' && std::isdigit(static_cast<unsigned char>(t.text[1])))
+                            ++revisions[t.text];
+                        if (t.text == tr("Rev."))
+                            ++headers;
+                    }
+                }
+                EXPECT_EQ(revisions.size(), cover.history.size());
+                for (const auto& [number, times] : revisions)
+                    EXPECT_EQ(times, 1) << number;
+                // The history's heading never stands alone at the foot of a page: on a page
+                // too short for it after the signatures it begins the next, and its column
+                // header repeats on every page it continues on.
+                size_t first = 0;
+                while (first < pages.pages.size() && !hasText(*pages.pages[first], tr("Revision history")))
+                    ++first;
+                ASSERT_LE(first, 1u);
+                EXPECT_EQ(headers, count - static_cast<int>(first));
+                // The longest description is written to its end, the line breaks kept.
+                int ends = 0;
+                for (const auto& page : pages.pages)
+                    for (const auto& call : page->of(Op::Text))
+                        ends += call.text.find("END39") != std::string::npos;
+                EXPECT_EQ(ends, 1);
+                EXPECT_TRUE(anyPageHas(pages, "after the hydrotest"));
+            }
+        }
+    }
+    setLanguage("en");
 }

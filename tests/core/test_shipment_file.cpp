@@ -4,6 +4,7 @@
 
 #include "SampleData.h"
 #include "core/files/ShipmentFile.h"
+#include "core/validity/CoverRules.h"
 
 using namespace sample;
 
@@ -426,5 +427,121 @@ TEST(ShipmentFile, SectionCodesInRunsAndContainersInterleaved)
         EXPECT_EQ(nums(*s.navio.containerAt(1)), c.second);
         for (int k = 0; k < 2; ++k)
             EXPECT_EQ(figuresOf(*s.navio.containerAt(k)).weight, c.weights[k]) << k;
+    }
+}
+
+namespace {
+
+spoolmar::CoverPage sampleCover()
+{
+    spoolmar::CoverPage c;
+    c.customer = "Petro Offshore S.A. & Co <Brazil>";
+    c.vessel = "PLSV Estrela";
+    c.project = "Búzios 41 - campaign 3";
+    c.documentNumber = "SPM-REP-0042";
+    c.revision = "B";
+    c.issueDate = "2026-12-14";
+    c.prepared = {"A. Souza", "2026-12-10"};
+    c.checked = {"B. Lima", ""};
+    c.approved = {"", ""};  // signed by hand
+    c.history = {{"A", "2026-11-30", "A. Souza", "First issue"},
+                 {"B", "2028-02-29", "A. Souza", "Sections \"S7\" to S9 moved to reel 2\nsecond line"}};
+    return c;
+}
+
+spoolmar::ReadResult readText(TempDir& dir, const std::string& text, Carregamento& into)
+{
+    const std::string file = dir.file("cover-read.vdf");
+    writeFile(file, text);
+    XmlDocument doc;
+    doc.fileName = file;
+    return readShipment(into, doc);
+}
+
+}  // namespace
+
+// The cover page is an element of its own after the sections, written only when
+// there is one; read back it is the same, and writing it again gives the same bytes.
+TEST(ShipmentFile, CoverPageRoundTripAndOlderFilesWithout)
+{
+    TempDir dir;
+    Built b;
+    ASSERT_TRUE(b.s.addNaoEstivado(section(b.s, b.rs, 0, 12.5, 3, 9, "U1")));
+    b.s.capa = sampleCover();
+    XmlDocument doc;
+    doc.fileName = dir.file("c.vdf");
+    ASSERT_TRUE(writeShipment(b.s, doc));
+    const std::string text = readFile(doc.fileName);
+    EXPECT_NE(text.find("\t<Capa cliente=\"Petro Offshore S.A. &amp; Co &lt;Brazil>\" embarcacao=\"PLSV Estrela\""),
+              std::string::npos)
+        << text;
+    EXPECT_LT(text.find("</NaoEstivados>"), text.find("<Capa"));
+
+    Carregamento back;
+    ASSERT_TRUE(readText(dir, text, back));
+    EXPECT_EQ(back.capa, sampleCover());
+    EXPECT_EQ(back.naoEstivados.size(), 1u);
+    XmlDocument again;
+    again.fileName = dir.file("again.vdf");
+    ASSERT_TRUE(writeShipment(back, again));
+    EXPECT_EQ(readFile(again.fileName), text);
+
+    // No cover, no element: files of shipments without one stay as they were.
+    back.capa = {};
+    ASSERT_TRUE(writeShipment(back, again));
+    EXPECT_EQ(readFile(again.fileName).find("Capa"), std::string::npos);
+
+    // Attributes a writer left out are empty texts.
+    std::string sparse = text;
+    sparse.replace(sparse.find("<Capa "), sparse.find("</Capa>") + 7 - sparse.find("<Capa "),
+                   "<Capa documento=\"D-1\"><Revisao num=\"0\"/></Capa>");
+    Carregamento fromSparse;
+    ASSERT_TRUE(readText(dir, sparse, fromSparse));
+    spoolmar::CoverPage expected;
+    expected.documentNumber = "D-1";
+    expected.history = {{"0", "", "", ""}};
+    EXPECT_EQ(fromSparse.capa, expected);
+}
+
+TEST(ShipmentFile, BadCoverPagesAreRefusedSayingWhy)
+{
+    TempDir dir;
+    Built b;
+    b.s.capa = sampleCover();
+    XmlDocument doc;
+    doc.fileName = dir.file("c.vdf");
+    ASSERT_TRUE(writeShipment(b.s, doc));
+    const std::string text = readFile(doc.fileName);
+    std::string manyRows;
+    for (size_t i = 0; i <= spoolmar::kCoverRevisionLimit; ++i)
+        manyRows += "<Revisao num=\"" + std::to_string(i) + "\"/>";
+    const struct {
+        const char* what;
+        std::string from, to;
+        const char* detail;
+    } cases[] = {
+        {"month 13", "emissao=\"2026-12-14\"", "emissao=\"2026-13-01\"", "bad <Capa>: cover: emissao: not a date"},
+        {"29 February of a common year", "elaboradoEm=\"2026-12-10\"", "elaboradoEm=\"2027-02-29\"",
+         "elaboradoEm: not a date"},
+        {"a date in another form", "data=\"2026-11-30\"", "data=\"30/11/2026\"",
+         "cover: revision 1: data: not a date"},
+        {"a text too long", "documento=\"SPM-REP-0042\"", "documento=\"" + std::string(201, 'x') + "\"",
+         "documento: longer than 200 characters"},
+        {"a description too long", "descricao=\"First issue\"", "descricao=\"" + std::string(1001, 'd') + "\"",
+         "revision 1: descricao: longer than 1000 characters"},
+        {"an unknown element", "<Revisao num=\"A\"", "<Bogus/><Revisao num=\"A\"",
+         "unexpected element <Bogus> in <Capa>"},
+        {"two covers", "</Carregamento>", "<Capa/></Carregamento>", "more than one <Capa>"},
+        {"too many revisions", "<Revisao num=\"A\"", manyRows + "<Revisao num=\"A\"", "more than 200 revisions"},
+    };
+    for (const auto& c : cases) {
+        std::string wrong = text;
+        const size_t at = wrong.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        wrong.replace(at, c.from.size(), c.to);
+        Carregamento s;
+        const spoolmar::ReadResult r = readText(dir, wrong, s);
+        EXPECT_EQ(r.fault, spoolmar::ReadFault::BadContent) << c.what;
+        EXPECT_NE(r.detail.find(c.detail), std::string::npos) << c.what << ": " << r.detail;
     }
 }

@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 #include "../core/CaptureReporter.h"
@@ -22,6 +25,7 @@
 #include "core/settings/ConfigPaths.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
+#include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/report/TfrmPreview.h"
 
@@ -619,6 +623,80 @@ private slots:
                 QVERIFY2(reporter.messages[0].detail.rfind(c.why, 0) == 0, reporter.messages[0].detail.c_str());
             }
         }
+    }
+
+    // The cover page edited in the dialog goes into the shipment as one step of its
+    // history; a value that breaks a rule keeps the dialog open on the cover's tab.
+    void coverPageIsOneUndoableStep()
+    {
+        spoolmar::ShipmentDocument doc(ShipmentFixture::shipment(), true);
+        CaptureReporter reporter;
+        bool checkedAtFirst = true, openOnBadDate = false;
+        int tabOnBadDate = -1;
+        dialog_->runModal = [&, this] {
+            checkedAtFirst = dialog_->chkCover->isChecked();  // no cover data yet
+            dialog_->show();
+            dialog_->chkCover->setChecked(true);
+            dialog_->edCustomer->setText(QStringLiteral("Petro Offshore"));
+            dialog_->edPreparedBy->setText(QStringLiteral("A. Souza"));
+            dialog_->edIssueDate->setText(QStringLiteral("2026-02-30"));
+            dialog_->btAddRevision->click();
+            dialog_->tbRevisions->item(0, 0)->setText(QStringLiteral("A"));
+            dialog_->tbRevisions->item(0, 3)->setText(QStringLiteral("First issue"));
+            dialog_->btAddRevision->click();  // left empty: dropped
+            dialog_->tabs->setCurrentIndex(0);
+            dialog_->btOkClick();
+            openOnBadDate = dialog_->isVisible() && dialog_->result() != QDialog::Accepted;
+            tabOnBadDate = dialog_->tabs->currentIndex();
+            dialog_->edIssueDate->setText(QStringLiteral("2026-12-14"));
+            dialog_->btOkClick();
+            return dialog_->result();
+        };
+        QVERIFY(dialog_->Execute(doc.shipment(), settings_.imagem, settings_, nullptr, &doc));
+        QVERIFY(!checkedAtFirst);
+        QVERIFY(openOnBadDate);
+        QCOMPARE(tabOnBadDate, 1);
+        QCOMPARE(ids(reporter), std::vector<std::string>{"%1 is not a date of the form YYYY-MM-DD."});
+        QVERIFY(preview_->cover);
+        QVERIFY(preview_->pageCount() > 0);
+
+        spoolmar::CoverPage expected;
+        expected.customer = "Petro Offshore";
+        expected.issueDate = "2026-12-14";
+        expected.prepared.name = "A. Souza";
+        expected.history = {{"A", "", "", "First issue"}};
+        QCOMPARE(doc.shipment().capa, expected);
+        QCOMPARE(doc.undoStack()->count(), 1);
+        QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("Edit Cover Page"));
+        QVERIFY(doc.isModified());
+        doc.undoStack()->undo();
+        QVERIFY(doc.shipment().capa.empty());
+        doc.undoStack()->redo();
+        QCOMPARE(doc.shipment().capa, expected);
+
+        // Opened again the tab shows the cover, the box is checked; Ok changing nothing
+        // adds no step, and a row removed is one.
+        bool shown = false, checked = false;
+        dialog_->runModal = [&, this] {
+            shown = dialog_->edCustomer->text() == QStringLiteral("Petro Offshore") &&
+                    dialog_->tbRevisions->rowCount() == 1;
+            checked = dialog_->chkCover->isChecked();
+            dialog_->btOkClick();
+            return dialog_->result();
+        };
+        QVERIFY(dialog_->Execute(doc.shipment(), settings_.imagem, settings_, nullptr, &doc));
+        QVERIFY(shown);
+        QVERIFY(checked);
+        QCOMPARE(doc.undoStack()->count(), 1);
+        dialog_->runModal = [this] {
+            dialog_->tbRevisions->setCurrentCell(0, 0);
+            dialog_->btRemoveRevision->click();
+            dialog_->btOkClick();
+            return dialog_->result();
+        };
+        QVERIFY(dialog_->Execute(doc.shipment(), settings_.imagem, settings_, nullptr, &doc));
+        QCOMPARE(doc.undoStack()->count(), 2);
+        QVERIFY(doc.shipment().capa.history.empty());
     }
 };
 

@@ -66,6 +66,7 @@ struct Options {
     std::optional<std::string> author;
     int copies = 1;
     bool summary = false;
+    int cover = -1;  // -1: a cover when the shipment has cover data; 0 none; 1 always
 };
 
 #ifdef SPOOLMAR_HAVE_QT
@@ -242,12 +243,13 @@ int cmdReport(const Options& o)
     job.copies = o.copies;
     job.summary = o.summary;
     job.author = o.author ? *o.author : userFullName();
+    job.cover = o.cover < 0 ? !shipment.capa.empty() : o.cover == 1;
     job.legend = true;
     std::string unknown;
     if (!spoolmar::report::selectContainers(shipment.navio, o.table, job.tableList, unknown) ||
         !spoolmar::report::selectContainers(shipment.navio, o.sideView, job.sideViewList, unknown))
         return fail(say(N_("the ship '%1' has no container named '%2'"), {shipment.navio.nome, unknown}));
-    if (job.tableList.empty() && job.sideViewList.empty() && !job.summary)
+    if (job.tableList.empty() && job.sideViewList.empty() && !job.summary && !job.cover)
         return fail(say(N_("no container chosen: --table and --side-view are both empty")));
 
     const auto app = startOffscreenQt();
@@ -314,7 +316,7 @@ Command addReport(CLI::App& cli)
     setUsage(c, "FILE.vdf -o OUT.pdf [--table all|none|NAME,...]\n"
                 "         [--side-view all|none|NAME,...] [--copies N] [--image FILE]\n"
                 "         [--paper A4|Letter] [--orientation portrait|landscape]\n"
-                "         [--summary] [--lang en|pt_BR] [--png DIR]");
+                "         [--summary] [--cover|--no-cover] [--lang en|pt_BR] [--png DIR]");
     c->add_option("FILE.vdf", o->file, "the shipment file")->required();
     c->add_option("-o,--output", o->output, "the PDF file to write (replaced only once complete; - for standard output)")
         ->type_name("OUT.pdf")->required();
@@ -333,6 +335,11 @@ Command addReport(CLI::App& cli)
     c->add_option("--lang", o->lang, "language of the report (default en)")->type_name("en|pt_BR")->check(oneOf({"en", "pt_BR"}));
     c->add_flag("--summary", o->summary,
                 "begin with a summary of every container of the ship, its totals and the sections not yet stowed");
+    CLI::Option* cover = c->add_flag_callback("--cover", [o] { o->cover = 1; },
+                                              "begin with the cover page: the client's references, signatures and "
+                                              "revision history (the default when the shipment has cover data)");
+    c->add_flag_callback("--no-cover", [o] { o->cover = 0; }, "no cover page, even when the shipment has cover data")
+        ->excludes(cover);
     c->add_option("--png", o->pngDir, "also write the preview pages as page-001.png ... into this folder")
         ->type_name("DIR");
     return {c, [o] { return cmdReport(*o); }};
