@@ -270,16 +270,12 @@ private slots:
 
         // Plan Load plans the valid row only; the invalid ones stay, marked as before.
         bool shown = false;
-        std::function<void()> acceptPreview = [&] {
-            if (auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(QApplication::activeModalWidget())) {
-                shown = true;
-                preview->accept();
-                return;
-            }
-            if (!shown)
-                QTimer::singleShot(20, acceptPreview);
-        };
-        QTimer::singleShot(0, acceptPreview);
+        answers.handleNext([&shown](QWidget* modal) {
+            auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(modal);
+            QVERIFY(preview);
+            shown = true;
+            preview->accept();
+        });
         runPlanLoad(w.get(), doc, db_);
         QVERIFY(shown);
         QCOMPARE(unstowed(*w), (QStringList{"U1", "U2", "U3", "U4"}));
