@@ -592,7 +592,11 @@ void ContainersPage::editReelType()
             broken.push_back(std::move(b));
     }
     if (!broken.empty()) {
-        warnOfBreaches(broken);
+        // Not the warning of a file just opened: nothing was changed here.
+        reportText("The reel type is not changed: the reels that mount it would break these rules:",
+                   qtr("The reel type is not changed: the reels that mount it would break these rules:") +
+                       QLatin1Char('\n') + breachList(broken),
+                   MsgIcon::Error);
         return;
     }
     doc_.change(N_("Change Reel Type"), [&](Navio& ship) {

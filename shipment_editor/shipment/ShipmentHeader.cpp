@@ -113,6 +113,9 @@ void ShipmentHeader::showShipment(const Carregamento& shipment, const ShipmentFi
         showName(QString::fromStdString(shipment.nome));
     // The total weight is the shipment's: the containers' own weight included.
     lblNavioPeso_->setText(qtr("Total Weight: ") + (figures.trusted ? tonnes(figures.grossWeight) : qtr("invalid")));
+    // The label is kept short; what the weight holds is said where it is pointed at.
+    const QString holds = qtr("With the weight safety factors and the containers' own weight, as the report's gross weight");
+    lblNavioPeso_->setToolTip(holds);
     lblNavioPeso_->adjustSize();
     labels_.push_back(lblNavioPeso_);
 
@@ -127,6 +130,7 @@ void ShipmentHeader::showShipment(const Carregamento& shipment, const ShipmentFi
         l->setPalette(pal);
         l->setText(QStringLiteral(" - ") + QString::fromStdString(g.name) + QStringLiteral(": ") +
                    (g.trusted ? tonnes(g.grossWeight) : qtr("invalid")));
+        l->setToolTip(holds);
         l->adjustSize();
         l->show();
         labels_.push_back(l);

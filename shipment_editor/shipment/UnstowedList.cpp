@@ -3,8 +3,10 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QColor>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -12,6 +14,8 @@
 #include "core/records/Estrutura.h"
 #include "core/records/Poco.h"
 #include "core/records/Tramo.h"
+#include "core/report/FigureText.h"
+#include "desktop/BreachText.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
@@ -128,21 +132,34 @@ void UnstowedList::refresh()
     list_->clear();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(sections.size()));
-    for (const auto& t : sections) {
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const Tramo& t = *sections[i];
         auto* item = new QTreeWidgetItem;
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-        item->setText(0, QString::fromStdString(t->num));
-        item->setText(1, t->est ? QString::fromStdString(t->est->cod) : QString());
-        item->setText(2, QString::asprintf("%.1lfm", t->comp));
+        item->setText(0, QString::fromStdString(t.num));
+        item->setText(1, t.est ? QString::fromStdString(t.est->cod) : QString());
+        // A length that breaks a rule reads "invalid", as on a page.
+        item->setText(2, QString::fromStdString(figures::sectionLength(t)));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-        item->setText(3, t->poco ? QString::fromStdString(t->poco->nome) : QString());
-        if (t->sequence > 0)
-            item->setText(4, QString::number(t->sequence));
+        item->setText(3, t.poco ? QString::fromStdString(t.poco->nome) : QString());
+        if (t.sequence > 0)
+            item->setText(4, QString::number(t.sequence));
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-        if (!t->planNote.empty()) {
-            // The reason on the row, each container's note in its tip.
-            const QString note = QString::fromStdString(t->planNote);
-            item->setText(5, note.section(QLatin1Char('\n'), 0, 0));
+        QString note = QString::fromStdString(t.planNote);
+        const std::vector<RuleBreach> breaches = doc_.unstowedBreaches(static_cast<int>(i));
+        if (!breaches.empty()) {
+            // Neither a drop nor a plan stows it: the row says so, and why, until it is corrected.
+            const QString why = qtr("The section breaks a rule and cannot be stowed:") + QLatin1Char('\n') +
+                                breachList(breaches);
+            note = note.isEmpty() ? why : why + QStringLiteral("\n\n") + note;
+            item->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            item->setData(0, kInvalidRole, true);
+            for (int c = 0; c < 6; ++c)
+                item->setForeground(c, QColor(0xB1, 0, 0));
+        }
+        if (!note.isEmpty()) {
+            // The reason on the row, the whole of it in its tip.
+            item->setText(5, breaches.empty() ? note.section(QLatin1Char('\n'), 0, 0) : breachLine(breaches.front()));
             // On the whole row: the panel is narrow and the column may lie out of sight.
             for (int c = 0; c < 6; ++c)
                 item->setToolTip(c, note);

@@ -17,6 +17,10 @@ class UnstowedList : public QWidget {
 public:
     UnstowedList(ShipmentDocument& doc, SectionEditing& editing, QWidget* parent = nullptr);
 
+    // Set (true) on column 0 of a row whose section breaks a rule: shown in red
+    // with a warning icon and the rules in its tip, and never stowed.
+    static constexpr int kInvalidRole = Qt::UserRole + 1;
+
     QTreeWidget* list() const { return list_; }
     // Fills the list again from the document.
     void refresh();

@@ -45,7 +45,7 @@ TEST_F(HostileFiles, CheckCalcAndFitNameTheBrokenRule)
     }
 }
 
-// Every command that computes, draws or lists a figure refuses the same files, with the
+// Every command that computes, draws, prints or lists a figure refuses the same files, with the
 // broken rule on standard error and nothing on standard output, and leaves the file as it
 // was: no road turns an impossible value into a figure (a picture dimensioned from it, a
 // packing list weighing it, a plan stowing onto it, an answer of what still fits).
@@ -60,7 +60,10 @@ TEST_F(HostileFiles, EveryFigureCommandRefusesThem)
         const std::string png = (dir / "out.png").string();
         const std::string csv = (dir / "out.csv").string();
         const std::string planned = (dir / "planned.vdf").string();
+        const std::string pdf = (dir / "report.pdf").string();
+        const std::string pages = (dir / "pages").string();
         const std::vector<std::vector<std::string>> roads = {
+            {"report", file, "-o", pdf, "--png", pages},
             {"calc", file},
             {"fit", file, "--structure", "JP-4-GL"},
             {"draw", file, "--container", "Reel 1", "-o", png},
@@ -79,6 +82,8 @@ TEST_F(HostileFiles, EveryFigureCommandRefusesThem)
         EXPECT_FALSE(std::filesystem::exists(png));
         EXPECT_FALSE(std::filesystem::exists(csv));
         EXPECT_FALSE(std::filesystem::exists(planned));
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+        EXPECT_FALSE(std::filesystem::exists(pages));
         EXPECT_EQ(readFileText(file), text) << "no command writes the file";
     }
 }

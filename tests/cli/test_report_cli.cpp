@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
@@ -130,6 +133,92 @@ TEST_F(ReportCli, PdfMetadataNamesTitleAndAuthor)
     EXPECT_NE(bytes.find("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Campos Basin campaign, trip 3</rdf:li>"),
               std::string::npos);
     EXPECT_NE(bytes.find("<xmp:CreatorTool>Spoolmar</xmp:CreatorTool>"), std::string::npos);
+}
+
+// The demo, and loads made from it by giving every section another length: calc, the
+// packing list and the report's text give each container the same weight, height,
+// clearance and bent sections, as each prints them.
+TEST_F(ReportCli, CalcPackingListAndReportShowTheSameFigures)
+{
+    if (!havePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string original = readFileText(demo);
+    std::mt19937 random(35);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::string text = original;
+        if (round > 0) {
+            // Each stowed or waiting section gets a length between 1 and 4000 m.
+            static const std::regex comp(R"((<Tramo est="[^"]*" cont="[^"]*") comp="[^"]*")");
+            std::string out;
+            auto from = text.cbegin();
+            for (std::sregex_iterator m(text.begin(), text.end(), comp), end; m != end; ++m) {
+                out.append(from, text.cbegin() + m->position());
+                out += m->str(1) + " comp=\"" + fixed(std::uniform_real_distribution<double>(1, 4000)(random), 1) + "\"";
+                from = text.cbegin() + m->position() + m->length();
+            }
+            out.append(from, text.cend());
+            text = out;
+        }
+        const fs::path file = dir / "load.vdf";
+        writeFileText(file, text);
+
+        const CliRun calc = cli({"calc", file.string()});
+        ASSERT_EQ(calc.code, 0) << calc.err;
+        Json j;
+        ASSERT_TRUE(JsonReader(calc.out).parse(j));
+        const CliRun list = cli({"packing-list", file.string()});
+        ASSERT_EQ(list.code, 0) << list.err;
+        const fs::path pdf = dir / "load.pdf";
+        ASSERT_EQ(cli({"report", file.string(), "-o", pdf.string()}).code, 0);
+        const std::string report = pdfText(pdf);
+        ASSERT_FALSE(report.empty());
+
+        // The packing list: weight (with the safety factor) and the bend flag of each section.
+        std::map<std::string, double> weightOf;            // by container
+        std::map<std::string, std::string> bentOf;          // by section number
+        std::istringstream rows(list.out);
+        std::string row;
+        std::getline(rows, row);  // the names of the columns
+        while (std::getline(rows, row)) {
+            if (!row.empty() && row.back() == '\r')
+                row.pop_back();
+            std::vector<std::string> f;
+            std::string cell;
+            bool quoted = false;
+            for (char ch : row) {
+                if (ch == '"')
+                    quoted = !quoted;
+                else if (ch == ',' && !quoted) {
+                    f.push_back(cell);
+                    cell.clear();
+                } else
+                    cell += ch;
+            }
+            f.push_back(cell);
+            ASSERT_EQ(f.size(), 16u) << row;
+            weightOf[f[13]] += std::stod(f[14]);
+            bentOf[f[0]] = f[15];
+        }
+        EXPECT_NE(report.find("Gross Weight (with safety factors): " + fixed(j["pesoTotal"].n / 1000, 1) + "t"),
+                  std::string::npos);
+        for (const Json& c : j["containers"].items) {
+            SCOPED_TRACE(c["nome"].s);
+            const double peso = c["peso"].n;
+            EXPECT_NEAR(weightOf[c["nome"].s], peso, 1e-6 * std::max(1.0, peso));
+            EXPECT_NE(report.find("Weight: " + fixed(peso / 1000, 1) + "/" + fixed(c["cap"].n / 1000, 1) + "t"),
+                      std::string::npos);
+            EXPECT_NE(report.find("Height: " + fixed(c["altura"].n / 1000, 2) + "m"), std::string::npos);
+            if (c.fields.count("folga")) {
+                const double folga = c["folga"].n;
+                // Wound below the deck there is no clearance to print.
+                const std::string shown = folga < 0 ? "invalid" : fixed(folga / 1000, 2) + "m";
+                EXPECT_NE(report.find("Clearance: " + shown), std::string::npos) << shown;
+            }
+            for (const Json& t : c["tramos"].items)
+                EXPECT_EQ(bentOf[t["num"].s], t["mbrExcedido"].b ? "yes" : "no") << t["num"].s;
+        }
+    }
 }
 
 TEST_F(ReportCli, CopiesRepeatTheReportNumberedFromOne)

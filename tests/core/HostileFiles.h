@@ -19,6 +19,15 @@ struct Case {
     std::string line;  // a line the rules must report
 };
 
+// The demo's section lists followed by one section not yet stowed, `comp` metres long.
+inline Edit unstowedOfLength(const std::string& comp)
+{
+    return {"</Tramos>", "</Tramos>\n\t<NaoEstivados>\n\t\t<Tramo est=\"JP-4-GL\" cont=\"-1\" comp=\"" + comp +
+                             "\" poco=\"0\" num=\"U-1\" obs=\"\" tipo=\"2\" cheia=\"false\" pAc=\"900\" fTer=\"1\" "
+                             "fFlan=\"1\" fEnrij=\"0\" fLaps=\"0\" tTer=\"1\" tFlan=\"1\" tEnrij=\"0\" tLaps=\"0\" />"
+                             "\n\t</NaoEstivados>"};
+}
+
 inline const std::vector<Case>& cases()
 {
     static const std::vector<Case> list = {
@@ -77,6 +86,14 @@ inline const std::vector<Case>& cases()
         {"well named with blanks only",
          {{"<Poco nome=\"BUZ-41\"", "<Poco nome=\"   \""}},
          "well \"   \": nome: must not be blank"},
+        {"section not yet stowed of -5 m", {unstowedOfLength("-5")},
+         "section \"U-1\" (not yet stowed): comp: must be greater than 0, is -5"},
+        {"section not yet stowed of 0 m", {unstowedOfLength("0")},
+         "section \"U-1\" (not yet stowed): comp: must be greater than 0, is 0"},
+        {"section not yet stowed of 1e308 m", {unstowedOfLength("1e308")},
+         "section \"U-1\" (not yet stowed): comp: must be 100000 or less, is 1E308"},
+        {"section not yet stowed of 100001 m", {unstowedOfLength("100001")},
+         "section \"U-1\" (not yet stowed): comp: must be 100000 or less, is 100001"},
         {"structure 1e300 mm across",
          {{"diamExt=\"245\" diamInt=\"152.4\"", "diamExt=\"1e300\" diamInt=\"152.4\""}},
          "structure \"FL-6-PRD\": diamExt: must be 2000 or less, is 1E300"},

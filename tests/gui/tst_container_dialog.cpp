@@ -117,6 +117,42 @@ private slots:
         QCOMPARE(d.weisafefactot->text(), weight);
     }
 
+    // A reel's reductions share the mounted type's width (4000 mm): what leaves no room
+    // to wind is refused, naming the field.
+    void reelReductionsChecks_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("message");  // empty: accepted
+        QTest::newRow("left the whole width") << "4000" << "0" << "Left Reduction(mm) must be below 4000.";
+        QTest::newRow("both fill the width") << "2000" << "2000" << "Right Reduction(mm) must be below 2000.";
+        QTest::newRow("right negative") << "0" << "-1" << "Right Reduction(mm) must be 0 or more.";
+        QTest::newRow("left beyond typing") << "1e300" << "0" << "\"1e300\" is too large.";
+        QTest::newRow("a millimetre left") << "1999" << "2000" << "";
+    }
+    void reelReductionsChecks()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, message);
+        auto reel = ruledReel();
+        TfrmContainer d;
+        d.prepare(*reel);
+        type(d.leftwred, left);
+        type(d.rightwred, right);
+        ModalAnswerer answerer;
+        d.Button2->click();
+        if (message.isEmpty()) {
+            QCOMPARE(answerer.boxes.size(), 0);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            return;
+        }
+        QTRY_COMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes[0].text, message);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(reel->leftRed, 0.0);  // the reel is as it was
+    }
+
     // In Portuguese the fields show decimal commas and read them; nothing is
     // rewritten when the focus leaves a field.
     void portugueseFieldsShowAndReadDecimalCommas()

@@ -561,8 +561,12 @@ private slots:
                      qPrintable(QString(c.what) + "\n" + answers.boxes.first().text));
             QVERIFY2(!element.isEmpty(), c.what);
             QVERIFY2(!f.main.activeShipment()->document().figures().trusted || line.rfind("structure", 0) == 0 ||
-                         line.rfind("reel type \"rt", 0) == 0 || line.rfind("well", 0) == 0,
+                         line.rfind("reel type \"rt", 0) == 0 || line.rfind("well", 0) == 0 ||
+                         line.find("(not yet stowed)") != std::string::npos,
                      c.what);
+            // A section not yet stowed that breaks a rule is marked as such, not counted in a figure.
+            if (line.find("(not yet stowed)") != std::string::npos)
+                QCOMPARE(f.main.activeShipment()->document().figures().invalidUnstowed, std::vector<int>{0});
             QCOMPARE(fileBytes(file), QByteArray::fromStdString(text));
             f.main.usuario.reset();
         }

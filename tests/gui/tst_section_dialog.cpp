@@ -154,6 +154,16 @@ private slots:
         QTest::newRow("half a lost lap") << "100" << "6in-FL" << "0" << "1.5" << "\"1.5\" is not a whole number.";
         QTest::newRow("negative lost laps") << "100" << "6in-FL" << "0" << "-2" << "Invalid number!";
         QTest::newRow("length not a number") << "1e" << "6in-FL" << "0" << "0" << "\"1e\" is not a number.";
+        // What no section can be: refused by the rules every road applies.
+        QTest::newRow("length beyond 100 km") << "100001" << "6in-FL" << "0" << "0"
+                                              << "Length (m) must be 100000 or less.";
+        const QString digits(309, QLatin1Char('9'));
+        QTest::newRow("length of 309 digits") << digits << "6in-FL" << "0" << "0"
+                                              << QStringLiteral("\"%1\" is too large.").arg(digits);
+        QTest::newRow("accessories beyond 100 t") << "100" << "6in-FL" << "100001" << "0"
+                                                  << "Accessories weight (kg) must be 100000 or less.";
+        QTest::newRow("a thousand and one lost laps") << "100" << "6in-FL" << "0" << "1001"
+                                                      << "Top: Lost Laps must be 1000 or less.";
     }
     void okChecksInOrder()
     {

@@ -3,6 +3,7 @@
 // the shipment writes.
 #include <QAction>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -11,8 +12,12 @@
 
 #include "core/calc/ShipmentFigures.h"
 #include "core/containers/Carretel.h"
+#include "core/shipment/BDEstruturas.h"
+#include "core/validity/Validity.h"
 #include "helpers/GuiTestSupport.h"
+#include "helpers/ModalAnswerer.h"
 #include "helpers/ShipmentFixture.h"
+#include "shipment_editor/mainwindow/StructureUpdateFlow.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/SectionEditing.h"
@@ -285,6 +290,99 @@ private slots:
         QCOMPARE(w->carregamento().naoEstivados.size(), size_t(3));
         QCOMPARE(w->carregamento().navio.containerAt(0)->tramos().size(), before);
         QVERIFY(w->document().figures().trusted);
+    }
+
+    // A pipe wider than what a reel's reductions leave of its width cannot lie in a
+    // layer: however it comes there (the settings dialog's reductions, a paste, a drag
+    // from another container) the reel's figures read "invalid" on its card, its page
+    // and the header, and nothing is written to the file.
+    void pipeWiderThanTheReelIsShownInvalid()
+    {
+        auto w = open(QStringLiteral("narrow.vdf"));
+        QVERIFY(w);
+        w->show();
+        const QByteArray file = GuiTestSupport::fileBytes(dir_.filePath(QStringLiteral("narrow.vdf")));
+        spoolmar::ShipmentDocument& doc = w->document();
+        QVERIFY(doc.figures(0).trusted);
+        // The reel's 4200 mm less 3950 leave 250 mm: the 6in-FL (250) lies, the 8in-RS (350) does not.
+        spoolmar::ContainerSettings narrow = spoolmar::settingsOf(*w->carregamento().navio.containerAt(0));
+        narrow.leftRed = 3950;
+        QVERIFY(spoolmar::validate(narrow).empty());  // the settings alone are a real reel's
+        auto invalidEverywhere = [&](const char* road) {
+            QVERIFY2(!doc.figures(0).trusted, road);
+            QVERIFY2(!doc.figures().trusted, road);
+            for (QLabel* l : {w->containerView(0)->weightLabel(), w->containerView(0)->heightLabel(),
+                              w->containerView(0)->clearanceLabel(), w->containerTab(0)->weightLabel(),
+                              w->containerTab(0)->heightLabel(), w->headerLabels()[0]})
+                QVERIFY2(l->text().endsWith(QStringLiteral("invalid")), qPrintable(QString(road) + ": " + l->text()));
+            QVERIFY2(doc.figures(1).trusted, road);  // the basket is untouched
+        };
+        QVERIFY(doc.configureContainer(0, narrow));
+        invalidEverywhere("settings");
+        doc.undoStack()->undo();
+        QVERIFY(doc.figures(0).trusted);
+
+        // Only 6in-FL on the narrowed reel: valid; then an 8in-RS pasted or dragged there.
+        const SectionId two = idAt(*w, 0, 1);
+        QVERIFY(doc.removeSections({two}, "Remove"));
+        QVERIFY(doc.configureContainer(0, narrow));
+        QVERIFY(doc.figures(0).trusted);
+        press(*w, w->containerView(1)->views()[1], Qt::LeftButton);  // section "4", 8in-RS
+        w->actCopiar()->trigger();
+        pressContainer(*w, 0, Qt::RightButton);
+        w->actColar()->trigger();
+        QCOMPARE(nums(*w, 0), (QStringList{"1", "4"}));
+        invalidEverywhere("paste");
+        doc.undoStack()->undo();
+        QVERIFY(doc.figures(0).trusted);
+        QVERIFY(dropOn(w->containerView(0)->sectionList()->area(), w->editing().dragData(idAt(*w, 1, 1))));
+        QCOMPARE(nums(*w, 0), (QStringList{"1", "4"}));
+        invalidEverywhere("drag");
+        QCOMPARE(GuiTestSupport::fileBytes(dir_.filePath(QStringLiteral("narrow.vdf"))), file);
+    }
+
+    // Take Structures from Database takes no entry that breaks a rule (a bore larger
+    // than the outer diameter): it says which and why, and takes the others.
+    void takeStructuresRefusesAnImpossibleEntry()
+    {
+        auto w = open(QStringLiteral("take.vdf"));
+        QVERIFY(w);
+        spoolmar::ShipmentDocument& doc = w->document();
+        const auto copies = [&] { return doc.structures(); };
+        const std::vector<Estrutura> before = copies();
+        Estrutura bore = ShipmentFixture::structure("6in-FL", 250, 1800, 120, 80);
+        bore.diamInt = 300;
+        Estrutura riser = ShipmentFixture::structure("8in-RS", 350, 2700, 210, 140);
+        struct Case {
+            const char* what;
+            std::vector<Estrutura> db;
+            bool asked;
+        };
+        for (const Case& k : {Case{"the impossible one alone", {bore}, false},
+                              Case{"with a real change", {bore, riser}, true}}) {
+            BDEstruturas db;
+            for (const Estrutura& e : k.db)
+                db.append(e);
+            ModalAnswerer answers;
+            answers.answerNext(QMessageBox::Ok);
+            answers.answerNext(QMessageBox::Ok);
+            const int steps = doc.undoStack()->count();
+            spoolmar::runTakeStructures(w.get(), *w, db);
+            QVERIFY2(answers.boxes.size() == (k.asked ? 2 : 1), qPrintable(answers.texts().join('|')));
+            QCOMPARE(answers.boxes[0].icon, QMessageBox::Warning);
+            QVERIFY2(answers.boxes[0].text.startsWith(
+                         QStringLiteral("These structures of the database break a rule and are not taken:\n")),
+                     qPrintable(answers.boxes[0].text));
+            QVERIFY2(answers.boxes[0].text.contains(QStringLiteral("structure \"6in-FL\": diamInt must be below")),
+                     qPrintable(answers.boxes[0].text));
+            const Estrutura* fl = doc.shipment().estruturas.findEstrutura("6in-FL");
+            QCOMPARE(fl->diamInt, 150.0);
+            QCOMPARE(doc.undoStack()->count(), steps + (k.asked ? 1 : 0));
+            QCOMPARE(doc.shipment().estruturas.findEstrutura("8in-RS")->mbr, k.asked ? 2700.0 : 2600.0);
+            QVERIFY(doc.figures().trusted);
+        }
+        doc.undoStack()->undo();
+        QCOMPARE(copies(), before);
     }
 
     // Cut three sections and paste them twice into the carousel: six new sections

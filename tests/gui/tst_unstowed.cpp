@@ -11,11 +11,15 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "../core/HostileFiles.h"
 #include "core/shipment/BDEstruturas.h"
 #include "helpers/GuiTestSupport.h"
+#include "helpers/ModalAnswerer.h"
 #include "helpers/ShipmentFixture.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/dialogs/TfrmPlanLoad.h"
 #include "shipment_editor/mainwindow/ImportPackingListFlow.h"
+#include "shipment_editor/mainwindow/PlanLoadFlow.h"
 #include "shipment_editor/shipment/SectionEditing.h"
 #include "shipment_editor/shipment/ShipmentWindowOpening.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
@@ -197,6 +201,104 @@ private slots:
         QCOMPARE(unstowed(*back), QStringList{"U2"});
         QCOMPARE(nums(*back, 1), (QStringList{"3", "4", "U1"}));
         QVERIFY(!back->unstowedList()->isHidden());
+    }
+
+    // Sections not yet stowed that break a rule, as a file holds them: each row says so
+    // (red, a warning icon, the rules in its tip and its last column) and shows no
+    // length; neither a drop nor Plan Load stows it, and the file stays as it was.
+    void invalidRowsAreMarkedAndNeverStowed()
+    {
+        const std::string demo = hostile::readText(SPOOLMAR_EXAMPLES "/demo-shipment.vdf");
+        std::string rows;
+        const char* lengths[] = {"300", "-5", "0", "1e308", "100001"};
+        for (int i = 0; i < 5; ++i)
+            rows += std::string("<Tramo est=\"JP-4-GL\" cont=\"-1\" comp=\"") + lengths[i] + "\" poco=\"0\" num=\"U" +
+                    std::to_string(i) + "\" obs=\"\" tipo=\"2\" cheia=\"false\" pAc=\"900\" fTer=\"1\" fFlan=\"1\" "
+                    "fEnrij=\"0\" fLaps=\"0\" tTer=\"1\" tFlan=\"1\" tEnrij=\"0\" tLaps=\"0\" />\n";
+        const std::string text =
+            hostile::editedText(demo, {{"</Tramos>", "</Tramos>\n<NaoEstivados>\n" + rows + "</NaoEstivados>"}});
+        const QString path = dir_.filePath(QStringLiteral("invalid-rows.vdf"));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(text.data(), static_cast<qint64>(text.size()));
+        }
+        ModalAnswerer answers;
+        auto w = open(path);
+        QVERIFY(w);
+        ShipmentDocument& doc = w->document();
+        QCOMPARE(unstowed(*w), (QStringList{"U0", "U1", "U2", "U3", "U4"}));
+        QCOMPARE(doc.figures().invalidUnstowed, (std::vector<int>{1, 2, 3, 4}));
+
+        QTreeWidget* list = w->unstowedList()->list();
+        const char* why[] = {"", "comp must be greater than 0.", "comp must be greater than 0.",
+                             "comp must be 100000 or less.", "comp must be 100000 or less."};
+        for (int i = 0; i < 5; ++i) {
+            const QTreeWidgetItem* row = list->topLevelItem(i);
+            const bool bad = i > 0;
+            QCOMPARE(row->data(0, UnstowedList::kInvalidRole).toBool(), bad);
+            QCOMPARE(row->icon(0).isNull(), !bad);
+            if (!bad) {
+                QCOMPARE(row->text(2), QStringLiteral("300.0m"));
+                QVERIFY(row->toolTip(0).isEmpty());
+                QVERIFY(row->text(5).isEmpty());
+                continue;
+            }
+            // No figure of the impossible length: a 1e308 m length would print 309 digits.
+            QCOMPARE(row->text(2), QStringLiteral("invalid"));
+            QCOMPARE(row->foreground(2).color(), QColor(0xB1, 0, 0));
+            QCOMPARE(row->text(5), QStringLiteral("section \"U%1\": %2").arg(i).arg(why[i]));
+            for (int c = 0; c < 6; ++c) {
+                QVERIFY2(row->toolTip(c).startsWith(QStringLiteral("The section breaks a rule and cannot be stowed:\n")),
+                         qPrintable(row->toolTip(c)));
+                QVERIFY(row->toolTip(c).contains(QString::fromLatin1(why[i])));
+            }
+        }
+
+        // A drop of an invalid row is refused with the rules; nothing moves, no step.
+        SectionEditing& e = w->editing();
+        const int steps = doc.undoStack()->count();
+        const QStringList held = nums(*w, 0);
+        answers.clear();
+        dropOn(w->containerView(0)->sectionList()->area(), e.unstowedDragData(3));
+        QCOMPARE(nums(*w, 0), held);
+        QCOMPARE(unstowed(*w).size(), 5);
+        QCOMPARE(doc.undoStack()->count(), steps);
+        QTRY_COMPARE(answers.boxes.size(), qsizetype(1));
+        QVERIFY2(answers.boxes[0].text.startsWith(QStringLiteral("The section breaks a rule and cannot be stowed:")),
+                 qPrintable(answers.boxes[0].text));
+
+        // Plan Load plans the valid row only; the invalid ones stay, marked as before.
+        bool shown = false;
+        answers.handleNext([&shown](QWidget* modal) {
+            auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(modal);
+            QVERIFY(preview);
+            shown = true;
+            preview->accept();
+        });
+        runPlanLoad(w.get(), doc, db_);
+        QVERIFY(shown);
+        QCOMPARE(unstowed(*w), (QStringList{"U1", "U2", "U3", "U4"}));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(list->topLevelItem(i)->data(0, UnstowedList::kInvalidRole).toBool());
+        QCOMPARE(doc.figures().invalidUnstowed, (std::vector<int>{0, 1, 2, 3}));
+        QVERIFY(doc.figures().trusted);
+        QCOMPARE(hostile::readText(path.toStdString()), text);
+    }
+
+    // Each impossible length of a packing list is refused by line and column; nothing is taken.
+    void impossibleLengthsOfAPackingListAreRefused()
+    {
+        auto w = openFixture(QStringLiteral("lengths.vdf"));
+        QVERIFY(w);
+        for (const char* length : {"-5", "0", "1e308", "100001", "inf"}) {
+            const PackingImport r = importPackingList(
+                w->document(), db_, std::string("section,structure,length_m,well,filled\nU1,6in-FL,") + length + ",MRL-23,no\n");
+            QVERIFY2(r.errors.contains(QStringLiteral("length_m")), length);
+            QCOMPARE(r.imported, 0);
+            QVERIFY(w->document().shipment().naoEstivados.empty());
+            QCOMPARE(w->document().undoStack()->count(), 0);
+        }
     }
 
     // A packing list of thousands goes into the list, and comes out on undo, with the

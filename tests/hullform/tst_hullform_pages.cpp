@@ -124,6 +124,15 @@ private slots:
         QTest::newRow("X 1e300") << "Basket 1" << "txtContX" << "1e300" << "\"1e300\" is too large.";
         QTest::newRow("negative hub increase") << "Reel A" << "txtContRedDiamInt" << "-3000"
                                                << "Int Diam Incr (mm) must be 0 or more.";
+        // A reel does not wind against its outer reduction, yet keeps only a real one.
+        QTest::newRow("reel outer reduction -5000") << "Reel A" << "txtContRedDiamExt" << "-5000"
+                                                    << "Ext Diam Red (mm) must be 0 or more.";
+        QTest::newRow("reel outer reduction 40001") << "Reel A" << "txtContRedDiamExt" << "40001"
+                                                    << "Ext Diam Red (mm) must be 40000 or less.";
+        QTest::newRow("reel outer reduction 1e308") << "Reel A" << "txtContRedDiamExt" << "1e308"
+                                                    << "\"1e308\" is too large.";
+        QTest::newRow("reductions wider than the drum") << "Reel A" << "txtContRedLeft" << "2500"
+                                                        << "Left Reduction (mm) must be below 2500.";
         QTest::newRow("width 1000000000") << "Basket 1" << "txtContAltura" << "1000000000"
                                           << "Height (mm) must be 40000 or less.";
         QTest::newRow("name with a blank after another's") << "Basket 1" << "txtContName" << "Reel A "
@@ -325,6 +334,66 @@ private slots:
             QCOMPARE(reel->descr, std::string("Drum XL"));
         }
         QVERIFY(items(page.lstCarreteis).contains(QStringLiteral("Drum XL")));
+    }
+
+    // A reel type made narrower than the reductions of a reel that mounts it leaves that
+    // reel no room to wind: the change is refused with the reel's broken rule, the ship
+    // stays as it was and nothing reaches the file; a narrowing that leaves room is taken.
+    void narrowingAReelTypeBelowAReelsReductions()
+    {
+        ModalAnswerer answers;
+        Open ed;
+        ContainersPage& page = ed.cont();
+        page.selectContainer(QStringLiteral("Reel A"));
+        for (QLineEdit* e : {page.txtContRedLeft, page.txtContRedRight}) {
+            e->setText(QStringLiteral("1000"));
+            emit e->textEdited(e->text());
+        }
+        page.confirm();
+        QVERIFY2(answers.boxes.isEmpty(), qPrintable(answers.texts().join('|')));
+        QCOMPARE(dynamic_cast<const Carretel*>(ed.ship().findContainer("Reel A"))->rightRed, 1000.0);
+        QVERIFY(ed.window->ActSalvarExecute());
+        const QString file = ed.path("sample.vdn");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        f.close();
+        const int steps = ed.window->document().undoStack()->count();
+
+        auto narrow = [&](const QString& width) {
+            page.selectReelType(QStringLiteral("Drum 4m"));
+            answers.handleNext([width](QWidget* w) {
+                auto* dlg = static_cast<TfrmCarrTipo*>(w);
+                dlg->txtCarrLargura->setText(width);
+                dlg->btSalvar->click();
+            });
+            page.editReelType();
+        };
+        for (const char* width : {"2000", "1500", "1"}) {
+            answers.clear();
+            narrow(QString::fromLatin1(width));
+            QCOMPARE(answers.boxes.size(), qsizetype(1));
+            QCOMPARE(answers.boxes[0].icon, QMessageBox::Critical);
+            const QString said = answers.boxes[0].text;
+            QVERIFY2(said.startsWith(QStringLiteral(
+                         "The reel type is not changed: the reels that mount it would break these rules:\n")),
+                     qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("reel \"Reel A\": ")), qPrintable(said));
+            QVERIFY2(!said.contains(QStringLiteral("Reel B")), qPrintable(said));  // it has no reductions
+            QCOMPARE(ed.ship().findCarretelTipoByName("Drum 4m")->largura, 2500.0);
+            QCOMPARE(ed.ship().findContainer("Reel A")->largura, 2500.0);
+            QCOMPARE(ed.window->document().undoStack()->count(), steps);
+            QVERIFY(!ed.window->document().isModified());
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), saved);
+        f.close();
+
+        answers.clear();
+        narrow(QStringLiteral("2001"));
+        QVERIFY2(answers.boxes.isEmpty(), qPrintable(answers.texts().join('|')));
+        QCOMPARE(ed.ship().findContainer("Reel A")->largura, 2001.0);
+        QCOMPARE(ed.window->document().undoStack()->count(), steps + 1);
     }
 
     void reelTypeDialog_data()

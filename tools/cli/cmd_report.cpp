@@ -13,6 +13,8 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
+#include "core/validity/Validity.h"
+#include "tools/cli/InvalidFigures.h"
 #include "core/calc/ShipmentFigures.h"
 #include "core/files/NumberFormat.h"
 #include "core/files/RegularFile.h"
@@ -235,6 +237,9 @@ int cmdReport(const Options& o)
     Carregamento shipment;
     if (!loadShipmentForCommand(o.file, shipment))
         return 1;
+    // No page is printed from values calc refuses: a report is read as figures.
+    if (refuseInvalid("report", o.file, spoolmar::validate(shipment)))
+        return kExitRefused;
     const spoolmar::ShipmentFigures figures = spoolmar::shipmentFigures(shipment);
 
     ReportJob job;
