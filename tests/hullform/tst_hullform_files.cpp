@@ -22,6 +22,7 @@
 #include "../core/HostileFiles.h"
 #include "helpers/HullformTestSupport.h"
 #include "desktop/RecentFiles.h"
+#include "desktop/ZoomActions.h"
 #include "helpers/MenuKeys.h"
 #include "helpers/ModalAnswerer.h"
 #include "ship_editor/document/ShipDocument.h"
@@ -723,7 +724,7 @@ private slots:
             QCOMPARE(MenuKeys::mnemonicProblems(w), QStringList());
         }
         w.setLanguage("en");
-        QCOMPARE(MenuKeys::menuTitles(w), QStringList({"&File", "&Edit", "&Settings", "&Help"}));
+        QCOMPARE(MenuKeys::menuTitles(w), QStringList({"&File", "&Edit", "&View", "&Settings", "&Help"}));
         QMenu* file = w.menuBar()->actions().first()->menu();
         QCOMPARE(file->actions().mid(0, 5), QList<QAction*>({w.ActNovo, w.ActAbrir, w.recentFiles->menu()->menuAction(),
                                                              w.ActSalvar, w.ActSalvarComo}));
@@ -734,7 +735,10 @@ private slots:
                                         {w.ActSalvarComo, QKeySequence::SaveAs},
                                         {w.ActFechar, QKeySequence::Quit},
                                         {w.ActDesfazer, QKeySequence::Undo},
-                                        {w.ActRefazer, QKeySequence::Redo}}),
+                                        {w.ActRefazer, QKeySequence::Redo},
+                                        {w.zoom->zoomIn(), QKeySequence::ZoomIn},
+                                        {w.zoom->zoomOut(), QKeySequence::ZoomOut},
+                                        {w.ActManual, QKeySequence::HelpContents}}),
                  QStringList());
 
         w.ActAtalhos->trigger();
