@@ -575,9 +575,8 @@ private slots:
         ed.window->tabContainers->addContainer(kBasket);
         answers.answerNext(QMessageBox::Save);
         QVERIFY(ed.window->openFile(file));
-        // The save question, then the warning that the new basket has no size yet.
-        QCOMPARE(answers.boxes.size(), 2);
-        QVERIFY(answers.boxes[1].text.contains("basket \"New Basket 1\": diamInt must be below 1."));
+        // The save question alone: the new basket is a valid one from the start.
+        QCOMPARE(answers.boxes.size(), 1);
         QVERIFY(ed.window->document().ship().findContainer("New Basket 1"));
         QVERIFY(!ed.window->document().isReadOnly());
         Navio back;

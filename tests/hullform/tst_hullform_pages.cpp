@@ -680,11 +680,13 @@ private slots:
         QCOMPARE(view.size(), fitted);
     }
 
-    // A marker dragged past the view's edge stops at it: the container stays on the
-    // picture, where it can be grabbed again.
+    // On a ship without an outline, a marker dragged past the view's edge stops at it:
+    // the container stays on the picture, where it can be grabbed again.
     void markerStaysInsideTheView()
     {
         Open ed;
+        // No outline to hold it first: the view's edge is all there is.
+        ed.window->document().change(QStringLiteral("t"), [](Navio& s) { s.shape.clear(); });
         ShipView& view = *ed.window->tabView;
         view.resize(600, 450);
         view.PlaceMarkers();
