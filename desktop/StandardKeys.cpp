@@ -26,6 +26,7 @@ QList<QKeySequence> promised(QKeySequence::StandardKey key)
     case QKeySequence::Delete: return {QKeySequence(Qt::Key_Delete)};
     case QKeySequence::SelectAll: return {QKeySequence(Qt::CTRL | Qt::Key_A)};
     case QKeySequence::Find: return {QKeySequence(Qt::CTRL | Qt::Key_F)};
+    case QKeySequence::FindNext: return {QKeySequence(Qt::Key_F3)};
     case QKeySequence::HelpContents: return {QKeySequence(Qt::Key_F1)};
     case QKeySequence::ZoomIn: return {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)};
     case QKeySequence::ZoomOut: return {QKeySequence(Qt::CTRL | Qt::Key_Minus)};

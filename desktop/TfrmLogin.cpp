@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,9 +87,10 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     LabeledEdit1->setMaxLength(49);
     LabeledEdit1->setEchoMode(QLineEdit::Password);
     lblSenha->setBuddy(LabeledEdit1);
-    Button1 = new QPushButton(this);
+    auto* buttons = new QDialogButtonBox(this);
+    Button1 = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(this);
+    Button2 = buttons->addButton(QDialogButtonBox::Cancel);
     Button2->setObjectName(QStringLiteral("Button2"));
     // Enter in either edit box presses Login; Cancel never takes Enter.
     Button1->setDefault(true);
@@ -102,16 +104,12 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     fields->addWidget(lblSenha);
     fields->addWidget(LabeledEdit1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
 
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(18, 16, 18, 14);
     all->addLayout(fields);
     all->addSpacing(12);
-    all->addLayout(buttons);
+    all->addWidget(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Button1, &QPushButton::clicked, this, &TfrmLogin::check);

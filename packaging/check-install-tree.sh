@@ -34,6 +34,12 @@ fi
 for lang in en pt_BR; do
   [ -s "$BIN/$TO_LOCALE/$lang/LC_MESSAGES/spoolmar.mo" ] || fail "catalogue $lang not where the programs look"
 done
+# Each program's manual in both languages, where Help › Manual looks for it.
+for lang in en pt_BR; do
+  for program in Spoolmar Hullform Pipebook; do
+    [ -s "$SHARE/help/$lang/spoolmar/$program.html" ] || fail "manual of $program ($lang) missing"
+  done
+done
 for f in Paths.ini users.dat Spoolmar.ini demo/demo-shipment.vdf demo/demo-vessel.vdn demo/structures.xml; do
   [ -s "$SEED/$f" ] || fail "all-users data $f missing"
 done

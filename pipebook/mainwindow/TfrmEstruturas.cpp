@@ -23,6 +23,7 @@
 #include "core/support/Translation.h"
 #include "desktop/ActionHint.h"
 #include "desktop/LanguageActions.h"
+#include "desktop/Manual.h"
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
 #include "desktop/RecentFiles.h"
@@ -155,6 +156,7 @@ void TfrmEstruturas::createActions()
             shortcuts_ = new spoolmar::ShortcutsDialog(menuBar(), this);
         shortcuts_->showShortcuts();
     });
+    ActManual = spoolmar::manual::makeAction(this, QStringLiteral("Pipebook"));
     make(ActSobre, "ActSobre", QKeySequence(), [this] {
         frmSobre_->retranslate();
         frmSobre_->exec();
@@ -198,6 +200,7 @@ void TfrmEstruturas::createMenus()
     languages_->addTo(mnuIdioma);
 
     mnuAjuda = menuBar()->addMenu(QString());
+    mnuAjuda->addAction(ActManual);
     mnuAjuda->addAction(ActAtalhos);
     mnuAjuda->addSeparator();
     mnuAjuda->addAction(ActSobre);
@@ -281,6 +284,7 @@ void TfrmEstruturas::retranslate()
     ActFiltrar->setText(qtr("&Filter"));
     ActSobre->setText(qtr("&About..."));
     ActAtalhos->setText(qtr("&Keyboard Shortcuts"));
+    spoolmar::manual::retranslate(ActManual);
     recentFiles->retranslate();
     languages_->retranslate();
     undoMenu_->update();
@@ -318,13 +322,8 @@ void TfrmEstruturas::setUser(const Usuario& user)
     doc_->setEditingAllowed(user.permissoes[0] != 0);
     setLanguage(user.getIdioma());
     updateStatus();
-    // Said once the database the user arrives for is on screen, not over an empty table.
-    if (!doc_->editingAllowed())
-        QTimer::singleShot(0, this, [] {
-            reportText("You don't have permission to change the structures database; it is opened read-only.",
-                       qtr("You don't have permission to change the structures database; it is opened read-only."),
-                       MsgIcon::Warning);
-        });
+    // A user without the right sees it on the banner over the table (and in the title),
+    // not in a box to click away first.
 }
 
 void TfrmEstruturas::setLocalUser(const QString& name, bool mayEdit)

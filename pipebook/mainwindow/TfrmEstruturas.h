@@ -81,6 +81,7 @@ public:
     QAction* ActLangEN = nullptr;
     QAction* ActSobre = nullptr;
     QAction* ActAtalhos = nullptr;  // Help › Keyboard Shortcuts
+    QAction* ActManual = nullptr;   // Help › Manual
     spoolmar::RecentFiles* recentFiles = nullptr;  // File › Open Recent
 
     // The editing commands, callable without their menus.

@@ -1,6 +1,7 @@
 #include "ship_editor/forms/TfrmCarrTipo.h"
 
 #include <QGridLayout>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,21 +50,19 @@ TfrmCarrTipo::TfrmCarrTipo(QWidget* parent) : QDialog(parent)
     row(lblCapacidade_, txtCarrCapacidade, "txtCarrCapacidade");
     grid->setColumnMinimumWidth(1, 160);
 
-    btSalvar = new QPushButton(this);
+    auto* buttons = new QDialogButtonBox(this);
+    btSalvar = buttons->addButton(QDialogButtonBox::Ok);
     btSalvar->setObjectName(QStringLiteral("btSalvar"));
     btSalvar->setDefault(true);
-    btCancelar = new QPushButton(this);
+    btCancelar = buttons->addButton(QDialogButtonBox::Cancel);
     btCancelar->setObjectName(QStringLiteral("btCancelar"));
+    btCancelar->setAutoDefault(false);
     connect(btSalvar, &QPushButton::clicked, this, &TfrmCarrTipo::btSalvarClick);
     connect(btCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btSalvar);
-    buttons->addWidget(btCancelar);
 
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
-    top->addLayout(buttons);
+    top->addWidget(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
     retranslate();
 }
@@ -78,7 +77,7 @@ void TfrmCarrTipo::retranslate()
     lblDiamExt_->setText(qtr("External Diameter (mm)"));
     lblPeso_->setText(qtr("Weight (kg)"));
     lblCapacidade_->setText(qtr("Capacity (kg)"));
-    btSalvar->setText(qtr("Ok"));
+    btSalvar->setText(qtr("OK"));
     btCancelar->setText(qtr("Cancel"));
 }
 

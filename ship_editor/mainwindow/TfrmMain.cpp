@@ -24,6 +24,9 @@
 #include "desktop/ActionHint.h"
 #include "desktop/Icons.h"
 #include "desktop/LanguageActions.h"
+#include "desktop/Manual.h"
+#include "desktop/ZoomActions.h"
+#include "desktop/ZoomArea.h"
 #include "desktop/RecentFiles.h"
 #include "desktop/ShortcutsDialog.h"
 #include "desktop/StandardKeys.h"
@@ -170,6 +173,10 @@ void TfrmMain::createActions()
         setHintFromText(ActDesfazer);
         setHintFromText(ActRefazer);
     });
+    ActManual = manual::makeAction(this, QStringLiteral("Hullform"));
+    zoom = new ZoomActions(this, [this]() -> ZoomArea* {
+        return pages && pages->currentWidget() == viewArea ? viewArea : nullptr;
+    });
     languages_ = new LanguageActions(this);
     ActLangPT = languages_->ActLangPT;
     ActLangEN = languages_->ActLangEN;
@@ -186,11 +193,15 @@ void TfrmMain::createMenus()
     mnuFile_->addAction(ActFechar);
     mnuEdit_ = menuBar()->addMenu(QString());
     mnuEdit_->addActions({ActDesfazer, ActRefazer});
+    mnuView_ = menuBar()->addMenu(QString());
+    zoom->addTo(mnuView_);
+    connect(mnuView_, &QMenu::aboutToShow, zoom, &ZoomActions::update);
     mnuSettings_ = menuBar()->addMenu(QString());
     mnuLanguage_ = mnuSettings_->addMenu(QString());
     languages_->addTo(mnuLanguage_);
     mnuSettings_->addAction(ActPastaNavios);
     mnuHelp_ = menuBar()->addMenu(QString());
+    mnuHelp_->addAction(ActManual);
     mnuHelp_->addAction(ActAtalhos);
     mnuHelp_->addSeparator();
     mnuHelp_->addAction(ActSobre);
@@ -241,11 +252,16 @@ void TfrmMain::createCentral()
     tabContainers = new ContainersPage(*doc_, *frmCarrTipo, pages);
     connect(tabContainers, &ContainersPage::formChanged, this, [this] { updateCommands(); });
     tabGroups = new GroupsPage(*doc_, pages);
-    tabView = new ShipView(*doc_, pages);
+    // The ship view fits the page, or is zoomed and scrolled over.
+    viewArea = new ZoomArea(pages);
+    viewArea->setObjectName(QStringLiteral("viewArea"));
+    tabView = new ShipView(*doc_, viewArea);
+    viewArea->setWidget(tabView);
+    connect(tabView, &ShipView::notice, this, [this](const QString& text) { statusBar()->showMessage(text, 8000); });
     rules = new RulesPage(*doc_, pages);
     pages->addTab(tabContainers, QIcon(Icons::tabIcon(Icons::TabKindBase)), QString());
     pages->addTab(tabGroups, QString());
-    pages->addTab(tabView, QIcon(Icons::tabIcon(Icons::TabShip)), QString());
+    pages->addTab(viewArea, QIcon(Icons::tabIcon(Icons::TabShip)), QString());
     pages->addTab(rules, QString());
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (turningBack_)
@@ -264,6 +280,7 @@ void TfrmMain::createCentral()
             turningBack_ = false;
         }
         shownPage_ = index;
+        zoom->update();
         if (pages->currentWidget() == tabContainers)
             tabContainers->pageShown();
         else if (pages->currentWidget() == rules)
@@ -278,6 +295,9 @@ void TfrmMain::retranslate()
     setAppTitle(title());
     mnuFile_->setTitle(qtr("&File"));
     mnuEdit_->setTitle(qtr("&Edit"));
+    mnuView_->setTitle(qtr("&View"));
+    zoom->retranslate();
+    manual::retranslate(ActManual);
     mnuSettings_->setTitle(qtr("&Settings"));
     mnuLanguage_->setTitle(qtr("&Language"));
     mnuHelp_->setTitle(qtr("&Help"));

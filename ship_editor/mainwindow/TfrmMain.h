@@ -25,6 +25,8 @@ class ShortcutsDialog;
 class RecoverySlot;
 class UndoMenuActions;
 class UserDataClient;
+class ZoomActions;
+class ZoomArea;
 }
 
 namespace spoolmar::hullform {
@@ -97,6 +99,9 @@ public:
     ContainersPage* tabContainers = nullptr;
     GroupsPage* tabGroups = nullptr;
     ShipView* tabView = nullptr;
+    // The View page: the ship view, zoomed and scrolled.
+    ZoomArea* viewArea = nullptr;
+    ZoomActions* zoom = nullptr;
     RulesPage* rules = nullptr;
     TfrmCarrTipo* frmCarrTipo = nullptr;
     QLineEdit* txtNome = nullptr;
@@ -113,6 +118,7 @@ public:
     QAction* ActPastaNavios = nullptr;
     QAction* ActSobre = nullptr;
     QAction* ActAtalhos = nullptr;  // Help › Keyboard Shortcuts
+    QAction* ActManual = nullptr;   // Help › Manual
     RecentFiles* recentFiles = nullptr;  // File › Open Recent
     QAction* ActLangPT = nullptr;
     QAction* ActLangEN = nullptr;
@@ -143,6 +149,7 @@ private:
     QLabel* lblNome_ = nullptr;
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
+    QMenu* mnuView_ = nullptr;
     QMenu* mnuSettings_ = nullptr;
     QMenu* mnuLanguage_ = nullptr;
     QMenu* mnuHelp_ = nullptr;

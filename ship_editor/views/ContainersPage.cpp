@@ -290,6 +290,7 @@ void ContainersPage::addContainer(int tipo)
 {
     const char* prefix = tipo == kReel ? "New Reel " : tipo == kBasket ? "New Basket " : "New Carousel ";
     const char* what = tipo == kReel ? "Add Reel" : tipo == kBasket ? "Add Basket" : "Add Carousel";
+    std::string name;
     doc_.change(what, [&](Navio& ship) {
         std::shared_ptr<Container> c;
         if (tipo == kReel)
@@ -299,8 +300,36 @@ void ContainersPage::addContainer(int tipo)
         else
             c = std::make_shared<Carrossel>();
         c->nome = freeName(ship, ::tr(prefix), false);
+        // A new container is a usable one from the start: the sizes, weights and
+        // capacity of a common container of its kind (a reel until a type is mounted),
+        // to be changed on the form.
+        if (tipo == kReel) {
+            c->diamExt = 9000;
+            c->diamInt = 3600;
+            c->largura = 4500;
+            c->pCont = 70000;
+            c->cap = 300000;
+        } else if (tipo == kBasket) {
+            c->diamExt = 14000;
+            c->diamInt = 6000;
+            c->largura = 4000;
+            c->pCont = 60000;
+            c->cap = 800000;
+        } else {
+            c->diamExt = 24000;
+            c->diamInt = 8000;
+            c->largura = 6000;
+            c->pCont = 350000;
+            c->cap = 2500000;
+        }
+        name = c->nome;
         ship.addContainer(c);
     });
+    // The new container is the one to fill in.
+    if (!name.empty()) {
+        selectContainer(QString::fromStdString(name));
+        lstContainers->scrollToItem(lstContainers->currentItem());
+    }
 }
 
 void ContainersPage::removeContainer()

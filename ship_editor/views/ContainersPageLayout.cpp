@@ -215,7 +215,7 @@ void ContainersPage::retranslate()
     grpPosition_->setTitle(qtr("  Position  "));
     grpSafety_->setTitle(qtr("  Safety  "));
     grpAllowed_->setTitle(qtr("  Allowed Reels  "));
-    btSalvar->setText(qtr("Ok"));
+    btSalvar->setText(qtr("OK"));
     btCancelar->setText(qtr("Cancel"));
     auto hint = [](QAction* a, const char* text, const char* tip) {
         a->setText(qtr(text));

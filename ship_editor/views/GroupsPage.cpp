@@ -129,13 +129,13 @@ void GroupsPage::retranslate()
     lblName_->setText(qtr("Name"));
     colorLabel->setText(qtr("Color"));
     grpContainers_->setTitle(qtr("  Containers  "));
-    btGroupOk->setText(qtr("Ok"));
+    btGroupOk->setText(qtr("OK"));
     btGroupCancel->setText(qtr("Cancel"));
     ActGrupoAdd->setText(qtr("Add Group"));
     ActGrupoAdd->setToolTip(qtr("Add a new group of containers"));
     ActGrupoRemove->setText(qtr("Remove Group"));
     ActGrupoRemove->setToolTip(qtr("Remove the selected group"));
-    ActGrupoOk->setText(qtr("Ok"));
+    ActGrupoOk->setText(qtr("OK"));
     ActGrupoCancel->setText(qtr("Cancel"));
     fillColors();
 }

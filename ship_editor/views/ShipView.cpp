@@ -208,6 +208,7 @@ void ShipView::shipMouseDown(int i, QPoint pos)
     const Container* c = doc_.ship().containerAt(i);
     startX_ = c ? c->x : 0;
     startY_ = c ? c->y : 0;
+    heldOnShip_ = false;
 }
 
 void ShipView::shipMouseMove(int i, QPoint pos)
@@ -231,14 +232,26 @@ void ShipView::shipMouseMove(int i, QPoint pos)
     const QPoint moved = m->pos() - markerStart_;
     c->x = startX_ + moved.x() / frame_.scale;
     c->y = startY_ - moved.y() / frame_.scale;
+    // A container stands on the ship: past the outline it stays at its edge.
+    if (keepOnShip(*ship, c->x, c->y)) {
+        heldOnShip_ = true;
+        const MarkerRect r = markerRect(*c, frame_);
+        m->move(r.left, r.top);
+        placeLabel(i);
+    }
 }
 
 void ShipView::shipMouseUp(int)
 {
     if (dragged_ < 0)
         return;
+    const Container* c = doc_.ship().containerAt(dragged_);
     dragged_ = -1;
     doc_.endChange(N_("Move Container"));
+    if (heldOnShip_ && c)
+        emit notice(qtr("%1 stays on the ship: a container is placed inside the outline.")
+                        .arg(QString::fromStdString(c->nome)));
+    heldOnShip_ = false;
 }
 
 void ShipView::paintEvent(QPaintEvent*)

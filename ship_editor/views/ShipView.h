@@ -62,6 +62,10 @@ public:
     QFrame* line(int i) const { return markers_.at(static_cast<size_t>(i)).line; }
     const QImage& background() const { return background_; }
 
+signals:
+    // A word for the status bar (a marker held on the ship).
+    void notice(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -89,6 +93,7 @@ private:
     QPoint markerStart_;
     double startX_ = 0;
     double startY_ = 0;
+    bool heldOnShip_ = false;  // the drag went past the outline and was held at its edge
 };
 
 }  // namespace spoolmar::hullform

@@ -28,6 +28,26 @@ double outlineScale(const Navio& ship, int viewHeight, double previous)
     return viewHeight * 0.9 / ship.comp;
 }
 
+bool keepOnShip(const Navio& ship, double& x, double& y)
+{
+    if (ship.shape.empty())
+        return false;
+    double left = ship.shape.front().x, right = left;
+    double aft = ship.shape.front().y, fore = aft;
+    for (const Coord& p : ship.shape) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        aft = std::min(aft, p.y);
+        fore = std::max(fore, p.y);
+    }
+    const double keptX = std::clamp(x, left, right);
+    const double keptY = std::clamp(y, aft, fore);
+    const bool moved = keptX != x || keptY != y;
+    x = keptX;
+    y = keptY;
+    return moved;
+}
+
 MarkerRect markerRect(const Container& c, const ViewFrame& f)
 {
     MarkerRect r;

@@ -24,6 +24,10 @@ struct ViewFrame {
 // when the ship has no length.
 double outlineScale(const Navio& ship, int viewHeight, double previous);
 
+// Holds a container's position (metres) inside the extent of the ship's outline; true
+// when it had to be moved. A ship without an outline holds nothing.
+bool keepOnShip(const Navio& ship, double& x, double& y);
+
 struct MarkerRect {
     int left = 0;
     int top = 0;

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QSpacerItem>
 #include <QFormLayout>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,21 +67,27 @@ TfrmContainer::TfrmContainer(QWidget* parent) : QDialog(parent)
     form->addRow(lblVolSafe_, volsafefactot);
     form->addRow(lblWeiSafe_, weisafefactot);
 
-    Button2 = new QPushButton(this);
+    auto* buttons = new QDialogButtonBox(this);
+    Button2 = buttons->addButton(QDialogButtonBox::Ok);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setDefault(true);
-    Button1 = new QPushButton(this);
+    Button1 = buttons->addButton(QDialogButtonBox::Cancel);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
+    // Tab follows the form from the top: the reel first, as it is shown.
+    QWidget* previous = carretel;
+    for (QWidget* w : {static_cast<QWidget*>(intdiamred), static_cast<QWidget*>(extdiamred),
+                       static_cast<QWidget*>(leftwred), static_cast<QWidget*>(rightwred),
+                       static_cast<QWidget*>(volsafefactot), static_cast<QWidget*>(weisafefactot),
+                       static_cast<QWidget*>(Button2), static_cast<QWidget*>(Button1)}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
 
     auto* all = new QVBoxLayout(this);
     all->addLayout(form);
     all->addSpacing(8);
-    all->addLayout(buttons);
+    all->addWidget(buttons);
     captionRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
     all->addItem(captionRoom_);
     all->setSizeConstraint(QLayout::SetFixedSize);
@@ -101,7 +108,7 @@ void TfrmContainer::retranslate()
     lblVolSafe_->setText(qtr("Volume Safety Factor"));
     lblWeiSafe_->setText(qtr("Weight Safety Factor"));
     Label1->setText(qtr("Reel"));
-    Button2->setText(qtr("Ok"));
+    Button2->setText(qtr("OK"));
     Button1->setText(qtr("Cancel"));
     if (container_)
         setCaption();

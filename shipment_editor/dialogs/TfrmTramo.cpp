@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,16 +249,13 @@ void TfrmTramo::buildForm()
     ends->addWidget(L.bottom);
     ends->addWidget(L.top);
 
-    btOk = new QPushButton(this);
+    auto* buttons = new QDialogButtonBox(this);
+    btOk = buttons->addButton(QDialogButtonBox::Ok);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
-    btCancel = new QPushButton(this);
+    btCancel = buttons->addButton(QDialogButtonBox::Cancel);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(L.structure);
@@ -265,7 +263,7 @@ void TfrmTramo::buildForm()
     columns->addWidget(L.accessories);
     auto* all = new QVBoxLayout(this);
     all->addLayout(columns);
-    all->addLayout(buttons);
+    all->addWidget(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
     // The size is settled now, so the first showing is not at a default size.
     all->activate();
@@ -326,7 +324,7 @@ void TfrmTramo::retranslate()
     L.topoVoltas->setText(qtr("Lost Laps"));
     for (RadioGroup* r : {rdgCheia, rdgFundoTer, rdgTopoTer, rdgFundoFlange, rdgTopoFlange, rdgFundoEnrij, rdgTopoEnrij})
         r->retranslate();
-    btOk->setText(qtr("Ok"));
+    btOk->setText(qtr("OK"));
     btCancel->setText(qtr("Cancelar"));
     if (captionId_)
         setWindowTitle(qtr(captionId_));

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,22 +51,19 @@ TfrmWell::TfrmWell(QWidget* parent) : QDialog(parent)
     bottomLine->setFrameShadow(QFrame::Sunken);
     rows->addWidget(bottomLine, 12, 0, 1, 2);
 
-    btOk = new QPushButton(this);
+    auto* buttons = new QDialogButtonBox(this);
+    btOk = buttons->addButton(QDialogButtonBox::Ok);
     btOk->setObjectName(QStringLiteral("btOk"));
     btOk->setDefault(true);
-    btCancel = new QPushButton(this);
+    btCancel = buttons->addButton(QDialogButtonBox::Cancel);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setAutoDefault(false);
     setTabOrder(previous, btOk);
     setTabOrder(btOk, btCancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
 
     auto* all = new QVBoxLayout(this);
     all->addLayout(rows);
-    all->addLayout(buttons);
+    all->addWidget(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
     // The size is settled now, so the first showing is not at a default size.
     all->activate();
@@ -79,7 +77,7 @@ void TfrmWell::retranslate()
 {
     lblName_->setText(qtr("Name"));
     lblColor_->setText(qtr("Color"));
-    btOk->setText(qtr("Ok"));
+    btOk->setText(qtr("OK"));
     btCancel->setText(qtr("Cancel"));
     for (ColorBox* c : colors)
         c->retranslate();

@@ -1,5 +1,6 @@
 #include "shipment_editor/dialogs/TfrmWhereFits.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,21 +61,18 @@ TfrmWhereFits::TfrmWhereFits(QWidget* parent) : QDialog(parent)
     table->setSortingEnabled(true);
     table->setMinimumSize(520, 260);
 
-    btMove = new QPushButton(this);
+    auto* buttons = new QDialogButtonBox(this);
+    btMove = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     btMove->setObjectName(QStringLiteral("btMove"));
     btMove->setDefault(true);
-    btClose = new QPushButton(this);
+    btClose = buttons->addButton(QDialogButtonBox::Close);
     btClose->setObjectName(QStringLiteral("btClose"));
     btClose->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btMove);
-    buttons->addWidget(btClose);
 
     auto* all = new QVBoxLayout(this);
     all->addWidget(lblSection);
     all->addWidget(table, 1);
-    all->addLayout(buttons);
+    all->addWidget(buttons);
 
     connect(table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
     connect(table, &QTableWidget::itemSelectionChanged, this,

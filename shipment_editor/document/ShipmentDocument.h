@@ -28,8 +28,9 @@ namespace spoolmar {
 class ShipmentDocument : public EditDocument {
     Q_OBJECT
 public:
-    // saved: the shipment equals its file (just read, see markSaved); a new shipment
-    // is modified until it is saved, whatever is undone.
+    // saved: nothing to save yet (a file just read, see markSaved, or a new shipment as
+    // made from its ship); otherwise modified until saved, whatever is undone (restored
+    // changes).
     ShipmentDocument(std::unique_ptr<Carregamento> shipment, bool saved, QObject* parent = nullptr);
     ~ShipmentDocument() override;
 

@@ -21,6 +21,7 @@
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "desktop/LanguageActions.h"
+#include "desktop/Manual.h"
 #include "desktop/RecentFiles.h"
 #include "desktop/SettingsNoticeText.h"
 #include "desktop/ShortcutsDialog.h"
@@ -29,10 +30,13 @@
 #include "desktop/TfrmSobre.h"
 #include "desktop/ToolbarIcons.h"
 #include "desktop/UndoMenuActions.h"
+#include "desktop/ZoomActions.h"
+#include "desktop/ZoomArea.h"
 #include "qtadapter/EventLog.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/dialogs/TfrmFindSection.h"
 #include "shipment_editor/mainwindow/AppInfo.h"
 #include "shipment_editor/mainwindow/EditorStart.h"
 #include "shipment_editor/mainwindow/ImportPackingListFlow.h"
@@ -46,7 +50,10 @@
 #include "shipment_editor/report/TfrmImprimir.h"
 #include "shipment_editor/report/TfrmPreview.h"
 #include "shipment_editor/shipment/SectionEditing.h"
+#include "shipment_editor/shipment/SectionSearch.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/views/ContainerPages.h"
+#include "shipment_editor/views/ContainerTab.h"
 
 TfrmMain::TfrmMain(Controlador& ctl, QWidget* parent)
     : QMainWindow(parent), ctl_(ctl), files_(std::make_unique<ShipmentFileCommands>(*this, ctl))
@@ -201,6 +208,24 @@ void TfrmMain::createActions()
     spoolmar::setStandardKeys(ActColar, QKeySequence::Paste);
     spoolmar::setStandardKeys(ActExcluir, QKeySequence::Delete);
     spoolmar::setStandardKeys(ActSelecionarTudo, QKeySequence::SelectAll);
+    frmFind_ = new spoolmar::dialogs::TfrmFindSection(this);
+    frmFind_->document = [this]() -> spoolmar::ShipmentDocument* {
+        TfrmCarregamento* w = activeShipment();
+        return w ? &w->document() : nullptr;
+    };
+    connect(frmFind_, &spoolmar::dialogs::TfrmFindSection::goTo, this, &TfrmMain::goToMatch);
+    make(ActLocalizar, "ActLocalizar", [this] { frmFind_->showFind(); });
+    make(ActLocalizarProxima, "ActLocalizarProxima", &TfrmMain::findNext);
+    spoolmar::setStandardKeys(ActLocalizar, QKeySequence::Find);
+    spoolmar::setStandardKeys(ActLocalizarProxima, QKeySequence::FindNext);
+    // The zoom of the container page in front; the ship view with its cards keeps its size.
+    zoom = new spoolmar::ZoomActions(this, [this]() -> spoolmar::ZoomArea* {
+        TfrmCarregamento* w = activeShipment();
+        const int page = w && w->pages() ? w->pages()->currentIndex() : 0;
+        ContainerTab* tab = page >= 1 ? w->builtContainerTab(page - 1) : nullptr;
+        return tab ? tab->zoomArea() : nullptr;
+    });
+    ActManual = spoolmar::manual::makeAction(this, QStringLiteral("Spoolmar"));
 
     languages_ = new spoolmar::LanguageActions(this);
     ActLangPT = languages_->ActLangPT;
@@ -264,6 +289,14 @@ void TfrmMain::createMenus()
     // Select All depends on the page in front, which changes without a signal of ours.
     connect(mnuEditar, &QMenu::aboutToShow, this, &TfrmMain::updateEditCommands);
 
+    mnuEditar->addSeparator();
+    mnuEditar->addAction(ActLocalizar);
+    mnuEditar->addAction(ActLocalizarProxima);
+
+    mnuExibir = menuBar()->addMenu(QString());
+    zoom->addTo(mnuExibir);
+    connect(mnuExibir, &QMenu::aboutToShow, zoom, &spoolmar::ZoomActions::update);
+
     mnuConfig = menuBar()->addMenu(QString());
     mnuIdioma = mnuConfig->addMenu(QString());
     languages_->addTo(mnuIdioma);
@@ -285,6 +318,7 @@ void TfrmMain::createMenus()
     mnuJanela->addAction(ActWinCascade);  // so the menu is not empty before its first show
 
     mnuAjuda = menuBar()->addMenu(QString());
+    mnuAjuda->addAction(ActManual);
     mnuAjuda->addAction(ActAtalhos);
     mnuAjuda->addSeparator();
     mnuAjuda->addAction(ActSobre);
@@ -317,6 +351,14 @@ void TfrmMain::retranslate()
     ActColar->setText(qtr("&Paste"));
     ActExcluir->setText(qtr("&Delete"));
     ActSelecionarTudo->setText(qtr("Select &All"));
+    ActLocalizar->setText(qtr("&Find Section..."));
+    ActLocalizar->setStatusTip(qtr("Finds sections by number, structure, well or observation"));
+    ActLocalizarProxima->setText(qtr("Find &Next"));
+    ActLocalizarProxima->setStatusTip(qtr("Shows the next section found"));
+    mnuExibir->setTitle(qtr("&View"));
+    zoom->retranslate();
+    spoolmar::manual::retranslate(ActManual);
+    frmFind_->retranslate();
     mnuConfig->setTitle(qtr("&Settings"));
     mnuIdioma->setTitle(qtr("&Language"));
     mnuPocos->setTitle(qtr("Edit &Wells"));
@@ -471,6 +513,37 @@ void TfrmMain::followActiveShipment()
     updateEditCommands();
 }
 
+void TfrmMain::findNext()
+{
+    TfrmCarregamento* w = activeShipment();
+    if (!w)
+        return;
+    // Nothing looked for yet: the dialog asks what.
+    if (frmFind_->text().trimmed().isEmpty()) {
+        frmFind_->showFind();
+        return;
+    }
+    const std::vector<spoolmar::SectionMatch> found = spoolmar::findSections(w->document(), frmFind_->text());
+    const spoolmar::SectionMatch none;
+    const int next = spoolmar::nextMatch(found, foundIn_ == w && lastFound_ ? *lastFound_ : none);
+    if (next < 0) {
+        statusBar()->showMessage(qtr("No section holds %1.").arg(QStringLiteral("\u201C%1\u201D").arg(frmFind_->text().trimmed())), 5000);
+        return;
+    }
+    goToMatch(found[static_cast<size_t>(next)]);
+}
+
+void TfrmMain::goToMatch(const spoolmar::SectionMatch& match)
+{
+    TfrmCarregamento* w = activeShipment();
+    if (!w)
+        return;
+    foundIn_ = w;
+    lastFound_ = std::make_unique<spoolmar::SectionMatch>(match);
+    w->editing().reveal(match);
+    zoom->update();
+}
+
 void TfrmMain::updateEditCommands()
 {
     TfrmCarregamento* w = activeShipment();
@@ -481,6 +554,9 @@ void TfrmMain::updateEditCommands()
     ActExcluir->setEnabled(copy);
     ActColar->setEnabled(e && e->canPaste());
     ActSelecionarTudo->setEnabled(e && e->canSelectAll());
+    ActLocalizar->setEnabled(w != nullptr);
+    ActLocalizarProxima->setEnabled(w != nullptr);
+    zoom->update();
 }
 
 void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
@@ -540,6 +616,8 @@ void TfrmMain::addShipmentWindow(TfrmCarregamento* w)
     focusInto(sub);
     updateShipmentCommands();
     connect(&w->editing(), &spoolmar::SectionEditing::actionsChanged, this, &TfrmMain::updateEditCommands);
+    if (w->pages())
+        connect(w->pages(), &spoolmar::ContainerPages::currentChanged, zoom, &spoolmar::ZoomActions::update);
     followActiveShipment();
 }
 

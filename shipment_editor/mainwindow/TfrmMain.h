@@ -32,6 +32,11 @@ class RecentFiles;
 class ShortcutsDialog;
 class ShipmentDialogs;
 class UndoMenuActions;
+class ZoomActions;
+struct SectionMatch;
+namespace dialogs {
+class TfrmFindSection;
+}
 }
 
 // The shipment editor's frame: one child window per open shipment, the commands on
@@ -92,6 +97,7 @@ public:
     QToolBar* toolBar = nullptr;
     QMenu* mnuArquivo = nullptr;
     QMenu* mnuEditar = nullptr;
+    QMenu* mnuExibir = nullptr;  // View
     QMenu* mnuConfig = nullptr;
     QMenu* mnuIdioma = nullptr;
     QMenu* mnuPocos = nullptr;
@@ -124,6 +130,13 @@ public:
     QAction* ActWinArrangeAll = nullptr;
     QAction* ActSobre = nullptr;
     QAction* ActAtalhos = nullptr;  // Help › Keyboard Shortcuts
+    QAction* ActManual = nullptr;   // Help › Manual
+    // Edit › Find Section... and Find Next, over the active shipment.
+    QAction* ActLocalizar = nullptr;
+    QAction* ActLocalizarProxima = nullptr;
+    // View › Zoom In, Zoom Out, Fit to Window, on the container page in front.
+    spoolmar::ZoomActions* zoom = nullptr;
+    spoolmar::dialogs::TfrmFindSection* findDialog() const { return frmFind_; }
     // File › Open Recent.
     spoolmar::RecentFiles* recentFiles = nullptr;
     QAction* openHullform = nullptr;
@@ -158,6 +171,9 @@ private:
     // Undo, Redo and the clipboard commands follow the active shipment.
     void followActiveShipment();
     void updateEditCommands();
+    // Find Next: the match after the one shown last, of the text last looked for.
+    void findNext();
+    void goToMatch(const spoolmar::SectionMatch& match);
     void addShipmentWindow(TfrmCarregamento* w);
     void shipmentWindowClosed(QMdiSubWindow* sub);
     void focusInto(QMdiSubWindow* sub);
@@ -191,6 +207,9 @@ private:
     spoolmar::UndoMenuActions* undoActions_ = nullptr;
     spoolmar::ShortcutsDialog* shortcuts_ = nullptr;
     spoolmar::ShipmentDialogs* dialogs_ = nullptr;
+    spoolmar::dialogs::TfrmFindSection* frmFind_ = nullptr;
+    QPointer<TfrmCarregamento> foundIn_;  // the shipment of the match shown last
+    std::unique_ptr<spoolmar::SectionMatch> lastFound_;
     spoolmar::EditorLauncher launcher_;
     std::unique_ptr<ShipmentFileCommands> files_;
     QList<QPointer<QMdiSubWindow>> shipments_;

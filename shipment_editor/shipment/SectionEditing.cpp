@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "core/containers/Container.h"
 #include "core/support/Reporter.h"
@@ -23,7 +24,9 @@
 #include "qtadapter/ReportText.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/shipment/SectionSearch.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
+#include "shipment_editor/shipment/UnstowedList.h"
 #include "shipment_editor/views/ContainerPages.h"
 #include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
@@ -439,6 +442,35 @@ bool SectionEditing::pageKey(ContainerTab& page, QKeyEvent* event)
     page.sectionList()->ensureWidgetVisible(v);
     updateActions();
     return true;
+}
+
+void SectionEditing::reveal(const SectionMatch& match)
+{
+    if (!match.stowed()) {
+        QTreeWidget* list = window_.unstowedList() ? window_.unstowedList()->list() : nullptr;
+        QTreeWidgetItem* row = list ? list->topLevelItem(match.position) : nullptr;
+        if (!row)
+            return;
+        list->setCurrentItem(row);
+        list->scrollToItem(row);
+        list->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Where the section is now: it may have moved since it was found.
+    const ShipmentDocument::Place place = doc_.placeOf(match.id);
+    if (!place.valid())
+        return;
+    if (window_.pages())
+        window_.pages()->setCurrentIndex(place.container + 1);
+    emptySelection();
+    select(match.id);
+    lastContainer_ = place.container;
+    if (ContainerTab* page = window_.containerTab(place.container)) {
+        if (TramoView* v = page->viewOfId(match.id))
+            page->sectionList()->ensureWidgetVisible(v);
+        page->sectionList()->setFocus(Qt::OtherFocusReason);
+    }
+    updateActions();
 }
 
 bool SectionEditing::askToRemove(int count) const

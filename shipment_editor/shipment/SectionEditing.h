@@ -22,6 +22,7 @@ class TramoView;
 namespace spoolmar {
 
 class ShipmentDocument;
+struct SectionMatch;
 
 // The editing of one shipment window: the selection, the window's clipboard, the
 // section and container menus, dragging a section to another place and the
@@ -93,6 +94,11 @@ public:
     void pasteHere();
     void whereDoesItFit();
     void containerSettings(int index);
+
+    // Shows a section found: its container's page in front with the section alone
+    // selected and in view, the keys of the page's list then acting on it; or its row
+    // of the list of sections not yet stowed.
+    void reveal(const SectionMatch& match);
 
     // The keyboard on a container page's section list: Up and Down (Home, End) choose
     // the section, Enter and F2 edit it, the Menu key and Shift+F10 open its menu.

@@ -133,7 +133,9 @@ TfrmCarregamento::TfrmCarregamento(const Navio& ship, const Configuracao& config
         shipment->pocos[i].nome = config.pocos[i].nome;
         shipment->tipos[i] = config.tipos[i];
     }
-    document_ = new spoolmar::ShipmentDocument(std::move(shipment), false, this);
+    // Nothing is lost by closing it untouched: the ship's file and the templates still
+    // hold all of it. It is modified from its first edit.
+    document_ = new spoolmar::ShipmentDocument(std::move(shipment), true, this);
     buildWindow();
 }
 

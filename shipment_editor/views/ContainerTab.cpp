@@ -12,6 +12,7 @@
 #include "core/containers/Container.h"
 #include "qtadapter/QtTranslation.h"
 #include "desktop/BgrColor.h"
+#include "desktop/ZoomArea.h"
 #include "shipment_editor/views/ContainerDrawing.h"
 #include "shipment_editor/views/FigureTexts.h"
 #include "shipment_editor/views/ViewParts.h"
@@ -75,7 +76,14 @@ ContainerTab::ContainerTab(int index, Container* container, FillSource fill, QMe
     line3_ = makeLine(on);
     // The image is made when the page is first drawn: a shipment of many
     // containers would otherwise hold megabytes per page never looked at.
-    panel_ = new ImageBox(on);
+    // The drawing fits its place; zoomed in, it scrolls there, the figures and the
+    // sections staying where they are.
+    zoom_ = new spoolmar::ZoomArea(on);
+    zoom_->setObjectName(QStringLiteral("drawing"));
+    zoom_->viewport()->setAutoFillBackground(false);
+    panel_ = new ImageBox(zoom_);
+    zoom_->setWidget(panel_);
+    connect(zoom_, &spoolmar::ZoomArea::zoomChanged, this, [this] { atualiza(); });
 
     connect(scroll_->area(), &SectionArea::mouseDown, this,
             [this](QMouseEvent* e) { emit containerMouseDown(index_, e); });
@@ -92,7 +100,7 @@ ContainerTab::ContainerTab(int index, Container* container, FillSource fill, QMe
 
 ContainerTab::~ContainerTab() = default;
 
-QWidget* ContainerTab::drawingPanel() const { return panel_; }
+QWidget* ContainerTab::drawingPanel() const { return zoom_; }
 
 const QImage& ContainerTab::drawing() const { return panel_->image(); }
 
@@ -137,7 +145,8 @@ void ContainerTab::applyResizeRule()
     barAlt_->setGeometry(10 + 478 + 5, scrollBottom - barHeight, 12, barHeight);
     const int panelLeft = barAlt_->x() + barAlt_->width() + 5;
     const QSize panelSize(std::max(0, w - kLeftColumn), std::max(0, h - kDrawingMargin));
-    panel_->setGeometry(panelLeft, 10, panelSize.width(), panelSize.height());
+    zoom_->setGeometry(panelLeft, 10, panelSize.width(), panelSize.height());
+    zoom_->sizeDrawing();
 }
 
 void ContainerTab::showEvent(QShowEvent* e)

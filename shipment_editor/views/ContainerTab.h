@@ -20,6 +20,7 @@ struct Tramo;
 // and the cross-section drawing that the container's own calculation makes.
 namespace spoolmar {
 struct ContainerFigures;
+class ZoomArea;
 }
 
 class ContainerTab : public QWidget, public SectionViews<ContainerTab, TramoViewEx> {
@@ -68,7 +69,9 @@ public:
     // The thin rule over the height bar.
     QWidget* heightRule() const { return line3_; }
     SectionList* sectionList() const { return scroll_; }
+    // Where the drawing shows: the whole of it at zoom 1, scrolled over when larger.
     QWidget* drawingPanel() const;
+    spoolmar::ZoomArea* zoomArea() const { return zoom_; }
     const QImage& drawing() const;
 
 signals:
@@ -106,6 +109,7 @@ private:
     QWidget* line2_;
     QWidget* line3_;
     ImageBox* panel_;
+    spoolmar::ZoomArea* zoom_;
     QScrollArea* frame_;
     QWidget* content_;
     bool drawingStale_ = true;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDialogButtonBox>
 #include <QtTest>
 
 #include "core/calc/ShipmentFigures.h"
@@ -196,6 +197,27 @@ private slots:
             QVERIFY(w->isVisibleTo(&d));
         QCOMPARE(d.carretel->count(), 3);
         QCOMPARE(d.carretel->currentText(), QString("RT-11"));  // the mounted one
+    }
+
+    // Tab walks a reel's settings as they stand, from the top: the reel first, the
+    // fields, then OK and Cancel, the platform's buttons.
+    void tabOrderFollowsTheForm()
+    {
+        auto reel = ruledReel();
+        TfrmContainer d;
+        d.prepare(*reel);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.carretel->setFocus();
+        QList<QWidget*> walked;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget();
+        }
+        QCOMPARE(walked, (QList<QWidget*>{d.intdiamred, d.leftwred, d.rightwred, d.volsafefactot, d.weisafefactot,
+                                          d.Button2, d.Button1}));
+        QCOMPARE(d.Button2->text(), QString("OK"));
+        QVERIFY(qobject_cast<QDialogButtonBox*>(d.Button2->parentWidget()));
     }
 
     void ruleWarning_data()

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUndoStack>
 #include <QWindow>
 #include <QtTest>
@@ -35,7 +36,10 @@
 #include "core/report/FigureText.h"
 #include "qtadapter/QtTranslation.h"
 #include "shipment_editor/app/Controlador.h"
+#include "desktop/Manual.h"
 #include "desktop/RecentFiles.h"
+#include "desktop/ZoomActions.h"
+#include "desktop/ZoomArea.h"
 #include "desktop/TfrmLogin.h"
 #include "shipment_editor/mainwindow/TfrmMain.h"
 #include "desktop/TfrmSobre.h"
@@ -46,7 +50,10 @@
 #include "shipment_editor/dialogs/TfrmTramo.h"
 #include "shipment_editor/dialogs/TfrmWell.h"
 #include "shipment_editor/document/ShipmentDocument.h"
+#include "shipment_editor/dialogs/TfrmFindSection.h"
+#include "shipment_editor/shipment/UnstowedList.h"
 #include "shipment_editor/views/ContainerPages.h"
+#include "shipment_editor/views/ContainerTab.h"
 #include "shipment_editor/views/ContainerView.h"
 
 
@@ -207,10 +214,11 @@ private slots:
         QCOMPARE(f.main.numAbertos, 1);
         TfrmCarregamento* w = f.main.activeShipment();
         QVERIFY(w);
-        // A new shipment is named as such, not by a bare modified mark.
-        QCOMPARE(w->windowTitle(), QString("New Shipment*"));
+        // A new shipment is named as such, with nothing to save before its first edit.
+        QCOMPARE(w->windowTitle(), QString("New Shipment"));
+        QVERIFY(!w->isModified());
         QCOMPARE(f.main.mdiArea->subWindowList().size(), 1);
-        QCOMPARE(f.main.mdiArea->subWindowList().first()->windowTitle(), QString("New Shipment*"));
+        QCOMPARE(f.main.mdiArea->subWindowList().first()->windowTitle(), QString("New Shipment"));
         QCOMPARE(QString::fromStdString(w->carregamento().pocos[0].nome), QString("Alpha-1"));
         QCOMPARE(w->carregamento().pocos[0].cor, 255);
         QCOMPARE(QString::fromStdString(w->carregamento().pocos[1].nome), QString("Bravo-2"));
@@ -295,8 +303,8 @@ private slots:
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
         QMdiSubWindow* sub = f.main.mdiArea->activeSubWindow();
         QVERIFY(sub && sub->isMaximized());
-        // The shipment in front, its mark, then the program; maximized or not.
-        QTRY_COMPARE(shown(), "New Shipment* - " + app);
+        // The shipment in front, its mark once edited, then the program; maximized or not.
+        QTRY_COMPARE(shown(), "New Shipment - " + app);
 
         const QString path = inst.dir.filePath("saved.vdf");
         TfrmCarregamento* w = f.main.activeShipment();
@@ -305,10 +313,13 @@ private slots:
         QTRY_COMPARE(shown(), "saved.vdf - " + app);
 
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
-        QTRY_COMPARE(shown(), "New Shipment* - " + app);
+        QTRY_COMPARE(shown(), "New Shipment - " + app);
         QVERIFY(f.main.newShipment(kExamples + "/demo-vessel.vdn"));
-        QTRY_COMPARE(shown(), "New Shipment* - " + app);
+        QTRY_COMPARE(shown(), "New Shipment - " + app);
         f.main.ActWinTileVert->trigger();
+        QTRY_COMPARE(shown(), "New Shipment - " + app);
+        // Edited: the mark.
+        QVERIFY(f.main.activeShipment()->document().rename("Kestrel"));
         QTRY_COMPARE(shown(), "New Shipment* - " + app);
 
         // After a language switch: the title of the language now in use.
@@ -652,7 +663,7 @@ private slots:
         QCOMPARE(answers.texts(), QStringList("File is already opened!"));
         int fresh = 0;
         for (TfrmCarregamento* w : f.main.shipmentWindows())
-            if (w->windowTitle() == QString("New Shipment*"))
+            if (w->windowTitle() == QString("New Shipment"))
                 ++fresh;
         QCOMPARE(fresh, 1);
         f.main.usuario.reset();
@@ -668,6 +679,13 @@ private slots:
         ModalAnswerer answers;
         f.nextShip = kExamples + "/demo-vessel.vdn";
         f.main.ActNovo->trigger();
+        // Untouched, it closes without a question; edited, it asks.
+        QVERIFY(!f.main.activeShipment()->isModified());
+        f.main.ActFecharTodos->trigger();
+        QCOMPARE(f.main.numAbertos, 0);
+        QCOMPARE(answers.boxes.size(), 0);
+        f.main.ActNovo->trigger();
+        QVERIFY(f.main.activeShipment()->document().rename("New Shipment 2"));
         QVERIFY(f.main.activeShipment()->isModified());
 
         answers.answerNext(QMessageBox::Cancel);
@@ -689,8 +707,8 @@ private slots:
         QTRY_COMPARE(f.main.mdiArea->subWindowList().size(), 0);
     }
 
-    // The menus a keyboard user walks, in both languages: File, Edit, Settings, Window,
-    // Help; a mnemonic on every item, none twice in one menu; the standard commands with
+    // The menus a keyboard user walks, in both languages: File, Edit, View, Settings,
+    // Window, Help; a mnemonic on every item, none twice in one menu; the standard commands with
     // the platform's keys (Ctrl+Q quits, Ctrl+W and Ctrl+F4 close the shipment).
     void menusAndStandardKeys()
     {
@@ -705,7 +723,7 @@ private slots:
             QCOMPARE(MenuKeys::mnemonicProblems(f.main), QStringList());
         }
         f.main.setLanguage("en");
-        QCOMPARE(MenuKeys::menuTitles(f.main), QStringList({"&File", "&Edit", "&Settings", "&Window", "&Help"}));
+        QCOMPARE(MenuKeys::menuTitles(f.main), QStringList({"&File", "&Edit", "&View", "&Settings", "&Window", "&Help"}));
         const QList<QAction*> file = f.main.mnuArquivo->actions();
         QCOMPARE(file.mid(0, 5), QList<QAction*>({f.main.ActNovo, f.main.ActAbrir, f.main.recentFiles->menu()->menuAction(),
                                                   f.main.ActSalvar, f.main.ActSalvarComo}));
@@ -723,7 +741,12 @@ private slots:
                                         {f.main.ActCopiar, QKeySequence::Copy},
                                         {f.main.ActColar, QKeySequence::Paste},
                                         {f.main.ActExcluir, QKeySequence::Delete},
-                                        {f.main.ActSelecionarTudo, QKeySequence::SelectAll}}),
+                                        {f.main.ActSelecionarTudo, QKeySequence::SelectAll},
+                                        {f.main.ActLocalizar, QKeySequence::Find},
+                                        {f.main.ActLocalizarProxima, QKeySequence::FindNext},
+                                        {f.main.zoom->zoomIn(), QKeySequence::ZoomIn},
+                                        {f.main.zoom->zoomOut(), QKeySequence::ZoomOut},
+                                        {f.main.ActManual, QKeySequence::HelpContents}}),
                  QStringList());
         QVERIFY(f.main.ActSair->shortcuts().contains(QKeySequence("Ctrl+Q")));
         QVERIFY(f.main.ActSalvarComo->shortcuts().contains(QKeySequence("Ctrl+Shift+S")));
@@ -992,7 +1015,8 @@ private slots:
         const QList<QAction*> menus = f.main.menuBar()->actions();
         const int edit = menus.indexOf(f.main.mnuEditar->menuAction());
         QCOMPARE(menus.indexOf(f.main.mnuArquivo->menuAction()), edit - 1);
-        QCOMPARE(menus.indexOf(f.main.mnuConfig->menuAction()), edit + 1);
+        QCOMPARE(menus.indexOf(f.main.mnuExibir->menuAction()), edit + 1);
+        QCOMPARE(menus.indexOf(f.main.mnuConfig->menuAction()), edit + 2);
         QVERIFY(f.main.ActRefazer->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
         QVERIFY(f.main.ActRefazer->shortcuts().contains(QKeySequence("Ctrl+Y")));
         QVERIFY(!f.main.ActDesfazer->isEnabled());
@@ -1192,6 +1216,162 @@ private slots:
         QVERIFY(answers.boxes[0].text.contains(QStringLiteral("\"mal Mal en 1 1 1\" contains a blank")));
         f.main.usuario.reset();
     }
+
+    // Edit › Find Section: a section's number, structure, well, type or observation,
+    // any letter case, across every container and then the sections not yet stowed.
+    void findSectionMatches_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");  // numbers, in the order shown
+        QTest::newRow("structure, other case") << "jp-4" << QStringList{"BUZ41-JP-01", "MRL57-JP-01", "ATP12-JP-01"};
+        QTest::newRow("observation") << "HYDROTEST" << QStringList{"MRL23-FL-04"};
+        QTest::newRow("well") << "MRL-57" << QStringList{"MRL57-RS-01", "MRL57-RS-02", "MRL57-JP-01", "MRL57-UMB-01"};
+        QTest::newRow("number") << "atp12-fl" << QStringList{"ATP12-FL-01", "ATP12-FL-02"};
+        QTest::newRow("blank") << "   " << QStringList{};
+        QTest::newRow("nothing") << "no such pipe" << QStringList{};
+    }
+
+    void findSectionMatches()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(f.main.openShipment(inst.shipment));
+        f.main.ActLocalizar->trigger();
+        auto* find = f.main.findDialog();
+        QVERIFY(find->isVisible());
+        QTest::keyClicks(find->txtFind, text);
+        QStringList shown;
+        for (int i = 0; i < find->lstFound->topLevelItemCount(); ++i)
+            shown << find->lstFound->topLevelItem(i)->text(0);
+        QCOMPARE(shown, found);
+        QCOMPARE(find->btGoTo->isEnabled(), !found.isEmpty());
+        find->close();
+    }
+
+    // Go To shows the section on its container's page, selected alone; Find Next (F3)
+    // goes on round the matches; a section not yet stowed is shown in its list.
+    void findSectionGoesThere()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.show();
+        QVERIFY(f.main.openShipment(inst.shipment));
+        TfrmCarregamento* w = f.main.activeShipment();
+        spoolmar::ShipmentDocument& doc = w->document();
+        const auto idOf = [&](int container, int position) {
+            return doc.idOf(w->carregamento().navio.containerAt(container)->tramoAt(position));
+        };
+        f.main.ActLocalizar->trigger();
+        auto* find = f.main.findDialog();
+        find->txtFind->setText("JP-4-GL");
+        QTest::keyClick(find->txtFind, Qt::Key_Return);  // Go To the first
+        QCOMPARE(w->pages()->currentIndex(), 1);
+        QCOMPARE(w->selection(), std::vector<spoolmar::SectionId>{idOf(0, 2)});
+        // Find Next, then round to the first again.
+        for (int container : {2, 4, 0}) {
+            f.main.ActLocalizarProxima->trigger();
+            QCOMPARE(w->pages()->currentIndex(), container + 1);
+            QCOMPARE(w->selection().size(), size_t(1));
+            QCOMPARE(doc.placeOf(w->selection().front()).container, container);
+        }
+        QVERIFY(f.main.ActLocalizarProxima->shortcuts().contains(QKeySequence(Qt::Key_F3)));
+
+        // The first one waits unstowed now: found last, and shown in the list.
+        QVERIFY(doc.unstowSection(idOf(0, 2)));
+        find->search();
+        QCOMPARE(find->matches().size(), size_t(3));
+        QVERIFY(!find->matches().back().stowed());
+        find->goToRow(2);
+        QTreeWidget* list = w->unstowedList()->list();
+        QVERIFY(list->currentItem());
+        QCOMPARE(list->currentItem()->text(0), QString("BUZ41-JP-01"));
+        find->close();
+    }
+
+    // View › Zoom In, Zoom Out, Fit to Window and Ctrl with the wheel on a container's
+    // drawing; the ship page with its cards has nothing to zoom.
+    void zoomOnContainerPages()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.resize(1400, 900);
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        QVERIFY(f.main.openShipment(inst.shipment));
+        TfrmCarregamento* w = f.main.activeShipment();
+        emit f.main.mnuExibir->aboutToShow();
+        QVERIFY(!f.main.zoom->zoomIn()->isEnabled());
+        w->pages()->setCurrentIndex(1);
+        QApplication::processEvents();
+        ContainerTab* tab = w->containerTab(0);
+        spoolmar::ZoomArea* area = tab->zoomArea();
+        QVERIFY(f.main.zoom->zoomIn()->isEnabled());
+        const QSize fitted = area->widget()->size();
+        QCOMPARE(fitted, area->fittedSize());
+
+        f.main.zoom->zoomIn()->trigger();
+        QCOMPARE(area->zoom(), 1.25);
+        QVERIFY(area->widget()->width() > fitted.width());
+        QVERIFY(tab->drawing().width() >= area->widget()->width());  // drawn for the larger size
+        QWheelEvent wheel(QPointF(20, 20), area->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &wheel);
+        QCOMPARE(area->zoom(), 1.25 * 1.25);
+        f.main.zoom->zoomOut()->trigger();
+        f.main.zoom->zoomOut()->trigger();
+        f.main.zoom->zoomOut()->trigger();
+        QVERIFY(area->widget()->width() < fitted.width());
+        f.main.zoom->fit()->trigger();
+        QCOMPARE(area->zoom(), 1.0);
+        QCOMPARE(area->widget()->size(), fitted);
+        QVERIFY(f.main.zoom->fit()->shortcuts().contains(QKeySequence("Ctrl+0")));
+    }
+
+    // Help › Manual (F1): the build's manual in the language in use opens in the
+    // browser; a browser that does not start, or a manual not there, is said.
+    void manualOpensInTheBrowser()
+    {
+        Installation inst;
+        Frame f(inst);
+        const QString bin = QStringLiteral(SPOOLMAR_BIN_DIR);
+        for (const QString program : {"Spoolmar", "Hullform", "Pipebook"}) {
+            QVERIFY(spoolmar::manual::file(program, "en", bin).endsWith("/manual/en/" + program + ".html"));
+            QVERIFY(spoolmar::manual::file(program, "pt_BR", bin).endsWith("/manual/pt_BR/" + program + ".html"));
+        }
+        QCOMPARE(spoolmar::manual::file("Spoolmar", "en", inst.dir.path()), QString());
+        QVERIFY(f.main.ActManual->shortcuts().contains(QKeySequence(Qt::Key_F1)));
+
+        QList<QUrl> opened;
+        bool browser = true;
+        const auto before = spoolmar::manual::openUrl;
+        auto back = qScopeGuard([before] { spoolmar::manual::openUrl = before; });
+        spoolmar::manual::openUrl = [&](const QUrl& url) {
+            opened << url;
+            return browser;
+        };
+        f.main.setLanguage("pt_BR");
+        ModalAnswerer answers;
+        const bool built = !spoolmar::manual::file("Spoolmar", "pt_BR", QCoreApplication::applicationDirPath()).isEmpty();
+        f.main.ActManual->trigger();
+        if (built) {
+            QCOMPARE(opened.size(), 1);
+            QVERIFY(opened[0].toLocalFile().endsWith("/pt_BR/Spoolmar.html"));
+            QCOMPARE(answers.boxes.size(), 0);
+            browser = false;
+            f.main.ActManual->trigger();
+            QCOMPARE(answers.boxes.size(), 1);
+            QVERIFY(answers.boxes[0].text.startsWith("Nenhum navegador abriu o manual."));
+        } else {
+            QCOMPARE(opened.size(), 0);
+            QCOMPARE(answers.boxes.size(), 1);
+            QVERIFY(answers.boxes[0].text.startsWith("O manual não está instalado."));
+        }
+        f.main.setLanguage("en");
+    }
+
 };
 
 QTEST_MAIN(TestMainWindow)

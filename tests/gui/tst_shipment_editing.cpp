@@ -569,16 +569,19 @@ private slots:
         QVERIFY(!w->windowTitle().endsWith('*'));
     }
 
-    // A new shipment was never saved: undoing everything leaves it modified.
-    void newShipmentStaysModified()
+    // A new shipment holds nothing to save until its first edit (the ship's file and
+    // the templates hold it all); every edit undone, it is as New made it again.
+    void newShipmentModifiedByItsEdits()
     {
         Configuracao config;
         TfrmCarregamento w(ShipmentFixture::ship(), config);
-        QVERIFY(w.isModified());
+        QVERIFY(!w.isModified());
         QVERIFY(w.document().rename("X"));
-        w.document().undoStack()->undo();
         QVERIFY(w.isModified());
         QVERIFY(w.windowTitle().endsWith('*'));
+        w.document().undoStack()->undo();
+        QVERIFY(!w.isModified());
+        QVERIFY(!w.windowTitle().endsWith('*'));
     }
 
     // "Where does it fit?" moves the section to the end of the chosen container, one step.

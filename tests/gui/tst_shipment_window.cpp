@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QtTest>
 
 #include "../core/CaptureReporter.h"
@@ -188,8 +189,18 @@ private slots:
         config.pocos[0].cor = 0x0000FF;
         config.tipos[1].nome = "Riser";
         TfrmCarregamento w(ShipmentFixture::ship(), config);
+        // Nothing to save before the first edit (the ship and the templates hold it all);
+        // modified from then on, and clean again when every edit is undone.
+        QCOMPARE(w.windowTitle(), QString("New Shipment"));
+        QVERIFY(!w.isModified());
+        QVERIFY(w.document().rename("Campos"));
         QCOMPARE(w.windowTitle(), QString("New Shipment*"));
+        w.document().undoStack()->undo();
+        QVERIFY(!w.isModified());
+        QCOMPARE(w.windowTitle(), QString("New Shipment"));
+        w.document().undoStack()->redo();
         QVERIFY(w.isModified());
+        w.document().undoStack()->undo();
         QCOMPARE(QString::fromStdString(w.carregamento().nome), QString("New Shipment"));
         QCOMPARE(w.carregamento().pocos[0].nome, std::string("MRL-23"));
         QCOMPARE(w.carregamento().tipos[1].nome, std::string("Riser"));
@@ -203,7 +214,7 @@ private slots:
         });
         QVERIFY(!w.save());
         QCOMPARE(asked, 1);
-        QCOMPARE(w.windowTitle(), QString("New Shipment*"));
+        QCOMPARE(w.windowTitle(), QString("New Shipment"));
 
         answer = dir_.filePath("new.vdf");
         QSignalSpy captions(&w, &TfrmCarregamento::captionChanged);
@@ -270,6 +281,7 @@ private slots:
         fresh.setSaveQuestion([&](QWidget*) { return answer; });
         fresh.setSaveFileChooser([](QWidget*, const QString&) { return QString(); });
         fresh.show();
+        QVERIFY(fresh.document().rename("Fresh"));  // untouched, it would close unasked
         QVERIFY(!fresh.close());
         QVERIFY(fresh.isVisible());
 

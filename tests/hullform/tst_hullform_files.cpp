@@ -22,6 +22,7 @@
 #include "../core/HostileFiles.h"
 #include "helpers/HullformTestSupport.h"
 #include "desktop/RecentFiles.h"
+#include "desktop/ZoomActions.h"
 #include "helpers/MenuKeys.h"
 #include "helpers/ModalAnswerer.h"
 #include "ship_editor/document/ShipDocument.h"
@@ -574,9 +575,8 @@ private slots:
         ed.window->tabContainers->addContainer(kBasket);
         answers.answerNext(QMessageBox::Save);
         QVERIFY(ed.window->openFile(file));
-        // The save question, then the warning that the new basket has no size yet.
-        QCOMPARE(answers.boxes.size(), 2);
-        QVERIFY(answers.boxes[1].text.contains("basket \"New Basket 1\": diamInt must be below 1."));
+        // The save question alone: the new basket is a valid one from the start.
+        QCOMPARE(answers.boxes.size(), 1);
         QVERIFY(ed.window->document().ship().findContainer("New Basket 1"));
         QVERIFY(!ed.window->document().isReadOnly());
         Navio back;
@@ -723,7 +723,7 @@ private slots:
             QCOMPARE(MenuKeys::mnemonicProblems(w), QStringList());
         }
         w.setLanguage("en");
-        QCOMPARE(MenuKeys::menuTitles(w), QStringList({"&File", "&Edit", "&Settings", "&Help"}));
+        QCOMPARE(MenuKeys::menuTitles(w), QStringList({"&File", "&Edit", "&View", "&Settings", "&Help"}));
         QMenu* file = w.menuBar()->actions().first()->menu();
         QCOMPARE(file->actions().mid(0, 5), QList<QAction*>({w.ActNovo, w.ActAbrir, w.recentFiles->menu()->menuAction(),
                                                              w.ActSalvar, w.ActSalvarComo}));
@@ -734,7 +734,10 @@ private slots:
                                         {w.ActSalvarComo, QKeySequence::SaveAs},
                                         {w.ActFechar, QKeySequence::Quit},
                                         {w.ActDesfazer, QKeySequence::Undo},
-                                        {w.ActRefazer, QKeySequence::Redo}}),
+                                        {w.ActRefazer, QKeySequence::Redo},
+                                        {w.zoom->zoomIn(), QKeySequence::ZoomIn},
+                                        {w.zoom->zoomOut(), QKeySequence::ZoomOut},
+                                        {w.ActManual, QKeySequence::HelpContents}}),
                  QStringList());
 
         w.ActAtalhos->trigger();

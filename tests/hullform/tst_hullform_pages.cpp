@@ -11,9 +11,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QUndoStack>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QMenuBar>
+#include <QMenu>
 #include <QtTest>
 
 #include "core/containers/Carretel.h"
+#include "core/validity/Validity.h"
 #include "helpers/HullformTestSupport.h"
 #include "helpers/ModalAnswerer.h"
 #include "qtadapter/QtTranslation.h"
@@ -22,6 +27,8 @@
 #include "ship_editor/views/ContainersPage.h"
 #include "ship_editor/views/GroupsPage.h"
 #include "ship_editor/views/RulesPage.h"
+#include "desktop/ZoomActions.h"
+#include "desktop/ZoomArea.h"
 #include "ship_editor/views/ShipView.h"
 
 using namespace spoolmar::hullform;
@@ -94,6 +101,33 @@ private slots:
                               "Novo Carretel 1"}));
         QCOMPARE(items(ed.window->tabGroups->lstGroupsCont), items(page.lstContainers));
         QCOMPARE(ed.window->tabView->markerCount(), 6);
+    }
+
+    // A new container is the one selected, ready to fill in, and valid as it comes:
+    // a core narrower than the outside, a height or width and a capacity.
+    void newContainerIsSelectedAndValid_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("reel") << int(kReel) << "New Reel 1";
+        QTest::newRow("basket") << int(kBasket) << "New Basket 1";
+        QTest::newRow("carousel") << int(kCarousel) << "New Carousel 1";
+    }
+    void newContainerIsSelectedAndValid()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        Open ed;
+        ContainersPage& page = ed.cont();
+        page.selectContainer(QStringLiteral("Basket 1"));
+        page.addContainer(kind);
+        QCOMPARE(page.selectedContainer(), name);
+        QCOMPARE(page.lstContainers->currentItem()->text(), name);
+        const Container* c = ed.ship().findContainer(name.toStdString());
+        QVERIFY(c);
+        QVERIFY(c->diamInt < c->diamExt);
+        QCOMPARE(spoolmar::validate(*c).size(), size_t(0));
+        QCOMPARE(spoolmar::validate(ed.ship()).size(), size_t(0));
     }
 
     // The checks of Ok, in their order; a refused Ok keeps the container and the fields.
@@ -556,7 +590,8 @@ private slots:
         // 450 px high and a ship of 81 m: 5 px a metre.
         view.resize(600, 450);
         ed.window->document().change(QStringLiteral("t"), [](Navio& s) {
-            s.shape = {{-5, 0, 0}, {5, 81, 1}};
+            // Wide enough that every container of the sample stands on it.
+            s.shape = {{-15, -10, 0}, {15, 71, 1}};
             s.comp = 81;
             s.containerAt(0)->x = 0;
             s.containerAt(0)->y = 0;
@@ -654,11 +689,73 @@ private slots:
         QCOMPARE(ed.window->document().isModified(), modified);
     }
 
-    // A marker dragged past the view's edge stops at it: the container stays on the
-    // picture, where it can be grabbed again.
+    // A container stands on the ship: its marker dragged past the outline stops at the
+    // outline's edge, the status bar says so, and Undo takes it back.
+    void markerHeldOnTheShip()
+    {
+        Open ed;
+        ShipView& view = *ed.window->tabView;
+        view.resize(600, 450);
+        ed.window->document().change(QStringLiteral("t"), [](Navio& s) {
+            s.shape = {{-15, 0, 0}, {15, 81, 1}};
+            s.comp = 81;  // 5 px a metre
+            s.containerAt(0)->x = 0;
+            s.containerAt(0)->y = 10;
+        });
+        view.RedrawView();
+        view.PlaceMarkers();
+        QSignalSpy notices(&view, &ShipView::notice);
+        ShipMarker* m = view.marker(0);
+        mouse(m, QEvent::MouseButtonPress, QPoint(3, 3));
+        mouse(m, QEvent::MouseMove, QPoint(3 + 110, 3));  // 22 m to the right
+        mouse(m, QEvent::MouseButtonRelease, QPoint(3 + 110, 3));
+        QCOMPARE(ed.ship().containerAt(0)->x, 15.0);
+        QCOMPARE(ed.ship().containerAt(0)->y, 10.0);
+        QCOMPARE(m->x() + m->width() / 2, view.frame().px(15));
+        QCOMPARE(notices.count(), 1);
+        QVERIFY(notices[0][0].toString().startsWith(QStringLiteral("Reel A stays on the ship")));
+        QCOMPARE(ed.window->statusBar()->currentMessage(), notices[0][0].toString());
+        // Within the outline nothing is said.
+        mouse(m, QEvent::MouseButtonPress, QPoint(3, 3));
+        mouse(m, QEvent::MouseMove, QPoint(3 - 10, 3));
+        mouse(m, QEvent::MouseButtonRelease, QPoint(3 - 10, 3));
+        QCOMPARE(ed.ship().containerAt(0)->x, 13.0);
+        QCOMPARE(notices.count(), 1);
+        ed.window->ActDesfazer->trigger();
+        ed.window->ActDesfazer->trigger();
+        QCOMPARE(ed.ship().containerAt(0)->x, 0.0);
+    }
+
+    // The View menu zooms the ship view and fits it to the page again; the drawing
+    // follows the size (the outline takes 90 % of its height).
+    void zoomOnTheShipView()
+    {
+        Open ed;
+        ed.window->resize(1000, 700);
+        ed.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ed.window.get()));
+        emit ed.window->menuBar()->actions().at(2)->menu()->aboutToShow();
+        QVERIFY(!ed.window->zoom->zoomIn()->isEnabled());  // nothing to zoom on the containers page
+        ed.window->pages->setCurrentWidget(ed.window->viewArea);
+        QVERIFY(ed.window->zoom->zoomIn()->isEnabled());
+        ShipView& view = *ed.window->tabView;
+        const QSize fitted = view.size();
+        QCOMPARE(fitted, ed.window->viewArea->fittedSize());
+        ed.window->zoom->zoomIn()->trigger();
+        ed.window->zoom->zoomIn()->trigger();
+        QCOMPARE(view.size(), QSize(int(fitted.width() * 1.5625), int(fitted.height() * 1.5625)));
+        QCOMPARE(view.background().size(), view.size());
+        ed.window->zoom->fit()->trigger();
+        QCOMPARE(view.size(), fitted);
+    }
+
+    // On a ship without an outline, a marker dragged past the view's edge stops at it:
+    // the container stays on the picture, where it can be grabbed again.
     void markerStaysInsideTheView()
     {
         Open ed;
+        // No outline to hold it first: the view's edge is all there is.
+        ed.window->document().change(QStringLiteral("t"), [](Navio& s) { s.shape.clear(); });
         ShipView& view = *ed.window->tabView;
         view.resize(600, 450);
         view.PlaceMarkers();
@@ -817,7 +914,7 @@ private slots:
 
         answers.answerNext(QMessageBox::StandardButton(answer));
         if (leaving == QLatin1String("page"))
-            ed.window->pages->setCurrentWidget(ed.window->tabView);
+            ed.window->pages->setCurrentWidget(ed.window->viewArea);
         else if (container)
             ed.cont().selectContainer(QStringLiteral("Basket 1"));
         else
@@ -843,7 +940,7 @@ private slots:
             QCOMPARE(edit->text(), typed);
             QVERIFY(container ? ed.cont().hasPendingChanges() : ed.groups().hasPendingChanges());
         } else if (leaving == QLatin1String("page")) {
-            QCOMPARE(ed.window->pages->currentWidget(), static_cast<QWidget*>(ed.window->tabView));
+            QCOMPARE(ed.window->pages->currentWidget(), static_cast<QWidget*>(ed.window->viewArea));
         } else {
             QCOMPARE(container ? ed.cont().selectedContainer() : ed.groups().selectedGroup(),
                      container ? QStringLiteral("Basket 1") : QStringLiteral("Fore"));

@@ -542,7 +542,7 @@ private slots:
         QCOMPARE(header->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Diâm. externo\n(mm)"));
         QCOMPARE(w.mnuArquivo->title(), QStringLiteral("&Arquivo"));
         QVERIFY(w.windowTitle().endsWith(QStringLiteral("Pipebook - Editor de Estruturas v 1.2.2")));
-        QCOMPARE(w.ActIncluir->text(), QStringLiteral("&Incluir Estrutura..."));
+        QCOMPARE(w.ActIncluir->text(), QStringLiteral("&Incluir estrutura..."));
         QString title;
         ModalAnswerer answerer;
         answerer.handleNext([&](QWidget* form) {
@@ -596,10 +596,13 @@ private slots:
             FileEditLock probe(path);
             QCOMPARE(probe.holder()->name, QStringLiteral("Ana Maria (ana)"));
         } else {
-            // Once the database is on screen.
-            QTRY_COMPARE(answerer.texts(), QStringList{"Você não tem permissão para alterar o banco de estruturas; "
-                                                       "ele será aberto somente para leitura."});
+            // Said once, on the banner over the table; no box to click away.
             QCOMPARE(w.document().readOnly(), StructureDocument::ReadOnly::NoRights);
+            QTest::qWait(50);
+            QVERIFY(answerer.boxes.isEmpty());
+            QVERIFY(w.pnlSomenteLeitura->isVisibleTo(&w));
+            QCOMPARE(w.pnlSomenteLeitura->lblMotivo->text(),
+                     QStringLiteral("Somente leitura: seu usuário não pode alterar o banco de estruturas."));
             QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
             QVERIFY(!w.ActNovo->isEnabled());
             QVERIFY(!w.ActSalvarComo->isEnabled());
@@ -666,11 +669,12 @@ private slots:
         QCOMPARE(w.document().count(), 3);
         QCOMPARE(w.document().isReadOnly(), rights != 1);
         if (rights == 0) {
-            // The notice comes over the loaded table, not over an empty window before it.
+            // The banner over the table says why, and no box asks to be clicked away.
+            QTest::qWait(50);
             QVERIFY(answerer.boxes.isEmpty());
-            QTRY_COMPARE(answerer.texts(),
-                         QStringList{QStringLiteral("You don't have permission to change the structures database; it "
-                                                    "is opened read-only.")});
+            QVERIFY(w.pnlSomenteLeitura->isVisibleTo(&w));
+            QCOMPARE(w.pnlSomenteLeitura->lblMotivo->text(),
+                     QStringLiteral("Read-only: your user may not change the structures database."));
         }
         if (rights == 1) {
             FileEditLock probe(path);
@@ -793,8 +797,11 @@ private slots:
                                         {w.ActDesfazer, QKeySequence::Undo},
                                         {w.ActRefazer, QKeySequence::Redo},
                                         {w.ActExcluir, QKeySequence::Delete},
-                                        {w.ActFiltrar, QKeySequence::Find}}),
+                                        {w.ActFiltrar, QKeySequence::Find},
+                                        {w.ActManual, QKeySequence::HelpContents}}),
                  QStringList());
+        // Help › Manual comes first in Help, as in the other two programs.
+        QCOMPARE(w.mnuAjuda->actions().first(), w.ActManual);
         QVERIFY(w.ActSair->shortcuts().contains(QKeySequence("Ctrl+Q")));
         w.ActAtalhos->trigger();
         QVERIFY(MenuKeys::keysListed(w, "ActFiltrar").contains("Ctrl+F"));
