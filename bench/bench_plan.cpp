@@ -152,7 +152,7 @@ int main(int argc, char** argv)
                 "sec", "seed", "wght", "bound", "ffd used", "plan used", "p/ffd", "p/bnd", "ffd full", "plan full",
                 "ffd out", "plan out", "ffd s", "plan s");
     int rows = 0, worse = 0, roomRows = 0, wholeRows = 0;
-    double boundRatio = 0;
+    double boundRatio = 0, ffdBoundRatio = 0;
     double savedShare = 0;
     for (const Size& size : sizes)
         for (unsigned seed = 1; seed <= 2 && !ratioOnly; ++seed) {
@@ -175,6 +175,7 @@ int main(int argc, char** argv)
             if (ffd.unstowed.empty() && plan.unstowed.empty()) {
                 ++wholeRows;
                 boundRatio += static_cast<double>(plan.containersUsed) / std::max(1, plan.lowerBound);
+                ffdBoundRatio += static_cast<double>(ffd.containersUsed) / std::max(1, plan.lowerBound);
             }
             std::fflush(stdout);
             ++rows;
@@ -190,8 +191,9 @@ int main(int argc, char** argv)
     std::printf("\nlists: %d; planner worse than first-fit-decreasing: %d; containers saved on the %d lists that "
                 "both stow whole and where the weight bound leaves room: %.1f %% on average\n",
                 rows, worse, roomRows, roomRows ? 100 * savedShare / roomRows : 0.0);
-    std::printf("mean containers used / proven bound on the %d lists both stow whole: %.3f (target at most 1.15)\n",
-                wholeRows, wholeRows ? boundRatio / wholeRows : 0.0);
+    std::printf("mean containers used / proven bound on the %d lists both stow whole: planner %.3f (target at most "
+                "1.15), first-fit-decreasing %.3f\n",
+                wholeRows, wholeRows ? boundRatio / wholeRows : 0.0, wholeRows ? ffdBoundRatio / wholeRows : 0.0);
 
     // 150 sections on 20 containers: planning against one calculation of the
     // result, with the default budget and with one of 20 calculations a section.

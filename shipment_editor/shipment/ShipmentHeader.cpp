@@ -114,6 +114,15 @@ void ShipmentHeader::showShipment(const Carregamento& shipment, const ShipmentFi
     // The total weight is the shipment's: the containers' own weight included.
     lblNavioPeso_->setText(qtr("Total Weight: ") + (figures.trusted ? tonnes(figures.grossWeight) : qtr("invalid")));
     lblNavioPeso_->adjustSize();
+    // The balance beside the weight it comes from, where it costs no room.
+    const LoadBalance& b = figures.balance;
+    lblNavioPeso_->setToolTip(
+        figures.trusted ? qtr("Load's centre: %1 m across (+ starboard), %2 m along; port %3, starboard %4")
+                              .arg(FigureTexts::fixedText(b.centreAcross(), 2))
+                              .arg(FigureTexts::fixedText(b.centreAlong(), 2))
+                              .arg(tonnes(b.port))
+                              .arg(tonnes(b.starboard))
+                        : QString());
     labels_.push_back(lblNavioPeso_);
 
     int x = lblNavioPeso_->width() + 10;

@@ -48,6 +48,7 @@ struct PlanOptions {
     std::optional<std::string> structures, shipment;
     std::string decimal;  // "comma", "point", or "" for what the list's separator implies
     double seconds = 30;
+    std::optional<double> maxListMoment;  // t·m
     long seed = 1;
     bool replan = false, partial = false;
 };
@@ -61,6 +62,8 @@ const char* reasonText(spoolmar::plan::Unstowable r)
     case Unstowable::belowMbrEverywhere: return "bent below its minimum bend radius on every container";
     case Unstowable::noRoom: return "no room left beside the other sections";
     case Unstowable::layingOrder: return "every container that could take it holds a section laid before it";
+    case Unstowable::listMoment: return "taken out to keep the list moment within --max-list-moment";
+    case Unstowable::pinnedContainer: return "the container its row names does not take it";
     }
     return "";
 }
@@ -161,9 +164,13 @@ int cmdPlan(const PlanOptions& o)
     std::vector<std::unique_ptr<Tramo>> sections;
     std::vector<int> sequences;
     std::vector<std::pair<std::string, int>> listSequences;
+    std::vector<std::pair<std::string, std::string>> pins;
     int skipped = 0;
     for (const PackingRow& row : list.rows) {
         listSequences.emplace_back(row.section, row.sequence);
+        // A row naming its container pins the section there, through --replan too.
+        if (!row.container.empty())
+            pins.emplace_back(row.section, row.container);
         bool stowed = false;
         for (const auto& c : shipment->navio.containers)
             for (int i = 0; c && i < c->numTramos() && !stowed; ++i)
@@ -185,10 +192,14 @@ int cmdPlan(const PlanOptions& o)
         sequences.push_back(row.sequence);
     }
 
-    ShipmentPlanning planning(*shipment, std::move(sections), sequences, o.replan, listSequences);
+    ShipmentPlanning planning(*shipment, std::move(sections), sequences, o.replan, listSequences, pins);
     ScratchEvaluator evaluator;
-    const Plan plan = planning.run(
-        evaluator, {.seed = static_cast<unsigned>(o.seed), .seconds = o.seconds, .iterations = 64, .progress = {}});
+    const Plan plan = planning.run(evaluator, {.seed = static_cast<unsigned>(o.seed),
+                                               .seconds = o.seconds,
+                                               .iterations = 64,
+                                               .maxListMoment = o.maxListMoment ? *o.maxListMoment * 1000 : HUGE_VAL,
+                                               .progress = {}});
+    const spoolmar::LoadBalance& b = plan.balance;
 
     Json out = {{"stowed", planning.sections().size() - plan.unstowed.size()},
                 {"alreadyStowed", skipped},
@@ -201,7 +212,21 @@ int cmdPlan(const PlanOptions& o)
                         : plan.cut == PlanCut::cancel ? Json("cancel")
                                                       : Json(nullptr)},
                 {"calculations", plan.calculations},
+                // The load once the plan is applied, as calc gives it.
+                {"balance",
+                 {{"mass", figure(b.mass)},
+                  {"centreAcross", figure(b.centreAcross())},
+                  {"centreAlong", figure(b.centreAlong())},
+                  {"port", figure(b.port)},
+                  {"starboard", figure(b.starboard)},
+                  {"listMoment", figure(b.listMoment)}}},
                 {"unstowed", Json::array()}};
+    if (o.maxListMoment && plan.listMomentExcess > 0)
+        std::fprintf(stderr,
+                     "spoolmar-cli plan: the list moment is %g t·m over --max-list-moment even with every section "
+                     "of the heavier side that could go taken out: the containers and the sections kept weigh it "
+                     "down already\n",
+                     std::round(plan.listMomentExcess / 100) / 10);
     if (plan.cut == PlanCut::time)
         std::fprintf(stderr, "spoolmar-cli plan: the time given (--seconds %g) ran out; this is the best plan found "
                              "by then, and a longer bound may stow more\n",
@@ -265,7 +290,7 @@ Command addPlan(CLI::App& cli)
     CLI::App* c = cli.add_subcommand("plan", "stow a packing list on a vessel and write the shipment");
     setUsage(c, "SHIP.vdn --sections LIST.csv -o OUT.vdf [--structures DB]\n"
                 "       [--shipment EXISTING.vdf] [--seconds N] [--seed N] [--replan] [--partial]\n"
-                "       [--decimal comma|point]");
+                "       [--decimal comma|point] [--max-list-moment T*M]");
     c->add_option("SHIP.vdn", o->ship, "the ship file")->required();
     c->add_option("--sections", o->sections,
                   "the packing list (UTF-8, comma or semicolon separated, header row)")
@@ -280,6 +305,10 @@ Command addPlan(CLI::App& cli)
     c->add_flag("--replan", o->replan, "plan the shipment's own sections again with the list's")->needs(shipment);
     c->add_option("--seconds", o->seconds, "bound on the planning time, from 0.001 to 86400 (default 30)")
         ->type_name("N")->check(realBetween(0.001, 86400, "seconds"));
+    c->add_option("--max-list-moment", o->maxListMoment,
+                  "bound on the load's list moment (mass times position across, port or starboard), in "
+                  "tonne-metres: sections go to the other side, or are left out, to keep it")
+        ->type_name("T*M")->check(realBetween(0, 1e12, "tonne-metres"));
     c->add_option("--seed", o->seed, "seed of the search's random choices (default 1)")
         ->type_name("N")->check(wholeNumber(0, 2147483647L));
     c->add_flag("--partial", o->partial, "write the best partial plan when not everything fits");
