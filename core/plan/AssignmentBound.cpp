@@ -45,13 +45,16 @@ int assignmentLowerBound(const AssignmentModel& model, int nodeLimit)
             objective.push_back(0);
             once.insert(col, 1.0);
             // An item only goes to an opened container: makes the relaxation
-            // open at least the largest share of each container it uses.
-            CoinPackedVector link;
-            link.insert(col, 1.0);
-            link.insert(o.container, -1.0);
-            matrix.appendRow(link);
-            rowLower.push_back(-COIN_DBL_MAX);
-            rowUpper.push_back(0);
+            // open at least the largest share of each container it uses. Left
+            // out of the relaxation alone, where it is the most of the work.
+            if (nodeLimit > 0) {
+                CoinPackedVector link;
+                link.insert(col, 1.0);
+                link.insert(o.container, -1.0);
+                matrix.appendRow(link);
+                rowLower.push_back(-COIN_DBL_MAX);
+                rowUpper.push_back(0);
+            }
             for (int r = 0; r < model.resources && r < static_cast<int>(o.use.size()); ++r)
                 if (o.use[static_cast<size_t>(r)] > 0)
                     capacity[static_cast<size_t>(o.container * model.resources + r)].insert(

@@ -79,7 +79,7 @@ int weightLowerBound(const std::vector<PlanContainer>& containers, const std::ve
 // Reel: the positions of one layer of thickness E fill at most the usable width
 // w, so they take at most R·w·E with R the layer's outer radius, and each layer
 // change raises R by at least the layer's thickness: the layers take at most
-// w·((Rmax²-Rfirst²)/2 + Rmax·Hmax), Rmax below the hub radius plus the usable
+// w·((Rmax²-Rfirst²)/2 - Hmin·(Rmax-Rfirst)/2 + Rmax·Hmax), Rmax below the hub radius plus the usable
 // depth (else the height bar is red), Rfirst the hub radius plus the increase
 // and the thinnest diameter.
 // Basket and carousel: rows stack to at most the usable height (plus the one
@@ -127,7 +127,11 @@ Room roomOf(const Container& container, const Diameters& d)
         if (depth <= 0 || rmax <= 0)
             return room;  // nothing of any length fits
         const double rfirst = std::max(0.0, std::min(rmax, r0 + hmin));
-        room.capacity = room.width * ((rmax * rmax - rfirst * rfirst) / 2 + rmax * hmax);
+        // Each layer below the last lies at most at its outer radius, and the
+        // next starts at least its thickness (at least the thinnest diameter)
+        // further out: the sum of radius times thickness stays below the area
+        // up to Rmax less half a thinnest diameter along it.
+        room.capacity = room.width * ((rmax * rmax - rfirst * rfirst) / 2 - hmin * (rmax - rfirst) / 2 + rmax * hmax);
         return room;
     }
     // The stacked height is kept in whole millimetres, truncated at each row
@@ -182,9 +186,11 @@ bool bendAllows(const SectionInput& s, const Container& c, const Room& room)
 }
 
 // Branch-and-bound nodes of the assignment programme: enough to close the
-// small lists, few enough that the largest stay at a fraction of the planning.
-constexpr int kNodeLimit = 200;
-constexpr size_t kSearchedPairs = 6000;
+// small lists; larger ones get the relaxation alone, which costs a fraction of
+// the planning where a search would cost as much again.
+constexpr int kNodeLimit = 100;
+constexpr size_t kSearchedPairs = 400;
+constexpr size_t kRelaxedPairs = 3500;
 
 } // namespace
 
@@ -233,12 +239,17 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
         measureRoom.push_back(mr);
     }
     size_t pairs = 0;
+    // The least measure each section takes wherever it goes; infinite rooms
+    // (a container whose winding has no limit) make the sum say nothing.
+    double leastMeasures = 0;
+    bool measureBinds = true;
     for (int s : stowed) {
         const PlanSection& section = sections[static_cast<size_t>(s)];
         if (!section.tramo)
             continue;
         const SectionInput in = sectionInputOf(*section.tramo);
         AssignmentItem item;
+        double least = HUGE_VAL;
         for (size_t c = 0; c < containers.size(); ++c) {
             const PlanContainer& pc = containers[c];
             if (!pc.container || pc.refusal != ContainerRefusal::none || !orderAllows(pc, section))
@@ -264,7 +275,13 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
                 continue;
             o.use = {ws, ms};
             item.options.push_back(std::move(o));
+            if (rooms[c].limited)
+                least = std::min(least, m);
+            else
+                measureBinds = false;
         }
+        if (std::isfinite(least))
+            leastMeasures += least;
         pairs += item.options.size();
         // A section the bound cannot place anywhere proves the bound's model
         // short of the calculation (it was stowed): keep the simpler bound.
@@ -272,8 +289,36 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
             return byWeight;
         model.items.push_back(std::move(item));
     }
-    const int proven = assignmentLowerBound(model, pairs <= kSearchedPairs ? kNodeLimit : 0);
-    return std::max(byWeight, proven);
+    // The containers used hold the least measures in their rooms: the largest
+    // rooms first, as for the weights.
+    int byMeasure = 0;
+    if (measureBinds) {
+        double keptRoom = 0;
+        std::vector<double> freshRooms;
+        for (size_t c = 0; c < containers.size(); ++c) {
+            const PlanContainer& pc = containers[c];
+            if (!pc.container || pc.refusal != ContainerRefusal::none)
+                continue;
+            const double room = std::max(0.0, measureRoom[c]);
+            if (pc.kept.empty())
+                freshRooms.push_back(room);
+            else
+                keptRoom += room;
+        }
+        std::sort(freshRooms.begin(), freshRooms.end(), std::greater<>());
+        int opened = 0;
+        for (const PlanContainer& pc : containers)
+            opened += !pc.kept.empty();
+        double room = keptRoom;
+        size_t fresh = 0;
+        while (room < leastMeasures * (1 - 1e-9) && fresh < freshRooms.size())
+            room += freshRooms[fresh++];
+        byMeasure = opened + static_cast<int>(fresh);
+    }
+    // Past this many pairs even the relaxation costs about what the planning
+    // does: the two sums above stand alone.
+    const int proven = pairs > kRelaxedPairs ? 0 : assignmentLowerBound(model, pairs <= kSearchedPairs ? kNodeLimit : 0);
+    return std::max({byWeight, byMeasure, proven});
 }
 
 } // namespace spoolmar::plan
