@@ -17,6 +17,7 @@
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
 #include "core/plan/LoadPlanner.h"
+#include "core/plan/PlanBound.h"
 #include "core/plan/ScratchEvaluator.h"
 #include "core/plan/ShipmentPlanning.h"
 #include "core/records/Estrutura.h"
@@ -148,11 +149,11 @@ int main(int argc, char** argv)
     };
     const Size sizes[] = {{10, 20, 0.35}, {10, 60, 0.4}, {15, 100, 0.4}, {20, 150, 0.4},
                           {30, 200, 0.4}, {40, 300, 0.35}};
-    std::printf("%-4s %-4s %-5s | %-5s %-5s | %-9s %-9s | %-6s %-6s | %-9s %-9s | %-7s %-7s | %-8s %-8s\n", "cont",
+    std::printf("%-4s %-4s %-5s | %-5s %-5s | %-9s %-9s | %-6s %-6s | %-9s %-9s | %-7s %-7s | %-8s %-8s %-8s\n", "cont",
                 "sec", "seed", "wght", "bound", "ffd used", "plan used", "p/ffd", "p/bnd", "ffd full", "plan full",
-                "ffd out", "plan out", "ffd s", "plan s");
+                "ffd out", "plan out", "ffd s", "plan s", "bound s");
     int rows = 0, worse = 0, roomRows = 0, wholeRows = 0;
-    double boundRatio = 0;
+    double boundRatio = 0, ffdBoundRatio = 0;
     double savedShare = 0;
     for (const Size& size : sizes)
         for (unsigned seed = 1; seed <= 2 && !ratioOnly; ++seed) {
@@ -166,15 +167,24 @@ int main(int argc, char** argv)
             t0 = Clock::now();
             const Plan plan = in.planning->run(planEval, {.seed = 1, .seconds = 60, .iterations = 64, .progress = {}});
             const double planTime = seconds(t0);
+            // The bound alone, as the plan computed it.
+            std::vector<int> stowed;
+            for (size_t s = 0; s < plan.containerOf.size(); ++s)
+                if (plan.containerOf[s] >= 0)
+                    stowed.push_back(static_cast<int>(s));
+            t0 = Clock::now();
+            containersLowerBound(in.planning->containers(), in.planning->sections(), stowed);
+            const double boundTime = seconds(t0);
             std::printf("%-4d %-4d %-5u | %-5d %-5d | %-9d %-9d | %-6.3f %-6.3f | %-9.1f %-9.1f | %-7zu %-8zu | "
-                        "%-8.2f %-8.2f\n",
+                        "%-8.2f %-8.2f %-8.2f\n",
                         size.m, size.n, seed, bound, plan.lowerBound, ffd.containersUsed, plan.containersUsed,
                         static_cast<double>(plan.containersUsed) / std::max(1, ffd.containersUsed),
                         static_cast<double>(plan.containersUsed) / std::max(1, plan.lowerBound), ffd.fullest,
-                        plan.fullest, ffd.unstowed.size(), plan.unstowed.size(), ffdTime, planTime);
+                        plan.fullest, ffd.unstowed.size(), plan.unstowed.size(), ffdTime, planTime, boundTime);
             if (ffd.unstowed.empty() && plan.unstowed.empty()) {
                 ++wholeRows;
                 boundRatio += static_cast<double>(plan.containersUsed) / std::max(1, plan.lowerBound);
+                ffdBoundRatio += static_cast<double>(ffd.containersUsed) / std::max(1, plan.lowerBound);
             }
             std::fflush(stdout);
             ++rows;
@@ -190,8 +200,9 @@ int main(int argc, char** argv)
     std::printf("\nlists: %d; planner worse than first-fit-decreasing: %d; containers saved on the %d lists that "
                 "both stow whole and where the weight bound leaves room: %.1f %% on average\n",
                 rows, worse, roomRows, roomRows ? 100 * savedShare / roomRows : 0.0);
-    std::printf("mean containers used / proven bound on the %d lists both stow whole: %.3f (target at most 1.15)\n",
-                wholeRows, wholeRows ? boundRatio / wholeRows : 0.0);
+    std::printf("mean containers used / proven bound on the %d lists both stow whole: planner %.3f (target at most "
+                "1.15), first-fit-decreasing %.3f\n",
+                wholeRows, wholeRows ? boundRatio / wholeRows : 0.0, wholeRows ? ffdBoundRatio / wholeRows : 0.0);
 
     // 150 sections on 20 containers: planning against one calculation of the
     // result, with the default budget and with one of 20 calculations a section.
@@ -218,7 +229,11 @@ int main(int argc, char** argv)
         auto t0 = Clock::now();
         for (int i = 0; i < 15; ++i) {
             t0 = Clock::now();
+            const spoolmar::ShipmentFigures figures =
+                spoolmar::shipmentFigures(*in.shipment, spoolmar::FillDetail::figures);
             calcTime = std::min(calcTime, seconds(t0));
+            if (figures.containers.empty())
+                std::printf("no containers\n");
         }
         std::printf("\n150 sections on 20 containers, %s: %d containers, fullest %.1f %%, %zu left out "
                     "(first-fit-decreasing: %d containers, fullest %.1f %%, %zu left out); planning "

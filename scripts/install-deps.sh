@@ -6,7 +6,8 @@ PKGS=(build-essential cmake g++ ccache pkg-config gettext
       qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
       xvfb xauth fonts-dejavu-core locales
       librsvg2-bin desktop-file-utils appstream shared-mime-info man-db file
-      poppler-utils libcli11-dev nlohmann-json3-dev libglib2.0-bin libsodium-dev)
+      poppler-utils libcli11-dev nlohmann-json3-dev libglib2.0-bin libsodium-dev
+      coinor-libcbc-dev)
 # --ci: also what the sanitizer and fuzzing stages need (clang with libFuzzer).
 if [ "${1:-}" = "--ci" ]; then
   PKGS+=(clang libclang-rt-14-dev)

@@ -86,6 +86,7 @@ void totalFigures(ShipmentFigures& f, const Carregamento& s)
 {
     const auto& list = s.navio.containers;
     f.weight = f.grossWeight = f.volume = f.meanPctVol = 0;
+    f.balance = {};
     f.trusted = true;
     std::unordered_map<const Container*, int> index;
     index.reserve(list.size());
@@ -98,6 +99,8 @@ void totalFigures(ShipmentFigures& f, const Carregamento& s)
         f.grossWeight += c.grossWeight();
         f.volume += c.volume;
         f.meanPctVol += c.pctVol;
+        if (list[i])
+            f.balance.add(list[i]->x, list[i]->y, c.sectionsWeight + c.emptyWeight);
     }
     if (!f.containers.empty())
         f.meanPctVol /= static_cast<double>(f.containers.size());

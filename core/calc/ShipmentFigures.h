@@ -5,6 +5,7 @@
 
 #include "core/calc/FillCalculation.h"
 #include "core/calc/FillLimits.h"
+#include "core/calc/LoadBalance.h"
 
 class Container;
 class Carregamento;
@@ -76,6 +77,9 @@ struct ShipmentFigures {
     double grossWeight = 0;  // and every container's own weight: the shipment's total weight
     double volume = 0;
     double meanPctVol = 0;   // 0 for a ship without containers
+    // The load on deck: every container's sections as weighed and its own
+    // weight, at its position.
+    LoadBalance balance;
     // Sections not yet stowed, and those of them that break a rule.
     int unstowed = 0;
     std::vector<int> invalidUnstowed;

@@ -111,6 +111,7 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
               ContainerEvaluator& evaluator, const PlanOptions& options)
 {
     PlanState search(containers, sections, evaluator, deadlineAfter(options.seconds), &options.progress);
+    search.limitListMoment(options.maxListMoment);
     PlanMoves moves(search);
     // A plan that stows everything it can is found within a few dozen
     // calculations a section; one that leaves sections out for want of room
@@ -149,6 +150,7 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
             moves.balance();
             moves.gatherWells();
         }
+        search.keepListMoment();
     };
     // First-fit-decreasing is the first start, always completed: the plan is
     // never worse than it. The budget is counted from its end.
@@ -193,6 +195,8 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
         }
     }
     search.restore(best);
+    // A start cut short by the budget may still be over the bound.
+    search.keepListMoment();
     Plan plan = search.result(cancelled, done);
     plan.firstFitKept = firstFitKept;
     std::vector<int> stowed;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "core/plan/ContainerEvaluator.h"
 #include "core/plan/ContainerRules.h"
 #include "core/calc/FillLimits.h"
+#include "core/calc/LoadBalance.h"
 
 class Container;
 struct Tramo;
@@ -17,6 +19,7 @@ struct PlanSection {
     const Tramo* tramo = nullptr;  // must outlive the planning
     int sequence = 0;              // laying order, 1 laid first; 0 when not given
     int well = -1;                 // well id, -1 for none
+    int pinned = -1;               // the only container it may go to (index), -1 for any
 };
 
 struct PlanContainer {
@@ -35,6 +38,8 @@ enum class Unstowable {
     belowMbrEverywhere,  // every container that takes it bends it below its minimum bend radius
     noRoom,              // it fits alone, but not beside the other sections
     layingOrder,         // the containers that would take it hold sections laid before it
+    listMoment,          // taken out to keep the list moment within its bound
+    pinnedContainer,     // the container it is pinned to does not take it
 };
 
 // Why one container does not take a left-out section.
@@ -78,6 +83,10 @@ struct PlanOptions {
     // shipment), raised to 400 a section while sections are left out for
     // want of room.
     long long calculations = 0;
+    // Bound on the size of the list moment of the whole load (kg·m, see
+    // LoadBalance): a plan within it beats any plan over it, and the plan
+    // found moves sections across, then leaves them out, to keep it.
+    double maxListMoment = HUGE_VAL;
     // Told the share done (0..1); returns false to stop at the best plan so far.
     std::function<bool(double)> progress;
 };
@@ -101,6 +110,11 @@ struct Plan {
     bool firstFitKept = false;   // first-fit-decreasing did better than every construction
     // No plan stowing the same sections can use fewer containers (containersLowerBound).
     int lowerBound = 0;
+    // The load once the plan is applied: every container's own weight, kept
+    // and new sections; and how far its list moment is over the bound (kg·m,
+    // 0 within it or without one).
+    LoadBalance balance;
+    double listMomentExcess = 0;
 };
 
 // The order in which a container stows the given sections so that they come

@@ -1,5 +1,7 @@
 #include "core/plan/PackingList.h"
 
+#include "core/plan/ShipmentPlanning.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -111,6 +113,7 @@ const char* kindId(PackingErrorKind k)
     case PackingErrorKind::ambiguousNumber: return N_("\"%1\" is not clear.");
     case PackingErrorKind::breaksRule: return N_("\"%1\" is beyond what a real section has.");
     case PackingErrorKind::repeatedSequence: return N_("the laying order %1 is given twice.");
+    case PackingErrorKind::unknownContainer: return N_("the vessel has no container \"%1\".");
     }
     return "";
 }
@@ -380,6 +383,10 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
         if (row.sequence > 0 && !sequences.insert(row.sequence).second)
             err(PackingErrorKind::repeatedSequence, cSequence, std::to_string(row.sequence));
         row.obs = value(cObs);
+        row.container = value(cContainer);
+        // The container a row names pins the section there: it must be the vessel's.
+        if (!row.container.empty() && context.shipment && containerNamed(*context.shipment, row.container) < 0)
+            err(PackingErrorKind::unknownContainer, cContainer, row.container);
 
         // The rules the section dialog applies, on the values that read.
         if (const Estrutura* est = row.structure.empty() ? nullptr : findStructure(context, row.structure)) {

@@ -30,6 +30,7 @@ struct PackingRow {
     int lostLapsBottom = 0, lostLapsTop = 0;
     std::string obs;
     int sequence = 0;  // laying order, 1 laid first; 0 when not given
+    std::string container;  // the container the row is pinned to, "" for any
 };
 
 enum class PackingErrorKind {
@@ -53,6 +54,7 @@ enum class PackingErrorKind {
     ambiguousNumber,   // "1.234": a decimal or a thousands separator, cannot tell
     breaksRule,        // a value no real section has (the section dialog's rules)
     repeatedSequence,  // two sections with the same laying order
+    unknownContainer,  // the row is pinned to a container the vessel does not have
 };
 
 struct PackingError {

@@ -1,14 +1,22 @@
 #include "core/plan/PlanBound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numbers>
 
+#include "core/calc/FillCalculation.h"
 #include "core/containers/Container.h"
+#include "core/plan/AssignmentBound.h"
+#include "core/records/Estrutura.h"
 #include "core/records/Tramo.h"
 
 namespace spoolmar::plan {
 
-int containersLowerBound(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
+namespace {
+
+// The fewest containers by the weights alone.
+int weightLowerBound(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
                          const std::vector<int>& stowed)
 {
     // Free weight room of each container the planner may fill, in kg before
@@ -58,6 +66,259 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
     const int heavy = static_cast<int>(
         std::count_if(weights.begin(), weights.end(), [&](double w) { return 2 * w > largest * (1 + 1e-9); }));
     return std::max(byWeight, heavy);
+}
+
+
+// What a winding can hold, in one measure that adds up section by section
+// whatever the order: a position (turn or lost lap) of diameter H at running
+// radius R takes R·(H-1)·H. A section of length L takes at least
+// L/(2π)·(H-1)·H, since each of its turns winds at most 2πR; lost laps take
+// at least the lowest radius. (H-1) because the width used is truncated once
+// per position; a position wider than the usable width takes at most that width.
+//
+// Reel: the positions of one layer of thickness E fill at most the usable width
+// w, so they take at most R·w·E with R the layer's outer radius, and each layer
+// change raises R by at least the layer's thickness: the layers take at most
+// w·((Rmax²-Rfirst²)/2 - Hmin·(Rmax-Rfirst)/2 + Rmax·Hmax), Rmax below the hub radius plus the usable
+// depth (else the height bar is red), Rfirst the hub radius plus the increase
+// and the thinnest diameter.
+// Basket and carousel: rows stack to at most the usable height (plus the one
+// row thickness the stacked height may lag behind), and the positions of a row
+// walk across the usable radial width w, so a row of thickness E takes at most
+// E·S·(Rtop - S/2 + Hmax/2), S = w plus the truncations. Rtop: the outer end
+// of the usable width and one diameter beyond, the running radius staying
+// within a diameter of the width a row walks across.
+struct Room {
+    bool limited = false;      // false: the winding has no limit to hold against
+    double capacity = 0;       // in the measure above
+    double width = 0;          // usable width of a layer or row
+    double lapRadius = 0;      // the lowest radius a lost lap takes
+    double bendRadius = 0;     // no new section starts beyond this radius
+};
+
+struct Diameters {
+    double smallest = HUGE_VAL, largest = 0;
+};
+
+Room roomOf(const Container& container, const Diameters& d)
+{
+    const ContainerInputs in = inputsOf(container);
+    Room room;
+    const double g = (in.diamExt - in.diamInt) / 2;
+    const double depthShare = 2 - in.fSegVol;
+    // Without depth no bar rises; a factor above 2 turns the shares negative.
+    if (!(g > 0) || !(depthShare >= 0) || !(d.largest > 0) || !std::isfinite(d.smallest))
+        return room;
+    room.limited = true;
+    const double hmax = d.largest, hmin = d.smallest;
+    if (in.tipo == kReel) {
+        const double depth = g * depthShare;
+        const double r0 = in.diamInt / 2 + in.diamIntRed;
+        const double rmax = in.diamInt / 2 + depth;
+        room.width = std::trunc(in.largura - in.leftRed - in.rightRed);
+        room.lapRadius = std::max(0.0, r0);
+        room.bendRadius = rmax;
+        // Without a usable width every position is a layer of its own: the
+        // measure says nothing then.
+        if (room.width <= 0) {
+            room.limited = false;
+            return room;
+        }
+        if (depth <= 0 || rmax <= 0)
+            return room;  // nothing of any length fits
+        const double rfirst = std::max(0.0, std::min(rmax, r0 + hmin));
+        // Each layer below the last lies at most at its outer radius, and the
+        // next starts at least its thickness (at least the thinnest diameter)
+        // further out: the sum of radius times thickness stays below the area
+        // up to Rmax less half a thinnest diameter along it.
+        room.capacity = room.width * ((rmax * rmax - rfirst * rfirst) / 2 - hmin * (rmax - rfirst) / 2 + rmax * hmax);
+        return room;
+    }
+    // The stacked height is kept in whole millimetres, truncated at each row
+    // and each raise: up to two millimetres a row more.
+    const double stacked = depthShare * in.largura;
+    const double height = stacked + (hmax - hmin) + 2 * (stacked / std::max(1.0, hmin - 1) + 2);
+    double inner = 0;
+    if (in.tipo == kBasket) {
+        room.width = std::trunc(g - in.diamIntRed - in.diamExtRed);
+        inner = in.diamExt / 2 - in.diamExtRed - room.width;
+    } else {
+        room.width = std::trunc(g - in.diamIntRed);
+        inner = in.diamInt / 2 + in.diamIntRed;
+    }
+    const double top = inner + room.width + hmax;
+    room.lapRadius = 0;
+    room.bendRadius = top;
+    if (room.width <= 0) {
+        room.limited = false;
+        return room;
+    }
+    if (depthShare * in.largura <= 0)
+        return room;
+    // Positions per row: each takes at least H-1 of the width.
+    const double positions = std::floor(room.width / std::max(1.0, hmin - 1)) + 1;
+    const double walked = room.width + positions;
+    room.capacity = height * walked * std::max(0.0, top - walked / 2 + hmax / 2);
+    return room;
+}
+
+// The measure a section takes in a container of this kind.
+double measureOf(const SectionInput& s, const Room& room)
+{
+    if (!s.hasStructure || !(s.diamExt > 1))
+        return 0;
+    const double across = std::min(s.diamExt - 1, room.width);
+    if (!(across > 0))
+        return 0;
+    const double length = std::max(0.0, std::trunc(s.comp * 1000));
+    const double laps = std::max(0, s.fLaps) + std::max(0, s.tLaps);
+    return (length / (2 * std::numbers::pi) + laps * room.lapRadius) * across * s.diamExt;
+}
+
+// Whether the section could start a winding in the container unbent: its bend
+// radius within reach of the winding's largest start radius.
+bool bendAllows(const SectionInput& s, const Container& c, const Room& room)
+{
+    if (!room.limited || !s.hasStructure)
+        return true;
+    const double needed = s.mbr - s.diamExt / 2;
+    return c.tipo == kReel ? needed < room.bendRadius : needed <= room.bendRadius;
+}
+
+// Branch-and-bound nodes of the assignment programme: enough to close the
+// small lists; larger ones get the relaxation alone, which costs a fraction of
+// the planning where a search would cost as much again.
+constexpr int kNodeLimit = 100;
+constexpr size_t kSearchedPairs = 400;
+constexpr size_t kRelaxedPairs = 3500;
+
+} // namespace
+
+int containersLowerBound(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
+                         const std::vector<int>& stowed)
+{
+    const int byWeight = weightLowerBound(containers, sections, stowed);
+    if (stowed.empty())
+        return byWeight;
+    Diameters d;
+    auto note = [&](const Tramo* t) {
+        if (t && t->est && t->est->diamExt > 0) {
+            d.smallest = std::min(d.smallest, t->est->diamExt);
+            d.largest = std::max(d.largest, t->est->diamExt);
+        }
+    };
+    for (const PlanContainer& c : containers)
+        for (const Tramo* t : c.kept)
+            note(t);
+    for (int s : stowed)
+        note(sections[static_cast<size_t>(s)].tramo);
+
+    AssignmentModel model;
+    model.containers = static_cast<int>(containers.size());
+    model.resources = 2;
+    std::vector<Room> rooms;
+    std::vector<double> weightRoom, measureRoom;
+    for (const PlanContainer& c : containers) {
+        model.open.push_back(!c.kept.empty());
+        Room room;
+        double wr = 0, mr = 0;
+        if (c.container) {
+            room = roomOf(*c.container, d);
+            if (c.container->cap > 0 && c.container->fSegPeso > 0)
+                wr = c.container->cap / c.container->fSegPeso;
+            mr = room.capacity;
+            for (const Tramo* t : c.kept)
+                if (t) {
+                    const SectionInput in = sectionInputOf(*t);
+                    wr -= in.peso;
+                    mr -= measureOf(in, room);
+                }
+        }
+        rooms.push_back(room);
+        weightRoom.push_back(wr);
+        measureRoom.push_back(mr);
+    }
+    size_t pairs = 0;
+    // The least measure each section takes wherever it goes; infinite rooms
+    // (a container whose winding has no limit) make the sum say nothing.
+    double leastMeasures = 0;
+    bool measureBinds = true;
+    for (int s : stowed) {
+        const PlanSection& section = sections[static_cast<size_t>(s)];
+        if (!section.tramo)
+            continue;
+        const SectionInput in = sectionInputOf(*section.tramo);
+        AssignmentItem item;
+        double least = HUGE_VAL;
+        for (size_t c = 0; c < containers.size(); ++c) {
+            const PlanContainer& pc = containers[c];
+            if (!pc.container || pc.refusal != ContainerRefusal::none || !orderAllows(pc, section))
+                continue;
+            if (section.pinned >= 0 && section.pinned != static_cast<int>(c))
+                continue;
+            if (!bendAllows(in, *pc.container, rooms[c]))
+                continue;
+            AssignmentItem::Option o;
+            o.container = static_cast<int>(c);
+            const double w = std::max(0.0, in.peso);
+            const double m = rooms[c].limited ? measureOf(in, rooms[c]) : 0;
+            // A share over the whole room rules the pair out; the weight bar
+            // may stand at 99 %, so a share just below it still counts.
+            auto share = [](double need, double room) {
+                if (need <= 0)
+                    return 0.0;
+                return room > 0 ? need / room : HUGE_VAL;
+            };
+            const double ws = pc.container->cap > 0 && pc.container->fSegPeso > 0 ? share(w, weightRoom[c]) : 0;
+            const double ms = rooms[c].limited ? share(m, measureRoom[c]) : 0;
+            if (ws > 1 + 1e-9 || ms > 1 + 1e-9)
+                continue;
+            o.use = {ws, ms};
+            item.options.push_back(std::move(o));
+            if (rooms[c].limited)
+                least = std::min(least, m);
+            else
+                measureBinds = false;
+        }
+        if (std::isfinite(least))
+            leastMeasures += least;
+        pairs += item.options.size();
+        // A section the bound cannot place anywhere proves the bound's model
+        // short of the calculation (it was stowed): keep the simpler bound.
+        if (item.options.empty())
+            return byWeight;
+        model.items.push_back(std::move(item));
+    }
+    // The containers used hold the least measures in their rooms: the largest
+    // rooms first, as for the weights.
+    int byMeasure = 0;
+    if (measureBinds) {
+        double keptRoom = 0;
+        std::vector<double> freshRooms;
+        for (size_t c = 0; c < containers.size(); ++c) {
+            const PlanContainer& pc = containers[c];
+            if (!pc.container || pc.refusal != ContainerRefusal::none)
+                continue;
+            const double room = std::max(0.0, measureRoom[c]);
+            if (pc.kept.empty())
+                freshRooms.push_back(room);
+            else
+                keptRoom += room;
+        }
+        std::sort(freshRooms.begin(), freshRooms.end(), std::greater<>());
+        int opened = 0;
+        for (const PlanContainer& pc : containers)
+            opened += !pc.kept.empty();
+        double room = keptRoom;
+        size_t fresh = 0;
+        while (room < leastMeasures * (1 - 1e-9) && fresh < freshRooms.size())
+            room += freshRooms[fresh++];
+        byMeasure = opened + static_cast<int>(fresh);
+    }
+    // Past this many pairs even the relaxation costs about what the planning
+    // does: the two sums above stand alone.
+    const int proven = pairs > kRelaxedPairs ? 0 : assignmentLowerBound(model, pairs <= kSearchedPairs ? kNodeLimit : 0);
+    return std::max({byWeight, byMeasure, proven});
 }
 
 } // namespace spoolmar::plan

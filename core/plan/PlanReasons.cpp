@@ -19,6 +19,8 @@ const char* reasonCode(Unstowable r)
     case Unstowable::belowMbrEverywhere: return "mbr";
     case Unstowable::noRoom: return "room";
     case Unstowable::layingOrder: return "order";
+    case Unstowable::listMoment: return "list-moment";
+    case Unstowable::pinnedContainer: return "pinned";
     }
     return "";
 }

@@ -20,7 +20,8 @@ PlanState::PlanState(const std::vector<PlanContainer>& containers, const std::ve
           const std::function<bool(double)>* progress)
     : containers_(containers), sections_(sections), evaluator_(evaluator), deadline_(deadline), progress_(progress),
       members_(containers.size()), load_(containers.size(), 0.0), containerOf_(sections.size(), -1),
-      candidates_(sections.size()), size_(sections.size(), 0.0), reason_(sections.size(), Unstowable::noRoom)
+      candidates_(sections.size()), size_(sections.size(), 0.0), reason_(sections.size(), Unstowable::noRoom),
+      outForBalance_(sections.size(), false)
 {
     std::mt19937_64 words(0x5eed);
     for (size_t c = 0; c < containers.size(); ++c)
@@ -72,6 +73,7 @@ void PlanState::reset()
     for (auto& m : members_)
         m.clear();
     std::fill(containerOf_.begin(), containerOf_.end(), -1);
+    std::fill(outForBalance_.begin(), outForBalance_.end(), false);
     for (size_t c = 0; c < containers_.size(); ++c)
         load_[c] = base_[c];
     sumWeights();
@@ -80,6 +82,7 @@ void PlanState::reset()
 PlanScore PlanState::score() const
 {
     PlanScore s;
+    s.excess = listMomentExcess();
     for (size_t i = 0; i < sections_.size(); ++i)
         if (containerOf_[i] < 0)
             ++s.unstowed;
@@ -255,7 +258,7 @@ Plan PlanState::result(bool cancelled, int iterations) const
     p.containerOf = containerOf_;
     for (size_t s = 0; s < sections_.size(); ++s)
         if (containerOf_[s] < 0)
-            p.unstowed.push_back({static_cast<int>(s), reason_[s], {}});
+            p.unstowed.push_back({static_cast<int>(s), outForBalance_[s] ? Unstowable::listMoment : reason_[s], {}});
     const PlanScore sc = score();
     p.containersUsed = sc.used;
     p.fullest = sc.fullest;
@@ -267,6 +270,8 @@ Plan PlanState::result(bool cancelled, int iterations) const
     std::sort(laid.begin(), laid.end());
     for (size_t k = 1; k < laid.size(); ++k)
         p.switches += laid[k].second != laid[k - 1].second ? 1 : 0;
+    p.balance = balance();
+    p.listMomentExcess = sc.excess;
     p.cancelled = cancelled || stopAsked_;
     p.cut = p.cancelled ? PlanCut::cancel : deadlineHit_ ? PlanCut::time : PlanCut::none;
     p.iterations = iterations;
@@ -279,6 +284,7 @@ void PlanState::restore(const Snapshot& s)
     members_ = s.members;
     load_ = s.load;
     containerOf_ = s.containerOf;
+    outForBalance_ = s.outForBalance;
     sumWeights();
 }
 
@@ -322,6 +328,9 @@ void PlanState::classify(int s)
     const PlanSection& section = sections_[static_cast<size_t>(s)];
     for (size_t c = 0; c < containers_.size(); ++c) {
         const PlanContainer& pc = containers_[c];
+        // A pinned section goes to its container or nowhere.
+        if (section.pinned >= 0 && static_cast<int>(c) != section.pinned)
+            continue;
         if (!pc.container || pc.refusal != ContainerRefusal::none)
             continue;
         anyAllowed = true;
@@ -350,7 +359,9 @@ void PlanState::classify(int s)
         if (e.mbrExcedido.empty() || !e.mbrExcedido.back())
             ++unbent_[static_cast<size_t>(s)];
     }
-    reason_[static_cast<size_t>(s)] = !anyAllowed       ? Unstowable::noContainerAllowed
+    reason_[static_cast<size_t>(s)] = section.pinned >= 0 && candidates_[static_cast<size_t>(s)].empty()
+                                          ? Unstowable::pinnedContainer
+                                      : !anyAllowed     ? Unstowable::noContainerAllowed
                                       : !anyInOrder     ? Unstowable::layingOrder
                                       : !anyEmptyWithin ? Unstowable::tooLong
                                       : !anyWithin      ? Unstowable::noRoom
@@ -485,6 +496,128 @@ bool PlanState::pastDeadline() const
         stopAsked_ = !tell(std::min(share, 0.99));
     }
     return stopAsked_;
+}
+
+} // namespace spoolmar::plan
+
+namespace spoolmar::plan {
+
+namespace {
+
+double acrossOf(const PlanContainer& c)
+{
+    return c.container && std::isfinite(c.container->x) ? c.container->x : 0.0;
+}
+
+} // namespace
+
+LoadBalance PlanState::balance() const
+{
+    LoadBalance b;
+    for (size_t c = 0; c < containers_.size(); ++c)
+        if (const Container* k = containers_[c].container)
+            b.add(k->x, k->y, k->pCont + keptWeight_[c] + weightSum_[c]);
+    return b;
+}
+
+double PlanState::listMoment() const { return balance().listMoment; }
+
+double PlanState::listMomentExcess() const
+{
+    if (!listMomentLimited())
+        return 0;
+    return std::max(0.0, std::fabs(listMoment()) - maxListMoment_);
+}
+
+bool PlanState::keepListMoment()
+{
+    if (!listMomentLimited())
+        return true;
+    // Moves first: they stow as much and the list is mended by what is there.
+    while (listMomentExcess() > kSameMoment && !pastDeadline()) {
+        const double moment = listMoment();
+        const double excess = listMomentExcess();
+        int bestS = -1, bestTo = -1;
+        double bestExcess = excess;
+        bool bestOpens = true;
+        std::vector<int> bestFrom, bestInto;
+        double fromLoad = 0, intoLoad = 0;
+        for (size_t s = 0; s < sections_.size(); ++s) {
+            const int c = containerOf_[s];
+            if (c < 0 || acrossOf(containers_[static_cast<size_t>(c)]) * moment <= 0)
+                continue;
+            for (int to : candidates_[s]) {
+                const double shift = weight_[s] * (acrossOf(containers_[static_cast<size_t>(to)]) -
+                                                   acrossOf(containers_[static_cast<size_t>(c)]));
+                const double after = std::max(0.0, std::fabs(moment + shift) - maxListMoment_);
+                const bool opens = !used(to);
+                if (to == c || after > bestExcess - kSameMoment || (after >= bestExcess - kSameMoment && opens && !bestOpens))
+                    continue;
+                if (!orderAllows(containers_[static_cast<size_t>(to)], sections_[s]))
+                    continue;
+                std::vector<int> into = with(members_[static_cast<size_t>(to)], static_cast<int>(s));
+                const Judged j = judge(to, into);
+                if (!j.ok)
+                    continue;
+                std::vector<int> from = without(members_[static_cast<size_t>(c)], static_cast<int>(s));
+                const Judged k = judge(c, from);
+                if (!k.ok)
+                    continue;
+                bestS = static_cast<int>(s);
+                bestTo = to;
+                bestExcess = after;
+                bestOpens = opens;
+                bestFrom = std::move(from);
+                bestInto = std::move(into);
+                fromLoad = k.fullest;
+                intoLoad = j.fullest;
+            }
+        }
+        if (bestS < 0)
+            break;
+        setContainer(containerOf_[static_cast<size_t>(bestS)], std::move(bestFrom), fromLoad);
+        setContainer(bestTo, std::move(bestInto), intoLoad);
+    }
+    // Then out of the heavier side, the section that mends most first.
+    while (listMomentExcess() > kSameMoment && !pastDeadline()) {
+        const double moment = listMoment();
+        int bestS = -1;
+        double bestExcess = listMomentExcess();
+        double bestShift = 0;
+        std::vector<int> bestFrom;
+        double fromLoad = 0;
+        for (size_t s = 0; s < sections_.size(); ++s) {
+            const int c = containerOf_[s];
+            if (c < 0 || acrossOf(containers_[static_cast<size_t>(c)]) * moment <= 0)
+                continue;
+            const double shift = std::fabs(weight_[s] * acrossOf(containers_[static_cast<size_t>(c)]));
+            const double after = std::max(0.0, std::fabs(moment) - shift - maxListMoment_);
+            // Of the sections whose going mends it, the lightest; until one
+            // does, the one that mends most.
+            const bool mends = after <= kSameMoment;
+            const bool better = bestS < 0 ? after < bestExcess - kSameMoment
+                                : mends  ? bestExcess > kSameMoment || shift < bestShift
+                                         : after < bestExcess - kSameMoment;
+            if (!better)
+                continue;
+            // Taking a section out may leave one above it bent lower down.
+            std::vector<int> from = without(members_[static_cast<size_t>(c)], static_cast<int>(s));
+            const Judged k = judge(c, from);
+            if (!k.ok)
+                continue;
+            bestS = static_cast<int>(s);
+            bestExcess = after;
+            bestShift = shift;
+            bestFrom = std::move(from);
+            fromLoad = k.fullest;
+        }
+        if (bestS < 0)
+            break;
+        setContainer(containerOf_[static_cast<size_t>(bestS)], std::move(bestFrom), fromLoad);
+        unassign(bestS);
+        outForBalance_[static_cast<size_t>(bestS)] = true;
+    }
+    return listMomentExcess() <= kSameMoment;
 }
 
 } // namespace spoolmar::plan

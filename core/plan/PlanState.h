@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/calc/LoadBalance.h"
 #include "core/plan/LoadPlanner.h"
 
 // The planner's working state: which container holds each new section, and
@@ -19,6 +20,8 @@ namespace spoolmar::plan {
 using PlanClock = std::chrono::steady_clock;
 // Two fullest bars closer than this are the same.
 inline constexpr double kSameFullest = 1e-9;
+// Two list moments closer than this (kg·m) are the same.
+inline constexpr double kSameMoment = 1e-6;
 
 struct Judged {
     bool ok = false;
@@ -28,6 +31,7 @@ struct Judged {
 
 // A plan's standing, compared in the objective's order.
 struct PlanScore {
+    double excess = 0;  // kg·m of list moment over the bound: a plan within it beats any plan over it
     int unstowed = 0;
     int used = 0;
     double fullest = 0;
@@ -35,6 +39,8 @@ struct PlanScore {
 
     bool betterThan(const PlanScore& o) const
     {
+        if (std::fabs(excess - o.excess) > kSameMoment)
+            return excess < o.excess;
         if (unstowed != o.unstowed)
             return unstowed < o.unstowed;
         if (used != o.used)
@@ -89,13 +95,31 @@ public:
         std::vector<std::vector<int>> members;
         std::vector<double> load;
         std::vector<int> containerOf;
+        std::vector<bool> outForBalance;
     };
-    Snapshot snapshot() const { return {members_, load_, containerOf_}; }
+    Snapshot snapshot() const { return {members_, load_, containerOf_, outForBalance_}; }
     void restore(const Snapshot& s);
     Plan result(bool cancelled, int iterations) const;
     // Each left-out section of the plan gets, per container, what keeps it
     // out and how much of it the container would take.
     void explain(Plan& plan);
+
+    // --- the load's balance ------------------------------------------------
+
+    // The list moment as the plan stands, kg·m: every container's own weight,
+    // kept and new sections at its position across (positive to starboard).
+    double listMoment() const;
+    // The bound on its size; none by default.
+    void limitListMoment(double kgm) { maxListMoment_ = kgm; }
+    bool listMomentLimited() const { return std::isfinite(maxListMoment_); }
+    double listMomentExcess() const;
+    // Brings the list moment within its bound: sections move from the heavier
+    // side to containers that hold them on the other, the largest gain first;
+    // what moves cannot mend, sections taken out of the heavier side mend,
+    // the ones that mend most first. Returns whether it is within.
+    bool keepListMoment();
+    // The balance of the load as the plan stands.
+    LoadBalance balance() const;
 
     // --- what is known of each section --------------------------------------
 
@@ -178,6 +202,8 @@ private:
     std::vector<double> size_;
     std::vector<int> unbent_;  // per section, the containers that take it alone without bending it
     std::vector<Unstowable> reason_;
+    std::vector<bool> outForBalance_;  // per section: left out to keep the list moment
+    double maxListMoment_ = HUGE_VAL;
     int wells_ = 0;  // one more than the highest well id
     // Kept between judgements so that their storage is reused.
     std::vector<int> ordered_;

@@ -1,5 +1,6 @@
 #include "core/plan/ShipmentPlanning.h"
 
+#include "core/containers/Container.h"
 #include "core/plan/ContainerRules.h"
 #include "core/records/Poco.h"
 #include "core/records/Tramo.h"
@@ -10,13 +11,30 @@ namespace spoolmar::plan {
 
 int wellOf(const Tramo& t) { return t.poco && !t.poco->nome.empty() ? t.poco->id : -1; }
 
+int containerNamed(const Carregamento& shipment, const std::string& name)
+{
+    const auto& list = shipment.navio.containers;
+    for (size_t c = 0; c < list.size(); ++c)
+        if (list[c] && sameText(list[c]->nome, name))
+            return static_cast<int>(c);
+    return -1;
+}
+
 ShipmentPlanning::ShipmentPlanning(Carregamento& shipment, std::vector<std::unique_ptr<Tramo>> sections,
                                    const std::vector<int>& sequences, bool replan,
-                                   const std::vector<std::pair<std::string, int>>& replanSequences)
+                                   const std::vector<std::pair<std::string, int>>& replanSequences,
+                                   const std::vector<std::pair<std::string, std::string>>& pins)
     : shipment_(shipment), replan_(replan), owned_(std::move(sections))
 {
+    auto pinOf = [&](const Tramo& t) {
+        for (const auto& [num, container] : pins)
+            if (!container.empty() && sameText(num, t.num))
+                return containerNamed(shipment, container);
+        return -1;
+    };
     for (size_t i = 0; i < owned_.size(); ++i)
-        sections_.push_back({owned_[i].get(), i < sequences.size() ? sequences[i] : 0, wellOf(*owned_[i])});
+        sections_.push_back({owned_[i].get(), i < sequences.size() ? sequences[i] : 0, wellOf(*owned_[i]),
+                             pinOf(*owned_[i])});
     for (const auto& c : shipment.navio.containers) {
         PlanContainer pc;
         pc.container = c.get();
@@ -36,7 +54,7 @@ ShipmentPlanning::ShipmentPlanning(Carregamento& shipment, std::vector<std::uniq
                 for (const auto& [num, seq] : replanSequences)
                     if (sameText(num, t->num) && seq > 0)
                         sequence = seq;
-                sections_.push_back({t.get(), sequence, wellOf(*t)});
+                sections_.push_back({t.get(), sequence, wellOf(*t), pinOf(*t)});
             }
         }
         containers_.push_back(std::move(pc));

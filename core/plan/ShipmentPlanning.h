@@ -19,9 +19,13 @@ public:
     // sequences: their laying order (0 when not given), one per section.
     // replan: the shipment's own sections are planned again with the new ones;
     // replanSequences gives their laying order by section number (letter case ignored).
+    // pins: section number to the name of the container it must go to (letter
+    // case ignored), for new and planned-again sections alike; a name no
+    // container has pins nothing (see unknownPin).
     ShipmentPlanning(Carregamento& shipment, std::vector<std::unique_ptr<Tramo>> sections,
                      const std::vector<int>& sequences, bool replan,
-                     const std::vector<std::pair<std::string, int>>& replanSequences = {});
+                     const std::vector<std::pair<std::string, int>>& replanSequences = {},
+                     const std::vector<std::pair<std::string, std::string>>& pins = {});
     ~ShipmentPlanning();
     ShipmentPlanning(const ShipmentPlanning&) = delete;
     ShipmentPlanning& operator=(const ShipmentPlanning&) = delete;
@@ -42,6 +46,9 @@ private:
     std::vector<PlanContainer> containers_;
     std::vector<PlanSection> sections_;  // new ones first, then planned-again ones
 };
+
+// The container of the shipment's ship with this name (letter case ignored), -1 when none.
+int containerNamed(const Carregamento& shipment, const std::string& name);
 
 // A section's well for the planner: its id, or -1 when the well has no name.
 int wellOf(const Tramo& t);

@@ -43,6 +43,8 @@ QString unstowableText(plan::Unstowable reason)
     case plan::Unstowable::belowMbrEverywhere: return qtr("Bent below its MBR on every container");
     case plan::Unstowable::noRoom: return qtr("No room left beside the other sections");
     case plan::Unstowable::layingOrder: return qtr("Every container that could take it holds a section laid before it");
+    case plan::Unstowable::listMoment: return qtr("Taken out to keep the list moment within its bound");
+    case plan::Unstowable::pinnedContainer: return qtr("The container it is pinned to does not take it");
     }
     return {};
 }
@@ -170,6 +172,20 @@ void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::Pl
         lblSummary->setText(lblSummary->text() + QLatin1Char(' ') +
                             qtr("No plan stowing these sections can use fewer than %1 containers.")
                                 .arg(plan.lowerBound));
+    // The load's balance once applied: where its centre stands and how it
+    // splits between the sides (masses as weighed, containers included).
+    const LoadBalance& b = plan.balance;
+    lblSummary->setText(lblSummary->text() + QLatin1Char('\n') +
+                        qtr("Balance after the plan: centre %1 m across (+ starboard), %2 m along; port %3 t, "
+                            "starboard %4 t; list moment %5 t·m.")
+                            .arg(shownFixed(b.centreAcross(), 2))
+                            .arg(shownFixed(b.centreAlong(), 2))
+                            .arg(shownFixed(b.port / 1000, 1))
+                            .arg(shownFixed(b.starboard / 1000, 1))
+                            .arg(shownFixed(b.listMoment / 1000, 1)));
+    if (plan.listMomentExcess > 0)
+        lblSummary->setText(lblSummary->text() + QLatin1Char(' ') +
+                            qtr("%1 t·m over the bound on the list moment.").arg(shownFixed(plan.listMomentExcess / 1000, 1)));
     if (const QString cut = cutText(plan); !cut.isEmpty())
         lblSummary->setText(lblSummary->text() + QLatin1Char('\n') + cut);
 

@@ -170,7 +170,10 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
     std::deque<Estrutura> structures;
     std::vector<std::unique_ptr<Tramo>> sections;
     std::vector<int> sequences;
+    std::vector<std::pair<std::string, std::string>> pins;
     for (const plan::PackingRow& row : list.rows) {
+        if (!row.container.empty())
+            pins.emplace_back(row.section, row.container);
         if (stowedAlready(shipment, row.section))
             continue;
         const Estrutura* est = plan::findRowStructure(row, context);
@@ -187,7 +190,7 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
         return;
     }
 
-    plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, false);
+    plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, false, {}, pins);
     plan::Plan plan;
     if (!planAndShow(parent, shipment, planning, plan))
         return;

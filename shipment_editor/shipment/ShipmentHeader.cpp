@@ -117,6 +117,15 @@ void ShipmentHeader::showShipment(const Carregamento& shipment, const ShipmentFi
     const QString holds = qtr("With the weight safety factors and the containers' own weight, as the report's gross weight");
     lblNavioPeso_->setToolTip(holds);
     lblNavioPeso_->adjustSize();
+    // The balance beside the weight it comes from, where it costs no room.
+    const LoadBalance& b = figures.balance;
+    lblNavioPeso_->setToolTip(
+        figures.trusted ? qtr("Load's centre: %1 m across (+ starboard), %2 m along; port %3, starboard %4")
+                              .arg(FigureTexts::fixedText(b.centreAcross(), 2))
+                              .arg(FigureTexts::fixedText(b.centreAlong(), 2))
+                              .arg(tonnes(b.port))
+                              .arg(tonnes(b.starboard))
+                        : QString());
     labels_.push_back(lblNavioPeso_);
 
     int x = lblNavioPeso_->width() + 10;

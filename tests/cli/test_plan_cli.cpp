@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -395,3 +396,77 @@ TEST_F(PlanCli, ImpossibleRowsAreRefused)
         EXPECT_FALSE(fs::exists(out));
     }
 }
+
+namespace {
+
+// The demo vessel's containers stand port, starboard and on the centre line.
+TEST_F(PlanCli, TheBalanceIsCalcsAndTheListMomentBoundHolds)
+{
+    const fs::path free = dir / "free.vdf";
+    const CliRun r = cli(plan(demoList, free));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json planned = json(r)["balance"];
+    const Json figures = json(cli({"calc", free.string()}))["balance"];
+    for (const char* field : {"mass", "centreAcross", "centreAlong", "port", "starboard", "listMoment"})
+        EXPECT_NEAR(planned[field].n, figures[field].n, 1e-6 * std::max(1.0, std::fabs(figures[field].n))) << field;
+    EXPECT_NEAR(figures["port"].n + figures["starboard"].n, figures["mass"].n, 1);
+    const double freeMoment = std::fabs(figures["listMoment"].n);
+    ASSERT_GT(freeMoment, 1500e3);
+
+    // Bounded below what the free plan gives: kept, with every section stowed
+    // or left out for the balance, and the file says the same.
+    const fs::path bounded = dir / "bounded.vdf";
+    std::vector<std::string> args = plan(demoList, bounded);
+    args.insert(args.end(), {"--max-list-moment", "1500", "--partial"});
+    const CliRun b = cli(args);
+    ASSERT_LE(b.code, 1) << b.err;
+    const Json j = json(b);
+    EXPECT_LE(std::fabs(j["balance"]["listMoment"].n), 1500e3);
+    EXPECT_NEAR(json(cli({"calc", bounded.string()}))["balance"]["listMoment"].n, j["balance"]["listMoment"].n, 1);
+    for (const Json& u : j["unstowed"].items)
+        EXPECT_EQ(u["reason"].s, "list-moment");
+    EXPECT_EQ(j["stowed"].n + static_cast<double>(j["unstowed"].items.size()), 60);
+
+    // A bound the empty containers break already: said, not hidden.
+    std::vector<std::string> tight = plan(demoList, dir / "tight.vdf");
+    tight.insert(tight.end(), {"--max-list-moment", "0", "--partial"});
+    const CliRun t = cli(tight);
+    EXPECT_NE(t.err.find("over --max-list-moment"), std::string::npos) << t.err;
+    EXPECT_EQ(cli({"plan", vessel, "--sections", demoList, "-o", "x.vdf", "--max-list-moment", "-1"}).code, 2);
+}
+
+// A row that names its container is stowed there, through --replan too; a
+// container the vessel lacks refuses the list.
+TEST_F(PlanCli, AContainerColumnPinsItsRow)
+{
+    const fs::path list = dir / "pinned.csv";
+    writeFileText(list, "section,structure,length_m,well,filled,container\n"
+                        "A,FL-4-PRD,500,W1,no,Reel 3\nB,FL-4-PRD,400,W1,no,\nC,FL-4-PRD,300,W1,no,reel 3\n");
+    const fs::path out = dir / "pinned.vdf";
+    const CliRun r = cli(plan(list.string(), out));
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto containerOf = [&](const fs::path& file, const std::string& num) {
+        const Json figures = json(cli({"calc", file.string()}));
+        for (const Json& c : figures["containers"].items)
+            for (const Json& t : c["tramos"].items)
+                if (t["num"].s == num)
+                    return c["nome"].s;
+        return std::string();
+    };
+    EXPECT_EQ(containerOf(out, "A"), "Reel 3");
+    EXPECT_EQ(containerOf(out, "C"), "Reel 3");
+
+    std::vector<std::string> again = plan(list.string(), dir / "again.vdf");
+    again.insert(again.end(), {"--shipment", out.string(), "--replan"});
+    ASSERT_EQ(cli(again).code, 0);
+    EXPECT_EQ(containerOf(dir / "again.vdf", "A"), "Reel 3");
+    EXPECT_EQ(containerOf(dir / "again.vdf", "C"), "Reel 3");
+
+    writeFileText(list, "section,structure,length_m,well,filled,container\nA,FL-4-PRD,500,W1,no,Reel 9\n");
+    const CliRun bad = cli(plan(list.string(), dir / "bad.vdf"));
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("Reel 9"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(dir / "bad.vdf"));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -738,4 +739,80 @@ TEST(ContainerRules, RefusedContainers)
         c.change(reel);
         EXPECT_EQ(containerRefusal(reel), c.expected) << c.what;
     }
+}
+
+// A bound on the list moment is a constraint of the search: the sections go
+// to the other side where they fit, and only what no move mends is left out,
+// with that reason; without a bound the plan does not change.
+TEST(LoadPlanner, KeepsTheListMomentWithinItsBound)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> across;  // the reels' positions, m
+        double bound;                // kg·m
+        size_t unstowed;
+    };
+    const Case cases[] = {
+        {"moves mend it: two sections a side", {10, -10}, 0, 0},
+        {"within 100 t·m", {10, -10}, 100e3, 0},
+        // 90 t at 10 m, 35 t may stay: the 30 t and the 25 t go.
+        {"one reel to starboard: two sections left out", {10}, 350e3, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlanFixture f;
+        for (double x : k.across)
+            f.reel(100).x = x;
+        for (int i = 0; i < 4; ++i)
+            f.section(i == 0 ? 30 : 10 + 5 * i);  // 30, 15, 20, 25 t
+        const Plan free = f.plan();
+        const Plan p =
+            planLoad(f.containers, f.sections, f.evaluator,
+                     {.seed = 7, .seconds = 60, .iterations = 16, .maxListMoment = k.bound, .progress = {}});
+        EXPECT_LE(std::fabs(p.balance.listMoment), k.bound + 1e-6);
+        EXPECT_EQ(p.listMomentExcess, 0);
+        ASSERT_EQ(p.unstowed.size(), k.unstowed);
+        for (const UnstowedSection& u : p.unstowed)
+            EXPECT_EQ(u.reason, Unstowable::listMoment);
+        // Without the bound the first reel takes everything it can.
+        EXPECT_TRUE(free.unstowed.empty());
+        EXPECT_GT(std::fabs(free.balance.listMoment), k.bound);
+        f.expectSound(p);
+    }
+}
+
+// A pinned section goes to its container or nowhere, and says so; the bound
+// knows the pin too.
+TEST(LoadPlanner, APinnedSectionGoesToItsContainerOrNowhere)
+{
+    PlanFixture f;
+    f.reel(100);
+    f.reel(100);
+    f.section(30);
+    f.section(30);
+    f.sections[1].pinned = 1;
+    Plan p = f.plan();
+    EXPECT_TRUE(p.unstowed.empty());
+    EXPECT_EQ(p.containerOf[1], 1);
+    EXPECT_EQ(p.containersUsed, 1 + (p.containerOf[0] != 1));
+    // Both pinned where together they are over the weight: one is left out.
+    f.sections[0].pinned = 1;
+    f.section(50);
+    f.sections[2].pinned = 1;
+    p = f.plan();
+    ASSERT_EQ(p.unstowed.size(), 1u);
+    std::vector<int> stowed;
+    for (int s = 0; s < 3; ++s)
+        if (p.containerOf[static_cast<size_t>(s)] >= 0) {
+            EXPECT_EQ(p.containerOf[static_cast<size_t>(s)], 1);
+            stowed.push_back(s);
+        }
+    EXPECT_EQ(containersLowerBound(f.containers, f.sections, stowed), 1);
+    // Pinned to a container its rules keep the planner from: nowhere, with that reason.
+    f.containers[1].refusal = ContainerRefusal::ruleApplies;
+    p = f.plan();
+    ASSERT_EQ(p.unstowed.size(), 3u);
+    for (const UnstowedSection& u : p.unstowed)
+        EXPECT_EQ(u.reason, Unstowable::pinnedContainer);
+    f.expectSound(p);
 }

@@ -9,6 +9,7 @@
 #include "CalcFixture.h"
 #include "core/calc/ShipmentFigures.h"
 #include "core/plan/PackingList.h"
+#include "core/plan/ShipmentPlanning.h"
 #include "core/records/Estrutura.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
@@ -401,4 +402,25 @@ TEST(PackingList, SemicolonListReadsBackAsABrazilianSpreadsheetSavesIt)
         EXPECT_EQ(std::llround(row.length * 1000), std::llround(lengths[i] * 1000)) << row.section;
         EXPECT_EQ(std::llround(row.accessories * 1000), std::llround(1000.5 * static_cast<double>(i) * 1000));
     }
+}
+
+// A row naming its container is pinned there; a name the vessel lacks is
+// refused at reading, on every road a list comes in by.
+TEST(PackingList, AContainerColumnPinsTheRowToOneOfTheVessels)
+{
+    ListFixture f;
+    auto reel = std::make_shared<Carretel>();
+    reel->nome = "Reel 2";
+    f.shipment.navio.addContainer(reel);
+    const auto pinned = f.read(kHeader + ",container\nS1,F6-A,10,,no,reel 2\nS2,F6-A,10,,no,\n");
+    ASSERT_TRUE(pinned.errors.empty()) << describe(pinned.errors.front());
+    EXPECT_EQ(pinned.rows.at(0).container, "reel 2");
+    EXPECT_EQ(pinned.rows.at(1).container, "");
+    EXPECT_EQ(containerNamed(f.shipment, pinned.rows.at(0).container), 0);
+
+    const auto unknown = f.read(kHeader + ",container\nS1,F6-A,10,,no,Reel 9\n");
+    ASSERT_EQ(unknown.errors.size(), 1u);
+    EXPECT_EQ(unknown.errors[0].kind, PackingErrorKind::unknownContainer);
+    EXPECT_EQ(unknown.errors[0].line, 2);
+    EXPECT_NE(describe(unknown.errors[0]).find("Reel 9"), std::string::npos);
 }

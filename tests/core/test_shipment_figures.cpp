@@ -5,6 +5,7 @@
 
 #include "CalcFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -117,6 +118,59 @@ TEST(ShipmentFigures, TotalsAreTheContainersFiguresAddedUp)
     EXPECT_EQ(f.of(0).clearance, 2135);
     EXPECT_TRUE(f.of(0).clearanceValid);
     EXPECT_EQ(figures::clearance(f.of(0)), "2.14m");
+}
+
+// The load's balance: masses as weighed (sections and the container's own
+// weight, no safety factor) at each container's position; a container on the
+// centre line counts half to each side; a refigured container moves it.
+TEST(ShipmentFigures, TheLoadsBalanceFromPositionsAndMasses)
+{
+    auto s = demo();
+    auto& list = s->navio.containers;
+    ASSERT_GE(list.size(), 3u);
+    const double xs[] = {-6, 4, 0};
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i]->x = i < 3 ? xs[i] : 0;
+        list[i]->y = 10.0 * static_cast<double>(i);
+    }
+    ShipmentFigures f = shipmentFigures(*s);
+    double mass = 0, across = 0, along = 0, port = 0, starboard = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const double m = f.of(static_cast<int>(i)).sectionsWeight + list[i]->pCont;
+        mass += m;
+        across += m * list[i]->x;
+        along += m * list[i]->y;
+        if (list[i]->x < 0)
+            port += m;
+        else if (list[i]->x > 0)
+            starboard += m;
+        else {
+            port += m / 2;
+            starboard += m / 2;
+        }
+    }
+    ASSERT_GT(f.of(0).sectionsWeight, 0);
+    EXPECT_NEAR(f.balance.mass, mass, 1e-6);
+    EXPECT_NEAR(f.balance.listMoment, across, 1e-6);
+    EXPECT_NEAR(f.balance.centreAcross(), across / mass, 1e-9);
+    EXPECT_NEAR(f.balance.centreAlong(), along / mass, 1e-9);
+    EXPECT_NEAR(f.balance.port, port, 1e-6);
+    EXPECT_NEAR(f.balance.starboard, starboard, 1e-6);
+    EXPECT_NEAR(f.balance.port + f.balance.starboard, mass, 1e-6);
+
+    // Emptying the port container moves the centre to starboard.
+    const double before = f.balance.centreAcross();
+    const double taken = f.of(0).sectionsWeight;
+    list[0]->clearTramos();
+    refigureContainer(f, *s, 0);
+    EXPECT_GT(f.balance.centreAcross(), before);
+    EXPECT_NEAR(f.balance.mass, mass - taken, 1e-6);
+
+    // No mass, no centre; a position that is not a number adds nothing.
+    LoadBalance empty;
+    EXPECT_EQ(empty.centreAcross(), 0);
+    empty.add(std::nan(""), 1, 100);
+    EXPECT_EQ(empty.mass, 0);
 }
 
 TEST(ShipmentFigures, OneContainerRefiguredAsTheWholeWould)

@@ -1,5 +1,7 @@
 #include "tools/cli/InvalidFigures.h"
 
+#include "tools/cli/CliSupport.h"
+
 #include <cstdio>
 
 bool refuseInvalid(const std::string& command, const std::string& file,
@@ -7,9 +9,9 @@ bool refuseInvalid(const std::string& command, const std::string& file,
 {
     if (breaches.empty())
         return false;
-    std::fprintf(stderr, "spoolmar-cli %s: '%s' breaks these rules, no figures computed:\n", command.c_str(),
-                 file.c_str());
+    std::fprintf(stderr, "%s\n",
+                 say(N_("spoolmar-cli %1: '%2' breaks these rules, no figures computed:"), {command, file}).c_str());
     for (const auto& b : breaches)
-        std::fprintf(stderr, "invalid: %s\n", b.text().c_str());
+        std::fprintf(stderr, "%s\n", say(N_("invalid: %1"), {b.text()}).c_str());
     return true;
 }

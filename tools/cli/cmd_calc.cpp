@@ -57,6 +57,23 @@ int cmdCalc(const CalcOptions& o)
         out.null();
     else
         out.figure(figures.meanPctVol);
+    // The load on deck: masses as weighed (sections and containers), positions
+    // in metres, x positive to starboard; moments in kg·m.
+    out.key("balance");
+    out.beginObject();
+    out.key("mass");
+    out.figure(figures.balance.mass);
+    out.key("centreAcross");
+    out.figure(figures.balance.centreAcross());
+    out.key("centreAlong");
+    out.figure(figures.balance.centreAlong());
+    out.key("port");
+    out.figure(figures.balance.port);
+    out.key("starboard");
+    out.figure(figures.balance.starboard);
+    out.key("listMoment");
+    out.figure(figures.balance.listMoment);
+    out.endObject();
     // Sections of the shipment on no container yet.
     out.key("naoEstivados");
     out.value(static_cast<uint64_t>(shipment.naoEstivados.size()));

@@ -48,6 +48,7 @@ struct PlanOptions {
     std::optional<std::string> structures, shipment;
     std::string decimal;  // "comma", "point", or "" for what the list's separator implies
     double seconds = 30;
+    std::optional<double> maxListMoment;  // t·m
     long seed = 1;
     bool replan = false, partial = false;
 };
@@ -56,11 +57,13 @@ const char* reasonText(spoolmar::plan::Unstowable r)
 {
     using spoolmar::plan::Unstowable;
     switch (r) {
-    case Unstowable::noContainerAllowed: return "no container allowed by the rules";
-    case Unstowable::tooLong: return "longer than any container takes";
-    case Unstowable::belowMbrEverywhere: return "bent below its minimum bend radius on every container";
-    case Unstowable::noRoom: return "no room left beside the other sections";
-    case Unstowable::layingOrder: return "every container that could take it holds a section laid before it";
+    case Unstowable::noContainerAllowed: return N_("no container allowed by the rules");
+    case Unstowable::tooLong: return N_("longer than any container takes");
+    case Unstowable::belowMbrEverywhere: return N_("bent below its minimum bend radius on every container");
+    case Unstowable::noRoom: return N_("no room left beside the other sections");
+    case Unstowable::layingOrder: return N_("every container that could take it holds a section laid before it");
+    case Unstowable::listMoment: return N_("taken out to keep the list moment within --max-list-moment");
+    case Unstowable::pinnedContainer: return N_("the container its row names does not take it");
     }
     return "";
 }
@@ -141,10 +144,11 @@ int cmdPlan(const PlanOptions& o)
         // A bare vessel knows no structures: the likely mistake is the missing database,
         // not sixty wrong rows.
         if (!unknownCodes.empty() && !o.structures)
-            std::fprintf(stderr,
-                         "spoolmar-cli plan: the list names %zu structure(s) not found without a structures "
-                         "database; give its file with --structures FILE\n",
-                         unknownCodes.size());
+            std::fprintf(stderr, "%s\n",
+                         say(N_("spoolmar-cli plan: the list names %1 structure(s) not found without a structures "
+                                "database; give its file with --structures FILE"),
+                             {std::to_string(unknownCodes.size())})
+                             .c_str());
         return 1;
     }
     takeNewNames(list.rows, *shipment);
@@ -161,9 +165,13 @@ int cmdPlan(const PlanOptions& o)
     std::vector<std::unique_ptr<Tramo>> sections;
     std::vector<int> sequences;
     std::vector<std::pair<std::string, int>> listSequences;
+    std::vector<std::pair<std::string, std::string>> pins;
     int skipped = 0;
     for (const PackingRow& row : list.rows) {
         listSequences.emplace_back(row.section, row.sequence);
+        // A row naming its container pins the section there, through --replan too.
+        if (!row.container.empty())
+            pins.emplace_back(row.section, row.container);
         bool stowed = false;
         for (const auto& c : shipment->navio.containers)
             for (int i = 0; c && i < c->numTramos() && !stowed; ++i)
@@ -185,10 +193,14 @@ int cmdPlan(const PlanOptions& o)
         sequences.push_back(row.sequence);
     }
 
-    ShipmentPlanning planning(*shipment, std::move(sections), sequences, o.replan, listSequences);
+    ShipmentPlanning planning(*shipment, std::move(sections), sequences, o.replan, listSequences, pins);
     ScratchEvaluator evaluator;
-    const Plan plan = planning.run(
-        evaluator, {.seed = static_cast<unsigned>(o.seed), .seconds = o.seconds, .iterations = 64, .progress = {}});
+    const Plan plan = planning.run(evaluator, {.seed = static_cast<unsigned>(o.seed),
+                                               .seconds = o.seconds,
+                                               .iterations = 64,
+                                               .maxListMoment = o.maxListMoment ? *o.maxListMoment * 1000 : HUGE_VAL,
+                                               .progress = {}});
+    const spoolmar::LoadBalance& b = plan.balance;
 
     Json out = {{"stowed", planning.sections().size() - plan.unstowed.size()},
                 {"alreadyStowed", skipped},
@@ -201,15 +213,33 @@ int cmdPlan(const PlanOptions& o)
                         : plan.cut == PlanCut::cancel ? Json("cancel")
                                                       : Json(nullptr)},
                 {"calculations", plan.calculations},
+                // The load once the plan is applied, as calc gives it.
+                {"balance",
+                 {{"mass", figure(b.mass)},
+                  {"centreAcross", figure(b.centreAcross())},
+                  {"centreAlong", figure(b.centreAlong())},
+                  {"port", figure(b.port)},
+                  {"starboard", figure(b.starboard)},
+                  {"listMoment", figure(b.listMoment)}}},
                 {"unstowed", Json::array()}};
+    if (o.maxListMoment && plan.listMomentExcess > 0)
+        std::fprintf(stderr, "%s\n",
+                     say(N_("spoolmar-cli plan: the list moment is %1 t·m over --max-list-moment even with every "
+                            "section of the heavier side that could go taken out: the containers and the sections "
+                            "kept weigh it down already"),
+                         {formatReal(std::round(plan.listMomentExcess / 100) / 10)})
+                         .c_str());
     if (plan.cut == PlanCut::time)
-        std::fprintf(stderr, "spoolmar-cli plan: the time given (--seconds %g) ran out; this is the best plan found "
-                             "by then, and a longer bound may stow more\n",
-                     o.seconds);
+        std::fprintf(stderr, "%s\n",
+                     say(N_("spoolmar-cli plan: the time given (--seconds %1) ran out; this is the best plan found "
+                            "by then, and a longer bound may stow more"),
+                         {formatReal(o.seconds)})
+                         .c_str());
     for (const UnstowedSection& u : plan.unstowed) {
         const Tramo& t = *planning.sections()[static_cast<size_t>(u.section)].tramo;
         Json why = Json::array();
-        std::fprintf(stderr, "spoolmar-cli plan: section %s not stowed: %s\n", t.num.c_str(), reasonText(u.reason));
+        std::fprintf(stderr, "%s\n",
+                     say(N_("spoolmar-cli plan: section %1 not stowed: %2"), {t.num, tr(reasonText(u.reason))}).c_str());
         for (const ContainerNote& n : u.notes) {
             const Container* c = planning.containers()[static_cast<size_t>(n.container)].container;
             const std::string name = c ? c->nome : std::to_string(n.container);
@@ -234,9 +264,11 @@ int cmdPlan(const PlanOptions& o)
     const bool complete = plan.unstowed.empty();
     if (!complete && !o.partial) {
         printJson(out, noteStream());
-        std::fprintf(stderr, "spoolmar-cli plan: %zu section(s) not stowed; nothing written (--partial writes the "
-                             "plan, with them as not yet stowed)\n",
-                     plan.unstowed.size());
+        std::fprintf(stderr, "%s\n",
+                     say(N_("spoolmar-cli plan: %1 section(s) not stowed; nothing written (--partial writes the "
+                            "plan, with them as not yet stowed)"),
+                         {std::to_string(plan.unstowed.size())})
+                         .c_str());
         return 1;
     }
     // What the plan leaves out (planned-again sections included) stays in the file as
@@ -265,7 +297,7 @@ Command addPlan(CLI::App& cli)
     CLI::App* c = cli.add_subcommand("plan", "stow a packing list on a vessel and write the shipment");
     setUsage(c, "SHIP.vdn --sections LIST.csv -o OUT.vdf [--structures DB]\n"
                 "       [--shipment EXISTING.vdf] [--seconds N] [--seed N] [--replan] [--partial]\n"
-                "       [--decimal comma|point]");
+                "       [--decimal comma|point] [--max-list-moment T*M]");
     c->add_option("SHIP.vdn", o->ship, "the ship file")->required();
     c->add_option("--sections", o->sections,
                   "the packing list (UTF-8, comma or semicolon separated, header row)")
@@ -280,6 +312,10 @@ Command addPlan(CLI::App& cli)
     c->add_flag("--replan", o->replan, "plan the shipment's own sections again with the list's")->needs(shipment);
     c->add_option("--seconds", o->seconds, "bound on the planning time, from 0.001 to 86400 (default 30)")
         ->type_name("N")->check(realBetween(0.001, 86400, N_("seconds")));
+    c->add_option("--max-list-moment", o->maxListMoment,
+                  "bound on the load's list moment (mass times position across, port or starboard), in "
+                  "tonne-metres: sections go to the other side, or are left out, to keep it")
+        ->type_name("T*M")->check(realBetween(0, 1e12, N_("tonne-metres")));
     c->add_option("--seed", o->seed, "seed of the search's random choices (default 1)")
         ->type_name("N")->check(wholeNumber(0, 2147483647L));
     c->add_flag("--partial", o->partial, "write the best partial plan when not everything fits");

@@ -194,8 +194,11 @@ public:
         const std::string stale = pageName(dir_, static_cast<int>(count));
         std::error_code ec;
         if (fs::exists(fs::symlink_status(stale, ec)))
-            std::fprintf(stderr, "spoolmar-cli report: %s and the pages after it are not of this report; left as they were\n",
-                         stale.c_str());
+            std::fprintf(stderr, "%s\n",
+                         say(N_("spoolmar-cli report: %1 and the pages after it are not of this report; left as they "
+                                "were"),
+                             {stale})
+                             .c_str());
         return {};
     }
 

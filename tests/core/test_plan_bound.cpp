@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "core/containers/Carretel.h"
+#include "core/containers/Carrossel.h"
+#include "core/containers/Cesta.h"
+#include "core/plan/LoadPlanner.h"
+#include "core/plan/PlanBound.h"
+#include "core/plan/ScratchEvaluator.h"
+#include "core/records/Estrutura.h"
+#include "core/records/Tramo.h"
+
+using namespace spoolmar;
+using namespace spoolmar::plan;
+
+namespace {
+
+// Small vessels whose windings, not their weights, decide how many containers
+// a list needs: light pipe of three diameters, some stiff, on reels, baskets
+// and carousels of random sizes.
+struct WindingLists {
+    std::deque<Estrutura> structures;
+    std::deque<Tramo> tramos;
+    std::vector<std::shared_ptr<Container>> owned;
+    std::vector<PlanContainer> containers;
+    std::vector<PlanSection> sections;
+    ScratchEvaluator evaluator;
+
+    explicit WindingLists(std::mt19937& rng, bool ordered, bool kept)
+    {
+        const double kinds[][3] = {{120, 0, 8}, {200, 1200, 20}, {330, 1900, 45}};  // diameter, mbr, kg/m
+        for (const auto& k : kinds) {
+            Estrutura e;
+            e.cod = "D" + std::to_string(static_cast<int>(k[0]));
+            e.diamExt = k[0];
+            e.diamInt = k[0] / 2;
+            e.mbr = k[1];
+            e.pVazia = e.pCheia = k[2];
+            structures.push_back(e);
+        }
+        const int m = 2 + static_cast<int>(rng() % 3);
+        for (int c = 0; c < m; ++c) {
+            std::shared_ptr<Container> box;
+            const double size = 0.7 + 0.1 * static_cast<double>(rng() % 6);
+            switch (rng() % 3) {
+            case 0:
+                box = std::make_shared<Carretel>();
+                box->diamExt = 5000 * size;
+                box->diamInt = 2000;
+                box->largura = 2500 * size;
+                break;
+            case 1:
+                box = std::make_shared<Cesta>();
+                box->diamExt = 7000 * size;
+                box->diamInt = 3000;
+                box->largura = 1500 * size;
+                box->diamExtRed = 100;
+                break;
+            default:
+                box = std::make_shared<Carrossel>();
+                box->diamExt = 7000 * size;
+                box->diamInt = 3000;
+                box->largura = 1500 * size;
+                box->diamIntRed = 50;
+                break;
+            }
+            box->nome = "C" + std::to_string(c);
+            box->cap = 60000 + 20000 * static_cast<double>(rng() % 4);
+            box->fSegVol = rng() % 2 ? 1.0 : 1.1;
+            box->fSegPeso = 1.05;
+            owned.push_back(box);
+            PlanContainer pc;
+            pc.container = box.get();
+            containers.push_back(pc);
+        }
+        if (kept) {
+            Tramo t;
+            t.est = &structures[0];
+            t.comp = 150 + static_cast<double>(rng() % 300);
+            tramos.push_back(t);
+            containers[0].kept = {&tramos.back()};
+            containers[0].keptFirstLaid = ordered ? 3 : 0;
+            containers[0].keptFirstLaidName = "K";
+        }
+        const int n = 3 + static_cast<int>(rng() % 4);
+        for (int s = 0; s < n; ++s) {
+            Tramo t;
+            t.est = &structures[rng() % structures.size()];
+            t.comp = 30 + static_cast<double>(rng() % 400);
+            t.fLaps = static_cast<int>(rng() % 3);
+            tramos.push_back(t);
+            sections.push_back({&tramos.back(), ordered ? 1 + static_cast<int>(rng() % 6) : 0, -1});
+        }
+    }
+
+    // The fewest containers of any plan that stows every section, trying every
+    // assignment and, per container, the orders the planner tries; -1 when
+    // none stows them all.
+    int fewestContainers()
+    {
+        const int n = static_cast<int>(sections.size());
+        const int m = static_cast<int>(containers.size());
+        std::vector<std::vector<int>> ok(static_cast<size_t>(m), std::vector<int>(1u << n, -1));
+        auto holdsMask = [&](int c, unsigned mask) {
+            int& v = ok[static_cast<size_t>(c)][mask];
+            if (v < 0) {
+                std::vector<int> members;
+                for (int s = 0; s < n; ++s)
+                    if (mask & (1u << s))
+                        members.push_back(s);
+                const PlanContainer& pc = containers[static_cast<size_t>(c)];
+                v = std::all_of(members.begin(), members.end(),
+                                [&](int s) { return orderAllows(pc, sections[static_cast<size_t>(s)]); }) &&
+                    holdsSet(pc, sections, members, evaluator);
+            }
+            return v == 1;
+        };
+        int best = -1;
+        std::vector<unsigned> masks(static_cast<size_t>(m), 0);
+        std::function<void(int)> walk = [&](int s) {
+            if (s == n) {
+                int used = 0;
+                for (int c = 0; c < m; ++c) {
+                    const unsigned mask = masks[static_cast<size_t>(c)];
+                    if (mask && !holdsMask(c, mask))
+                        return;
+                    used += mask || !containers[static_cast<size_t>(c)].kept.empty();
+                }
+                if (best < 0 || used < best)
+                    best = used;
+                return;
+            }
+            for (int c = 0; c < m; ++c) {
+                masks[static_cast<size_t>(c)] |= 1u << s;
+                walk(s + 1);
+                masks[static_cast<size_t>(c)] &= ~(1u << s);
+            }
+        };
+        walk(0);
+        return best;
+    }
+};
+
+} // namespace
+
+// The bound never promises fewer containers than the best plan needs, on
+// lists the windings decide (with and without a laying order, with a kept
+// section below); and it says more than the weights alone on them.
+TEST(PlanBound, NeverAboveTheFewestContainersOfAnExhaustiveSearch)
+{
+    std::mt19937 rng(3701);
+    int whole = 0, tight = 0, aboveWeight = 0;
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        WindingLists f(rng, round % 2 == 0, round % 3 == 0);
+        const int optimum = f.fewestContainers();
+        if (optimum < 0)
+            continue;
+        ++whole;
+        std::vector<int> all(f.sections.size());
+        std::iota(all.begin(), all.end(), 0);
+        const int bound = containersLowerBound(f.containers, f.sections, all);
+        EXPECT_LE(bound, optimum);
+        EXPECT_GE(bound, 1);
+        tight += bound == optimum;
+        // The weights alone: a programme without the winding would give this.
+        double weight = 0, largest = 0;
+        for (int s : all)
+            weight += f.sections[static_cast<size_t>(s)].tramo->peso();
+        for (const PlanContainer& c : f.containers)
+            largest = std::max(largest, c.container->cap / c.container->fSegPeso);
+        aboveWeight += bound > 1 && weight <= largest;
+    }
+    std::printf("whole %d tight %d above weight %d\n", whole, tight, aboveWeight);
+    ASSERT_GT(whole, 40);
+    EXPECT_GT(tight, whole / 2);
+    EXPECT_GT(aboveWeight, 5);
+}
+
+// Kept sections count against their container, the laying order keeps new
+// sections off a container whose kept section is laid before them, and a
+// refused container takes nothing.
+TEST(PlanBound, KeptSectionsOrderAndRulesNarrowTheContainers)
+{
+    std::mt19937 rng(5);
+    WindingLists f(rng, true, false);
+    f.containers.resize(2);
+    for (PlanContainer& c : f.containers)
+        c.kept.clear();
+    for (PlanSection& s : f.sections)
+        const_cast<Tramo*>(s.tramo)->comp = 20;  // each fits anywhere
+    std::vector<int> all(f.sections.size());
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(containersLowerBound(f.containers, f.sections, {}), 0);
+    // Every section laid after the kept one: both containers are in use, the
+    // first takes nothing new.
+    Tramo kept;
+    kept.est = &f.structures[0];
+    kept.comp = 10;
+    f.containers[0].kept = {&kept};
+    f.containers[0].keptFirstLaid = 1;
+    EXPECT_EQ(containersLowerBound(f.containers, f.sections, all), 2);
+    f.containers[0].kept.clear();
+    f.containers[0].keptFirstLaid = 0;
+    f.containers[0].refusal = ContainerRefusal::ruleApplies;
+    EXPECT_EQ(containersLowerBound(f.containers, f.sections, all), 1);
+}
