@@ -39,6 +39,7 @@ for lang in en pt_BR; do
   for program in Spoolmar Hullform Pipebook; do
     [ -s "$SHARE/help/$lang/spoolmar/$program.html" ] || fail "manual of $program ($lang) missing"
   done
+  [ -s "$SHARE/help/$lang/spoolmar/manual.css" ] || fail "manual style sheet ($lang) missing"
 done
 for f in Paths.ini users.dat Spoolmar.ini demo/demo-shipment.vdf demo/demo-vessel.vdn demo/structures.xml; do
   [ -s "$SEED/$f" ] || fail "all-users data $f missing"
