@@ -210,9 +210,10 @@ TEST_F(ReportCli, CalcPackingListAndReportShowTheSameFigures)
                       std::string::npos);
             EXPECT_NE(report.find("Height: " + fixed(c["altura"].n / 1000, 2) + "m"), std::string::npos);
             if (c.fields.count("folga")) {
-                const double folga = c["folga"].n;
-                // Wound below the deck there is no clearance to print.
-                const std::string shown = folga < 0 ? "invalid" : fixed(folga / 1000, 2) + "m";
+                // Wound below the deck there is no clearance: null in calc, "invalid" on the page.
+                const Json& folga = c["folga"];
+                EXPECT_TRUE(folga.kind == Json::Null || (folga.kind == Json::Number && folga.n >= 0));
+                const std::string shown = folga.kind == Json::Null ? "invalid" : fixed(folga.n / 1000, 2) + "m";
                 EXPECT_NE(report.find("Clearance: " + shown), std::string::npos) << shown;
             }
             for (const Json& t : c["tramos"].items)

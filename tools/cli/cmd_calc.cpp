@@ -105,8 +105,13 @@ int cmdCalc(const CalcOptions& o)
         out.key("altura");
         out.figure(f.height);
         if (f.hasClearance) {
+            // A pipe reaching below the deck leaves no clearance: null, as the window and
+            // the report say "invalid", never a negative distance.
             out.key("folga");
-            out.figure(f.clearance);
+            if (f.clearanceValid)
+                out.figure(f.clearance);
+            else
+                out.null();
         }
         out.key("limite");
         limite(out, f);
