@@ -5,6 +5,7 @@
 #include "core/files/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/NumberField.h"
+#include "qtadapter/PlainCaption.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 
@@ -52,8 +53,10 @@ const char* breachMessageId(BreachKind kind, bool namesOther)
     return "%1 is not a finite number.";
 }
 
-QString breachSentence(const RuleBreach& b, const QString& caption, const QString& otherCaption)
+QString breachSentence(const RuleBreach& b, const QString& shownCaption, const QString& shownOther)
 {
+    // The captions as the form shows them, without the marks of their mnemonics.
+    const QString caption = plainCaption(shownCaption), otherCaption = plainCaption(shownOther);
     if (!otherCaption.isEmpty() && boundIsOther(b.kind))
         return qtr(breachMessageId(b.kind, true)).arg(caption, otherCaption, number(b.limit));
     QString text = qtr(breachMessageId(b.kind)).arg(caption);

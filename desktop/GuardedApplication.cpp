@@ -8,6 +8,7 @@
 
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
+#include "desktop/DialogMnemonics.h"
 #include "desktop/MessageBoxFit.h"
 #include "desktop/ToolbarIcons.h"
 #include "qtadapter/EventLog.h"
@@ -40,8 +41,10 @@ void prepareProgram(const char* applicationName)
     QLocale::setDefault(QLocale::c());
     QApplication::setApplicationName(QString::fromLatin1(applicationName));
     QApplication::setWindowIcon(ToolbarIcons::programa());
-    if (qApp)
+    if (qApp) {
         qApp->installEventFilter(new MessageBoxFit(qApp));
+        qApp->installEventFilter(new DialogMnemonics(qApp));
+    }
     initTranslation(catalogueFolderOfProgram().toStdString());
     applyLanguage("en");
 }

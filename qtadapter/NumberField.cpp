@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "core/support/Reporter.h"
+#include "qtadapter/PlainCaption.h"
 #include "qtadapter/QtTranslation.h"
 
 namespace spoolmar {
@@ -47,7 +48,7 @@ std::optional<double> readNumberField(QLineEdit* edit, NumberKind kind, const QS
     const TypedReading reading = readTypedText(edit->text(), kind);
     if (reading.value)
         return reading.value;
-    const std::string detail = caption.isEmpty() ? std::string() : qtr("Field: %1").arg(caption).toStdString();
+    const std::string detail = caption.isEmpty() ? std::string() : qtr("Field: %1").arg(plainCaption(caption)).toStdString();
     reporter().report(Message{typedFaultId(reading.fault), typedFaultMessage(edit->text().toStdString(), reading),
                               MsgIcon::Error, appTitle(), detail});
     edit->setFocus();

@@ -1,5 +1,6 @@
 #include "qtadapter/ReportText.h"
 
+#include "qtadapter/PlainCaption.h"
 #include "qtadapter/QtTranslation.h"
 
 void reportText(const char* msgid, const QString& text, MsgIcon icon)
@@ -10,5 +11,5 @@ void reportText(const char* msgid, const QString& text, MsgIcon icon)
 void reportFieldMessage(const char* msgid, const QString& caption, MsgIcon icon)
 {
     reporter().report(Message{msgid, qtr(msgid).toStdString(), icon, appTitle(),
-                              qtr("Field: %1").arg(caption).toStdString()});
+                              qtr("Field: %1").arg(plainCaption(caption)).toStdString()});
 }
