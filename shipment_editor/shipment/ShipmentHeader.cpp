@@ -115,17 +115,17 @@ void ShipmentHeader::showShipment(const Carregamento& shipment, const ShipmentFi
     lblNavioPeso_->setText(qtr("Total Weight: ") + (figures.trusted ? tonnes(figures.grossWeight) : qtr("invalid")));
     // The label is kept short; what the weight holds is said where it is pointed at.
     const QString holds = qtr("With the weight safety factors and the containers' own weight, as the report's gross weight");
-    lblNavioPeso_->setToolTip(holds);
     lblNavioPeso_->adjustSize();
     // The balance beside the weight it comes from, where it costs no room.
     const LoadBalance& b = figures.balance;
     lblNavioPeso_->setToolTip(
-        figures.trusted ? qtr("Load's centre: %1 m across (+ starboard), %2 m along; port %3, starboard %4")
-                              .arg(FigureTexts::fixedText(b.centreAcross(), 2))
-                              .arg(FigureTexts::fixedText(b.centreAlong(), 2))
-                              .arg(tonnes(b.port))
-                              .arg(tonnes(b.starboard))
-                        : QString());
+        figures.trusted ? holds + QLatin1Char('\n') +
+                              qtr("Load's centre: %1 m across (+ starboard), %2 m along; port %3, starboard %4")
+                                  .arg(FigureTexts::fixedText(b.centreAcross(), 2))
+                                  .arg(FigureTexts::fixedText(b.centreAlong(), 2))
+                                  .arg(tonnes(b.port))
+                                  .arg(tonnes(b.starboard))
+                        : holds);
     labels_.push_back(lblNavioPeso_);
 
     int x = lblNavioPeso_->width() + 10;

@@ -172,10 +172,12 @@ private slots:
         const QString total = after(w->headerLabels()[0], qtr("Total Weight: "));
         QVERIFY2(total.endsWith(QLatin1Char('t')) && total.front().isDigit(), qPrintable(total));
         QVERIFY2(pages.has(qtr("Gross Weight (with safety factors): ") + total, true), qPrintable(total));
-        // Short as the label is, it says what the weight holds when pointed at.
+        // Short as the label is, it says what the weight holds when pointed at (the total,
+        // then the load's balance).
         for (const QLabel* l : w->headerLabels())
-            QCOMPARE(l->toolTip(), qtr("With the weight safety factors and the containers' own weight, as the "
-                                       "report's gross weight"));
+            QCOMPARE(l->toolTip().section(QLatin1Char('\n'), 0, 0),
+                     qtr("With the weight safety factors and the containers' own weight, as the "
+                         "report's gross weight"));
         applyLanguage("en");
     }
 };

@@ -105,8 +105,8 @@ private slots:
         QCOMPARE(f.main.ActSalvar->shortcut(), QKeySequence("Ctrl+S"));
         QCOMPARE(f.main.toolBar->actions().size(), 9);  // 7 commands, 2 separators
         QCOMPARE(f.main.numAbertos, 0);
-        // The log folder beside the folder settings.
-        QVERIFY(QFileInfo(inst.dir.filePath("logs/shipment")).isDir());
+        // Nothing is made beside the folder settings, which every user of the machine may share.
+        QVERIFY(!QFileInfo::exists(inst.dir.filePath("logs")));
     }
 
     // The real login dialog on the first show; Cancel closes the window and the users

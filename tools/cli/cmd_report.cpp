@@ -51,6 +51,19 @@ constexpr int kScreenPpi = 96;
 
 [[maybe_unused]] int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 
+// The report is written in the language --lang asks for; what the command says to the
+// user, before, between and after, stays in the user's own.
+class ReportLanguage {
+public:
+    explicit ReportLanguage(const std::string& language) : before_(currentLanguage()) { setLanguage(language); }
+    ~ReportLanguage() { setLanguage(before_); }
+    ReportLanguage(const ReportLanguage&) = delete;
+    ReportLanguage& operator=(const ReportLanguage&) = delete;
+
+private:
+    std::string before_;
+};
+
 // The name of the operating-system user running this, as the account gives it (the first
 // part of its comment field), else the login; empty when neither is known.
 [[maybe_unused]] std::string userFullName()
@@ -236,7 +249,6 @@ int cmdReport(const Options& o)
     (void)o;
     return ::fail(kExitUsage, say(N_("this build has no drawing support")));
 #else
-    setLanguage(o.lang);
     Carregamento shipment;
     if (!loadShipmentForCommand(o.file, shipment))
         return 1;
@@ -278,7 +290,10 @@ int cmdReport(const Options& o)
     const auto caps = spoolmar::report::printerCaps(layout, kPdfResolution);
     // The pages are counted first, for the footers; then drawn and written one at a
     // time, so that a report of any length holds one page in memory.
-    const int pageCount = spoolmar::report::countPages(job, caps, images);
+    const int pageCount = [&] {
+        const ReportLanguage language(o.lang);
+        return spoolmar::report::countPages(job, caps, images);
+    }();
     PngPages png;
     if (!o.pngDir.empty()) {
         if (const std::string page = pageOnReport(o.pngDir, pageCount, o.output); !page.empty())
@@ -286,13 +301,16 @@ int cmdReport(const Options& o)
         std::vector<std::string> pageInputs = inputs;
         pageInputs.push_back(o.output);
         spoolmar::SaveResult r = png.open(o.pngDir, pageCount, pageInputs);
-        if (r && !spoolmar::report::renderPages(job, caps, kScreenPpi, images, pageCount,
-                                                [&](int index, const QImage& page) {
-                                                    r = png.write(index, page);
-                                                    return bool(r);
-                                                }) &&
-            r)
-            r = spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, o.pngDir);
+        if (r) {
+            const ReportLanguage language(o.lang);
+            if (!spoolmar::report::renderPages(job, caps, kScreenPpi, images, pageCount,
+                                               [&](int index, const QImage& page) {
+                                                   r = png.write(index, page);
+                                                   return bool(r);
+                                               }) &&
+                r)
+                r = spoolmar::SaveResult::failed(spoolmar::SaveFault::WriteFailed, o.pngDir);
+        }
         if (!r)
             return fail(spoolmar::saveFaultText(r));
     }
@@ -300,8 +318,10 @@ int cmdReport(const Options& o)
     // into a staged file that takes the output's place only when complete.
     spoolmar::StagedFile pdf;
     spoolmar::SaveResult r = pdf.open(output.path(), inputs);
-    if (r)
+    if (r) {
+        const ReportLanguage language(o.lang);
         r = spoolmar::report::writeReportPdf(job, layout, kPdfResolution, images, pageCount, pdf);
+    }
     if (r)
         r = pdf.commit();
     if (r)
