@@ -219,8 +219,6 @@ void TfrmImprimir::buildCoverTab(QWidget* page)
         edit->setObjectName(QString::fromLatin1(name));
         // Texts beyond the cover's limit are refused on Ok; dates take their one form.
         edit->setMaxLength(date ? 10 : static_cast<int>(spoolmar::kCoverTextLimit));
-        if (date)
-            edit->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     };
     line(edCustomer, "edCustomer", false);
     line(edVessel, "edVessel", false);
@@ -418,6 +416,9 @@ void TfrmImprimir::retranslate()
     chkCover->setText(qtr("Begin with the co&ver page"));
     tabs->setTabText(0, qtr("Report"));
     tabs->setTabText(1, qtr("Cover page"));
+    // The one form a date takes, in the words of the user's language (AAAA-MM-DD).
+    for (QLineEdit* date : {edIssueDate, edPreparedOn, edCheckedOn, edApprovedOn})
+        date->setPlaceholderText(qtr("YYYY-MM-DD"));
     for (const auto& [label, msgid] : coverCaptions_)
         label->setText(qtr(msgid));
     gboxRevisions->setTitle(qtr("Revision history"));

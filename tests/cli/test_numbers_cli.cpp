@@ -155,7 +155,7 @@ TEST_F(NumbersCli, MessagesFollowTheEnvironmentAndJsonStaysFixed)
         {{"fit", demo, "--structure", "NO-SUCH"}, 1, "no structure 'NO-SUCH' in the shipment",
          "nenhuma estrutura 'NO-SUCH' no carregamento"},
         {{"draw", demo, "--container", "Reel 99", "-o", (dir / "x.png").string()}, 1, "the ship has no container 'Reel 99'",
-         "o navio não tem container 'Reel 99'"},
+         "o navio não tem contêiner 'Reel 99'"},
         {{"calc", demo, "--frobnicate"}, 2, "unknown option '--frobnicate'", "opção desconhecida '--frobnicate'"},
         {{"plan", "--seconds", "0"}, 2, "must be a number of seconds from", "deve ser um número de segundos de"},
         {{"calc"}, 2, "Try 'spoolmar-cli calc --help' for more information.",
