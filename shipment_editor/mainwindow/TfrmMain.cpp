@@ -303,6 +303,10 @@ void TfrmMain::createMenus()
     mnuPocos = mnuConfig->addMenu(QString());
     mnuPocos->addAction(ActWellsDefault);
     mnuPocos->addAction(ActWellsCurrent);
+    // The two editors in a menu too: a toolbar button is out of a keyboard's reach.
+    mnuConfig->addSeparator();
+    mnuConfig->addAction(openHullform);
+    mnuConfig->addAction(openPipebook);
 
     mnuJanela = menuBar()->addMenu(QString());
     mnuJanela->setToolTipsVisible(true);
@@ -392,8 +396,8 @@ void TfrmMain::retranslate()
     ActSobre->setText(qtr("&About..."));
     ActAtalhos->setText(qtr("&Keyboard Shortcuts"));
     recentFiles->retranslate();
-    openHullform->setText(qtr("Open Ship Editor"));
-    openPipebook->setText(qtr("Open Structure Editor"));
+    openHullform->setText(qtr("Open &Ship Editor"));
+    openPipebook->setText(qtr("Open S&tructure Editor"));
 
     // Toolbar hints: the caption without its accelerator mark, plus the shortcut.
     for (QAction* a : {ActNovo, ActAbrir, ActSalvar, ActImprimir, ActEditarPocos, openHullform, openPipebook}) {
