@@ -42,12 +42,14 @@ DEPENDS="$(dpkg-deb --field "$DEB" Depends)"
 for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$DEPENDS" || { echo "Depends lacks $lib: $DEPENDS" >&2; exit 1; }
 done
+# A package of shared libraries is known by what it ships, not by its name (COIN-OR's
+# are coinor-lib…).
 while read -r dep; do
-  case "$dep" in
-    lib*) ;;
-    *) echo "Depends names '$dep', which is no library the programs link" >&2; exit 1 ;;
-  esac
-done < <(tr ',|' '\n\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//' | grep -v '^$')
+  if ! dpkg -L "$dep" 2>/dev/null | grep -qE '/lib[^/]*\.so(\.[0-9]+)*$'; then
+    echo "Depends names '$dep', which ships no shared library the programs link" >&2
+    exit 1
+  fi
+done < <(tr ',|' '\n\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//; s/:.*//' | grep -v '^$')
 
 # Debian's checks: no error and no warning. The package's own overrides (shipped in
 # /usr/share/lintian/overrides/spoolmar) keep the product's message ids "Lenght" and
