@@ -26,6 +26,7 @@
 #include "core/report/SideViewLabels.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/LocalNumber.h"
+#include "core/support/TextArgs.h"
 #include "core/support/Translation.h"
 
 namespace spoolmar::report {
@@ -37,20 +38,6 @@ constexpr Color kSummaryBar = 0xB3BEC4;
 constexpr Color kColumnHeader = 0x728792;
 constexpr Color kShadedRow = 0xC4CCD0;
 constexpr Color kWarningText = 0x0000CC;  // dark red
-
-// msgid with %1, %2 ... replaced in order.
-std::string format(const std::string& msgid, std::initializer_list<std::string> args)
-{
-    std::string out = msgid;
-    int n = 1;
-    for (const std::string& a : args) {
-        const std::string mark = "%" + std::to_string(n++);
-        const size_t at = out.find(mark);
-        if (at != std::string::npos)
-            out.replace(at, mark.size(), a);
-    }
-    return out;
-}
 
 std::string metres(double mm) { return showEditable(mm / 1000) + "m"; }
 
@@ -1035,8 +1022,8 @@ void ShipmentReport::drawTotalsRow(const std::vector<const Tramo*>& sections, co
     std::string note;
     if (c) {
         const std::string factor = figures::fixedText(c->fSegPeso, 2);
-        note = format(tr("Sections without the weight safety factor; the container's weight with it (x %1): %2"),
-                      {factor, figuresOf(*c).trusted ? figures::tonnes(figuresOf(*c).weight) : figures::invalidText()});
+        note = fillArgs(tr("Sections without the weight safety factor; the container's weight with it (x %1): %2"),
+                        {factor, figuresOf(*c).trusted ? figures::tonnes(figuresOf(*c).weight) : figures::invalidText()});
     } else {
         note = tr("Sections without any safety factor");
     }

@@ -149,6 +149,19 @@ std::optional<unsigned> askKernel(uint32_t localAddr, uint16_t localPort, uint32
 
 bool isLoopback(uint32_t addr) { return (ntohl(addr) >> 24) == 127; }
 
+// Where the kernel does not answer for one socket: its tables of every socket.
+std::optional<unsigned> tableOwner(uint16_t localPort, uint16_t remotePort)
+{
+    for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::string text;
+        if (!readRegularFile(path, text, 256u << 20))
+            continue;
+        if (auto uid = findOwner(text, localPort, remotePort))
+            return uid;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<unsigned> diagSocketOwner(uint16_t localPort, uint16_t remotePort)
@@ -173,12 +186,12 @@ std::optional<unsigned> connectionPeerOwner(int socket)
         // The other end's socket has their address as its local end and ours as its remote one.
         if (auto uid = askKernel(t.sin_addr.s_addr, ntohs(t.sin_port), o.sin_addr.s_addr, ntohs(o.sin_port)))
             return uid;
-        return loopbackSocketOwner(ntohs(t.sin_port), ntohs(o.sin_port));
+        return tableOwner(ntohs(t.sin_port), ntohs(o.sin_port));
     }
     if (ours.ss_family == AF_INET6) {
         const auto& o = reinterpret_cast<const sockaddr_in6&>(ours);
         const auto& t = reinterpret_cast<const sockaddr_in6&>(theirs);
-        return loopbackSocketOwner(ntohs(t.sin6_port), ntohs(o.sin6_port));
+        return tableOwner(ntohs(t.sin6_port), ntohs(o.sin6_port));
     }
     return std::nullopt;
 }
@@ -187,25 +200,7 @@ std::optional<unsigned> loopbackSocketOwner(uint16_t localPort, uint16_t remoteP
 {
     if (auto uid = diagSocketOwner(localPort, remotePort))
         return uid;
-    for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        std::string text;
-        if (!readRegularFile(path, text, 256u << 20))
-            continue;
-        if (auto uid = findOwner(text, localPort, remotePort))
-            return uid;
-    }
-    return std::nullopt;
-}
-
-std::string loopbackTables()
-{
-    std::string all;
-    for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        std::string text;
-        if (readRegularFile(path, text, 256u << 20))
-            all += text + "\n";
-    }
-    return all;
+    return tableOwner(localPort, remotePort);
 }
 
 bool peerIsSameUser(uint16_t ourPort, uint16_t peerPort)

@@ -25,9 +25,6 @@ std::optional<unsigned> connectionPeerOwner(int socket);
 std::optional<unsigned> loopbackSocketOwner(uint16_t localPort, uint16_t remotePort);
 // The same, looked up in the text of one such table.
 std::optional<unsigned> findOwner(std::string_view table, uint16_t localPort, uint16_t remotePort);
-// The kernel's tables of TCP sockets (IPv4 and IPv6) as one text, for findOwner: read once
-// for a batch of connections.
-std::string loopbackTables();
 // Whether the socket of the other end of our connection (our local port, the peer's
 // port) belongs to the user running this program.
 bool peerIsSameUser(uint16_t ourPort, uint16_t peerPort);
