@@ -301,6 +301,9 @@ void TfrmCarregamento::createComponents()
     connect(u.header, &spoolmar::ShipmentHeader::renameFinished, this, &TfrmCarregamento::finishRename);
 
     u.pages = new spoolmar::ContainerPages(this);
+    // A window given the focus hands it to its pages, so that their keys (Ctrl+PgDn,
+    // the arrows of a section list) work as soon as the window is opened or activated.
+    setFocusProxy(u.pages);
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);

@@ -774,6 +774,34 @@ private slots:
         }
     }
 
+    // A shipment just opened has the keyboard: Ctrl+PgDn and Ctrl+PgUp turn its pages at
+    // once, in the window in front, with no click first.
+    void openedShipmentTakesTheKeys()
+    {
+        Installation inst;
+        const QString other = inst.dir.filePath("shipments/Other.vdf");
+        QVERIFY(QFile::copy(inst.shipment, other));
+        Frame f(inst);
+        f.main.show();
+        f.main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.main));
+        for (const QString& file : {inst.shipment, other}) {
+            QVERIFY(f.main.openShipment(file));
+            TfrmCarregamento* w = f.main.activeShipment();
+            QVERIFY(w && w->pages() && w->pages()->count() > 1);
+            const int before = w->pages()->currentIndex();
+            // What activating the window does (and what a window manager's activation
+            // leaves): the focus given to the shipment window itself.
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            QWidget* target = QApplication::focusWidget();
+            QVERIFY(target && w->isAncestorOf(target));
+            QTest::keyClick(target, Qt::Key_PageDown, Qt::ControlModifier);
+            QTRY_COMPARE(w->pages()->currentIndex(), before + 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+            QTRY_COMPARE(w->pages()->currentIndex(), before);
+        }
+    }
+
     // File › Open Recent: the shipments opened last, newest first, each once; choosing
     // one opens it, and one that is gone leaves the list.
     void openRecent()
