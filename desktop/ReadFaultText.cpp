@@ -50,6 +50,8 @@ const char* readFaultId(FileRole role, ReadFault fault)
                                             : N_("Corrupted or invalid structures file!");
     case FileRole::Shape:
         return N_("Invalid Ship Shape File!");
+    case FileRole::PackingList:
+        return N_("Could not read the packing list!");
     }
     return N_("Corrupted or invalid ship file!");
 }

@@ -7,7 +7,7 @@
 namespace spoolmar {
 
 // What the file that could not be read was meant to be: it picks the message's first line.
-enum class FileRole { Ship, Shipment, Structures, Shape };
+enum class FileRole { Ship, Shipment, Structures, Shape, PackingList };
 
 // The message id of the first line ("Corrupted or invalid ship file!", ...).
 const char* readFaultId(FileRole role, ReadFault fault);

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/calc/ShipmentFigures.h"
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ struct Tramo;
 // A packing list: the sections of a campaign as a spreadsheet lists them, one
 // row each, read from and written to delimited text.
 namespace spoolmar::plan {
+
+// The largest packing list read (bytes): far above any campaign's, low enough that a
+// wrong file chosen by mistake is refused before it fills memory.
+inline constexpr size_t kMaxPackingListBytes = size_t(64) << 20;
 
 // One row: a section, all but its container.
 struct PackingRow {

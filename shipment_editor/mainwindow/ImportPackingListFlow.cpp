@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "core/files/RegularFile.h"
+#include "core/files/WholeFile.h"
 #include "core/files/StagedFile.h"
 #include "core/plan/PackingList.h"
 #include "core/records/Tramo.h"
@@ -18,6 +18,7 @@
 #include "core/support/Text.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
+#include "desktop/ReadFaultText.h"
 #include "shipment_editor/document/SectionRecord.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "desktop/SaveFaultReport.h"
@@ -25,8 +26,6 @@
 namespace spoolmar {
 namespace {
 
-// A packing list larger than this is no packing list.
-constexpr size_t kMaxListBytes = size_t(64) << 20;
 // Errors shown at once; the rest are counted.
 constexpr size_t kShownErrors = 15;
 
@@ -119,8 +118,8 @@ void runImportPackingList(QWidget* parent, ShipmentDocument& doc, const BDEstrut
     if (path.isEmpty())
         return;
     std::string text;
-    if (!readRegularFile(path.toStdString(), text, kMaxListBytes)) {
-        QMessageBox::critical(parent, title, qtr("Could not read the packing list!"));
+    if (const ReadResult read = readWholeFile(path.toStdString(), text, plan::kMaxPackingListBytes); !read) {
+        reportReadFault(FileRole::PackingList, read);
         return;
     }
     const PackingImport result = importPackingList(doc, db, text);

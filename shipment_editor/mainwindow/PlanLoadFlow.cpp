@@ -9,7 +9,7 @@
 #include <QProgressDialog>
 #include <QUndoStack>
 
-#include "core/files/RegularFile.h"
+#include "core/files/WholeFile.h"
 #include "core/plan/PackingList.h"
 #include "core/plan/ScratchEvaluator.h"
 #include "core/plan/ShipmentPlanning.h"
@@ -19,6 +19,7 @@
 #include "core/support/Text.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
+#include "desktop/ReadFaultText.h"
 #include "shipment_editor/dialogs/TfrmPlanLoad.h"
 #include "shipment_editor/document/SectionRecord.h"
 #include "shipment_editor/document/ShipmentDocument.h"
@@ -26,9 +27,6 @@
 
 namespace spoolmar {
 namespace {
-
-// A packing list larger than this is no packing list.
-constexpr size_t kMaxListBytes = size_t(64) << 20;
 
 QString title() { return QString::fromStdString(appTitle()); }
 
@@ -145,8 +143,8 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
     if (path.isEmpty())
         return;
     std::string text;
-    if (!readRegularFile(path.toStdString(), text, kMaxListBytes)) {
-        QMessageBox::critical(parent, title(), qtr("Could not read the packing list!"));
+    if (const ReadResult read = readWholeFile(path.toStdString(), text, plan::kMaxPackingListBytes); !read) {
+        reportReadFault(FileRole::PackingList, read);
         return;
     }
     Carregamento& shipment = doc.shipment();

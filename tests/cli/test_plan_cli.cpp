@@ -288,6 +288,13 @@ TEST_F(PlanCli, RefusesBadListsAndArgumentsWithoutWriting)
         EXPECT_EQ(cli(c.args).code, 2) << c.args.back();
         EXPECT_FALSE(fs::exists(out));
     }
+
+    // A list that cannot be read says why, not only that.
+    fs::create_directories(dir / "folder.csv");
+    const CliRun folder = cli(plan((dir / "folder.csv").string(), out));
+    EXPECT_NE(folder.code, 0);
+    EXPECT_NE(folder.err.find("not a regular file"), std::string::npos) << folder.err;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // Without a structures database a bare vessel knows no structure: every row says so,

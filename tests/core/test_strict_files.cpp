@@ -13,6 +13,7 @@
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
 #include "core/files/ReadResult.h"
+#include "core/files/WholeFile.h"
 #include "core/files/XmlCheck.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
@@ -198,6 +199,41 @@ TEST(StrictFiles, DocumentLoadSaysWhyItFailed)
         EXPECT_EQ(r.path, doc.fileName);
         EXPECT_FALSE(r.detail.empty());
         EXPECT_TRUE(doc.empty());
+    }
+}
+
+// Text files (packing lists) say why they were not read, as XML files do, and a file
+// over the limit is named as such rather than as unreadable.
+TEST(StrictFiles, WholeFileReadSaysWhyItFailed)
+{
+    TempDir dir;
+    writeFile(dir.file("list.csv"), "section;structure\n");
+    writeFile(dir.file("big.csv"), std::string(101, 'x'));
+    std::filesystem::create_directories(dir.file("folder.csv"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.csv").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        spoolmar::ReadFault fault;
+        const char* why;
+    } cases[] = {
+        {"list.csv", spoolmar::ReadFault::None, ""},
+        {"big.csv", spoolmar::ReadFault::Unreadable, "101 bytes, more than the 100"},
+        {"missing.csv", spoolmar::ReadFault::NotFound, "No such file"},
+        {"folder.csv", spoolmar::ReadFault::NotAFile, "not a regular file"},
+        {"pipe.csv", spoolmar::ReadFault::NotAFile, "not a regular file"},  // never blocks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "stale";
+        const spoolmar::ReadResult r = spoolmar::readWholeFile(dir.file(c.name), text, 100);
+        EXPECT_EQ(r.fault, c.fault);
+        if (r) {
+            EXPECT_EQ(text, "section;structure\n");
+            continue;
+        }
+        EXPECT_TRUE(text.empty());
+        EXPECT_EQ(r.path, dir.file(c.name));
+        EXPECT_NE(r.detail.find(c.why), std::string::npos) << r.detail;
     }
 }
 

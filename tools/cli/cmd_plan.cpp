@@ -12,7 +12,7 @@
 #include "tools/cli/InvalidFigures.h"
 #include "core/validity/Validity.h"
 #include "core/files/NumberFormat.h"
-#include "core/files/RegularFile.h"
+#include "core/files/WholeFile.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/SaveTarget.h"
 #include "core/files/ShipFile.h"
@@ -37,9 +37,6 @@
 // shipment of it) and writes the shipment.
 
 namespace {
-
-// A packing list larger than this is no packing list.
-constexpr size_t kMaxListBytes = size_t(64) << 20;
 
 int fail(const std::string& text) { return ::fail(kExitRefused, text); }
 
@@ -125,11 +122,11 @@ int cmdPlan(const PlanOptions& o)
         }
     }
     std::string text;
-    const auto listFile = readableInput(o.sections, kMaxListBytes);
+    const auto listFile = readableInput(o.sections, kMaxPackingListBytes);
     if (!listFile)
         return kExitRefused;
-    if (!readRegularFile(*listFile, text, kMaxListBytes))
-        return fail(say(N_("cannot read the packing list '%1'"), {o.sections}));
+    if (const spoolmar::ReadResult read = spoolmar::readWholeFile(*listFile, text, kMaxPackingListBytes); !read)
+        return fail(say(N_("cannot read the packing list '%1': %2"), {o.sections, read.detail}));
     const char decimal = o.decimal == "comma" ? ',' : o.decimal == "point" ? '.' : 0;
     const PackingList list = readPackingList(text, {shipment, o.structures ? &db : nullptr, decimal});
     for (const PackingError& w : list.warnings)
