@@ -14,6 +14,8 @@
 #include "core/containers/Carretel.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/validity/Validity.h"
+#include "desktop/UndoMenuActions.h"
+#include "qtadapter/QtTranslation.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ModalAnswerer.h"
 #include "helpers/ShipmentFixture.h"
@@ -381,6 +383,25 @@ private slots:
             QCOMPARE(doc.shipment().estruturas.findEstrutura("8in-RS")->mbr, k.asked ? 2700.0 : 2600.0);
             QVERIFY(doc.figures().trusted);
         }
+        doc.undoStack()->undo();
+        QCOMPARE(copies(), before);
+
+        // Taken in Portuguese, the step is still named by its message id and shown in
+        // the language in use, so that a language switch renames it.
+        applyLanguage("pt_BR");
+        {
+            BDEstruturas db;
+            db.append(riser);
+            ModalAnswerer answers;
+            answers.answerNext(QMessageBox::Ok);
+            spoolmar::runTakeStructures(w.get(), *w, db);
+        }
+        const QUndoCommand* step = doc.undoStack()->command(doc.undoStack()->index() - 1);
+        const QString shownPt = spoolmar::describeStep(step);
+        applyLanguage("en");
+        QCOMPARE(step->text(), QStringLiteral("Take Structures from Database"));
+        QCOMPARE(spoolmar::describeStep(step), QStringLiteral("Take Structures from Database"));
+        QVERIFY2(shownPt != step->text() && !shownPt.isEmpty(), qPrintable(shownPt));
         doc.undoStack()->undo();
         QCOMPARE(copies(), before);
     }
