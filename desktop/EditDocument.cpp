@@ -40,6 +40,13 @@ EditDocument::~EditDocument()
 
 bool EditDocument::isModified() const { return !undo_->isClean(); }
 
+void EditDocument::groupSteps(const char* msgid, const std::function<void()>& changes)
+{
+    undo_->beginMacro(QString::fromUtf8(msgid));
+    changes();
+    undo_->endMacro();
+}
+
 QString EditDocument::displayName(const QString& untitled) const
 {
     return filePath_.isEmpty() ? untitled : QFileInfo(filePath_).fileName();

@@ -28,6 +28,10 @@ public:
     ~EditDocument() override;
 
     QUndoStack* undoStack() const { return undo_; }
+    // Runs changes, each a step of this document's own, as one undo step named by the
+    // message id (translated when shown). Windows and flows go through the document's
+    // steps and this, never onto the history themselves.
+    void groupSteps(const char* msgid, const std::function<void()>& changes);
     bool isModified() const;
     // The file's path; empty for a document never written.
     const QString& filePath() const { return filePath_; }

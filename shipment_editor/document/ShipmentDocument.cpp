@@ -14,6 +14,7 @@
 #include "core/validity/Validity.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
+#include "shipment_editor/commands/StructuresCommand.h"
 #include "shipment_editor/commands/SectionCommands.h"
 #include "shipment_editor/commands/ShipmentCommands.h"
 #include "shipment_editor/commands/UnstowedCommands.h"
@@ -232,6 +233,15 @@ bool ShipmentDocument::setCover(const CoverPage& cover)
     if (cover == shipment_->capa)
         return false;
     undoStack()->push(new CoverCommand(*this, shipment_->capa, cover));
+    return true;
+}
+
+bool ShipmentDocument::takeStructures(std::vector<Estrutura> after)
+{
+    std::vector<Estrutura> before = structures();
+    if (after == before)
+        return false;
+    undoStack()->push(new StructuresCommand(*this, std::move(before), std::move(after)));
     return true;
 }
 

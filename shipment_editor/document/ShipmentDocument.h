@@ -111,6 +111,9 @@ public:
     bool setUnstowedOrder(int index, int sequence);
     // The report's cover page; no step when it is the same.
     bool setCover(const CoverPage& cover);
+    // The shipment's structures replaced by `after` (the same codes, in the same order);
+    // no step when they are the same.
+    bool takeStructures(std::vector<Estrutura> after);
 
     // ---- steps of the commands: no undo history of their own ----
     // Adds the record's section at `position` of the container (-1: the end) under

@@ -3,7 +3,6 @@
 #include <array>
 #include <deque>
 
-#include <QUndoStack>
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -100,12 +99,12 @@ PackingImport importPackingList(ShipmentDocument& doc, const BDEstruturas& db, c
         return result;
 
     const char* step = N_("Import Packing List");
-    doc.undoStack()->beginMacro(QString::fromUtf8(step));
-    if (wellsAfter != wellsBefore)
-        doc.setWells(wellsAfter);
-    doc.setSectionTypes(typesAfter);  // no step when they are the same
-    doc.importSections(records, step);
-    doc.undoStack()->endMacro();
+    doc.groupSteps(step, [&] {
+        if (wellsAfter != wellsBefore)
+            doc.setWells(wellsAfter);
+        doc.setSectionTypes(typesAfter);  // no step when they are the same
+        doc.importSections(records, step);
+    });
     result.imported = static_cast<int>(records.size());
     return result;
 }

@@ -5,7 +5,6 @@
 
 #include <QMessageBox>
 #include <QStringList>
-#include <QUndoStack>
 
 #include "core/files/XmlDocument.h"
 #include "core/records/StructureChanges.h"
@@ -19,7 +18,6 @@
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 #include "shipment_editor/app/Controlador.h"
-#include "shipment_editor/commands/StructuresCommand.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/TfrmCarregamento.h"
 
@@ -91,13 +89,12 @@ void runTakeStructures(QWidget* parent, TfrmCarregamento& w, const BDEstruturas&
                            (lines.size() > 10 ? QStringLiteral("\n...") : QString()));
     if (box.exec() != QMessageBox::Ok)
         return;
-    std::vector<Estrutura> before = w.document().structures();
-    std::vector<Estrutura> after = before;
+    std::vector<Estrutura> after = w.document().structures();
     for (Estrutura& e : after)
         for (const auto& c : changes)
             if (c.mine.cod == e.cod)
                 e = c.theirs;
-    w.document().undoStack()->push(new StructuresCommand(w.document(), std::move(before), std::move(after)));
+    w.document().takeStructures(std::move(after));
     w.refresh();
 }
 
