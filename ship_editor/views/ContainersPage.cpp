@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "core/validity/PlausibleBounds.h"
+#include "core/validity/SafetyFactorRule.h"
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
 #include "core/containers/Carretel.h"
@@ -424,11 +424,7 @@ void ContainersPage::confirm()
         reportMessage("External diameter must be bigger than internal diameter.", MsgIcon::Error);
         return;
     }
-    const char* factorError = *fatVol < 1   ? "The minimum Volume Safety Factor is 1."
-                              : *fatVol > bounds::kMaxVolumeSafetyFactor ? "The maximum Volume Safety Factor is 1.9."
-                              : *fatPeso < 1 ? "The minimum Weight Safety Factor is 1."
-                              : *fatPeso > 3 ? "The maximum Weight Safety Factor is 3."
-                                             : nullptr;
+    const char* factorError = safetyFactorFault(*fatVol, *fatPeso);
     if (factorError) {
         reportMessage(factorError, MsgIcon::Error);
         return;

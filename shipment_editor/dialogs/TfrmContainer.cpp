@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/validity/PlausibleBounds.h"
+#include "core/validity/SafetyFactorRule.h"
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
 #include "core/containers/Carretel.h"
@@ -188,21 +188,8 @@ void TfrmContainer::Button2Click()
         !read(volsafefactot, lblVolSafe_, NumberKind::Factor, vol) ||
         !read(weisafefactot, lblWeiSafe_, NumberKind::Factor, wei))
         return;
-    if (*vol < 1) {
-        reportMessage("The minimum Volume Safety Factor is 1.", MsgIcon::Error);
-        return;
-    }
-    // The calculation divides the usable volume by (2 - factor): the factor stays below 2.
-    if (*vol > bounds::kMaxVolumeSafetyFactor) {
-        reportMessage("The maximum Volume Safety Factor is 1.9.", MsgIcon::Error);
-        return;
-    }
-    if (*wei < 1) {
-        reportMessage("The minimum Weight Safety Factor is 1.", MsgIcon::Error);
-        return;
-    }
-    if (*wei > 3) {
-        reportMessage("The maximum Weight Safety Factor is 3.", MsgIcon::Error);
+    if (const char* fault = safetyFactorFault(*vol, *wei)) {
+        reportMessage(fault, MsgIcon::Error);
         return;
     }
 

@@ -18,6 +18,7 @@
 #include "core/report/FigureText.h"
 #include "core/ship/Navio.h"
 #include "core/shipment/BDEstruturas.h"
+#include "core/validity/SafetyFactorRule.h"
 #include "core/validity/Validity.h"
 
 using spoolmar::BreachKind;
@@ -189,6 +190,27 @@ TEST(ValidityRules, ContainerWithSettings)
             EXPECT_EQ(got[0].name, v.nome);
         }
     }
+}
+
+// The container forms ask the safety factors by the files' own bounds: a form never
+// takes a factor that a reader would refuse, nor refuses one a reader takes.
+TEST(ValidityRules, FormsAndFilesAgreeOnSafetyFactors)
+{
+    const double values[] = {0.5, 0.99, 1, 1.5, 1.9, 1.91, 2, 3, 3.01, 1e308, -1, kNaN};
+    for (const bool volume : {true, false})
+        for (const double value : values) {
+            ContainerSettings v;
+            v.tipo = 1;
+            v.nome = "B1";
+            v.diamExt = 14000;
+            v.diamInt = 6000;
+            v.largura = 4000;
+            v.cap = 900000;
+            (volume ? v.fSegVol : v.fSegPeso) = value;
+            const bool fileTakes = validate(v).empty();
+            const char* formFault = spoolmar::safetyFactorFault(v.fSegVol, v.fSegPeso);
+            EXPECT_EQ(formFault == nullptr, fileTakes) << (volume ? "volume " : "weight ") << value;
+        }
 }
 
 TEST(ValidityRules, Section)
