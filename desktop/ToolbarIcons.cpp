@@ -35,6 +35,10 @@ QIcon render(const Painter& draw)
     return icon;
 }
 
+// Standard actions wear the desktop's icon theme, as every other program on it does;
+// our own drawing stands in where the desktop has no theme or the theme lacks the icon.
+QIcon themed(const char* name, const QIcon& drawn) { return QIcon::fromTheme(QString::fromLatin1(name), drawn); }
+
 QPen ink(double width = 1.8)
 {
     return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -110,7 +114,7 @@ void turnArrow(QPainter& p, bool mirrored)
 
 namespace ToolbarIcons {
 
-QIcon novo()
+static QIcon novoDrawn()
 {
     return render([](QPainter& p) {
         sheet(p, QRectF(6, 3, 18, 25), 6);
@@ -124,7 +128,7 @@ QIcon novo()
     });
 }
 
-QIcon abrir()
+static QIcon abrirDrawn()
 {
     return render([](QPainter& p) {
         p.setPen(ink());
@@ -151,7 +155,7 @@ QIcon abrir()
     });
 }
 
-QIcon salvar()
+static QIcon salvarDrawn()
 {
     return render([](QPainter& p) {
         p.setPen(ink());
@@ -178,7 +182,7 @@ QIcon salvar()
     });
 }
 
-QIcon imprimir()
+static QIcon imprimirDrawn()
 {
     return render([](QPainter& p) {
         p.setPen(ink());
@@ -290,7 +294,7 @@ QIcon programa()
     });
 }
 
-QIcon addRow()
+static QIcon addRowDrawn()
 {
     return render([](QPainter& p) {
         tableRow(p, QRectF(2, 6, 24, 9), kPaper);
@@ -328,7 +332,7 @@ QIcon editRow()
     });
 }
 
-QIcon removeRow()
+static QIcon removeRowDrawn()
 {
     return render([](QPainter& p) {
         tableRow(p, QRectF(2, 6, 24, 9), kPaper);
@@ -336,14 +340,23 @@ QIcon removeRow()
     });
 }
 
-QIcon undo()
+static QIcon undoDrawn()
 {
     return render([](QPainter& p) { turnArrow(p, false); });
 }
 
-QIcon redo()
+static QIcon redoDrawn()
 {
     return render([](QPainter& p) { turnArrow(p, true); });
 }
+
+QIcon novo() { return themed("document-new", novoDrawn()); }
+QIcon abrir() { return themed("document-open", abrirDrawn()); }
+QIcon salvar() { return themed("document-save", salvarDrawn()); }
+QIcon imprimir() { return themed("document-print", imprimirDrawn()); }
+QIcon addRow() { return themed("list-add", addRowDrawn()); }
+QIcon removeRow() { return themed("list-remove", removeRowDrawn()); }
+QIcon undo() { return themed("edit-undo", undoDrawn()); }
+QIcon redo() { return themed("edit-redo", redoDrawn()); }
 
 } // namespace ToolbarIcons
