@@ -47,7 +47,11 @@ public:
     double X(double f) const { return w * f; }
     double Y(double f) const { return cy + h * f; }
 
-    void pen(Color c, double width) { cv_.pen = Pen{c, std::max(1, int(std::lround(width * sy_))), PenStyle::psSolid}; }
+    void pen(Color c, double width)
+    {
+        const double penWidth = width * sy_ * cv_.penWidthPerUnit();
+        cv_.pen = Pen{c, std::max(1, int(std::lround(penWidth))), PenStyle::psSolid};
+    }
     void noPen() { cv_.pen = Pen{0, 1, PenStyle::psClear}; }
     void brush(Color c) { cv_.brush = Brush{c, BrushStyle::bsSolid}; }
     void noBrush() { cv_.brush = Brush{0, BrushStyle::bsClear}; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -263,14 +264,21 @@ void ShipmentReport::layoutSummary()
 
     struct Totals {
         int sections = 0;
-        double length = 0, weight = 0, capacity = 0;
+        double length = 0, capacity = 0;
+        // Tenths of a tonne as each container's row prints them, so that a total is the
+        // sum of the figures above it, whatever the rounding.
+        long long weightTenths = 0;
         bool trusted = true;
         void add(const Container& c, const ContainerFigures& f)
         {
             sections += c.numTramos();
             for (const auto& t : c.tramos())
                 length += t->comp;
-            weight += f.weight;
+            std::string printed = figures::fixedText(f.weight / 1000, 1);
+            std::replace(printed.begin(), printed.end(), ',', '.');
+            double tonnes = 0;
+            std::from_chars(printed.data(), printed.data() + printed.size(), tonnes);
+            weightTenths += std::llround(tonnes * 10);
             capacity += c.cap;
             trusted = trusted && f.trusted;
         }
@@ -279,7 +287,8 @@ void ShipmentReport::layoutSummary()
             return {name,
                     std::to_string(sections),
                     trusted ? figures::fixedText(length, 1) + "m" : figures::invalidText(),
-                    trusted ? figures::fixedText(weight / 1000, 1) + "/" + figures::fixedText(capacity / 1000, 1) + "t"
+                    trusted ? figures::fixedText(double(weightTenths) / 10, 1) + "/" +
+                                  figures::fixedText(capacity / 1000, 1) + "t"
                             : figures::invalidText(),
                     "", "", "", ""};
         }

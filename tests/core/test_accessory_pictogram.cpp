@@ -112,6 +112,18 @@ TEST(AccessoryPictogram, TheNineDrawingsDifferAndLineWidthsGrowWithTheBox)
         if (call.pen.style != PenStyle::psClear && call.op != Op::FillRect)
             widest = std::max(widest, call.pen.width);
     EXPECT_GE(widest, 10);
+
+    // On a page whose pens count device pixels at half the layout's resolution, the
+    // same lines take half as many pens' pixels: the printed pictogram keeps its look.
+    struct CoarsePens : RecordingCanvas {
+        double penWidthPerUnit() const override { return 0.5; }
+    } coarse;
+    AccessoryPictogram::draw(coarse, 0, 0, 0, 90, 110, false, false);
+    int coarseWidest = 0;
+    for (const auto& call : coarse.calls)
+        if (call.pen.style != PenStyle::psClear && call.op != Op::FillRect)
+            coarseWidest = std::max(coarseWidest, call.pen.width);
+    EXPECT_NEAR(coarseWidest, widest / 2.0, 1);
 }
 
 TEST(AccessoryPictogram, PositionsAndValuesPickTheFamily)

@@ -974,6 +974,33 @@ TEST_F(ReportLayout, SectionsNotYetStowedAndTheSummaryOfTheShipment)
     EXPECT_TRUE(anyPageHas(summary->pages, "Sections not yet stowed"));
 }
 
+TEST_F(ReportLayout, SummaryTotalIsTheSumOfTheWeightsItPrints)
+{
+    // Each container's weight is printed to a tenth of a tonne; the shipment's total is
+    // the sum of those figures (179.5 t and 74.6 t make 254.1 t, not the 254.0 t of the
+    // unrounded sum), whatever the lengths.
+    for (int k = 0; k < 12; ++k) {
+        Fixture f({kReel, kReel, kReel});
+        for (int c = 0; c < 3; ++c)
+            f.add(c, "S" + std::to_string(c), "", 7.3 + 11.9 * c + 3.7 * k);
+        ReportJob job = f.job({}, {});
+        job.summary = true;
+        auto laid = layOut(job);
+        std::vector<long long> tenths;
+        for (const auto& call : laid->pages.pages[0]->of(Op::Text)) {
+            const size_t slash = call.text.find('/');
+            if (slash == std::string::npos || call.text.back() != 't' || call.text.find(' ') != std::string::npos)
+                continue;
+            const std::string w = call.text.substr(0, slash);
+            const size_t dot = w.find('.');
+            ASSERT_NE(dot, std::string::npos) << call.text;
+            tenths.push_back(std::stoll(w.substr(0, dot)) * 10 + std::stoll(w.substr(dot + 1)));
+        }
+        ASSERT_EQ(tenths.size(), 4u) << "three containers and the whole shipment";
+        EXPECT_EQ(tenths[0] + tenths[1] + tenths[2], tenths[3]) << "lengths from " << 7.3 + 3.7 * k;
+    }
+}
+
 TEST_F(ReportLayout, LandscapeWidensTheTableAndKeepsTheFigureAboveTheFooter)
 {
     Fixture f({kReel});
