@@ -7,14 +7,12 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "core/draw/AccessoryPictogram.h"
+#include "qtadapter/QtCanvas.h"
+
 namespace Icons {
 namespace {
 
-// Colours of the accessory families, so a planner tells endings, fittings and
-// stiffeners apart at a glance even at 11 pixels.
-const QColor kEndingColor(0xD3, 0x6B, 0x00);
-const QColor kFittingColor(0x2E, 0x5E, 0x9E);
-const QColor kStiffenerColor(0x2E, 0x8B, 0x45);
 const QColor kPipe(Qt::black);
 const QColor kOutline(0x20, 0x20, 0x20);
 
@@ -187,198 +185,22 @@ QPixmap drawWell(int size)
 }
 
 // ---- accessories --------------------------------------------------------
-//
-// Every accessory is drawn with the pipe coming in from the left and the
-// section's end to the right; icons of the bottom end (slots 0 to 2) are
-// mirrored so that their outer side faces the bottom end of the pipe bar. The
-// icons stand on the pipe bar and hide it, so each draws its own piece of pipe.
-
-struct Box {
-    double w, h, cy, pipe;  // size, centre line and pipe thickness
-    double X(double f) const { return w * f; }
-    double Y(double f) const { return cy + h * f; }  // f in -0.5 .. 0.5
-};
-
-void pipe(QPainter& g, const Box& b, double from, double to)
-{
-    g.fillRect(QRectF(b.X(from), b.cy - b.pipe / 2, b.X(to) - b.X(from), b.pipe), kPipe);
-}
-
-void eye(QPainter& g, const Box& b, double cx, double r, const QColor& c, bool large)
-{
-    g.setBrush(Qt::NoBrush);
-    g.setPen(QPen(c.darker(130), large ? 2.5 : 1.2));
-    g.drawEllipse(QPointF(b.X(cx), b.cy), r, r);
-}
-
-void handlingHead(QPainter& g, const Box& b, bool large)
-{
-    pipe(g, b, 0, 0.3);
-    g.setPen(QPen(kOutline, large ? 1.2 : 0.6));
-    g.setBrush(kEndingColor);
-    g.drawRoundedRect(QRectF(b.X(0.22), b.Y(-0.33), b.X(0.38), b.h * 0.66), b.w * 0.08, b.w * 0.08);
-    eye(g, b, 0.8, large ? 4.5 : 1.6, kEndingColor, large);
-}
-
-void pullInHead(QPainter& g, const Box& b, bool large)
-{
-    pipe(g, b, 0, 0.25);
-    g.setPen(QPen(kOutline, large ? 1.2 : 0.6));
-    g.setBrush(kEndingColor);
-    g.drawPolygon(QPolygonF({QPointF(b.X(0.2), b.Y(-0.36)), QPointF(b.X(0.7), b.Y(-0.08)),
-                             QPointF(b.X(0.7), b.Y(0.08)), QPointF(b.X(0.2), b.Y(0.36))}));
-    eye(g, b, 0.84, large ? 3.8 : 1.3, kEndingColor, large);
-}
-
-void umbilicalHandling(QPainter& g, const Box& b, bool large)
-{
-    // A woven grip sleeve over the end with a hook.
-    pipe(g, b, 0, 0.2);
-    g.setPen(QPen(kOutline, large ? 1.2 : 0.6));
-    g.setBrush(kEndingColor.lighter(130));
-    const QRectF sock(b.X(0.15), b.Y(-0.24), b.X(0.5), b.h * 0.48);
-    g.drawRect(sock);
-    g.setPen(QPen(kEndingColor.darker(160), large ? 1.2 : 0.8));
-    const int n = large ? 4 : 2;
-    for (int i = 0; i < n; ++i) {
-        const double x0 = sock.left() + sock.width() * i / n;
-        const double x1 = sock.left() + sock.width() * (i + 1) / n;
-        g.drawLine(QPointF(x0, sock.top()), QPointF(x1, sock.bottom()));
-        g.drawLine(QPointF(x0, sock.bottom()), QPointF(x1, sock.top()));
-    }
-    QPainterPath hook;
-    hook.moveTo(b.X(0.65), b.cy);
-    hook.lineTo(b.X(0.82), b.cy);
-    hook.arcTo(QRectF(b.X(0.70), b.cy, b.X(0.26), b.h * 0.3), 90, -240);
-    g.setBrush(Qt::NoBrush);
-    g.setPen(QPen(kOutline, large ? 2.2 : 1.0));
-    g.drawPath(hook);
-}
-
-void endFitting(QPainter& g, const Box& b, bool large)
-{
-    pipe(g, b, 0, 0.2);
-    pipe(g, b, 0.85, 1.0);
-    g.setPen(QPen(kOutline, large ? 1.2 : 0.6));
-    g.setBrush(kFittingColor);
-    g.drawPolygon(QPolygonF({QPointF(b.X(0.18), b.Y(-0.16)), QPointF(b.X(0.3), b.Y(-0.26)),
-                             QPointF(b.X(0.74), b.Y(-0.26)), QPointF(b.X(0.74), b.Y(0.26)),
-                             QPointF(b.X(0.3), b.Y(0.26)), QPointF(b.X(0.18), b.Y(0.16))}));
-    g.setBrush(kFittingColor.lighter(140));
-    g.drawRect(QRectF(b.X(0.74), b.Y(-0.48), b.X(0.16), b.h * 0.96));
-    if (large) {
-        g.setBrush(Qt::white);
-        for (double f : {-0.34, 0.34})
-            g.drawEllipse(QPointF(b.X(0.82), b.Y(f)), 1.6, 1.6);
-    }
-}
-
-void gLock(QPainter& g, const Box& b, bool large)
-{
-    // Two hubs held by a clamp ring: the clamp is the taller tapered band.
-    pipe(g, b, 0, 0.12);
-    pipe(g, b, 0.88, 1.0);
-    g.setPen(QPen(kOutline, large ? 1.2 : 0.6));
-    g.setBrush(kFittingColor);
-    g.drawRect(QRectF(b.X(0.1), b.Y(-0.2), b.X(0.3), b.h * 0.4));
-    g.drawRect(QRectF(b.X(0.6), b.Y(-0.2), b.X(0.3), b.h * 0.4));
-    g.setBrush(QColor(0xB0, 0x30, 0x30));
-    g.drawPolygon(QPolygonF({QPointF(b.X(0.34), b.Y(-0.48)), QPointF(b.X(0.66), b.Y(-0.48)),
-                             QPointF(b.X(0.72), b.Y(-0.2)), QPointF(b.X(0.72), b.Y(0.2)),
-                             QPointF(b.X(0.66), b.Y(0.48)), QPointF(b.X(0.34), b.Y(0.48)),
-                             QPointF(b.X(0.28), b.Y(0.2)), QPointF(b.X(0.28), b.Y(-0.2))}));
-    if (large) {
-        g.setPen(QPen(Qt::white, 1.5));
-        g.drawLine(QPointF(b.X(0.5), b.Y(-0.44)), QPointF(b.X(0.5), b.Y(0.44)));
-    }
-}
-
-void armourPot(QPainter& g, const Box& b, bool large)
-{
-    // The bulging can in which the armour wires are anchored.
-    pipe(g, b, 0, 0.15);
-    pipe(g, b, 0.85, 1.0);
-    g.setPen(QPen(kOutline, large ? 1.2 : 0.6));
-    g.setBrush(kFittingColor.darker(120));
-    QPainterPath pot;
-    pot.moveTo(b.X(0.12), b.Y(-0.14));
-    pot.cubicTo(b.X(0.3), b.Y(-0.5), b.X(0.7), b.Y(-0.5), b.X(0.88), b.Y(-0.22));
-    pot.lineTo(b.X(0.88), b.Y(0.22));
-    pot.cubicTo(b.X(0.7), b.Y(0.5), b.X(0.3), b.Y(0.5), b.X(0.12), b.Y(0.14));
-    pot.closeSubpath();
-    g.drawPath(pot);
-    if (large) {
-        g.setPen(QPen(Qt::white, 1.2));
-        g.drawLine(QPointF(b.X(0.3), b.Y(-0.25)), QPointF(b.X(0.7), b.Y(-0.25)));
-    }
-}
-
-void bendRestrictor(QPainter& g, const Box& b, bool large)
-{
-    // Interlocking vertebrae along the pipe.
-    pipe(g, b, 0, 1);
-    g.setPen(QPen(kOutline, large ? 1.2 : 0.5));
-    g.setBrush(kStiffenerColor);
-    const int n = large ? 5 : 3;
-    const double seg = 0.9 / n;
-    for (int i = 0; i < n; ++i) {
-        const double x = 0.05 + i * seg;
-        g.drawRoundedRect(QRectF(b.X(x), b.Y(-0.34), b.X(seg * 0.78), b.h * 0.68), large ? 2 : 0.5,
-                          large ? 2 : 0.5);
-    }
-}
-
-void bendStiffener(QPainter& g, const Box& b, bool large)
-{
-    // A cone thick at the fitting (outer side), tapering along the pipe.
-    pipe(g, b, 0, 1);
-    g.setPen(QPen(kOutline, large ? 1.2 : 0.6));
-    g.setBrush(kStiffenerColor.lighter(120));
-    g.drawPolygon(QPolygonF({QPointF(b.X(0.02), b.Y(-0.12)), QPointF(b.X(0.86), b.Y(-0.42)),
-                             QPointF(b.X(0.98), b.Y(-0.42)), QPointF(b.X(0.98), b.Y(0.42)),
-                             QPointF(b.X(0.86), b.Y(0.42)), QPointF(b.X(0.02), b.Y(0.12))}));
-}
-
-void iTube(QPainter& g, const Box& b, bool large)
-{
-    // The pipe inside a steel tube that flares into a bell mouth on the inner side.
-    pipe(g, b, 0, 1);
-    const double wall = large ? 4 : 1.5;
-    g.setPen(Qt::NoPen);
-    g.setBrush(QColor(0x60, 0x68, 0x70));
-    for (int side : {-1, 1}) {
-        QPolygonF p({QPointF(b.X(0.02), b.cy + side * b.h * 0.46),
-                     QPointF(b.X(0.25), b.cy + side * b.h * 0.3),
-                     QPointF(b.X(1.0), b.cy + side * b.h * 0.3),
-                     QPointF(b.X(1.0), b.cy + side * (b.h * 0.3 - wall)),
-                     QPointF(b.X(0.25), b.cy + side * (b.h * 0.3 - wall)),
-                     QPointF(b.X(0.02), b.cy + side * (b.h * 0.46 - wall))});
-        g.drawPolygon(p);
-    }
-}
-
-using Painter = void (*)(QPainter&, const Box&, bool);
-const std::array<Painter, 3> kEndings = {handlingHead, pullInHead, umbilicalHandling};
-const std::array<Painter, 3> kFittings = {endFitting, gLock, armourPot};
-const std::array<Painter, 3> kStiffeners = {bendRestrictor, bendStiffener, iTube};
 
 QPixmap drawAccessory(int index, bool large)
 {
+    // One drawing for the window and the printed report: the pictogram's shapes,
+    // laid out on a grid finer than the pixels and smoothed.
+    constexpr int kFine = 16;
     const int slot = index / 3;
-    const int v = index % 3;
     const QSize size = accessorySlotSize(slot, large);
     QPixmap p = blank(size);
     QPainter g(&p);
+    QtCanvas canvas(g);
     g.setRenderHint(QPainter::Antialiasing);
-    if (slot < 3) {
-        // Bottom end: mirror so the outer side faces left.
-        g.translate(size.width(), 0);
-        g.scale(-1, 1);
-    }
-    const Box b{double(size.width()), double(size.height()), size.height() / 2.0, large ? 5.0 : 3.0};
-    const std::array<Painter, 3>& family =
-        (slot == 0 || slot == 5) ? kEndings : (slot == 1 || slot == 4) ? kFittings : kStiffeners;
-    family[static_cast<size_t>(v)](g, b, large);
+    g.scale(1.0 / kFine, 1.0 / kFine);
+    spoolmar::AccessoryPictogram::draw(canvas, spoolmar::AccessoryPictogram::forPosition(slot, index % 3 + 1), 0, 0,
+                                       size.width() * kFine, size.height() * kFine,
+                                       spoolmar::AccessoryPictogram::mirroredAt(slot), large);
     return p;
 }
 

@@ -159,6 +159,16 @@ void QtCanvas::TextOut(int x, int y, const std::string& text)
     p_.restore();
 }
 
+double QtCanvas::penWidthPerUnit() const
+{
+    // Cosmetic pens are in device pixels: as many per unit as the painter's scale.
+    if (!cosmetic_)
+        return 1;
+    const QTransform t = p_.worldTransform();
+    const double scale = std::hypot(t.m11(), t.m12());
+    return scale > 0 ? scale : 1;
+}
+
 int QtCanvas::TextWidth(const std::string& text) { return QFontMetrics(qfont()).horizontalAdvance(qs(text)); }
 
 int QtCanvas::TextHeight(const std::string&) { return QFontMetrics(qfont()).height(); }

@@ -38,6 +38,7 @@ public:
     int TextHeight(const std::string& text) override;
     void Draw(int x, int y, const Bitmap& bitmap) override;
     void StretchDraw(int x1, int y1, int x2, int y2, const Bitmap& bitmap) override;
+    double penWidthPerUnit() const override;
 
     int dpi() const { return dpi_; }
     QFont qfont() const;

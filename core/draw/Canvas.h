@@ -73,4 +73,9 @@ public:
     virtual int TextHeight(const std::string& text) = 0;
     virtual void Draw(int x, int y, const Bitmap& bitmap) = 0;
     virtual void StretchDraw(int x1, int y1, int x2, int y2, const Bitmap& bitmap) = 0;
+    // The pen width that draws a line one unit of this canvas wide. Where pens are
+    // counted in device pixels finer or coarser than the canvas's units (a page laid
+    // out at one resolution and printed at another), a drawing that must keep its
+    // proportions at every size scales its pens by this.
+    virtual double penWidthPerUnit() const { return 1; }
 };

@@ -44,6 +44,7 @@ public:
     int TextHeight(const std::string& text) override;
     void Draw(int x, int y, const Bitmap& bitmap) override;
     void StretchDraw(int x1, int y1, int x2, int y2, const Bitmap& bitmap) override;
+    double penWidthPerUnit() const override { return out_.penWidthPerUnit(); }
 
 private:
     struct HeldLine {

@@ -6,16 +6,6 @@
 
 namespace spoolmar::report {
 
-// A small off-screen picture the layout draws on and then stretches onto the page.
-class ScratchBitmap {
-public:
-    virtual ~ScratchBitmap() = default;
-    // The canvas to draw on; valid until bitmap() is asked for.
-    virtual Canvas& canvas() = 0;
-    // The finished picture.
-    virtual const Bitmap& bitmap() = 0;
-};
-
 // Where the pages of a report go: page images for the preview, or the pages of
 // one printer (or PDF) document.
 class ReportSurface {
@@ -30,14 +20,10 @@ public:
     virtual Canvas& measuringCanvas() = 0;
     // True once every page wanted has been drawn: the layout may stop.
     virtual bool done(int /*pagesLaidOut*/) { return false; }
-    virtual std::unique_ptr<ScratchBitmap> scratch(int width, int height) = 0;
 };
 
 // The pictures the report draws; any of them may be missing.
 struct ReportImages {
-    static constexpr int kAccessoryIcons = 18;
-    // Icon 3 * position + value - 1: value 1 to 3 of each of the six accessory positions.
-    std::array<const Bitmap*, kAccessoryIcons> accSmall{};
     const Bitmap* makerLogo = nullptr;
     const Bitmap* logoPrev = nullptr;  // the customer's image for the page header
 };

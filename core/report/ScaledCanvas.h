@@ -25,6 +25,8 @@ public:
     int TextHeight(const std::string& text) override;
     void Draw(int x, int y, const Bitmap& bitmap) override;
     void StretchDraw(int x1, int y1, int x2, int y2, const Bitmap& bitmap) override;
+    // Pens are scaled with the drawing already.
+    double penWidthPerUnit() const override { return out_.penWidthPerUnit(); }
 
 private:
     int x(int v) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "core/calc/FillDrawing.h"
 #include "core/containers/Carretel.h"
 #include "core/containers/Container.h"
+#include "core/draw/AccessoryPictogram.h"
 #include "core/draw/Canvas.h"
 #include "core/files/NumberFormat.h"
 #include "core/records/Estrutura.h"
@@ -262,14 +264,21 @@ void ShipmentReport::layoutSummary()
 
     struct Totals {
         int sections = 0;
-        double length = 0, weight = 0, capacity = 0;
+        double length = 0, capacity = 0;
+        // Tenths of a tonne as each container's row prints them, so that a total is the
+        // sum of the figures above it, whatever the rounding.
+        long long weightTenths = 0;
         bool trusted = true;
         void add(const Container& c, const ContainerFigures& f)
         {
             sections += c.numTramos();
             for (const auto& t : c.tramos())
                 length += t->comp;
-            weight += f.weight;
+            std::string printed = figures::fixedText(f.weight / 1000, 1);
+            std::replace(printed.begin(), printed.end(), ',', '.');
+            double tonnes = 0;
+            std::from_chars(printed.data(), printed.data() + printed.size(), tonnes);
+            weightTenths += std::llround(tonnes * 10);
             capacity += c.cap;
             trusted = trusted && f.trusted;
         }
@@ -278,7 +287,8 @@ void ShipmentReport::layoutSummary()
             return {name,
                     std::to_string(sections),
                     trusted ? figures::fixedText(length, 1) + "m" : figures::invalidText(),
-                    trusted ? figures::fixedText(weight / 1000, 1) + "/" + figures::fixedText(capacity / 1000, 1) + "t"
+                    trusted ? figures::fixedText(double(weightTenths) / 10, 1) + "/" +
+                                  figures::fixedText(capacity / 1000, 1) + "t"
                             : figures::invalidText(),
                     "", "", "", ""};
         }
@@ -571,8 +581,10 @@ void ShipmentReport::layoutLegend()
             const int y = y_ + kind * row;
             if (!drawing_)
                 continue;
-            if (const Bitmap* icon = images_.accSmall[static_cast<size_t>(3 * kind + value - 1)])
-                cv.StretchDraw(x, y + (row - iconH) / 2, x + iconW, y + (row - iconH) / 2 + iconH, *icon);
+            // The bottom end's pictograms, as the strip's left half shows them.
+            AccessoryPictogram::draw(cv, AccessoryPictogram::forPosition(kind, value), x, y + (row - iconH) / 2,
+                                     x + iconW, y + (row - iconH) / 2 + iconH, AccessoryPictogram::mirroredAt(kind),
+                                     false);
             setFont(cv, 8, false);
             solidBrush(cv, kWhite);
             const Fit fit = fitText(cv, tr(kKinds[kind][value - 1]), legendCol - iconW - g_.inch(0.16), 8, kMinTextSize, 1);
@@ -1055,34 +1067,34 @@ void ShipmentReport::drawAccessories(const Tramo& t, Color rowColour, int x9, in
     Canvas& cv = *canvas_;
     cv.Rectangle(x9, top, x9 + g_.inch(1.36), bottom);
 
-    // The strip is drawn small on a scratch picture and stretched into the cell.
-    auto scratch = surface_->scratch(120, 13);
-    if (!scratch)
-        return;
-    Canvas& s = scratch->canvas();
-    s.pen = Pen{rowColour, 1, PenStyle::psSolid};
-    s.brush = Brush{rowColour, BrushStyle::bsSolid};
-    s.Rectangle(0, 0, 120, 13);
-    s.pen = Pen{0x000000, 1, PenStyle::psSolid};
-    s.brush = Brush{0x000000, BrushStyle::bsSolid};
-    s.Rectangle(0, 4, 119, 7);
+    // The strip is laid out on a grid of 120 x 13 and stretched into the cell; the
+    // pictograms are drawn as shapes, sharp at the printer's resolution.
+    const double c = top + (bottom - top) / 2 - 0.5 * g_.R;
+    const double left = trunc(x9 + g_.inch(0.06)), right = trunc(x9 + g_.inch(1.28));
+    const double high = trunc(c + g_.inch(0.05)), low = trunc(c + g_.inch(0.2));
+    auto sx = [&](double x) { return static_cast<int>(std::lround(left + x * (right - left) / 120)); };
+    auto sy = [&](double y) { return static_cast<int>(std::lround(high + y * (low - high) / 13)); };
+    const Pen pen = cv.pen;
+    const Brush brush = cv.brush;
+    cv.brush = Brush{rowColour, BrushStyle::bsSolid};
+    cv.FillRect(sx(0), sy(0), sx(120), sy(13));
+    cv.brush = Brush{0x000000, BrushStyle::bsSolid};
+    cv.FillRect(sx(0), sy(4), sx(119), sy(7));
     const int values[6] = {t.fTer, t.fFlan, t.fEnrij, t.tEnrij, t.tFlan, t.tTer};
     const int xs[6] = {0, 10, 30, 70, 90, 110};
-    s.brush = Brush{rowColour, BrushStyle::bsSolid};
     for (int p = 0; p < 6; ++p) {
-        const int v = values[p];
-        if (v < 1 || v > 3)
+        const int pictogram = AccessoryPictogram::forPosition(p, values[p]);
+        if (pictogram < 0)
             continue;
-        const Bitmap* icon = images_.accSmall[static_cast<size_t>(3 * p + v - 1)];
-        // Clear under the whole icon, so the bar does not show through it.
-        const int w = std::max(9, icon ? icon->width() : 9);
-        s.FillRect(xs[p], 0, xs[p] + w, 12);
-        if (icon)
-            s.Draw(xs[p], 0, *icon);
+        const int w = AccessoryPictogram::designWidth(pictogram, false);
+        // Clear under the whole pictogram, so the bar does not show through it.
+        cv.brush = Brush{rowColour, BrushStyle::bsSolid};
+        cv.FillRect(sx(xs[p]), sy(0), sx(xs[p] + w), sy(12));
+        AccessoryPictogram::draw(cv, pictogram, sx(xs[p]), sy(0), sx(xs[p] + w), sy(11),
+                                 AccessoryPictogram::mirroredAt(p), false);
     }
-    const double c = top + (bottom - top) / 2 - 0.5 * g_.R;
-    cv.StretchDraw(trunc(x9 + g_.inch(0.06)), trunc(c + g_.inch(0.05)), trunc(x9 + g_.inch(1.28)),
-                   trunc(c + g_.inch(0.2)), scratch->bitmap());
+    cv.pen = pen;
+    cv.brush = brush;
 }
 
 namespace {

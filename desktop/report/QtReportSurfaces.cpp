@@ -20,27 +20,6 @@ std::unique_ptr<QtCanvas> layoutCanvas(QPainter& painter)
 
 }  // namespace
 
-QtScratchBitmap::QtScratchBitmap(int width, int height) : bitmap_(QImage(width, height, QImage::Format_RGB32))
-{
-    bitmap_.image.fill(Qt::white);
-}
-
-Canvas& QtScratchBitmap::canvas()
-{
-    if (!canvas_) {
-        painter_ = std::make_unique<QPainter>(&bitmap_.image);
-        canvas_ = std::make_unique<QtCanvas>(*painter_, 96);
-    }
-    return *canvas_;
-}
-
-const Bitmap& QtScratchBitmap::bitmap()
-{
-    canvas_.reset();
-    painter_.reset();
-    return bitmap_;
-}
-
 const QFontMetrics& QtMeasuringCanvas::metrics()
 {
     if (!metrics_ || !(font == last_)) {
@@ -94,11 +73,6 @@ bool ImagePages::finish()
     return !failed_;
 }
 
-std::unique_ptr<ScratchBitmap> ImagePages::scratch(int width, int height)
-{
-    return std::make_unique<QtScratchBitmap>(width, height);
-}
-
 DevicePages::DevicePages(QPagedPaintDevice& device, int deviceDpi, int offsetX, int offsetY)
     : device_(device), dpi_(deviceDpi > 0 ? deviceDpi : kLayoutPpi), offsetX_(offsetX), offsetY_(offsetY)
 {
@@ -129,11 +103,6 @@ Canvas& DevicePages::newPage()
     if (!canvas_)
         canvas_ = layoutCanvas(painter_);
     return *canvas_;
-}
-
-std::unique_ptr<ScratchBitmap> DevicePages::scratch(int width, int height)
-{
-    return std::make_unique<QtScratchBitmap>(width, height);
 }
 
 bool DevicePages::finish()

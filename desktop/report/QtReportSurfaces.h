@@ -14,19 +14,6 @@ class QPagedPaintDevice;
 
 namespace spoolmar::report {
 
-// A scratch picture painted through a QtCanvas.
-class QtScratchBitmap : public ScratchBitmap {
-public:
-    QtScratchBitmap(int width, int height);
-    Canvas& canvas() override;
-    const Bitmap& bitmap() override;
-
-private:
-    QtBitmap bitmap_;
-    std::unique_ptr<QPainter> painter_;
-    std::unique_ptr<QtCanvas> canvas_;
-};
-
 // Measures text as a QtCanvas at the layout's resolution does, and draws nothing.
 class QtMeasuringCanvas : public MeasuringCanvas {
 public:
@@ -65,7 +52,6 @@ public:
     {
         return failed_ || (range_.last >= range_.first && pagesLaidOut >= range_.last);
     }
-    std::unique_ptr<ScratchBitmap> scratch(int width, int height) override;
 
     // Hands the last page to the sink; false when the sink refused a page.
     bool finish();
@@ -93,7 +79,6 @@ public:
     ~DevicePages() override;
     Canvas& newPage() override;
     Canvas& measuringCanvas() override { return measuring_; }
-    std::unique_ptr<ScratchBitmap> scratch(int width, int height) override;
     // False when the device could not be painted on (no file, no printer).
     bool finish();
     bool failed() const { return failed_; }

@@ -9,17 +9,10 @@
 #include <cmath>
 
 #include "core/files/RegularFile.h"
-#include "desktop/Icons.h"
 
 namespace spoolmar::report {
 
-ReportImageHolder::ReportImageHolder()
-{
-    for (int i = 0; i < ReportImages::kAccessoryIcons; ++i)
-        accSmall[static_cast<size_t>(i)].image =
-            Icons::accessoryIcon(i, false).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    makerLogo.image = drawMakerLogo();
-}
+ReportImageHolder::ReportImageHolder() { makerLogo.image = drawMakerLogo(); }
 
 DecodedPicture ReportImageHolder::decodePicture(const QByteArray& bytes)
 {
@@ -74,8 +67,6 @@ bool ReportImageHolder::LoadReportImage(const std::string& path, const std::stri
 ReportImages ReportImageHolder::images() const
 {
     ReportImages out;
-    for (size_t i = 0; i < accSmall.size(); ++i)
-        out.accSmall[i] = accSmall[i].image.isNull() ? nullptr : &accSmall[i];
     out.makerLogo = &makerLogo;
     out.logoPrev = logoPrev.image.isNull() ? nullptr : &logoPrev;
     return out;

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <string>
 
 #include <QByteArray>
@@ -21,8 +20,9 @@ struct DecodedPicture {
     QSize size;  // as the file states it, also when it is refused as too large
 };
 
-// The pictures the report draws (the image holder TimgRep): the small accessory
-// icons, the maker's logo and the customer's image. Needs a QGuiApplication.
+// The pictures the report draws: the maker's logo and the customer's image (the
+// accessory pictograms are drawn as shapes by the report itself). Needs a
+// QGuiApplication.
 class ReportImageHolder {
 public:
     ReportImageHolder();
@@ -35,7 +35,6 @@ public:
 
     ReportImages images() const;
 
-    std::array<QtBitmap, ReportImages::kAccessoryIcons> accSmall;
     QtBitmap makerLogo;  // 739 x 147
     QtBitmap logoPrev;
 

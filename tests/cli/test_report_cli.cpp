@@ -135,6 +135,19 @@ TEST_F(ReportCli, PdfMetadataNamesTitleAndAuthor)
     EXPECT_NE(bytes.find("<xmp:CreatorTool>Spoolmar</xmp:CreatorTool>"), std::string::npos);
 }
 
+// The accessory pictograms of the tables and the legend are drawn as shapes: the only
+// picture the PDF holds is the maker's logo of the footer, stored once.
+TEST_F(ReportCli, PdfHoldsNoPictureButTheLogo)
+{
+    const fs::path pdf = dir / "shapes.pdf";
+    const CliRun r = cli({"report", demo, "-o", pdf.string(), "--side-view", "none"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = readFileText(pdf);
+    const std::regex image(R"(/Subtype\s*/Image\b)");
+    const auto count = std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), image), std::sregex_iterator());
+    EXPECT_EQ(count, 1);
+}
+
 // The demo, and loads made from it by giving every section another length: calc, the
 // packing list and the report's text give each container the same weight, height,
 // clearance and bent sections, as each prints them.

@@ -33,32 +33,43 @@ struct FixedBitmap : Bitmap {
     int w_, h_;
 };
 
-struct RecordingScratch : ScratchBitmap {
-    RecordingScratch(int w, int h) : drawn(std::make_shared<RecordingCanvas>()), picture(w, h) {}
-    Canvas& canvas() override { return *drawn; }
-    const Bitmap& bitmap() override { return picture; }
-    std::shared_ptr<RecordingCanvas> drawn;
-    FixedBitmap picture;
-};
-
-// Every page on its own recording canvas; scratch strips are kept too.
+// Every page on its own recording canvas.
 struct RecordingPages : ReportSurface {
     Canvas& newPage() override
     {
         pages.push_back(std::make_unique<RecordingCanvas>());
         return *pages.back();
     }
-    std::unique_ptr<ScratchBitmap> scratch(int w, int h) override
-    {
-        auto s = std::make_unique<RecordingScratch>(w, h);
-        strips.push_back(s->drawn);
-        return s;
-    }
     Canvas& measuringCanvas() override { return measuring; }
     std::vector<std::unique_ptr<RecordingCanvas>> pages;
-    std::vector<std::shared_ptr<RecordingCanvas>> strips;
     MeasuringCanvas measuring;
 };
+
+// The black pipe bars of the accessory strips on a page (at 96 ppi: about 115 x 3).
+std::vector<RecordingCanvas::Call> stripBars(const RecordingCanvas& c)
+{
+    std::vector<RecordingCanvas::Call> out;
+    for (const auto& call : c.of(Op::FillRect))
+        if (call.brush.color == 0x000000u && call.x2 - call.x1 > 100 && call.y2 - call.y1 < 6)
+            out.push_back(call);
+    return out;
+}
+
+// The extent of a drawing call across (or down).
+std::pair<int, int> span(const RecordingCanvas::Call& call, bool down = false)
+{
+    if (call.op == Op::Polygon) {
+        int lo = down ? call.points.front().y : call.points.front().x, hi = lo;
+        for (const auto& p : call.points) {
+            lo = std::min(lo, down ? p.y : p.x);
+            hi = std::max(hi, down ? p.y : p.x);
+        }
+        return {lo, hi};
+    }
+    if (down)
+        return {std::min(call.y1, call.y2), std::max(call.y1, call.y2)};
+    return {std::min(call.x1, call.x2), std::max(call.x1, call.x2)};
+}
 
 // A4 at 600 dpi without unprintable border: preview pages of 793 x 1122 at 96 ppi.
 PrinterCaps a4(int offsetX = 0, int offsetY = 0)
@@ -323,51 +334,91 @@ TEST_F(ReportLayout, RowsRunFromTheLastSectionStartingWhite)
     EXPECT_EQ(first->y2 - first->y1, 22 + 2 * 16 + 4);
     EXPECT_EQ(second->y2 - second->y1, 22);
     EXPECT_EQ(second->y1, first->y2 - 4);
-    // One accessory strip per row, stretched into the last column (no maker's logo given here).
-    EXPECT_EQ(page.of(Op::StretchDraw).size(), 3u);
-    EXPECT_EQ(laid->pages.strips.size(), 3u);
+    // One accessory strip per row, drawn in the last column; no picture (no maker's logo
+    // given here).
+    EXPECT_TRUE(page.of(Op::StretchDraw).empty());
+    EXPECT_EQ(stripBars(page).size(), 3u);
 }
 
 TEST_F(ReportLayout, AccessoryStripShowsEachEndInItsPlace)
 {
-    // Endings are 9 pixels wide, the others 19, as the small icons are drawn.
-    std::vector<std::unique_ptr<FixedBitmap>> icons;
-    ReportImages images;
-    for (int i = 0; i < ReportImages::kAccessoryIcons; ++i) {
-        const int position = i / 3;
-        icons.push_back(std::make_unique<FixedBitmap>(position == 0 || position == 5 ? 9 : 19, 11));
-        images.accSmall[static_cast<size_t>(i)] = icons.back().get();
-    }
     Fixture f({kReel});
     Tramo* t = f.add(0, "S1");
-    t->fTer = 1;
-    t->fFlan = 3;
-    t->tEnrij = 2;
-    t->tTer = 3;
-    t->fLaps = 4;  // laps are not shown
+    t->fTer = 1;    // handling head
+    t->fFlan = 3;   // armour pot
+    t->tEnrij = 2;  // bend stiffener
+    t->tTer = 3;    // umbilical handling
+    t->fLaps = 4;   // laps are not shown
+    // A picture for every slot a picture could take: the pictograms use none of them.
+    FixedBitmap logo(739, 147);
+    ReportImages images;
+    images.makerLogo = &logo;
     auto laid = layOut(f.job({f.c(0)}), 0, images);
-    ASSERT_EQ(laid->pages.strips.size(), 1u);
-    const RecordingCanvas& strip = *laid->pages.strips[0];
-    const auto bars = strip.of(Op::Rectangle);
-    ASSERT_EQ(bars.size(), 2u);
-    EXPECT_EQ(bars[0].brush.color, 0xFFFFFFu) << "the row's colour";
-    EXPECT_EQ(bars[1].brush.color, 0x000000u);
-    EXPECT_EQ(std::vector<int>({bars[1].x1, bars[1].y1, bars[1].x2, bars[1].y2}), std::vector<int>({0, 4, 119, 7}));
-    std::vector<std::pair<int, int>> drawn;  // x and width of each icon
-    for (const auto& d : strip.of(Op::Draw))
-        drawn.push_back({d.x1, d.x2 - d.x1});
-    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{0, 9}, {10, 19}, {70, 19}, {110, 9}}));
-    // Stretched into the last column: 0.06 in to 1.28 in across, 0.05 to 0.2 in down the row.
-    const auto stretched = laid->pages.pages[0]->of(Op::StretchDraw);
-    ASSERT_EQ(stretched.size(), 1u);
-    const auto* cell = rowCell(*laid->pages.pages[0], "S1");
+    const RecordingCanvas& page = *laid->pages.pages[0];
+    EXPECT_TRUE(page.of(Op::Draw).empty());
+    EXPECT_EQ(page.of(Op::StretchDraw).size(), 1u) << "the maker's logo alone";
+
+    // The strip lies in the last column: 0.06 in to 1.28 in across, 0.05 to 0.2 in down the row.
+    const auto* cell = rowCell(page, "S1");
+    ASSERT_TRUE(cell);
     int x9 = laid->g.L;
     for (int i = 0; i < kColumnCount - 1; ++i)
         x9 += laid->g.inch(kColumnWidths[i]);
-    EXPECT_EQ(stretched[0].x1, x9 + 5);
-    EXPECT_EQ(stretched[0].x2, x9 + 122);
-    EXPECT_EQ(stretched[0].y1, cell->y1 + 4);
-    EXPECT_EQ(stretched[0].y2, cell->y1 + 19);
+    const int left = x9 + 5, right = x9 + 122, top = cell->y1 + 4, bottom = cell->y1 + 19;
+    const auto bars = stripBars(page);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0].x1, left);
+    EXPECT_GE(bars[0].y1, top);
+    EXPECT_LE(bars[0].y2, bottom);
+
+    // Each pictogram is drawn as shapes in its own place on a grid of 120 across: the
+    // endings 9 wide at 0 and 110, the fittings 19 wide at 10 and 90, the stiffeners at
+    // 30 and 70; in the colour of its family.
+    struct Place {
+        int from, to;
+        Color colour;  // a fill of its drawing; 0 when nothing is to be drawn there
+    };
+    const Place places[6] = {{0, 9, 0x006BD3}, {10, 29, 0x844E26}, {30, 49, 0},
+                             {70, 89, 0x53A737}, {90, 109, 0}, {110, 119, 0x138BFF}};
+    auto at = [&](int x) { return left + x * (right - left) / 120; };
+    for (int p = 0; p < 6; ++p) {
+        int shapes = 0, coloured = 0;
+        for (const auto& call : page.calls) {
+            if (call.op != Op::Polygon && call.op != Op::Ellipse && call.op != Op::Rectangle && call.op != Op::Line)
+                continue;
+            const auto [lo, hi] = span(call);
+            const auto [high, low] = span(call, true);
+            if (high < top - 1 || low > bottom + 1)
+                continue;
+            if (lo < at(places[p].from) - 1 || hi > at(places[p].to) + 2)
+                continue;
+            ++shapes;
+            if (call.brush.style == BrushStyle::bsSolid && call.brush.color == places[p].colour)
+                ++coloured;
+        }
+        if (places[p].colour == 0) {
+            EXPECT_EQ(shapes, 0) << "position " << p;
+        } else {
+            EXPECT_GT(shapes, 0) << "position " << p;
+            EXPECT_GT(coloured, 0) << "position " << p;
+        }
+    }
+    // The bottom ending is mirrored: its eye (an open ring) is on the outer, left side of
+    // the head, the top ending's hook on the right.
+    const RecordingCanvas::Call* eye = nullptr;
+    const RecordingCanvas::Call* head = nullptr;
+    for (const auto& call : page.calls) {
+        const auto [lo, hi] = span(call);
+        const auto [high, low] = span(call, true);
+        if (lo < left - 1 || hi > at(10) || high < top - 1 || low > bottom + 1)
+            continue;
+        if (call.op == Op::Ellipse && call.brush.style == BrushStyle::bsClear)
+            eye = &call;
+        if (call.op == Op::Polygon && call.brush.color == 0x006BD3u)
+            head = &call;
+    }
+    ASSERT_TRUE(eye && head);
+    EXPECT_LT(span(*eye).second, span(*head).second);
 }
 
 TEST_F(ReportLayout, ARowThatDoesNotFitOpensAPageRepeatingContainerAndColumnHeader)
@@ -514,7 +565,7 @@ TEST_F(ReportLayout, ContainerWithoutSectionsHasTitleAndSummaryOnly)
     EXPECT_TRUE(hasText(page, "1/1"));
     EXPECT_TRUE(hasText(page, "Ltda."));
     EXPECT_FALSE(hasText(page, "Section"));
-    EXPECT_TRUE(laid->pages.strips.empty());
+    EXPECT_TRUE(stripBars(page).empty());
 }
 
 TEST_F(ReportLayout, HeaderImageOnlyWhenEnabledFooterLogoAlways)
@@ -921,6 +972,33 @@ TEST_F(ReportLayout, SectionsNotYetStowedAndTheSummaryOfTheShipment)
     EXPECT_TRUE(hasText(first, "Whole shipment"));
     EXPECT_TRUE(hasText(first, "3")) << "three sections stowed in all";
     EXPECT_TRUE(anyPageHas(summary->pages, "Sections not yet stowed"));
+}
+
+TEST_F(ReportLayout, SummaryTotalIsTheSumOfTheWeightsItPrints)
+{
+    // Each container's weight is printed to a tenth of a tonne; the shipment's total is
+    // the sum of those figures (179.5 t and 74.6 t make 254.1 t, not the 254.0 t of the
+    // unrounded sum), whatever the lengths.
+    for (int k = 0; k < 12; ++k) {
+        Fixture f({kReel, kReel, kReel});
+        for (int c = 0; c < 3; ++c)
+            f.add(c, "S" + std::to_string(c), "", 7.3 + 11.9 * c + 3.7 * k);
+        ReportJob job = f.job({}, {});
+        job.summary = true;
+        auto laid = layOut(job);
+        std::vector<long long> tenths;
+        for (const auto& call : laid->pages.pages[0]->of(Op::Text)) {
+            const size_t slash = call.text.find('/');
+            if (slash == std::string::npos || call.text.back() != 't' || call.text.find(' ') != std::string::npos)
+                continue;
+            const std::string w = call.text.substr(0, slash);
+            const size_t dot = w.find('.');
+            ASSERT_NE(dot, std::string::npos) << call.text;
+            tenths.push_back(std::stoll(w.substr(0, dot)) * 10 + std::stoll(w.substr(dot + 1)));
+        }
+        ASSERT_EQ(tenths.size(), 4u) << "three containers and the whole shipment";
+        EXPECT_EQ(tenths[0] + tenths[1] + tenths[2], tenths[3]) << "lengths from " << 7.3 + 3.7 * k;
+    }
 }
 
 TEST_F(ReportLayout, LandscapeWidensTheTableAndKeepsTheFigureAboveTheFooter)

@@ -230,14 +230,6 @@ TEST(ShipmentFigures, ABrokenRuleLeavesNoFigureToShow)
     }
 }
 
-struct Strip : report::ScratchBitmap, Bitmap {
-    Canvas& canvas() override { return drawn; }
-    const Bitmap& bitmap() override { return *this; }
-    int width() const override { return 1; }
-    int height() const override { return 1; }
-    RecordingCanvas drawn;
-};
-
 // What the report prints: a page per container on recording canvases.
 struct Pages : report::ReportSurface {
     Canvas& newPage() override
@@ -245,7 +237,6 @@ struct Pages : report::ReportSurface {
         pages.push_back(std::make_unique<RecordingCanvas>());
         return *pages.back();
     }
-    std::unique_ptr<report::ScratchBitmap> scratch(int, int) override { return std::make_unique<Strip>(); }
     Canvas& measuringCanvas() override { return measuring; }
     bool has(const std::string& text) const
     {

@@ -34,14 +34,6 @@ using namespace spoolmar;
 
 namespace {
 
-struct Strip : report::ScratchBitmap, Bitmap {
-    Canvas& canvas() override { return drawn; }
-    const Bitmap& bitmap() override { return *this; }
-    int width() const override { return 1; }
-    int height() const override { return 1; }
-    RecordingCanvas drawn;
-};
-
 // The report's pages as recorded drawing calls: what it prints, text by text.
 struct Pages : report::ReportSurface {
     Canvas& newPage() override
@@ -49,7 +41,6 @@ struct Pages : report::ReportSurface {
         pages.push_back(std::make_unique<RecordingCanvas>());
         return *pages.back();
     }
-    std::unique_ptr<report::ScratchBitmap> scratch(int, int) override { return std::make_unique<Strip>(); }
     Canvas& measuringCanvas() override { return measuring; }
     // A text printed whole, or (startsWith) one that begins with `text`.
     bool has(const QString& text, bool startsWith = false) const

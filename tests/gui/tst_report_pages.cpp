@@ -53,18 +53,6 @@ private:
     QtMeasuringCanvas m_;
 };
 
-struct NoBitmap : Bitmap {
-    int width() const override { return 120; }
-    int height() const override { return 13; }
-};
-
-struct Scratch : ScratchBitmap {
-    Canvas& canvas() override { return canvas_; }
-    const Bitmap& bitmap() override { return picture_; }
-    MeasuringCanvas canvas_;
-    NoBitmap picture_;
-};
-
 struct Pages : ReportSurface {
     Canvas& newPage() override
     {
@@ -72,7 +60,6 @@ struct Pages : ReportSurface {
         return *pages.back();
     }
     Canvas& measuringCanvas() override { return measuring; }
-    std::unique_ptr<ScratchBitmap> scratch(int, int) override { return std::make_unique<Scratch>(); }
     std::vector<std::unique_ptr<FontRecordingCanvas>> pages;
     QtMeasuringCanvas measuring;
 };

@@ -232,7 +232,14 @@ private slots:
             for (int i = 0; i < Icons::kAccessoryIcons; ++i) {
                 const QPixmap p = Icons::accessoryIcon(i, large);
                 QCOMPARE(p.size(), Icons::accessorySlotSize(i / 3, large));
-                const QImage img = p.toImage();
+                const QImage img = p.toImage().convertToFormat(QImage::Format_ARGB32);
+                // Drawn from the shared pictogram: a good part of the icon is painted.
+                int painted = 0;
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x)
+                        painted += qAlpha(img.pixel(x, y)) > 128;
+                QVERIFY2(painted * 4 >= img.width() * img.height(),
+                         qPrintable(QString("icon %1 is nearly empty: %2 pixels").arg(i).arg(painted)));
                 QByteArray bytes(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
                 QVERIFY2(seen.insert(bytes).second, qPrintable(QString("icon %1 repeats another").arg(i)));
             }
