@@ -35,6 +35,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 #include "desktop/Icons.h"
+#include "desktop/MiddleKeeper.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/ShipmentHeader.h"
 #include "shipment_editor/shipment/UnstowedList.h"
@@ -322,6 +323,8 @@ void TfrmCarregamento::createComponents()
     u.ScrollView->setWidgetResizable(false);
     fillWith(u.ScrollView->viewport(), QColor(0x80, 0x80, 0x80));
     svLayout->addWidget(u.ScrollView);
+    // Tiled or restored, the view keeps the part of the ship it showed in its middle.
+    new spoolmar::MiddleKeeper(u.ScrollView);
     u.panelFundo = new QWidget;
     u.panelFundo->resize(kPanelWidth, kPanelHeight);
     fillWith(u.panelFundo, Qt::white);
