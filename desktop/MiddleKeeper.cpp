@@ -6,7 +6,7 @@
 
 namespace spoolmar {
 
-MiddleKeeper::MiddleKeeper(QScrollArea* area) : QObject(area), area_(area)
+MiddleKeeper::MiddleKeeper(QScrollArea* area) : QObject(area), area_(area), lastWidth_(area->viewport()->width())
 {
     area->viewport()->installEventFilter(this);
 }

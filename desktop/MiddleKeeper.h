@@ -9,7 +9,8 @@ namespace spoolmar {
 
 // Keeps what a scroll area shows at the middle of its view there as the view changes
 // width (a window tiled, cascaded, restored), where the area alone keeps its left edge
-// and so shows another part of a wide drawing. Owned by the area.
+// and so shows another part of a wide drawing. Owned by the area; made once the area
+// shows what it should (it keeps that, not the place of a view still being laid out).
 class MiddleKeeper : public QObject {
 public:
     explicit MiddleKeeper(QScrollArea* area);

@@ -323,8 +323,6 @@ void TfrmCarregamento::createComponents()
     u.ScrollView->setWidgetResizable(false);
     fillWith(u.ScrollView->viewport(), QColor(0x80, 0x80, 0x80));
     svLayout->addWidget(u.ScrollView);
-    // Tiled or restored, the view keeps the part of the ship it showed in its middle.
-    new spoolmar::MiddleKeeper(u.ScrollView);
     u.panelFundo = new QWidget;
     u.panelFundo->resize(kPanelWidth, kPanelHeight);
     fillWith(u.panelFundo, Qt::white);
@@ -571,6 +569,9 @@ void TfrmCarregamento::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, [this] {
             QScrollBar* bar = ui_->ScrollView->horizontalScrollBar();
             bar->setValue((bar->minimum() + bar->maximum()) / 2);
+            // From then on, tiled or restored, the view keeps the part of the ship it
+            // shows in its middle.
+            new spoolmar::MiddleKeeper(ui_->ScrollView);
         });
     }
 }
