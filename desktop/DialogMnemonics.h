@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QSet>
 
 class QWidget;
 
@@ -18,6 +19,14 @@ public:
 
     // The mnemonics of one window's widgets, given now.
     static void assign(QWidget* window);
+    // The same for a page of a main window, which no Show of a dialog reaches: its shown
+    // labelled fields, the groups that alone caption a list, and its buttons, leaving the
+    // letters in `taken` (the menu bar's, the window's own fields') alone. Called again
+    // after a change of language or of the rows shown; the letters it gave before are
+    // taken back first.
+    static void assignPage(QWidget* page, QSet<QChar> taken);
+    // The mnemonic a caption carries ("Save &As..." gives 'a'); a null character if none.
+    static QChar mnemonicOf(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -22,6 +22,7 @@
 #include "core/support/Translation.h"
 #include "desktop/UndoMenuActions.h"
 #include "desktop/ActionHint.h"
+#include "desktop/DialogMnemonics.h"
 #include "desktop/Icons.h"
 #include "desktop/LanguageActions.h"
 #include "desktop/Manual.h"
@@ -65,8 +66,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
                                  "the rules and the outline."),
                               this);
     createActions();
-    createMenus();
     createCentral();
+    createMenus();
     undoMenu_->passUndoFrom(centralWidget());
     statusBar();  // the commands' hints show there
 
@@ -193,6 +194,15 @@ void TfrmMain::createMenus()
     mnuFile_->addAction(ActFechar);
     mnuEdit_ = menuBar()->addMenu(QString());
     mnuEdit_->addActions({ActDesfazer, ActRefazer});
+    // The pages' commands, which otherwise only their tool buttons offer: a keyboard
+    // reaches them here. Each acts while its page is in front.
+    mnuEdit_->addSeparator();
+    mnuEdit_->addActions({tabContainers->ActContAddCarr, tabContainers->ActContAddCesto,
+                          tabContainers->ActContAddCarrossel, tabContainers->ActContRemove});
+    mnuEdit_->addSeparator();
+    mnuEdit_->addActions({tabContainers->ActCarrAdd, tabContainers->ActCarrEditar, tabContainers->ActCarrRemove});
+    mnuEdit_->addSeparator();
+    mnuEdit_->addActions({tabGroups->ActGrupoAdd, tabGroups->ActGrupoRemove});
     mnuView_ = menuBar()->addMenu(QString());
     zoom->addTo(mnuView_);
     connect(mnuView_, &QMenu::aboutToShow, zoom, &ZoomActions::update);
@@ -251,6 +261,9 @@ void TfrmMain::createCentral()
     pages->setObjectName(QStringLiteral("pages"));
     tabContainers = new ContainersPage(*doc_, *frmCarrTipo, pages);
     connect(tabContainers, &ContainersPage::formChanged, this, [this] { updateCommands(); });
+    // A reel's form and a basket's show other fields: their keys are given again.
+    connect(tabContainers, &ContainersPage::fieldsShownChanged, this,
+            [this] { DialogMnemonics::assignPage(tabContainers, pageLetters_); });
     tabGroups = new GroupsPage(*doc_, pages);
     // The ship view fits the page, or is zoomed and scrolled over.
     viewArea = new ZoomArea(pages);
@@ -280,6 +293,7 @@ void TfrmMain::createCentral()
             turningBack_ = false;
         }
         shownPage_ = index;
+        showPageCommands();
         zoom->update();
         if (pages->currentWidget() == tabContainers)
             tabContainers->pageShown();
@@ -334,6 +348,28 @@ void TfrmMain::retranslate()
     frmSobre_->retranslate();
     updateReadOnlyNote();
     UpdateCaption();
+    assignMnemonics();
+}
+
+void TfrmMain::showPageCommands()
+{
+    tabContainers->setInFront(pages->currentWidget() == tabContainers);
+    tabGroups->setInFront(pages->currentWidget() == tabGroups);
+}
+
+void TfrmMain::assignMnemonics()
+{
+    // The pages are no dialogs, so their fields are given keys here, none that the menu
+    // bar uses. The ship's name above them goes without one: with the menu bar, a
+    // basket's form in Portuguese already needs every letter its captions hold (the
+    // name field is the first the Tab key reaches).
+    pageLetters_.clear();
+    for (QAction* a : menuBar()->actions())
+        if (const QChar m = DialogMnemonics::mnemonicOf(a->text()); !m.isNull())
+            pageLetters_.insert(m);
+    for (QWidget* page : {static_cast<QWidget*>(tabContainers), static_cast<QWidget*>(tabGroups),
+                          static_cast<QWidget*>(rules)})
+        DialogMnemonics::assignPage(page, pageLetters_);
 }
 
 
@@ -393,6 +429,7 @@ void TfrmMain::ResetEditor()
     tabGroups->resetPage();
     rules->resetPage();
     tabView->resetView();
+    showPageCommands();
 }
 
 void TfrmMain::UpdateCaption()

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 
 #include "core/settings/ConfigPaths.h"
@@ -137,6 +138,10 @@ private:
     void commitPendingName();
     bool hasPendingEdits() const;
     void updateReadOnlyNote();
+    // The Edit menu offers the commands of the page in front.
+    void showPageCommands();
+    // The mnemonics of each page's fields and buttons.
+    void assignMnemonics();
     void btShapeFileClick();
 
     ShipDocument* doc_ = nullptr;
@@ -158,6 +163,7 @@ private:
     int shownPage_ = 0;         // the page in front, left only after its form is settled
     bool turningBack_ = false;  // the tab change under way is ours
     QString noUserReason_;
+    QSet<QChar> pageLetters_;  // the menu bar's mnemonics, which no page field takes
 };
 
 }  // namespace spoolmar::hullform

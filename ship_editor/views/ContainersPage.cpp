@@ -81,6 +81,12 @@ void ContainersPage::resetPage()
     updateEnabled();
 }
 
+void ContainersPage::setInFront(bool inFront)
+{
+    inFront_ = inFront;
+    updateEnabled();
+}
+
 void ContainersPage::fillLists()
 {
     loading_ = true;
@@ -251,6 +257,11 @@ void ContainersPage::setReelReductionsShown(bool shown)
 {
     safetyForm_->setRowVisible(txtContRedLeft, shown);
     safetyForm_->setRowVisible(txtContRedRight, shown);
+    // (with the reel's or the basket's fields in the stack below)
+    if (reelShown_ != int(shown)) {
+        reelShown_ = shown;
+        emit fieldsShownChanged();
+    }
 }
 
 void ContainersPage::updateEnabled()
@@ -269,16 +280,16 @@ void ContainersPage::updateEnabled()
             lstContainers->setFocus(Qt::OtherFocusReason);
     }
     for (QAction* a : {ActContAddCarr, ActContAddCesto, ActContAddCarrossel})
-        a->setEnabled(writable);
-    ActContRemove->setEnabled(writable && doc_.ship().numContainers() > 0 && sel);
+        a->setEnabled(writable && inFront_);
+    ActContRemove->setEnabled(writable && inFront_ && doc_.ship().numContainers() > 0 && sel);
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         e->setEnabled(sel);
         e->setReadOnly(!writable);
     }
     lstCarreteis->setEnabled(sel && writable);
-    ActCarrAdd->setEnabled(sel && writable);
-    ActCarrRemove->setEnabled(sel && writable && lstCarreteis->count() > 0 && selectedType_ >= 0);
-    ActCarrEditar->setEnabled(sel && selectedType_ >= 0);
+    ActCarrAdd->setEnabled(sel && writable && inFront_);
+    ActCarrRemove->setEnabled(sel && writable && inFront_ && lstCarreteis->count() > 0 && selectedType_ >= 0);
+    ActCarrEditar->setEnabled(sel && inFront_ && selectedType_ >= 0);
     ActContOk->setEnabled(confirmable);
     ActContCancelar->setEnabled(confirmable);
     btSalvar->setEnabled(ActContOk->isEnabled());

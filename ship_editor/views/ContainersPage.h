@@ -36,6 +36,8 @@ public:
     void pageShown();
     // Nothing selected, fields empty (New, Open).
     void resetPage();
+    // The page is in front or not: its commands in the Edit menu act only while it is.
+    void setInFront(bool inFront);
 
     // Selects the container of that name (as a click in the list).
     void selectContainer(const QString& name);
@@ -60,6 +62,8 @@ public:
 signals:
     // The form's edits were made, confirmed or thrown away.
     void formChanged();
+    // The form shows the fields of another kind of container.
+    void fieldsShownChanged();
 
 public:
 
@@ -118,6 +122,8 @@ private:
     int selectedType_ = -1;  // reel type id
     bool dirty_ = false;
     bool loading_ = false;
+    bool inFront_ = true;
+    int reelShown_ = -1;  // the fields last shown were a reel's (1) or another kind's (0)
 
     QLabel* lblContainers_ = nullptr;
     QLabel* lblName_ = nullptr;

@@ -15,6 +15,7 @@
 #include "core/containers/Container.h"
 #include "core/ship/Navio.h"
 #include "desktop/Icons.h"
+#include "desktop/StandardKeys.h"
 #include "desktop/ToolbarIcons.h"
 #include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"
@@ -29,6 +30,14 @@ enum Label {
     LName, LX, LY, LFatPeso, LFatVol, LRedInt, LRedExt, LRedLeft, LRedRight, LAltSup, LDesc, LAltura, LDiamInt,
     LDiamExt, LPeso, LCap
 };
+
+// The command's keys, active while the focus is in the widget.
+void keysIn(QWidget* widget, QAction* action, const QList<QKeySequence>& keys)
+{
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    widget->addAction(action);
+}
 
 }  // namespace
 
@@ -72,6 +81,14 @@ void ContainersPage::build()
     lstContainers->setObjectName(QStringLiteral("lstContainers"));
     lstContainers->setMinimumWidth(200);
     connect(lstContainers, &QListWidget::currentItemChanged, this, &ContainersPage::containerChosen);
+    // The list's keys: Ins adds a reel, Del removes the container. They act where the
+    // focus is, so that Del in a field still deletes a character.
+    keysIn(lstContainers, ActContAddCarr, {QKeySequence(Qt::Key_Insert)});
+    keysIn(lstContainers, ActContRemove, standardKeys(QKeySequence::Delete));
+    // The Menu key (and a right click) offers the list's commands.
+    lstContainers->insertActions(ActContRemove, {ActContAddCesto, ActContAddCarrossel});
+    lstContainers->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lblContainers_->setBuddy(lstContainers);
     auto* left = new QVBoxLayout;
     left->addWidget(tools);
     left->addWidget(lblContainers_);
@@ -146,6 +163,12 @@ void ContainersPage::build()
         updateEnabled();
     });
     connect(lstCarreteis, &QListWidget::itemDoubleClicked, this, [this] { editReelType(); });
+    // Space checks a type; F2 or Enter edits it.
+    keysIn(lstCarreteis, ActCarrAdd, {QKeySequence(Qt::Key_Insert)});
+    keysIn(lstCarreteis, ActCarrRemove, standardKeys(QKeySequence::Delete));
+    keysIn(lstCarreteis, ActCarrEditar,
+           {QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    lstCarreteis->setContextMenuPolicy(Qt::ActionsContextMenu);
     allowedLayout->addWidget(typeTools);
     allowedLayout->addWidget(lstCarreteis);
     reelLayout->addWidget(grpAllowed_, 1);
@@ -221,15 +244,16 @@ void ContainersPage::retranslate()
         a->setText(qtr(text));
         a->setToolTip(qtr(tip));
     };
-    hint(ActContAddCarr, "Add Reel", "Add a new Reel container to the ship");
-    hint(ActContAddCesto, "Add Basket", "Add a new Basket container to the ship");
-    hint(ActContAddCarrossel, "Add Carousel", "Add a new Carrousel container to the ship");
-    hint(ActContRemove, "Remove Container", "Remove the selected container");
+    // The captions the Edit menu shows; the tool buttons show the hints.
+    hint(ActContAddCarr, "&Add Reel", "Add a new Reel container to the ship");
+    hint(ActContAddCesto, "Add &Basket", "Add a new Basket container to the ship");
+    hint(ActContAddCarrossel, "Add &Carousel", "Add a new Carrousel container to the ship");
+    hint(ActContRemove, "Re&move Container", "Remove the selected container");
     hint(ActContOk, "Ok", "Saves the changes made in the selected container");
     hint(ActContCancelar, "Cancel", "Cancel changes made in the selected container");
-    hint(ActCarrAdd, "Add Reel Type", "Add a new type of Reel in this ship");
-    hint(ActCarrRemove, "Remove Reel Type", "Remove Reel Type");
-    hint(ActCarrEditar, "Edit Reel Type", "Edit Reel Type");
+    hint(ActCarrAdd, "Add Reel &Type", "Add a new type of Reel in this ship");
+    hint(ActCarrRemove, "Remo&ve Reel Type", "Remove Reel Type");
+    hint(ActCarrEditar, "&Edit Reel Type...", "Edit Reel Type");
     btSalvar->setToolTip(ActContOk->toolTip());
     btCancelar->setToolTip(ActContCancelar->toolTip());
     const Container* c = doc_.ship().findContainer(selected_);

@@ -20,6 +20,7 @@
 #include "core/support/Translation.h"
 #include "core/support/Text.h"
 #include "desktop/BgrColor.h"
+#include "desktop/StandardKeys.h"
 #include "desktop/ToolbarIcons.h"
 #include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipDocument.h"
@@ -68,6 +69,16 @@ GroupsPage::GroupsPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), do
     lstGroups = new QListWidget(this);
     lstGroups->setObjectName(QStringLiteral("lstGroups"));
     connect(lstGroups, &QListWidget::currentItemChanged, this, &GroupsPage::groupChosen);
+    lblGroups_->setBuddy(lstGroups);
+    // The list's keys, as on the containers' list: Ins adds, Del removes; the Menu key
+    // offers both.
+    ActGrupoAdd->setShortcut(QKeySequence(Qt::Key_Insert));
+    ActGrupoRemove->setShortcuts(standardKeys(QKeySequence::Delete));
+    for (QAction* a : {ActGrupoAdd, ActGrupoRemove}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        lstGroups->addAction(a);
+    }
+    lstGroups->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* left = new QVBoxLayout;
     left->addWidget(tools);
     left->addWidget(lblGroups_);
@@ -83,11 +94,13 @@ GroupsPage::GroupsPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), do
             ActGrupoOk->trigger();
     });
     lblName_ = new QLabel(grpData_);
+    lblName_->setBuddy(txtGroupNome);
     form->addRow(lblName_, txtGroupNome);
     colorBox = new QComboBox(grpData_);
     colorBox->setObjectName(QStringLiteral("colorBox"));
     connect(colorBox, &QComboBox::activated, this, &GroupsPage::edited);
     colorLabel = new QLabel(grpData_);
+    colorLabel->setBuddy(colorBox);
     form->addRow(colorLabel, colorBox);
 
     grpContainers_ = new QGroupBox(this);
@@ -131,9 +144,9 @@ void GroupsPage::retranslate()
     grpContainers_->setTitle(qtr("  Containers  "));
     btGroupOk->setText(qtr("OK"));
     btGroupCancel->setText(qtr("Cancel"));
-    ActGrupoAdd->setText(qtr("Add Group"));
+    ActGrupoAdd->setText(qtr("Add &Group"));
     ActGrupoAdd->setToolTip(qtr("Add a new group of containers"));
-    ActGrupoRemove->setText(qtr("Remove Group"));
+    ActGrupoRemove->setText(qtr("Remove Gr&oup"));
     ActGrupoRemove->setToolTip(qtr("Remove the selected group"));
     ActGrupoOk->setText(qtr("OK"));
     ActGrupoCancel->setText(qtr("Cancel"));
@@ -150,6 +163,12 @@ void GroupsPage::fillColors()
         colorBox->addItem(swatch(c.color), qtr(c.name), QVariant::fromValue(c.color));
     colorBox->setCurrentIndex(current);
     loading_ = wasLoading;
+}
+
+void GroupsPage::setInFront(bool inFront)
+{
+    inFront_ = inFront;
+    updateEnabled();
 }
 
 void GroupsPage::resetPage()
@@ -269,8 +288,8 @@ void GroupsPage::updateEnabled()
 {
     const bool writable = doc_.hasShip() && !doc_.isReadOnly();
     const bool sel = doc_.ship().findGroup(selected_) != nullptr;
-    ActGrupoAdd->setEnabled(writable);
-    ActGrupoRemove->setEnabled(writable && lstGroups->count() > 0 && sel);
+    ActGrupoAdd->setEnabled(writable && inFront_);
+    ActGrupoRemove->setEnabled(writable && inFront_ && lstGroups->count() > 0 && sel);
     txtGroupNome->setEnabled(sel);
     txtGroupNome->setReadOnly(!writable);
     colorLabel->setEnabled(sel);
@@ -292,6 +311,12 @@ void GroupsPage::addGroup()
         g.nome = name;
         ship.addGroup(&g);
     });
+    // The new group is the one to fill in, as a new container is.
+    if (!name.empty() && doc_.ship().findGroup(name)) {
+        selectGroup(QString::fromStdString(name));
+        if (lstGroups->currentItem())
+            lstGroups->scrollToItem(lstGroups->currentItem());
+    }
 }
 
 void GroupsPage::removeGroup()

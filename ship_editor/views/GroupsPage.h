@@ -28,6 +28,8 @@ public:
     void retranslate();
     void refresh();
     void resetPage();
+    // The page is in front or not: its commands in the Edit menu act only while it is.
+    void setInFront(bool inFront);
 
     void selectGroup(const QString& name);
     // Checks or unchecks the container's item as the user would.
@@ -69,6 +71,7 @@ private:
     std::string selected_;
     bool dirty_ = false;
     bool loading_ = false;
+    bool inFront_ = true;
     QLabel* lblGroups_ = nullptr;
     QLabel* lblName_ = nullptr;
     QGroupBox* grpData_ = nullptr;

@@ -59,6 +59,7 @@ RulesPage::RulesPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), doc_
     lstContainers2 = new QListWidget(this);
     lstContainers2->setObjectName(QStringLiteral("lstContainers2"));
     connect(lstContainers2, &QListWidget::currentItemChanged, this, &RulesPage::reelChosen);
+    lblContainer_->setBuddy(lstContainers2);
     auto* left = new QVBoxLayout;
     left->addWidget(lblContainer_);
     left->addWidget(lstContainers2, 1);
@@ -66,6 +67,7 @@ RulesPage::RulesPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), doc_
     lbl_diameter = new QLabel(this);
     lstDiameters = new QListWidget(this);
     lstDiameters->setObjectName(QStringLiteral("lstDiameters"));
+    lbl_diameter->setBuddy(lstDiameters);
     connect(lstDiameters, &QListWidget::currentItemChanged, this, [this] {
         if (!loading_)
             diameterChosen();
@@ -89,6 +91,7 @@ RulesPage::RulesPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), doc_
     lbl_warningMsg = new QLabel(this);
     edt_warningMsg = new QLineEdit(this);
     edt_warningMsg->setObjectName(QStringLiteral("edt_warningMsg"));
+    lbl_warningMsg->setBuddy(edt_warningMsg);
     edt_warningMsg->setMinimumWidth(320);
     btn_set = new QPushButton(this);
     btn_set->setObjectName(QStringLiteral("btn_set"));

@@ -33,7 +33,7 @@ SectionTypesCommand::SectionTypesCommand(ShipmentDocument& doc, const std::array
 
 ContainerStateCommand::ContainerStateCommand(ShipmentDocument& doc, int container, ContainerSettings before,
                                              ContainerSettings after)
-    : QUndoCommand(QStringLiteral(N_("Container Settings"))), doc_(doc), container_(container), before_(std::move(before)),
+    : QUndoCommand(QStringLiteral(N_("Change Container Settings"))), doc_(doc), container_(container), before_(std::move(before)),
       after_(std::move(after))
 {
 }

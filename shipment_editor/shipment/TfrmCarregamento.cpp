@@ -35,6 +35,7 @@
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"
 #include "desktop/Icons.h"
+#include "desktop/MiddleKeeper.h"
 #include "shipment_editor/settings/Configuracao.h"
 #include "shipment_editor/shipment/ShipmentHeader.h"
 #include "shipment_editor/shipment/UnstowedList.h"
@@ -568,6 +569,9 @@ void TfrmCarregamento::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, [this] {
             QScrollBar* bar = ui_->ScrollView->horizontalScrollBar();
             bar->setValue((bar->minimum() + bar->maximum()) / 2);
+            // From then on, tiled or restored, the view keeps the part of the ship it
+            // shows in its middle.
+            new spoolmar::MiddleKeeper(ui_->ScrollView);
         });
     }
 }

@@ -54,6 +54,9 @@ ContainerTab::ContainerTab(int index, Container* container, FillSource fill, QMe
     // a smaller page scrolls it rather than cut the drawing or squeeze it.
     frame_ = new QScrollArea(this);
     frame_->setFrameShape(QFrame::NoFrame);
+    // Only a surface to scroll: Tab from the tab strip goes on to the section list, where
+    // Up and Down choose a section, instead of stopping here where they only scroll.
+    frame_->setFocusPolicy(Qt::NoFocus);
     frame_->setWidgetResizable(false);
     frame_->viewport()->setAutoFillBackground(false);
     content_ = new QWidget;

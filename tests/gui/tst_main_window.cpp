@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <QWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "core/containers/Container.h"
@@ -363,6 +365,35 @@ private slots:
         const int w = area.width() / 2;
         QCOMPARE(subs[0]->geometry(), QRect(0, 0, w, area.height()));
         QCOMPARE(subs[2]->geometry(), QRect(w, 0, w, area.height()));
+    }
+
+    // Tiling keeps what each shipment's ship view showed: the point at the middle of
+    // the view stays at its middle (it used to jump to the ship's right end).
+    void tilingKeepsTheShipViewInPlace()
+    {
+        Installation inst;
+        Frame f(inst);
+        f.main.resize(1600, 1000);
+        f.main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+        f.nextShip = kExamples + "/demo-vessel.vdn";
+        for (int i = 0; i < 2; ++i)
+            f.main.ActNovo->trigger();
+        TfrmCarregamento* w = f.main.activeShipment();
+        auto* view = w->findChild<QScrollArea*>(QStringLiteral("ScrollView"));
+        QVERIFY(view);
+        QScrollBar* bar = view->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0 && bar->value() > 0);
+        const int middle = bar->value() + view->viewport()->width() / 2;
+        for (QAction* a : {f.main.ActWinTileVert, f.main.ActWinTileHorz}) {
+            a->trigger();
+            QApplication::processEvents();
+            QVERIFY(bar->value() < bar->maximum());
+            QVERIFY2(qAbs(bar->value() + view->viewport()->width() / 2 - middle) <= 2,
+                     qPrintable(QStringLiteral("%1: %2 of %3, view %4, middle was %5")
+                                    .arg(a->objectName()).arg(bar->value()).arg(bar->maximum())
+                                    .arg(view->viewport()->width()).arg(middle)));
+        }
     }
 
     // Cascaded windows use the area: one size, each one step further, the last one

@@ -162,9 +162,9 @@ private slots:
         f.main.usuario.reset();
     }
 
-    // A container page's section list without the mouse: Down and Up choose a section
-    // (Home and End the ends), F2 and Enter edit it, Shift+F10 opens its menu, Delete
-    // removes it.
+    // A container page's section list without the mouse: Tab from the tab strip reaches
+    // it, Down and Up choose a section (Home and End the ends), F2 and Enter edit it,
+    // Shift+F10 opens its menu, Delete removes it.
     void sectionListByKeyboard()
     {
         Installation inst;
@@ -180,6 +180,11 @@ private slots:
         QVERIFY(views.size() >= 3);
         QVERIFY(views.front()->y() < views.back()->y());
         QWidget* list = page->sectionList();
+        // Tab from the page's tab strip lands in the section list.
+        w->pages()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(QApplication::focusWidget() == list || list->isAncestorOf(QApplication::focusWidget()));
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
         auto chosen = [&] { return w->selection().size() == 1 ? w->selection().front() : 0ull; };

@@ -27,6 +27,7 @@
 #include "helpers/ModalAnswerer.h"
 #include "ship_editor/document/ShipDocument.h"
 #include "ship_editor/views/ContainersPage.h"
+#include "ship_editor/views/GroupsPage.h"
 #include "ship_editor/views/ShipView.h"
 
 using namespace spoolmar::hullform;
@@ -712,7 +713,8 @@ private slots:
 
     // The menus a keyboard user walks, in both languages, as in the other two programs:
     // File, Edit, Settings, Help; a mnemonic on every item, none twice in one menu; New,
-    // Open, Save, Save As, Exit, Undo and Redo with the platform's keys (Ctrl+Q quits).
+    // Open, Save, Save As, Exit, Undo and Redo with the platform's keys (Ctrl+Q quits);
+    // the pages' add, remove and edit commands in the Edit menu with the list keys.
     void menusAndStandardKeys()
     {
         ModalAnswerer answers;
@@ -740,7 +742,28 @@ private slots:
                                         {w.ActManual, QKeySequence::HelpContents}}),
                  QStringList());
 
+        // The pages' commands are in the Edit menu too, after Undo and Redo, with the
+        // list keys: Ins adds, Del removes, F2 edits.
+        ContainersPage& cont = *w.tabContainers;
+        QMenu* edit = w.menuBar()->actions().at(1)->menu();
+        QList<QAction*> commands;
+        for (QAction* a : edit->actions())
+            if (!a->isSeparator())
+                commands << a;
+        QCOMPARE(commands, QList<QAction*>({w.ActDesfazer, w.ActRefazer, cont.ActContAddCarr, cont.ActContAddCesto,
+                                            cont.ActContAddCarrossel, cont.ActContRemove, cont.ActCarrAdd,
+                                            cont.ActCarrEditar, cont.ActCarrRemove, w.tabGroups->ActGrupoAdd,
+                                            w.tabGroups->ActGrupoRemove}));
+        const QKeySequence ins(Qt::Key_Insert), del(Qt::Key_Delete), f2(Qt::Key_F2);
+        const QList<QPair<QAction*, QKeySequence>> listKeys = {
+            {cont.ActContAddCarr, ins}, {cont.ActContRemove, del}, {cont.ActCarrAdd, ins},
+            {cont.ActCarrRemove, del},  {cont.ActCarrEditar, f2},  {w.tabGroups->ActGrupoAdd, ins},
+            {w.tabGroups->ActGrupoRemove, del}};
+        for (const auto& [a, key] : listKeys)
+            QVERIFY2(a->shortcut() == key, qPrintable(a->objectName()));
+
         w.ActAtalhos->trigger();
+        QVERIFY(MenuKeys::keysListed(w, "ActContAddCarr").contains("Ins"));
         QVERIFY(MenuKeys::keysListed(w, "ActFechar").contains("Ctrl+Q"));
         QVERIFY(MenuKeys::keysListed(w, "ActDesfazer").contains("Ctrl+Z"));
         w.findChild<spoolmar::ShortcutsDialog*>()->close();

@@ -27,6 +27,7 @@
 #include "ship_editor/views/ContainersPage.h"
 #include "ship_editor/views/GroupsPage.h"
 #include "ship_editor/views/RulesPage.h"
+#include "desktop/DialogMnemonics.h"
 #include "desktop/ZoomActions.h"
 #include "desktop/ZoomArea.h"
 #include "ship_editor/views/ShipView.h"
@@ -855,6 +856,151 @@ private slots:
         QTest::keyClick(y, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(y->text(), QStringLiteral("0.00"));
         QVERIFY(!ed.window->document().isModified());
+    }
+
+    // The pages' commands without the mouse: Ins, Del, F2 and Enter in the lists act on
+    // them (not in the fields, where Del deletes a character), and each page's commands
+    // are enabled only while it is in front.
+    void listKeysAddRemoveAndEdit()
+    {
+        ModalAnswerer answers;
+        Open ed;
+        ed.window->show();
+        ed.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ed.window.get()));
+        ContainersPage& cont = ed.cont();
+        GroupsPage& groups = ed.groups();
+        QVERIFY(cont.ActContAddCarr->isEnabled());
+        QVERIFY(!groups.ActGrupoAdd->isEnabled());
+
+        const size_t containers = ed.ship().containers.size();
+        cont.lstContainers->setFocus();
+        QTest::keyClick(cont.lstContainers, Qt::Key_Insert);
+        QCOMPARE(ed.ship().containers.size(), containers + 1);
+        QCOMPARE(cont.selectedContainer(), QStringLiteral("New Reel 1"));
+        QVERIFY(cont.lstContainers->hasFocus());
+        QTest::keyClick(cont.lstContainers, Qt::Key_Delete);
+        QCOMPARE(ed.ship().containers.size(), containers);
+        QVERIFY(!ed.ship().findContainer("New Reel 1"));
+
+        cont.selectContainer(QStringLiteral("Reel A"));
+        cont.txtContName->setFocus();
+        cont.txtContName->setCursorPosition(0);
+        QTest::keyClick(cont.txtContName, Qt::Key_Delete);
+        QTest::keyClick(cont.txtContName, Qt::Key_Insert);
+        QCOMPARE(cont.txtContName->text(), QStringLiteral("eel A"));
+        QCOMPARE(ed.ship().containers.size(), containers);
+        cont.cancel();
+
+        const size_t types = ed.ship().carretelTipos.size();
+        cont.lstCarreteis->setFocus();
+        QTest::keyClick(cont.lstCarreteis, Qt::Key_Insert);
+        QCOMPARE(ed.ship().carretelTipos.size(), types + 1);
+        cont.selectReelType(QStringLiteral("Reel Type 1"));
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return}) {
+            QString shown;
+            answers.handleNext([&shown](QWidget* dialog) {
+                shown = dialog->objectName();
+                static_cast<QDialog*>(dialog)->reject();
+            });
+            // (the window taken back from the dialog, as a window manager gives it back)
+            ed.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(ed.window.get()));
+            cont.lstCarreteis->setFocus();
+            QTest::keyClick(cont.lstCarreteis, key);
+            QTRY_COMPARE(shown, ed.window->frmCarrTipo->objectName());
+        }
+        ed.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ed.window.get()));
+        cont.lstCarreteis->setFocus();
+        QTest::keyClick(cont.lstCarreteis, Qt::Key_Delete);
+        QCOMPARE(ed.ship().carretelTipos.size(), types);
+
+        ed.window->pages->setCurrentWidget(&groups);
+        QVERIFY(!cont.ActContAddCarr->isEnabled());
+        QVERIFY(groups.ActGrupoAdd->isEnabled());
+        const size_t groupCount = ed.ship().grupos.size();
+        groups.lstGroups->setFocus();
+        QTest::keyClick(groups.lstGroups, Qt::Key_Insert);
+        QCOMPARE(ed.ship().grupos.size(), groupCount + 1);
+        QCOMPARE(groups.selectedGroup(), QStringLiteral("New Group 1"));
+        QTest::keyClick(groups.lstGroups, Qt::Key_Delete);
+        QCOMPARE(ed.ship().grupos.size(), groupCount);
+
+        // The Menu key offers the same commands.
+        for (QListWidget* list : {cont.lstContainers, cont.lstCarreteis, groups.lstGroups}) {
+            QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+            QVERIFY(!list->actions().isEmpty());
+        }
+    }
+
+    // Every labelled field and list of a page has a mnemonic, and no two controls shown
+    // together (with the menu bar) share one, in both languages and for each kind of
+    // container; Alt+letter reaches the field.
+    void pageFieldsHaveMnemonics()
+    {
+        Open ed;
+        TfrmMain& w = *ed.window;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        struct View {
+            QWidget* page;
+            const char* container;  // selected first, on the containers page
+        };
+        const View views[] = {{&ed.cont(), "Reel A"}, {&ed.cont(), "Basket 1"}, {&ed.groups(), nullptr},
+                              {&ed.rules(), nullptr}};
+        for (const char* lang : {"en", "pt_BR"}) {
+            w.setLanguage(lang);
+            for (const View& v : views) {
+                w.pages->setCurrentWidget(v.page);
+                if (v.container)
+                    ed.cont().selectContainer(QString::fromLatin1(v.container));
+                if (v.page == &ed.groups())
+                    ed.groups().selectGroup(QStringLiteral("Aft"));
+                const QString where = QStringLiteral("%1 %2 %3").arg(lang, v.page->objectName(),
+                                                                     QString::fromLatin1(v.container));
+                QMap<QChar, QString> used;
+                QStringList problems;
+                auto take = [&](const QString& text, bool required) {
+                    const QChar m = spoolmar::DialogMnemonics::mnemonicOf(text);
+                    if (m.isNull()) {
+                        if (required)
+                            problems << QStringLiteral("no mnemonic in \"%1\"").arg(text);
+                        return;
+                    }
+                    if (used.contains(m))
+                        problems << QStringLiteral("\"%1\" repeats %2 of \"%3\"").arg(text, m, used[m]);
+                    used[m] = text;
+                };
+                for (QAction* a : w.menuBar()->actions())
+                    take(a->text(), true);
+                for (QLabel* l : w.findChildren<QLabel*>())
+                    if (l->buddy() && l->isVisibleTo(&w))
+                        take(l->text(), v.page->isAncestorOf(l));
+                for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+                    if (b->isVisibleTo(&w) && !b->inherits("QToolButton") && !b->text().isEmpty())
+                        take(b->text(), false);
+                for (QGroupBox* g : w.findChildren<QGroupBox*>())
+                    if (g->isVisibleTo(&w))
+                        take(g->title(), false);
+                QVERIFY2(problems.isEmpty(), qPrintable(where + QStringLiteral(": ") + problems.join(u"; ")));
+            }
+        }
+        // The key reaches its field.
+        w.setLanguage("en");
+        w.pages->setCurrentWidget(&ed.cont());
+        ed.cont().selectContainer(QStringLiteral("Basket 1"));
+        QLabel* capacity = nullptr;
+        for (QLabel* l : ed.cont().findChildren<QLabel*>())
+            if (l->buddy() == ed.cont().txtContCapacidade)
+                capacity = l;
+        QVERIFY(capacity);
+        const QChar key = spoolmar::DialogMnemonics::mnemonicOf(capacity->text());
+        QVERIFY(!key.isNull());
+        ed.cont().lstContainers->setFocus();
+        QTest::keyClick(&w, key.toLatin1(), Qt::AltModifier);
+        QTRY_VERIFY(ed.cont().txtContCapacidade->hasFocus());
     }
 
     // Leaving a form with edits waiting for Ok asks "Apply the changes to X?", the same

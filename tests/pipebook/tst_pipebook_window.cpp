@@ -23,6 +23,7 @@
 #include "../core/HostileFiles.h"
 #include "../core/UserTestSupport.h"
 #include "core/settings/UserMessage.h"
+#include "desktop/DialogMnemonics.h"
 #include "desktop/RecentFiles.h"
 #include "helpers/MenuKeys.h"
 #include "helpers/ModalAnswerer.h"
@@ -171,6 +172,26 @@ private slots:
         QCOMPARE(kept, expected);
         QCOMPARE(w.document().count(), 3);
         QVERIFY(!w.document().isModified());
+    }
+
+    // The structure form, as the program shows it: every field's label has a mnemonic.
+    void structureFormLabelsHaveMnemonics()
+    {
+        spoolmar::DialogMnemonics mnemonics;
+        qApp->installEventFilter(&mnemonics);
+        TfrmEstruturas w;
+        openIn(w, database());
+        ModalAnswerer answerer;
+        QStringList missing;
+        answerer.handleNext([&](QWidget* form) {
+            for (QLabel* l : form->findChildren<QLabel*>())
+                if (l->buddy() && l->isVisible() && spoolmar::DialogMnemonics::mnemonicOf(l->text()).isNull())
+                    missing << l->text();
+            press(form, "btnCancelar");
+        });
+        w.incluir();
+        qApp->removeEventFilter(&mnemonics);
+        QCOMPARE(missing, QStringList());
     }
 
     void addDuplicateAndUndo()
