@@ -111,6 +111,12 @@ public:
     bool setUnstowedOrder(int index, int sequence);
     // The report's cover page; no step when it is the same.
     bool setCover(const CoverPage& cover);
+    // Pins or unpins the stowed sections (a plan never moves a pinned one); one
+    // step, none when every one is so already.
+    bool setPinned(const std::vector<SectionId>& ids, bool pinned);
+    // Pins or unpins a container (a plan made again keeps its sections); no step
+    // when it is so already.
+    bool setContainerPinned(int container, bool pinned);
 
     // ---- steps of the commands: no undo history of their own ----
     // Adds the record's section at `position` of the container (-1: the end) under
@@ -138,6 +144,8 @@ public:
     void dropLastUnstowed(size_t n);
     void applyUnstowedOrder(int index, int sequence);
     void applyCover(const CoverPage& cover);
+    void applyPinned(SectionId id, bool pinned);
+    void applyContainerPinned(int container, bool pinned);
     // Many sections at once, each container's figures reckoned and the not-yet-stowed
     // list told once. Takes the sections at the given ascending indices out of the list.
     std::vector<SectionRecord> takeUnstowedAt(const std::vector<int>& ascending);
