@@ -111,6 +111,7 @@ bool planAndShow(QWidget* parent, Carregamento& shipment, plan::ShipmentPlanning
         after.push_back(bars(evaluator.evaluate(*containers[c].container, list2)));
     }
     dialogs::TfrmPlanLoad preview(parent);
+    preview.maxListMoment = choice.maxListMoment;
     preview.show(shipment, planning.sections(), plan, before, after);
     return preview.exec() == QDialog::Accepted;
 }

@@ -299,12 +299,13 @@ void TramoView::paintNow()
         p.setPen(topColor_);
         drawTextCentred(p, 3, topText_);
         if (pinned_) {
-            // A pin's head and point at the top left: the plan leaves this one alone.
+            // A pin's head and point beside the number: the plan leaves this one alone.
+            const double x = (main_->width() + QFontMetrics(top).horizontalAdvance(topText_)) / 2.0 + 9;
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(QPen(QColor(40, 40, 40), 1.5));
-            p.drawLine(QPointF(7, 8), QPointF(7, 15));
+            p.drawLine(QPointF(x, 9), QPointF(x, 16));
             p.setBrush(QColor(200, 30, 30));
-            p.drawEllipse(QPointF(7, 6), 4, 4);
+            p.drawEllipse(QPointF(x, 7), 4, 4);
             p.setBrush(Qt::NoBrush);
         }
         p.setFont(f);

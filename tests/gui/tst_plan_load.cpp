@@ -334,6 +334,12 @@ private slots:
                 QVERIFY2(!summary.contains(QStringLiteral("best plan found by then")), qPrintable(summary));
             QVERIFY(preview.sectionsTable->horizontalHeaderItem(4)->text().contains(QStringLiteral("1 =")));
         }
+        // The bound asked for is said beside the balance it kept.
+        dialogs::TfrmPlanLoad bounded;
+        bounded.maxListMoment = 1500;
+        bounded.show(shipment, sections, p, none, none);
+        QVERIFY2(bounded.lblSummary->text().contains(QStringLiteral("Within the bound of 1500.0 t·m")),
+                 qPrintable(bounded.lblSummary->text()));
     }
 
     // The bound on the list moment: empty is none, a number in the user's
