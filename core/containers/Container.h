@@ -38,6 +38,9 @@ public:
     int32_t vx = 10;
     int32_t vy = 10;
     Rule rule;
+    // Pinned in a shipment: a plan that plans the shipment again leaves its
+    // sections where they are (new ones may still go on top).
+    bool pinned = false;
 
     // Sections, in stowing order.
     void addTramo(std::unique_ptr<Tramo> t);

@@ -99,6 +99,9 @@ std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node
     c->y = in.real("y");
     c->vx = in.integer("vx");
     c->vy = in.integer("vy");
+    // Only a shipment's containers are pinned; older files have no pins.
+    if (const char* pin = in.find("fixo"))
+        c->pinned = std::strcmp(pin, "true") == 0;
     return c;
 }
 
@@ -136,6 +139,9 @@ void writeContainer(const Container& c, pugi::xml_node& n)
     putBool(n, "rule_set", c.rule.rule_set);
     putText(n, "rule_tag", c.rule.rule_tag);
     putText(n, "rule_text", c.rule.rule_text);
+    // Optional: a reader that does not know it passes it by.
+    if (c.pinned)
+        putBool(n, "fixo", true);
 }
 
 // A lost list element reads as an empty list: nothing in it can dangle.

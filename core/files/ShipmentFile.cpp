@@ -163,6 +163,9 @@ std::unique_ptr<Tramo> readSection(ItemReader& in, Carregamento& shipment, CodeT
     t->sequence = in.optionalInteger("seq").value_or(0);
     if (t->sequence < 0 || t->sequence > kMaxSequence)
         throw FileFormatError("'seq' out of range: " + std::to_string(t->sequence));
+    // Pinned by the user; older files have no pins.
+    if (const char* pin = in.find("fixo"))
+        t->pinned = isTrue(pin);
     return t;
 }
 
@@ -189,6 +192,8 @@ pugi::xml_node writeSection(pugi::xml_node& list, const Tramo& t, int cont)
     // Optional: a reader that does not know it passes it by.
     if (t.sequence > 0)
         putInt(n, "seq", t.sequence);
+    if (t.pinned)
+        putBool(n, "fixo", true);
     return n;
 }
 

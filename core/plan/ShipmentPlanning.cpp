@@ -40,8 +40,19 @@ ShipmentPlanning::ShipmentPlanning(Carregamento& shipment, std::vector<std::uniq
         pc.container = c.get();
         if (c) {
             pc.refusal = containerRefusal(*c);
-            for (const auto& t : c->tramos()) {
-                if (!replan) {
+            // Planned again, a container keeps its sections up to its topmost
+            // pinned one (all of them when it is pinned itself): those below a
+            // pinned section cannot come off without moving it.
+            size_t keep = c->tramos().size();
+            if (replan && !c->pinned) {
+                keep = 0;
+                for (size_t i = 0; i < c->tramos().size(); ++i)
+                    if (c->tramos()[i]->pinned)
+                        keep = i + 1;
+            }
+            for (size_t i = 0; i < c->tramos().size(); ++i) {
+                const auto& t = c->tramos()[i];
+                if (i < keep) {
                     pc.kept.push_back(t.get());
                     if (t->sequence > 0 && (pc.keptFirstLaid == 0 || t->sequence < pc.keptFirstLaid)) {
                         pc.keptFirstLaid = t->sequence;

@@ -17,7 +17,8 @@ class ShipmentPlanning {
 public:
     // sections: new sections whose est, poco and tipo point into the shipment;
     // sequences: their laying order (0 when not given), one per section.
-    // replan: the shipment's own sections are planned again with the new ones;
+    // replan: the shipment's own sections are planned again with the new ones,
+    // but for the pinned ones, the sections beneath them and a pinned container's;
     // replanSequences gives their laying order by section number (letter case ignored).
     // pins: section number to the name of the container it must go to (letter
     // case ignored), for new and planned-again sections alike; a name no

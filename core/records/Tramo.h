@@ -24,6 +24,8 @@ struct Tramo {
     // Kept once stowed: the planner never buries a section under one laid
     // after it, and the loading list gives the order back.
     int32_t sequence = 0;
+    // Pinned by the user: no plan moves it off its container or from its place.
+    bool pinned = false;
     // Why the last plan left it out, as shown to the user (a line per
     // container); kept with the section while it waits, never saved.
     std::string planNote;

@@ -16,6 +16,7 @@ constexpr double kMaxWeightPerMetre = 10000;    // kg/m: 10 t per metre
 constexpr double kMaxDrumSize = 40000;          // mm: diameters, widths and heights of reels, baskets, carousels
 constexpr double kMaxContainerWeight = 1e7;     // kg: 10 000 t of container or capacity
 constexpr double kMaxDeckPosition = 1000;       // m: from the ship's origin, either way
+constexpr double kMaxListMomentBound = 1e12;    // t·m: a bound on a load's list moment above this bounds nothing
 // Safety factors. The volume factor divides the usable volume by (2 - factor):
 // at 2 nothing is usable and above 2 the percentage turns negative, so a tenth of
 // the volume is the least that is left usable.

@@ -420,4 +420,9 @@ std::vector<RuleBreach> validateFit(const Container& c)
     return out;
 }
 
+bool validListMomentBound(double tonneMetres)
+{
+    return tonneMetres >= 0 && tonneMetres <= bounds::kMaxListMomentBound;
+}
+
 }  // namespace spoolmar

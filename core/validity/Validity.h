@@ -56,6 +56,10 @@ std::vector<RuleBreach> validateFit(const Container& c);
 // reel type or one of its sections (or their structures) breaks a rule.
 bool figuresInvalid(const Container& c);
 
+// Whether a bound on the load's list moment, in tonne-metres, is one a plan
+// can be asked to keep: from 0 (level) to kMaxListMomentBound.
+bool validListMomentBound(double tonneMetres);
+
 // The element name of a container kind: "reel", "basket" or "carousel".
 std::string elementOfKind(int tipo);
 

@@ -186,6 +186,9 @@ void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::Pl
     if (plan.listMomentExcess > 0)
         lblSummary->setText(lblSummary->text() + QLatin1Char(' ') +
                             qtr("%1 t·m over the bound on the list moment.").arg(shownFixed(plan.listMomentExcess / 1000, 1)));
+    else if (maxListMoment)
+        lblSummary->setText(lblSummary->text() + QLatin1Char(' ') +
+                            qtr("Within the bound of %1 t·m.").arg(shownFixed(*maxListMoment, 1)));
     if (const QString cut = cutText(plan); !cut.isEmpty())
         lblSummary->setText(lblSummary->text() + QLatin1Char('\n') + cut);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include <QDialog>
@@ -27,6 +28,9 @@ public:
     // container of the shipment's ship.
     void show(const Carregamento& shipment, const std::vector<plan::PlanSection>& sections,
               const plan::Plan& plan, const std::vector<Bars>& before, const std::vector<Bars>& after);
+
+    // The bound the plan was asked to keep on the list moment (t·m), said beside the balance.
+    std::optional<double> maxListMoment;
 
     QLabel* lblSummary = nullptr;
     QTableWidget* sectionsTable = nullptr;

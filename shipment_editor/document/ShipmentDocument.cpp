@@ -14,6 +14,8 @@
 #include "core/validity/Validity.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
+#include "shipment_editor/commands/PinContainerCommand.h"
+#include "shipment_editor/commands/PinSectionsCommand.h"
 #include "shipment_editor/commands/StructuresCommand.h"
 #include "shipment_editor/commands/SectionCommands.h"
 #include "shipment_editor/commands/ShipmentCommands.h"
@@ -323,6 +325,49 @@ bool ShipmentDocument::setUnstowedOrder(int index, int sequence)
         return false;
     undoStack()->push(new UnstowedOrderCommand(*this, index, before, sequence));
     return true;
+}
+
+bool ShipmentDocument::setPinned(const std::vector<SectionId>& ids, bool pinned)
+{
+    std::vector<SectionId> changed;
+    std::vector<bool> before;
+    for (SectionId id : ids)
+        if (const Tramo* t = section(id); t && t->pinned != pinned
+            && std::find(changed.begin(), changed.end(), id) == changed.end()) {
+            changed.push_back(id);
+            before.push_back(t->pinned);
+        }
+    if (changed.empty())
+        return false;
+    undoStack()->push(new PinSectionsCommand(*this, std::move(changed), std::move(before), pinned));
+    return true;
+}
+
+void ShipmentDocument::applyPinned(SectionId id, bool pinned)
+{
+    Tramo* t = section(id);
+    if (!t || t->pinned == pinned)
+        return;
+    t->pinned = pinned;
+    emit sectionChanged(id);
+}
+
+bool ShipmentDocument::setContainerPinned(int container, bool pinned)
+{
+    const Container* c = shipment_->navio.containerAt(container);
+    if (!c || c->pinned == pinned)
+        return false;
+    undoStack()->push(new PinContainerCommand(*this, container, pinned));
+    return true;
+}
+
+void ShipmentDocument::applyContainerPinned(int container, bool pinned)
+{
+    Container* c = shipment_->navio.containerAt(container);
+    if (!c)
+        return;
+    c->pinned = pinned;
+    emit containerChanged(container);
 }
 
 void ShipmentDocument::applyUnstowedOrder(int index, int sequence)

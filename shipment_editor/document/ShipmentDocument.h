@@ -114,6 +114,12 @@ public:
     // The shipment's structures replaced by `after` (the same codes, in the same order);
     // no step when they are the same.
     bool takeStructures(std::vector<Estrutura> after);
+    // Pins or unpins the stowed sections (a plan never moves a pinned one); one
+    // step, none when every one is so already.
+    bool setPinned(const std::vector<SectionId>& ids, bool pinned);
+    // Pins or unpins a container (a plan made again keeps its sections); no step
+    // when it is so already.
+    bool setContainerPinned(int container, bool pinned);
 
     // ---- steps of the commands: no undo history of their own ----
     // Adds the record's section at `position` of the container (-1: the end) under
@@ -141,6 +147,8 @@ public:
     void dropLastUnstowed(size_t n);
     void applyUnstowedOrder(int index, int sequence);
     void applyCover(const CoverPage& cover);
+    void applyPinned(SectionId id, bool pinned);
+    void applyContainerPinned(int container, bool pinned);
     // Many sections at once, each container's figures reckoned and the not-yet-stowed
     // list told once. Takes the sections at the given ascending indices out of the list.
     std::vector<SectionRecord> takeUnstowedAt(const std::vector<int>& ascending);

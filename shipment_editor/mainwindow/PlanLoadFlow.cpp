@@ -1,6 +1,7 @@
 #include "shipment_editor/mainwindow/PlanLoadFlow.h"
 
 #include <deque>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,12 +22,33 @@
 #include "qtadapter/QtTranslation.h"
 #include "desktop/ReadFaultText.h"
 #include "shipment_editor/dialogs/TfrmPlanLoad.h"
+#include "shipment_editor/dialogs/TfrmPlanOptions.h"
 #include "shipment_editor/document/SectionRecord.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/mainwindow/ImportPackingListFlow.h"
 
 namespace spoolmar {
 namespace {
+
+bool hasStowedSections(const Carregamento& s)
+{
+    for (const auto& c : s.navio.containers)
+        if (c && c->numTramos() > 0)
+            return true;
+    return false;
+}
+
+// What the plan is asked to keep; nothing for Cancel. The choice is remembered
+// for the next plan of the session.
+std::optional<dialogs::TfrmPlanOptions::Choice> askPlanOptions(QWidget* parent, bool offerReplan)
+{
+    static dialogs::TfrmPlanOptions::Choice last;
+    dialogs::TfrmPlanOptions options(parent, offerReplan, last);
+    if (options.exec() != QDialog::Accepted)
+        return std::nullopt;
+    last = options.choice();
+    return last;
+}
 
 QString title() { return QString::fromStdString(appTitle()); }
 
@@ -43,7 +65,8 @@ bool stowedAlready(const Carregamento& s, const std::string& num)
 
 // Plans the sections with progress and Cancel, and shows the plan; true when
 // the user accepts it.
-bool planAndShow(QWidget* parent, Carregamento& shipment, plan::ShipmentPlanning& planning, plan::Plan& plan)
+bool planAndShow(QWidget* parent, Carregamento& shipment, plan::ShipmentPlanning& planning, plan::Plan& plan,
+                 const dialogs::TfrmPlanOptions::Choice& choice)
 {
     plan::ScratchEvaluator evaluator;
     QProgressDialog progress(qtr("Planning the load..."), qtr("Cancel"), 0, 1000, parent);
@@ -54,6 +77,8 @@ bool planAndShow(QWidget* parent, Carregamento& shipment, plan::ShipmentPlanning
     progress.setMinimumDuration(400);
     plan::PlanOptions options;
     options.seconds = 120;
+    if (choice.maxListMoment)
+        options.maxListMoment = *choice.maxListMoment * 1000;  // t·m to kg·m
     // Also asked from within a long first pass, where the share done does not move:
     // the dialog shows itself then too, so Cancel can always be reached.
     QElapsedTimer clock;
@@ -84,6 +109,7 @@ bool planAndShow(QWidget* parent, Carregamento& shipment, plan::ShipmentPlanning
         after.push_back(bars(evaluator.evaluate(*containers[c].container, list2)));
     }
     dialogs::TfrmPlanLoad preview(parent);
+    preview.maxListMoment = choice.maxListMoment;
     preview.show(shipment, planning.sections(), plan, before, after);
     return preview.exec() == QDialog::Accepted;
 }
@@ -94,6 +120,7 @@ void planUnstowed(QWidget* parent, ShipmentDocument& doc)
 {
     Carregamento& shipment = doc.shipment();
     std::vector<const Tramo*> originals;
+    std::vector<int> listIndex;  // per planned section: its index in the not-yet-stowed list
     std::vector<std::unique_ptr<Tramo>> sections;
     std::vector<int> sequences;
     for (size_t i = 0; i < shipment.naoEstivados.size(); ++i) {
@@ -102,13 +129,19 @@ void planUnstowed(QWidget* parent, ShipmentDocument& doc)
             continue;
         const auto& t = shipment.naoEstivados[i];
         originals.push_back(t.get());
+        listIndex.push_back(static_cast<int>(i));
         sections.push_back(std::make_unique<Tramo>(*t));
         sections.back()->cont = 0;
         sequences.push_back(t->sequence);
     }
+    // The shipment's stowed sections stay as they are here: planning them again
+    // is offered with a packing list.
+    const auto choice = askPlanOptions(parent, false);
+    if (!choice)
+        return;
     plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, false);
     plan::Plan plan;
-    if (!planAndShow(parent, shipment, planning, plan))
+    if (!planAndShow(parent, shipment, planning, plan, *choice))
         return;
     // The sections left out keep the reason with them in the list.
     for (const plan::UnstowedSection& u : plan.unstowed) {
@@ -126,20 +159,24 @@ void planUnstowed(QWidget* parent, ShipmentDocument& doc)
     std::vector<std::vector<int>> indices(plan.stowed.size());
     for (size_t c = 0; c < plan.stowed.size(); ++c)
         for (int s : plan.stowed[c])
-            indices[c].push_back(s);  // the list's order is the planning's
+            // A section that breaks a rule was left out of the planning: the
+            // plan's numbers are mapped back to the list's.
+            indices[c].push_back(listIndex[static_cast<size_t>(s)]);
     doc.stowSections(indices, N_("Plan Load"));
 }
 
 } // namespace
 
-void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db, const QString& startFolder)
+void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db, const QString& startFolder,
+                 const QString& listPath)
 {
     if (!doc.shipment().naoEstivados.empty()) {
         planUnstowed(parent, doc);
         return;
     }
-    const QString path = QFileDialog::getOpenFileName(parent, qtr("Plan Load"), startFolder,
-                                                      qtr("Packing lists (*.csv);;All files (*)"));
+    const QString path = !listPath.isEmpty() ? listPath
+                                             : QFileDialog::getOpenFileName(parent, qtr("Plan Load"), startFolder,
+                                                                            qtr("Packing lists (*.csv);;All files (*)"));
     if (path.isEmpty())
         return;
     std::string text;
@@ -169,7 +206,9 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
     std::vector<std::unique_ptr<Tramo>> sections;
     std::vector<int> sequences;
     std::vector<std::pair<std::string, std::string>> pins;
+    std::vector<std::pair<std::string, int>> listSequences;
     for (const plan::PackingRow& row : list.rows) {
+        listSequences.emplace_back(row.section, row.sequence);
         if (!row.container.empty())
             pins.emplace_back(row.section, row.container);
         if (stowedAlready(shipment, row.section))
@@ -183,25 +222,29 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
     }
     shipment.pocos = wellsBefore;
     shipment.tipos = typesBefore;
-    if (sections.empty()) {
+    const bool stowed = hasStowedSections(shipment);
+    const auto choice = askPlanOptions(parent, stowed);
+    if (!choice)
+        return;
+    if (sections.empty() && !choice->replan) {
         QMessageBox::information(parent, title(), qtr("Every section of the packing list is stowed already."));
         return;
     }
 
-    plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, false, {}, pins);
+    plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, choice->replan, listSequences, pins);
     plan::Plan plan;
-    if (!planAndShow(parent, shipment, planning, plan))
+    if (!planAndShow(parent, shipment, planning, plan, *choice))
         return;
-    const bool newNames = wellsAfter != wellsBefore || typesAfter != typesBefore;
-    if (newNames) {
-        doc.undoStack()->beginMacro(QString::fromUtf8(N_("Plan Load")));
+    if (wellsAfter == wellsBefore && typesAfter == typesBefore) {
+        applyPlan(doc, planning, plan);
+        return;
+    }
+    doc.groupSteps(N_("Plan Load"), [&] {
         if (wellsAfter != wellsBefore)
             doc.setWells(wellsAfter);
         doc.setSectionTypes(typesAfter);
-    }
-    applyPlan(doc, planning, plan);
-    if (newNames)
-        doc.undoStack()->endMacro();
+        applyPlan(doc, planning, plan);
+    });
 }
 
 void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, const plan::Plan& plan)
@@ -213,14 +256,12 @@ void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, co
         return;  // nothing to do: no empty step
     // One step, named through the catalogue when the Edit menu shows it.
     const char* const step = N_("Plan Load");
-    doc.undoStack()->beginMacro(QString::fromUtf8(step));
-    for (size_t c = 0; c < plan.stowed.size(); ++c) {
-        std::vector<SectionRecord> records;
+    // Every value is taken before the shipment changes: sections planned again
+    // come off their containers first, and go where the plan puts them.
+    std::vector<std::vector<SectionRecord>> byContainer(plan.stowed.size());
+    for (size_t c = 0; c < plan.stowed.size(); ++c)
         for (int s : plan.stowed[c])
-            records.push_back(SectionRecord::of(*planning.sections()[static_cast<size_t>(s)].tramo));
-        if (!records.empty())
-            doc.addSections(static_cast<int>(c), records, step);
-    }
+            byContainer[c].push_back(SectionRecord::of(*planning.sections()[static_cast<size_t>(s)].tramo));
     // A partial plan keeps what it leaves out as not yet stowed, to be placed by hand.
     std::vector<SectionRecord> leftOut;
     for (const plan::UnstowedSection& u : plan.unstowed) {
@@ -228,9 +269,19 @@ void applyPlan(ShipmentDocument& doc, const plan::ShipmentPlanning& planning, co
         leftOut.push_back(SectionRecord::of(t));
         leftOut.back().data.planNote = dialogs::leftOutText(doc.shipment(), u, t.comp).toStdString();
     }
-    if (!leftOut.empty())
-        doc.importSections(leftOut, step);
-    doc.undoStack()->endMacro();
+    std::vector<SectionId> replanned;
+    for (const plan::PlanSection& s : planning.sections())
+        if (const SectionId id = doc.idOf(s.tramo))
+            replanned.push_back(id);
+    doc.groupSteps(step, [&] {
+        if (!replanned.empty())
+            doc.removeSections(replanned, step);
+        for (size_t c = 0; c < byContainer.size(); ++c)
+            if (!byContainer[c].empty())
+                doc.addSections(static_cast<int>(c), byContainer[c], step);
+        if (!leftOut.empty())
+            doc.importSections(leftOut, step);
+    });
 }
 
 } // namespace spoolmar

@@ -203,6 +203,11 @@ void TfrmMain::createActions()
     make(ActColar, "ActColar", [editing] { if (auto* e = editing(); e && e->canPaste()) e->pasteHere(); });
     make(ActExcluir, "ActExcluir", [editing] { if (auto* e = editing(); e && e->canCopy()) e->removeSelected(); });
     make(ActSelecionarTudo, "ActSelecionarTudo", [editing] { if (auto* e = editing()) e->selectAll(); });
+    make(ActFixar, "ActFixar", [this, editing] {
+        if (auto* e = editing(); e && e->canCopy())
+            e->setSelectionPinned(ActFixar->isChecked());
+    });
+    ActFixar->setCheckable(true);
     spoolmar::setStandardKeys(ActCortar, QKeySequence::Cut);
     spoolmar::setStandardKeys(ActCopiar, QKeySequence::Copy);
     spoolmar::setStandardKeys(ActColar, QKeySequence::Paste);
@@ -286,6 +291,7 @@ void TfrmMain::createMenus()
     mnuEditar->addAction(ActExcluir);
     mnuEditar->addSeparator();
     mnuEditar->addAction(ActSelecionarTudo);
+    mnuEditar->addAction(ActFixar);
     // Select All depends on the page in front, which changes without a signal of ours.
     connect(mnuEditar, &QMenu::aboutToShow, this, &TfrmMain::updateEditCommands);
 
@@ -355,6 +361,8 @@ void TfrmMain::retranslate()
     ActColar->setText(qtr("&Paste"));
     ActExcluir->setText(qtr("&Delete"));
     ActSelecionarTudo->setText(qtr("Select &All"));
+    ActFixar->setText(qtr("P&inned"));
+    ActFixar->setStatusTip(qtr("A plan does not move a pinned section"));
     ActLocalizar->setText(qtr("&Find Section..."));
     ActLocalizar->setStatusTip(qtr("Finds sections by number, structure, well or observation"));
     ActLocalizarProxima->setText(qtr("Find &Next"));
@@ -558,6 +566,8 @@ void TfrmMain::updateEditCommands()
     ActExcluir->setEnabled(copy);
     ActColar->setEnabled(e && e->canPaste());
     ActSelecionarTudo->setEnabled(e && e->canSelectAll());
+    ActFixar->setEnabled(copy && !w->document().isReadOnly());
+    ActFixar->setChecked(e && e->selectionPinned());
     ActLocalizar->setEnabled(w != nullptr);
     ActLocalizarProxima->setEnabled(w != nullptr);
     zoom->update();

@@ -150,6 +150,7 @@ public:
     QAction* ActColar = nullptr;
     QAction* ActExcluir = nullptr;
     QAction* ActSelecionarTudo = nullptr;
+    QAction* ActFixar = nullptr;  // the selected sections pinned
 
 signals:
     // After a language switch, for the dialogs that live for the whole run.

@@ -104,6 +104,11 @@ void SectionEditing::updateActions()
     window_.actRemover()->setEnabled(!selection_.empty());
     window_.actEditar()->setEnabled(popupTarget_ != 0);
     window_.actOndeCabe()->setEnabled(popupTarget_ != 0);
+    window_.actFixar()->setEnabled(!selection_.empty() && !doc_.isReadOnly());
+    window_.actFixar()->setChecked(selectionPinned());
+    const Container* c = doc_.shipment().navio.containerAt(popupContainer_);
+    window_.actFixarContainer()->setEnabled(c && !doc_.isReadOnly());
+    window_.actFixarContainer()->setChecked(popupContainerPinned());
     emit actionsChanged();
 }
 
@@ -336,6 +341,34 @@ void SectionEditing::editSection()
     if (!r)
         return;
     doc_.editSection(id, *r);
+}
+
+bool SectionEditing::selectionPinned() const
+{
+    if (selection_.empty())
+        return false;
+    for (SectionId id : selection_)
+        if (const Tramo* t = doc_.section(id); !t || !t->pinned)
+            return false;
+    return true;
+}
+
+void SectionEditing::setSelectionPinned(bool pinned)
+{
+    doc_.setPinned(selection_, pinned);
+    updateActions();
+}
+
+bool SectionEditing::popupContainerPinned() const
+{
+    const Container* c = doc_.shipment().navio.containerAt(popupContainer_);
+    return c && c->pinned;
+}
+
+void SectionEditing::setPopupContainerPinned(bool pinned)
+{
+    doc_.setContainerPinned(popupContainer_, pinned);
+    updateActions();
 }
 
 void SectionEditing::removeSelected()

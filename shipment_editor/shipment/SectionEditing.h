@@ -94,6 +94,13 @@ public:
     void pasteHere();
     void whereDoesItFit();
     void containerSettings(int index);
+    // Whether every selected section is pinned (none selected: false).
+    bool selectionPinned() const;
+    // Pins or unpins the selected sections, one step.
+    void setSelectionPinned(bool pinned);
+    // The container the container menu was opened on: pinned or not.
+    bool popupContainerPinned() const;
+    void setPopupContainerPinned(bool pinned);
 
     // Shows a section found: its container's page in front with the section alone
     // selected and in view, the keys of the page's list then acting on it; or its row

@@ -114,6 +114,8 @@ struct TfrmCarregamento::Ui {
     QAction* ActColar = nullptr;
     QAction* ActOndeCabe = nullptr;
     QAction* ActDrawLines = nullptr;
+    QAction* ActFixar = nullptr;           // the selected sections pinned
+    QAction* ActFixarContainer = nullptr;  // the menu's container pinned
 
     std::vector<ContainerView*> containerViews;
     bool scrolledOnce = false;
@@ -284,6 +286,8 @@ QAction* TfrmCarregamento::actCortar() const { return ui_->ActCortar; }
 QAction* TfrmCarregamento::actCopiar() const { return ui_->ActCopiar; }
 QAction* TfrmCarregamento::actColar() const { return ui_->ActColar; }
 QAction* TfrmCarregamento::actOndeCabe() const { return ui_->ActOndeCabe; }
+QAction* TfrmCarregamento::actFixar() const { return ui_->ActFixar; }
+QAction* TfrmCarregamento::actFixarContainer() const { return ui_->ActFixarContainer; }
 QAction* TfrmCarregamento::actDrawLines() const { return ui_->ActDrawLines; }
 spoolmar::UnstowedList* TfrmCarregamento::unstowedList() const { return ui_->unstowed; }
 
@@ -353,6 +357,12 @@ void TfrmCarregamento::createComponents()
     connect(u.ActCopiar, &QAction::triggered, e, &spoolmar::SectionEditing::copy);
     connect(u.ActColar, &QAction::triggered, e, &spoolmar::SectionEditing::paste);
     connect(u.ActOndeCabe, &QAction::triggered, e, &spoolmar::SectionEditing::whereDoesItFit);
+    u.ActFixar = new QAction(this);
+    u.ActFixar->setCheckable(true);
+    connect(u.ActFixar, &QAction::triggered, e, &spoolmar::SectionEditing::setSelectionPinned);
+    u.ActFixarContainer = new QAction(this);
+    u.ActFixarContainer->setCheckable(true);
+    connect(u.ActFixarContainer, &QAction::triggered, e, &spoolmar::SectionEditing::setPopupContainerPinned);
     u.ActDrawLines = new QAction(this);
     connect(u.ActDrawLines, &QAction::triggered, this, &TfrmCarregamento::drawShipView);
 
@@ -360,6 +370,10 @@ void TfrmCarregamento::createComponents()
     u.PopUpContainer->setToolTipsVisible(true);
     u.PopUpContainer->addAction(u.ActAddTramo);
     u.PopUpContainer->addAction(u.ActColar);
+    u.PopUpContainer->addSeparator();
+    u.PopUpContainer->addAction(u.ActFixarContainer);
+    // The right button chose the container before the menu opens: its pin shows.
+    connect(u.PopUpContainer, &QMenu::aboutToShow, e, &spoolmar::SectionEditing::updateActions);
     u.PopUpTramo = new QMenu(this);
     u.PopUpTramo->setToolTipsVisible(true);
     u.PopUpTramo->addAction(u.ActEditar);
@@ -370,6 +384,8 @@ void TfrmCarregamento::createComponents()
     u.PopUpTramo->addAction(u.ActColar);
     u.PopUpTramo->addSeparator();
     u.PopUpTramo->addAction(u.ActOndeCabe);
+    u.PopUpTramo->addAction(u.ActFixar);
+    connect(u.PopUpTramo, &QMenu::aboutToShow, e, &spoolmar::SectionEditing::updateActions);
 }
 
 void TfrmCarregamento::buildWindow()
@@ -437,6 +453,10 @@ void TfrmCarregamento::retranslate()
     u.ActCopiar->setText(qtr("&Copy"));
     u.ActColar->setText(qtr("&Paste"));
     u.ActOndeCabe->setText(qtr("Where does it fit?"));
+    u.ActFixar->setText(qtr("Pinned"));
+    u.ActFixar->setToolTip(qtr("A plan does not move a pinned section"));
+    u.ActFixarContainer->setText(qtr("Container Pinned"));
+    u.ActFixarContainer->setToolTip(qtr("Planning the shipment again keeps a pinned container's sections where they are"));
     u.ActDrawLines->setText(qtr("Redraw Ship View"));
     for (ContainerView* card : u.containerViews)
         card->retranslate();

@@ -113,6 +113,8 @@ public:
     QAction* actColar() const;
     QAction* actOndeCabe() const;
     QAction* actDrawLines() const;
+    QAction* actFixar() const;
+    QAction* actFixarContainer() const;
 
 signals:
     // Caption or modified state changed.

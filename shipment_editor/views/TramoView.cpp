@@ -208,6 +208,12 @@ void TramoView::refreshView(const QString& warning, int warningSize, bool warnin
             hint += QLatin1Char('\n');
         hint += qtr("Laying order") + QStringLiteral(": ") + QString::number(t.sequence);
     }
+    pinned_ = !blank && t.pinned;
+    if (pinned_) {
+        if (!hint.isEmpty())
+            hint += QLatin1Char('\n');
+        hint += qtr("Pinned: a plan does not move it");
+    }
     setToolTip(hint);
 
     const auto values = accessoryValues(t);
@@ -292,6 +298,16 @@ void TramoView::paintNow()
         p.setFont(top);
         p.setPen(topColor_);
         drawTextCentred(p, 3, topText_);
+        if (pinned_) {
+            // A pin's head and point beside the number: the plan leaves this one alone.
+            const double x = (main_->width() + QFontMetrics(top).horizontalAdvance(topText_)) / 2.0 + 9;
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor(40, 40, 40), 1.5));
+            p.drawLine(QPointF(x, 9), QPointF(x, 16));
+            p.setBrush(QColor(200, 30, 30));
+            p.drawEllipse(QPointF(x, 7), 4, 4);
+            p.setBrush(Qt::NoBrush);
+        }
         p.setFont(f);
         p.setPen(Qt::black);
         paintTexts(p);

@@ -67,6 +67,7 @@ public:
     // What is shown, for the owner and for tests.
     QString topText() const { return topText_; }
     QColor topTextColor() const { return topColor_; }
+    bool showsPin() const { return pinned_; }
     // Icon number shown in accessory image k (0..5), -1 when the image is hidden.
     int accessoryIcon(int k) const { return accIcon_[static_cast<size_t>(k)]; }
     QWidget* accessoryImage(int k) const { return acc_[static_cast<size_t>(k)]; }
@@ -129,6 +130,7 @@ protected:
     Source source_;
     BendSource bend_;
     bool bentWarning_ = false;  // the top line shows a bend warning
+    bool pinned_ = false;       // a pin mark at the top left
     unsigned long long sectionId_ = 0;
     QMenu* popup_;
     Layout layout_;

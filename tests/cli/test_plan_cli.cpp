@@ -476,4 +476,66 @@ TEST_F(PlanCli, AContainerColumnPinsItsRow)
     EXPECT_FALSE(fs::exists(dir / "bad.vdf"));
 }
 
+// A pinned section stays on its container at its place through --replan, with
+// the sections beneath it; a pinned container keeps all of its sections. The
+// pins are written back.
+TEST_F(PlanCli, PinnedSectionsAndContainersStayThroughAReplan)
+{
+    const fs::path out = dir / "planned.vdf";
+    ASSERT_EQ(cli(plan(demoList, out)).code, 0);
+    auto stacks = [&](const fs::path& file) {
+        std::map<std::string, std::vector<std::string>> m;
+        const Json figures = json(cli({"calc", file.string()}));
+        for (const Json& c : figures["containers"].items)
+            for (const Json& t : c["tramos"].items)
+                m[c["nome"].s].push_back(t["num"].s);
+        return m;
+    };
+    const auto before = stacks(out);
+    // Two containers of two sections or more: the second section of one and
+    // the top section of the other are pinned, and a third container whole.
+    std::vector<std::string> full;
+    for (const auto& [name, list] : before)
+        if (list.size() >= 2)
+            full.push_back(name);
+    ASSERT_GE(full.size(), 3u);
+    const std::string midPin = before.at(full[0])[1], topPin = before.at(full[1]).back();
+    std::string text = readFileText(out);
+    auto pin = [&](const std::string& attribute) {
+        const size_t at = text.find(attribute);
+        ASSERT_NE(at, std::string::npos) << attribute;
+        text.insert(at + attribute.size(), " fixo=\"true\"");
+    };
+    pin("num=\"" + midPin + "\"");
+    pin("num=\"" + topPin + "\"");
+    pin("<Container nome=\"" + full[2] + "\"");
+    const fs::path pinned = dir / "pinned.vdf";
+    writeFileText(pinned, text);
+
+    for (const char* seed : {"2", "3"}) {
+        const fs::path again = dir / (std::string("again") + seed + ".vdf");
+        std::vector<std::string> args = plan(demoList, again);
+        args.insert(args.end(), {"--shipment", pinned.string(), "--replan", "--seed", seed, "--partial"});
+        const CliRun r = cli(args);
+        ASSERT_LE(r.code, 1) << r.err;
+        const auto after = stacks(again);
+        const std::vector<std::string>& first = after.count(full[0]) ? after.at(full[0]) : std::vector<std::string>{};
+        ASSERT_GE(first.size(), 2u) << seed;
+        EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 2),
+                  std::vector<std::string>(before.at(full[0]).begin(), before.at(full[0]).begin() + 2));
+        const std::vector<std::string>& second = after.count(full[1]) ? after.at(full[1]) : std::vector<std::string>{};
+        ASSERT_GE(second.size(), before.at(full[1]).size()) << seed;
+        EXPECT_TRUE(std::equal(before.at(full[1]).begin(), before.at(full[1]).end(), second.begin())) << seed;
+        const std::vector<std::string>& whole = after.count(full[2]) ? after.at(full[2]) : std::vector<std::string>{};
+        ASSERT_GE(whole.size(), before.at(full[2]).size()) << seed;
+        EXPECT_TRUE(std::equal(before.at(full[2]).begin(), before.at(full[2]).end(), whole.begin())) << seed;
+        // The pins go on with the shipment.
+        const std::string written = readFileText(again);
+        size_t pins = 0;
+        for (size_t at = written.find("fixo=\"true\""); at != std::string::npos; at = written.find("fixo=\"true\"", at + 1))
+            ++pins;
+        EXPECT_EQ(pins, 3u) << seed;
+    }
+}
+
 } // namespace

@@ -277,6 +277,36 @@ TEST(ShipmentFile, StowedSectionsKeepTheirLayingOrder)
     EXPECT_EQ(readShipment(broken, wrongDoc).fault, spoolmar::ReadFault::BadContent);
 }
 
+// Pins go through a save on sections and on the shipment's containers; without
+// any, nothing new is written, so an older build reads the file as it was.
+TEST(ShipmentFile, PinsRoundTrip)
+{
+    TempDir dir;
+    Built b;
+    b.s.navio.containerAt(1)->tramoAt(1)->pinned = true;  // B
+    b.s.navio.containerAt(0)->pinned = true;
+    XmlDocument doc;
+    doc.fileName = dir.file("pins.vdf");
+    ASSERT_TRUE(writeShipment(b.s, doc));
+    Carregamento back;
+    XmlDocument in;
+    in.fileName = doc.fileName;
+    ASSERT_TRUE(readShipment(back, in));
+    std::string pins;
+    for (int c = 0; c < back.navio.numContainers(); ++c) {
+        pins += back.navio.containerAt(c)->pinned ? "[pinned]" : "[]";
+        for (const auto& t : back.navio.containerAt(c)->tramos())
+            pins += t->num + (t->pinned ? "* " : " ");
+    }
+    EXPECT_EQ(pins, "[pinned]D []A B* C [][]");
+
+    Built plain;
+    XmlDocument plainDoc;
+    plainDoc.fileName = dir.file("plain.vdf");
+    ASSERT_TRUE(writeShipment(plain.s, plainDoc));
+    EXPECT_EQ(readFile(plainDoc.fileName).find("fixo"), std::string::npos);
+}
+
 // Sections on no container yet keep their order and values through a save, apart
 // from the stowed ones; a file without them writes no such element.
 TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)

@@ -2,11 +2,16 @@
 // goes into the shipment as one step that undo takes back whole.
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QTimer>
 
+#include <QCheckBox>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QtTest>
@@ -15,15 +20,35 @@
 #include "core/plan/ShipmentPlanning.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/BDEstruturas.h"
+#include "core/support/Reporter.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
 #include "shipment_editor/dialogs/TfrmPlanLoad.h"
+#include "shipment_editor/dialogs/TfrmPlanOptions.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/mainwindow/PlanLoadFlow.h"
 
 using namespace spoolmar;
 
 namespace {
+
+// Each container's section numbers, in stowing order, "|" between containers.
+std::string stacks(const Carregamento& s)
+{
+    std::string out;
+    for (const auto& c : s.navio.containers) {
+        for (const auto& t : c->tramos())
+            out += t->num + (t->pinned ? "*" : "") + " ";
+        out += "|";
+    }
+    return out;
+}
+
+class CapturedMessages : public Reporter {
+public:
+    void report(const Message& m) override { messages.push_back(m); }
+    std::vector<Message> messages;
+};
 
 int sectionsIn(const Carregamento& s)
 {
@@ -205,6 +230,11 @@ private slots:
 
         bool shown = false;
         std::function<void()> acceptPreview = [&] {
+            if (auto* options = qobject_cast<dialogs::TfrmPlanOptions*>(QApplication::activeModalWidget())) {
+                options->accept();
+                QTimer::singleShot(20, acceptPreview);
+                return;
+            }
             if (auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(QApplication::activeModalWidget())) {
                 shown = true;
                 preview->accept();
@@ -247,6 +277,11 @@ private slots:
         ShipmentDocument doc(std::move(shipment), true);
         BDEstruturas db;
         std::function<void()> acceptPreview = [&] {
+            if (auto* options = qobject_cast<dialogs::TfrmPlanOptions*>(QApplication::activeModalWidget())) {
+                options->accept();
+                QTimer::singleShot(20, acceptPreview);
+                return;
+            }
             if (auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(QApplication::activeModalWidget())) {
                 preview->accept();
                 return;
@@ -299,6 +334,118 @@ private slots:
                 QVERIFY2(!summary.contains(QStringLiteral("best plan found by then")), qPrintable(summary));
             QVERIFY(preview.sectionsTable->horizontalHeaderItem(4)->text().contains(QStringLiteral("1 =")));
         }
+        // The bound asked for is said beside the balance it kept.
+        dialogs::TfrmPlanLoad bounded;
+        bounded.maxListMoment = 1500;
+        bounded.show(shipment, sections, p, none, none);
+        QVERIFY2(bounded.lblSummary->text().contains(QStringLiteral("Within the bound of 1500.0 t·m")),
+                 qPrintable(bounded.lblSummary->text()));
+    }
+
+    // The bound on the list moment: empty is none, a number in the user's
+    // language is taken, and what the command line refuses is refused here.
+    void optionsDialogReadsTheBound()
+    {
+        CapturedMessages captured;
+        setReporter(&captured);
+        struct Case {
+            const char* text;
+            bool accepted;
+            std::optional<double> bound;
+        };
+        for (const Case& c : {Case{"", true, std::nullopt}, Case{"1500", true, 1500.0}, Case{"0", true, 0.0},
+                              Case{"-1", false, std::nullopt}, Case{"abc", false, std::nullopt},
+                              Case{"2000000000000", false, std::nullopt}}) {
+            captured.messages.clear();
+            dialogs::TfrmPlanOptions options(nullptr, true);
+            options.txtBound->setText(QString::fromLatin1(c.text));
+            options.chkReplan->setChecked(true);
+            options.accept();
+            QCOMPARE(options.result() == QDialog::Accepted, c.accepted);
+            QCOMPARE(captured.messages.empty(), c.accepted);
+            if (c.accepted) {
+                QCOMPARE(options.choice().maxListMoment.has_value(), c.bound.has_value());
+                if (c.bound)
+                    QCOMPARE(*options.choice().maxListMoment, *c.bound);
+                QVERIFY(options.choice().replan);
+            }
+        }
+        // Not offered, never chosen.
+        dialogs::TfrmPlanOptions bare(nullptr, false);
+        bare.chkReplan->setChecked(true);
+        bare.accept();
+        QVERIFY(!bare.choice().replan);
+        setReporter(nullptr);
+    }
+
+    // A pinned section, with those beneath it, and a pinned container's
+    // sections stay where they are when Plan Load plans the shipment again;
+    // pins go through Undo and Redo, and the plan is one step.
+    void pinnedSectionsStayThroughPlanLoad()
+    {
+        Navio ship;
+        ship.nome = "Test";
+        for (const char* name : {"R1", "R2", "R3"})
+            ship.addContainer(ShipmentFixture::reel(name));
+        auto shipment = std::make_unique<Carregamento>(ship);
+        const Estrutura p6 = ShipmentFixture::structure("P6", 200, 1000, 120, 100);
+        shipment->pocos[0].nome = "W1";
+        ShipmentFixture::addSection(*shipment, 0, p6, 300, 0, 0, "A");
+        ShipmentFixture::addSection(*shipment, 0, p6, 300, 0, 0, "B");
+        ShipmentFixture::addSection(*shipment, 1, p6, 300, 0, 0, "C");
+        ShipmentFixture::addSection(*shipment, 1, p6, 300, 0, 0, "D");
+        ShipmentFixture::addSection(*shipment, 2, p6, 300, 0, 0, "E");
+        ShipmentDocument doc(std::move(shipment), true);
+        BDEstruturas db;
+        db.addEstrutura(p6);
+
+        const Tramo* b = doc.shipment().navio.containerAt(0)->tramoAt(1);
+        QVERIFY(doc.setPinned({doc.idOf(b)}, true));
+        QVERIFY(!doc.setPinned({doc.idOf(b)}, true));  // no step when so already
+        QVERIFY(doc.setContainerPinned(1, true));
+        QCOMPARE(stacks(doc.shipment()), std::string("A B* |C D |E |"));
+        doc.undoStack()->undo();
+        doc.undoStack()->undo();
+        QCOMPARE(stacks(doc.shipment()), std::string("A B |C D |E |"));
+        QVERIFY(!doc.shipment().navio.containerAt(1)->pinned);
+        QVERIFY(!doc.isModified());
+        doc.undoStack()->redo();
+        doc.undoStack()->redo();
+        QCOMPARE(stacks(doc.shipment()), std::string("A B* |C D |E |"));
+        QVERIFY(doc.shipment().navio.containerAt(1)->pinned);
+        const std::string before = stacks(doc.shipment());
+
+        QTemporaryDir dir;
+        const QString list = dir.filePath(QStringLiteral("list.csv"));
+        QFile f(list);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("section,structure,length_m,well,filled\nF,P6,300,W1,no\n");
+        f.close();
+        bool replanOffered = false;
+        std::function<void()> answer = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* options = qobject_cast<dialogs::TfrmPlanOptions*>(modal)) {
+                replanOffered = options->chkReplan->isVisibleTo(options);
+                options->chkReplan->setChecked(true);
+                options->accept();
+            } else if (auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(modal)) {
+                preview->accept();
+                return;
+            }
+            QTimer::singleShot(20, answer);
+        };
+        QTimer::singleShot(0, answer);
+        const int steps = doc.undoStack()->count();
+        runPlanLoad(nullptr, doc, db, QString(), list);
+        QVERIFY(replanOffered);
+        QCOMPARE(doc.undoStack()->count(), steps + 1);
+        QCOMPARE(sectionsIn(doc.shipment()), 6);
+        const std::string after = stacks(doc.shipment());
+        QVERIFY2(after.rfind("A B* ", 0) == 0, after.c_str());
+        QVERIFY2(after.find("|C D ") != std::string::npos, after.c_str());
+        QVERIFY(doc.shipment().navio.containerAt(1)->pinned);
+        doc.undoStack()->undo();
+        QCOMPARE(stacks(doc.shipment()), before);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "Commands.h"
 #include "tools/cli/InvalidFigures.h"
+#include "core/validity/PlausibleBounds.h"
 #include "core/validity/Validity.h"
 #include "core/files/NumberFormat.h"
 #include "core/files/WholeFile.h"
@@ -312,7 +313,7 @@ Command addPlan(CLI::App& cli)
     c->add_option("--max-list-moment", o->maxListMoment,
                   "bound on the load's list moment (mass times position across, port or starboard), in "
                   "tonne-metres: sections go to the other side, or are left out, to keep it")
-        ->type_name("T*M")->check(realBetween(0, 1e12, N_("tonne-metres")));
+        ->type_name("T*M")->check(realBetween(0, spoolmar::bounds::kMaxListMomentBound, N_("tonne-metres")));
     c->add_option("--seed", o->seed, "seed of the search's random choices (default 1)")
         ->type_name("N")->check(wholeNumber(0, 2147483647L));
     c->add_flag("--partial", o->partial, "write the best partial plan when not everything fits");
