@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <numeric>
 #include <memory>
@@ -32,6 +33,7 @@ using namespace spoolmar::plan;
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double processorSeconds(std::clock_t from) { return static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC; }
 
 // A vessel of m containers: reels, baskets and carousels of several sizes.
 Navio vessel(int m, std::mt19937& rng)
@@ -328,38 +330,47 @@ int main(int argc, char** argv)
         Instance in = instance(20, 150, 0.4, 150);
         ScratchEvaluator ffdEval;
         const Plan ffd = firstFitDecreasing(in.planning->containers(), in.planning->sections(), ffdEval);
-        // The plan is the same each time: the quickest of three runs is the
-        // planning's own time, as the quickest of fifteen is the calculation's,
-        // whatever else the machine was doing.
+        // The plan is the same each time: the quickest of five runs is the
+        // planning's own time, as the quickest batch is the calculation's.
+        // Processor time, not the wall's: on a machine busy with other work a
+        // run of tens of milliseconds is interrupted where a calculation of
+        // tens of microseconds is not, and the wall's ratio says more about
+        // the machine than about the planner (both are shown).
         long long calculations = 0;
         Plan plan;
-        double planTime = HUGE_VAL;
-        for (int i = 0; i < 3; ++i) {
+        double planTime = HUGE_VAL, planWall = HUGE_VAL;
+        for (int i = 0; i < 5; ++i) {
             ScratchEvaluator evaluator;
             const auto t0 = Clock::now();
+            const std::clock_t c0 = std::clock();
             plan = in.planning->run(
                 evaluator, {.seed = 1, .seconds = 60, .iterations = 64, .calculations = budget, .progress = {}});
-            planTime = std::min(planTime, seconds(t0));
+            planTime = std::min(planTime, processorSeconds(c0));
+            planWall = std::min(planWall, seconds(t0));
             calculations = evaluator.calculations();
         }
         in.planning->apply(plan);
-        double calcTime = HUGE_VAL;
-        auto t0 = Clock::now();
+        constexpr int kBatch = 50;
+        double calcTime = HUGE_VAL, calcWall = HUGE_VAL;
         for (int i = 0; i < 15; ++i) {
-            t0 = Clock::now();
-            const spoolmar::ShipmentFigures figures =
-                spoolmar::shipmentFigures(*in.shipment, spoolmar::FillDetail::figures);
-            calcTime = std::min(calcTime, seconds(t0));
-            if (figures.containers.empty())
-                std::printf("no containers\n");
+            const auto t0 = Clock::now();
+            const std::clock_t c0 = std::clock();
+            for (int k = 0; k < kBatch; ++k) {
+                const spoolmar::ShipmentFigures figures =
+                    spoolmar::shipmentFigures(*in.shipment, spoolmar::FillDetail::figures);
+                if (figures.containers.empty())
+                    std::printf("no containers\n");
+            }
+            calcTime = std::min(calcTime, processorSeconds(c0) / kBatch);
+            calcWall = std::min(calcWall, seconds(t0) / kBatch);
         }
         std::printf("\n150 sections on 20 containers, %s: %d containers, fullest %.1f %%, %zu left out "
                     "(first-fit-decreasing: %d containers, fullest %.1f %%, %zu left out); planning "
-                    "%.3f s (%lld container calculations), one calculation of the finished shipment %.6f s: "
-                    "ratio %.0f (target at most 2000)\n",
+                    "%.3f s of processor time (%lld container calculations), one calculation of the finished "
+                    "shipment %.6f s: ratio %.0f (target at most 2000; by the wall's clock %.0f)\n",
                     budget ? "20 calculations a section" : "default budget", plan.containersUsed, plan.fullest,
                     plan.unstowed.size(), ffd.containersUsed, ffd.fullest, ffd.unstowed.size(), planTime, calculations,
-                    calcTime, planTime / calcTime);
+                    calcTime, planTime / calcTime, planWall / calcWall);
     }
     return 0;
 }
