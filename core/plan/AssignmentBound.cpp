@@ -78,6 +78,11 @@ int assignmentLowerBound(const AssignmentModel& model, int nodeLimit)
     solver.loadProblem(matrix, colLower.data(), colUpper.data(), objective.data(), rowLower.data(), rowUpper.data());
     for (int j = 0; j < static_cast<int>(colLower.size()); ++j)
         solver.setInteger(j);
+    // The programme is highly degenerate (many sections alike): the primal
+    // simplex with a perturbation solves it several times faster than the
+    // default, to the same optimum.
+    solver.getModelPtr()->setPerturbation(50);
+    solver.setHintParam(OsiDoDualInInitial, false, OsiHintDo);
     solver.initialSolve();
     if (!solver.isProvenOptimal())
         return -1;

@@ -94,6 +94,10 @@ struct Room {
     double width = 0;          // usable width of a layer or row
     double lapRadius = 0;      // the lowest radius a lost lap takes
     double bendRadius = 0;     // no new section starts beyond this radius
+    // Reel: the hub radius (with its increase), the outer radius the winding
+    // stays within, and the thinnest and thickest diameters, for bandRoom.
+    bool reel = false;
+    double hub = 0, outer = 0, thinnest = 0, thickest = 0;
 };
 
 struct Diameters {
@@ -126,6 +130,11 @@ Room roomOf(const Container& container, const Diameters& d)
         }
         if (depth <= 0 || rmax <= 0)
             return room;  // nothing of any length fits
+        room.reel = true;
+        room.hub = r0;
+        room.outer = rmax;
+        room.thinnest = hmin;
+        room.thickest = hmax;
         const double rfirst = std::max(0.0, std::min(rmax, r0 + hmin));
         // Each layer below the last lies at most at its outer radius, and the
         // next starts at least its thickness (at least the thinnest diameter)
@@ -175,6 +184,26 @@ double measureOf(const SectionInput& s, const Room& room)
     return (length / (2 * std::numbers::pi) + laps * room.lapRadius) * across * s.diamExt;
 }
 
+// The least radius the layers holding a section may start at on a reel: a
+// turn whose layer starts lower has its centreline below the section's
+// minimum bend radius, and the planner never leaves a section bent.
+double layerBaseNeeded(const SectionInput& s)
+{
+    return s.hasStructure ? s.mbr - s.diamExt / 2 : 0;
+}
+
+// What the layers of a reel starting at radius b or beyond hold, in the same
+// measure: the bound of roomOf with the first of them ending at least a
+// thinnest diameter beyond b. 0 when the reel has no such band to limit.
+double bandRoom(const Room& room, double b)
+{
+    if (!room.reel || !room.limited || !(b > room.hub))
+        return 0;
+    const double rmax = room.outer, hmin = room.thinnest;
+    const double rfirst = std::max(0.0, std::min(rmax, b + hmin));
+    return room.width * ((rmax * rmax - rfirst * rfirst) / 2 - hmin * (rmax - rfirst) / 2 + rmax * room.thickest);
+}
+
 // Whether the section could start a winding in the container unbent: its bend
 // radius within reach of the winding's largest start radius.
 bool bendAllows(const SectionInput& s, const Container& c, const Room& room)
@@ -186,11 +215,16 @@ bool bendAllows(const SectionInput& s, const Container& c, const Room& room)
 }
 
 // Branch-and-bound nodes of the assignment programme: enough to close the
-// small lists; larger ones get the relaxation alone, which costs a fraction of
-// the planning where a search would cost as much again.
+// small lists; larger ones get the relaxation alone (a search fifty times as
+// deep proved nothing more on lists of 60 to 150 sections). Up to 12,000 pairs
+// (300 sections on 40 containers) the relaxation costs a fraction of the
+// planning and raises the bound on such lists; beyond, the two sums stand
+// alone.
 constexpr int kNodeLimit = 100;
 constexpr size_t kSearchedPairs = 400;
-constexpr size_t kRelaxedPairs = 3500;
+constexpr size_t kRelaxedPairs = 12000;
+// Reel bands in the programme, each a row per reel.
+constexpr size_t kBands = 4;
 
 } // namespace
 
@@ -238,6 +272,29 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
         weightRoom.push_back(wr);
         measureRoom.push_back(mr);
     }
+    // Bands of the reels: the sections whose layers may not start below b
+    // share what the layers from b on hold. A few thresholds among the
+    // sections' own, each a valid limit on its own.
+    std::vector<double> bands;
+    {
+        double lowestHub = HUGE_VAL;
+        for (const Room& r : rooms)
+            if (r.reel && r.limited)
+                lowestHub = std::min(lowestHub, r.hub);
+        std::vector<double> needs;
+        for (int sIndex : stowed) {
+            const Tramo* t = sections[static_cast<size_t>(sIndex)].tramo;
+            const double need = t ? layerBaseNeeded(sectionInputOf(*t)) : 0;
+            if (need > lowestHub && std::isfinite(need))
+                needs.push_back(need);
+        }
+        std::sort(needs.begin(), needs.end());
+        needs.erase(std::unique(needs.begin(), needs.end()), needs.end());
+        for (size_t k = 0; k < kBands && k < needs.size(); ++k)
+            bands.push_back(needs[needs.size() <= kBands ? k : k * (needs.size() - 1) / (kBands - 1)]);
+        bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
+    }
+    model.resources = 2 + static_cast<int>(bands.size());
     size_t pairs = 0;
     // The least measure each section takes wherever it goes; infinite rooms
     // (a container whose winding has no limit) make the sum say nothing.
@@ -274,6 +331,17 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
             if (ws > 1 + 1e-9 || ms > 1 + 1e-9)
                 continue;
             o.use = {ws, ms};
+            const double base = layerBaseNeeded(in);
+            bool fits = true;
+            for (double b : bands) {
+                // A hair below b: the calculation compares the other way round.
+                const double band = bandRoom(rooms[c], b - 1e-3);
+                const double bs = base >= b && band > 0 ? share(m, band) : 0;
+                fits = fits && bs <= 1 + 1e-9;
+                o.use.push_back(bs);
+            }
+            if (!fits)
+                continue;
             item.options.push_back(std::move(o));
             if (rooms[c].limited)
                 least = std::min(least, m);
@@ -315,8 +383,7 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
             room += freshRooms[fresh++];
         byMeasure = opened + static_cast<int>(fresh);
     }
-    // Past this many pairs even the relaxation costs about what the planning
-    // does: the two sums above stand alone.
+    // Past kRelaxedPairs the relaxation would cost as much as the planning.
     const int proven = pairs > kRelaxedPairs ? 0 : assignmentLowerBound(model, pairs <= kSearchedPairs ? kNodeLimit : 0);
     return std::max({byWeight, byMeasure, proven});
 }

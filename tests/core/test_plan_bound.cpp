@@ -33,7 +33,7 @@ struct WindingLists {
     std::vector<PlanSection> sections;
     ScratchEvaluator evaluator;
 
-    explicit WindingLists(std::mt19937& rng, bool ordered, bool kept)
+    explicit WindingLists(std::mt19937& rng, bool ordered, bool kept, bool reelsOnly = false)
     {
         const double kinds[][3] = {{120, 0, 8}, {200, 1200, 20}, {330, 1900, 45}};  // diameter, mbr, kg/m
         for (const auto& k : kinds) {
@@ -49,7 +49,8 @@ struct WindingLists {
         for (int c = 0; c < m; ++c) {
             std::shared_ptr<Container> box;
             const double size = 0.7 + 0.1 * static_cast<double>(rng() % 6);
-            switch (rng() % 3) {
+            const unsigned kind = static_cast<unsigned>(rng() % 3);
+            switch (reelsOnly ? 0 : kind) {
             case 0:
                 box = std::make_shared<Carretel>();
                 box->diamExt = 5000 * size;
@@ -152,14 +153,15 @@ struct WindingLists {
 
 // The bound never promises fewer containers than the best plan needs, on
 // lists the windings decide (with and without a laying order, with a kept
-// section below); and it says more than the weights alone on them.
+// section below, on reels alone where stiff pipe must lie high); and it says
+// more than the weights alone on them.
 TEST(PlanBound, NeverAboveTheFewestContainersOfAnExhaustiveSearch)
 {
     std::mt19937 rng(3701);
     int whole = 0, tight = 0, aboveWeight = 0;
-    for (int round = 0; round < 120; ++round) {
+    for (int round = 0; round < 180; ++round) {
         SCOPED_TRACE(round);
-        WindingLists f(rng, round % 2 == 0, round % 3 == 0);
+        WindingLists f(rng, round % 2 == 0, round % 3 == 0, round >= 120);
         const int optimum = f.fewestContainers();
         if (optimum < 0)
             continue;
@@ -179,7 +181,7 @@ TEST(PlanBound, NeverAboveTheFewestContainersOfAnExhaustiveSearch)
         aboveWeight += bound > 1 && weight <= largest;
     }
     std::printf("whole %d tight %d above weight %d\n", whole, tight, aboveWeight);
-    ASSERT_GT(whole, 40);
+    ASSERT_GT(whole, 60);
     EXPECT_GT(tight, whole / 2);
     EXPECT_GT(aboveWeight, 5);
 }
@@ -211,4 +213,52 @@ TEST(PlanBound, KeptSectionsOrderAndRulesNarrowTheContainers)
     f.containers[0].keptFirstLaid = 0;
     f.containers[0].refusal = ContainerRefusal::ruleApplies;
     EXPECT_EQ(containersLowerBound(f.containers, f.sections, all), 1);
+}
+
+// Stiff pipe on a reel may only lie on layers high enough for its bend: the
+// sections that fill the reel's measure but not the layers above their bend
+// radius need a second reel, where pipe as long but supple needs one.
+TEST(PlanBound, StiffPipeCountsOnlyTheLayersHighEnoughForIt)
+{
+    std::deque<Estrutura> structures;
+    std::deque<Tramo> tramos;
+    std::vector<std::shared_ptr<Container>> reels;
+    std::vector<PlanContainer> containers;
+    for (int c = 0; c < 2; ++c) {
+        auto reel = std::make_shared<Carretel>();
+        reel->nome = "R" + std::to_string(c);
+        reel->diamExt = 5000;
+        reel->diamInt = 2000;
+        reel->largura = 2500;
+        reel->cap = 1e9;
+        reel->fSegVol = 1.0;
+        reel->fSegPeso = 1.0;
+        reels.push_back(reel);
+        PlanContainer pc;
+        pc.container = reel.get();
+        containers.push_back(pc);
+    }
+    for (const double mbr : {0.0, 2000.0}) {
+        SCOPED_TRACE(mbr);
+        Estrutura e;
+        e.cod = "P";
+        e.diamExt = 200;
+        e.diamInt = 100;
+        e.mbr = mbr;
+        e.pVazia = e.pCheia = 10;
+        structures.push_back(e);
+        std::vector<PlanSection> sections;
+        // Seven sections: within the whole reel's room, over the room of the
+        // layers starting 1900 mm out.
+        for (int s = 0; s < 7; ++s) {
+            Tramo t;
+            t.est = &structures.back();
+            t.comp = 100;
+            tramos.push_back(t);
+            sections.push_back({&tramos.back(), 0, -1});
+        }
+        std::vector<int> all(sections.size());
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(containersLowerBound(containers, sections, all), mbr > 0 ? 2 : 1);
+    }
 }
