@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QUndoStack>
 
 #include "core/files/WholeFile.h"
 #include "core/plan/PackingList.h"
