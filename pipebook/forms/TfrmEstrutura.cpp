@@ -74,6 +74,11 @@ TfrmEstrutura::TfrmEstrutura(QWidget* parent) : QDialog(parent)
     ident->addRow(lblFab_, txtFab);
     ident->addRow(lblDescr_, txtDescr);
     ident->addRow(lblTipo_, txtTipo);
+    // The labels name their fields for the mnemonics given as the form is shown.
+    lblCod_->setBuddy(txtCod);
+    lblFab_->setBuddy(txtFab);
+    lblDescr_->setBuddy(txtDescr);
+    lblTipo_->setBuddy(txtTipo);
 
     grpDims_ = new QGroupBox(this);
     grpWeights_ = new QGroupBox(this);
@@ -97,6 +102,7 @@ TfrmEstrutura::TfrmEstrutura(QWidget* parent) : QDialog(parent)
             row = 0;
         f.label = new QLabel(box);
         f.unit = new QLabel(box);
+        f.label->setBuddy(f.edit);
         f.edit->setMinimumWidth(110);
         f.edit->setAlignment(Qt::AlignRight);
         grid->addWidget(f.label, row, 0);

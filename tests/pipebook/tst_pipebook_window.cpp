@@ -174,7 +174,8 @@ private slots:
         QVERIFY(!w.document().isModified());
     }
 
-    // The structure form, as the program shows it: every field's label has a mnemonic.
+    // The structure form, as the program shows it: every field is named by a label (its
+    // buddy), and the label has a mnemonic.
     void structureFormLabelsHaveMnemonics()
     {
         spoolmar::DialogMnemonics mnemonics;
@@ -184,9 +185,15 @@ private slots:
         ModalAnswerer answerer;
         QStringList missing;
         answerer.handleNext([&](QWidget* form) {
-            for (QLabel* l : form->findChildren<QLabel*>())
-                if (l->buddy() && l->isVisible() && spoolmar::DialogMnemonics::mnemonicOf(l->text()).isNull())
-                    missing << l->text();
+            // Each field, by the label that names it.
+            for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+                QString caption;
+                for (QLabel* l : form->findChildren<QLabel*>())
+                    if (l->buddy() == e)
+                        caption = l->text();
+                if (spoolmar::DialogMnemonics::mnemonicOf(caption).isNull())
+                    missing << e->objectName() + QStringLiteral(": ") + caption;
+            }
             press(form, "btnCancelar");
         });
         w.incluir();
