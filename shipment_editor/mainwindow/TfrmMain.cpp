@@ -203,6 +203,7 @@ void TfrmMain::createActions()
     make(ActColar, "ActColar", [editing] { if (auto* e = editing(); e && e->canPaste()) e->pasteHere(); });
     make(ActExcluir, "ActExcluir", [editing] { if (auto* e = editing(); e && e->canCopy()) e->removeSelected(); });
     make(ActSelecionarTudo, "ActSelecionarTudo", [editing] { if (auto* e = editing()) e->selectAll(); });
+    make(ActAddSection, "ActAddSection", [editing] { if (auto* e = editing()) e->addSectionToTarget(); });
     make(ActFixar, "ActFixar", [this, editing] {
         if (auto* e = editing(); e && e->canCopy())
             e->setSelectionPinned(ActFixar->isChecked());
@@ -285,6 +286,8 @@ void TfrmMain::createMenus()
     mnuEditar->addAction(ActDesfazer);
     mnuEditar->addAction(ActRefazer);
     mnuEditar->addSeparator();
+    mnuEditar->addAction(ActAddSection);
+    mnuEditar->addSeparator();
     mnuEditar->addAction(ActCortar);
     mnuEditar->addAction(ActCopiar);
     mnuEditar->addAction(ActColar);
@@ -361,6 +364,8 @@ void TfrmMain::retranslate()
     ActColar->setText(qtr("&Paste"));
     ActExcluir->setText(qtr("&Delete"));
     ActSelecionarTudo->setText(qtr("Select &All"));
+    ActAddSection->setText(qtr("Add &Section..."));
+    ActAddSection->setStatusTip(qtr("Adds a section to the container in front (Ins in its section list)"));
     ActFixar->setText(qtr("P&inned"));
     ActFixar->setStatusTip(qtr("A plan does not move a pinned section"));
     ActLocalizar->setText(qtr("&Find Section..."));
@@ -566,6 +571,7 @@ void TfrmMain::updateEditCommands()
     ActExcluir->setEnabled(copy);
     ActColar->setEnabled(e && e->canPaste());
     ActSelecionarTudo->setEnabled(e && e->canSelectAll());
+    ActAddSection->setEnabled(e && e->canAddSection());
     ActFixar->setEnabled(copy && !w->document().isReadOnly());
     ActFixar->setChecked(e && e->selectionPinned());
     ActLocalizar->setEnabled(w != nullptr);

@@ -149,6 +149,7 @@ public:
     QAction* ActCopiar = nullptr;
     QAction* ActColar = nullptr;
     QAction* ActExcluir = nullptr;
+    QAction* ActAddSection = nullptr;  // a new section on the page in front
     QAction* ActSelecionarTudo = nullptr;
     QAction* ActFixar = nullptr;  // the selected sections pinned
 

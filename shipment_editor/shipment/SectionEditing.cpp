@@ -126,6 +126,16 @@ int SectionEditing::pasteTarget() const
     return doc_.shipment().navio.containerAt(t) ? t : -1;
 }
 
+bool SectionEditing::canAddSection() const { return pasteTarget() >= 0 && !doc_.isReadOnly(); }
+
+void SectionEditing::addSectionToTarget()
+{
+    if (!canAddSection())
+        return;
+    popupContainer_ = pasteTarget();
+    addSection();
+}
+
 bool SectionEditing::canSelectAll() const
 {
     const int page = pageContainer();
@@ -425,6 +435,14 @@ void SectionEditing::watchKeys(ContainerTab& page)
 
 bool SectionEditing::pageKey(ContainerTab& page, QKeyEvent* event)
 {
+    // Ins adds a section here, also to a container that has none yet.
+    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+        if (doc_.isReadOnly() || !doc_.shipment().navio.containerAt(page.index()))
+            return false;
+        popupContainer_ = page.index();
+        addSection();
+        return true;
+    }
     // In the order the list shows them, top to bottom (the last stowed may be on top).
     std::vector<TramoView*> views(page.views().begin(), page.views().end());
     if (views.empty())

@@ -61,6 +61,10 @@ public:
     bool canCopy() const { return !selection_.empty(); }
     bool canPaste() const { return !clipboard_.empty() && pasteTarget() >= 0; }
     bool canSelectAll() const;
+    // A new section for the container Paste would fill, through the section dialog
+    // (the Edit menu's Add Section, and Ins in a page's section list).
+    bool canAddSection() const;
+    void addSectionToTarget();
     // The section is gone: it leaves the selection and the menu's target.
     void forget(SectionId id);
     // Enables the menu commands by the selection, the clipboard and the menu's target.

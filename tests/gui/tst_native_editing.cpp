@@ -223,6 +223,27 @@ private slots:
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Delete);
         QCOMPARE(doc.sectionsOf(0).size(), before - 1);
+
+        // Ins in the list, and Edit › Add Section, add to the container in front.
+        std::vector<int> askedFor;
+        w->editing().runSectionDialog = [&](const Tramo* t, int container) -> std::optional<spoolmar::SectionRecord> {
+            if (t)
+                return std::nullopt;
+            askedFor.push_back(container);
+            spoolmar::SectionRecord r = spoolmar::SectionRecord::of(*doc.section(views[1]->sectionId()));
+            r.data.num = "KEY-" + std::to_string(askedFor.size());
+            return r;
+        };
+        QTest::keyClick(list, Qt::Key_Insert);
+        QCOMPARE(askedFor, std::vector<int>{0});
+        QCOMPARE(doc.sectionsOf(0).size(), before);
+        for (QObject* o : f.main.ActAddSection->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(o))
+                emit menu->aboutToShow();  // the Edit menu enables its commands as it opens
+        QVERIFY(f.main.ActAddSection->isEnabled());
+        f.main.ActAddSection->trigger();
+        QCOMPARE(askedFor, (std::vector<int>{0, 0}));
+        QCOMPARE(doc.sectionsOf(0).size(), before + 1);
         f.main.usuario.reset();
     }
 
