@@ -370,9 +370,10 @@ private slots:
         QVERIFY(w->actAddTramo()->isEnabled());
         for (QAction* a : {w->actEditar(), w->actRemover(), w->actCortar(), w->actCopiar(), w->actColar()})
             QVERIFY(!a->isEnabled());
-        // Five commands, a separator, "Where does it fit?" after another separator.
-        QCOMPARE(w->sectionMenu()->actions().size(), 8);
-        QCOMPARE(w->containerMenu()->actions().size(), 2);
+        // Five commands, a separator, "Where does it fit?" and "Pinned" after another
+        // separator; the container's: Add Section, Paste, a separator, "Container Pinned".
+        QCOMPARE(w->sectionMenu()->actions().size(), 9);
+        QCOMPARE(w->containerMenu()->actions().size(), 4);
         QCOMPARE(w->actCortar()->text(), QString("Cu&t"));
         QVERIFY(w->containerView(0)->settingsButton()->isEnabled());
         w->show();

@@ -18,6 +18,7 @@
 #include "helpers/ShipmentFixture.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/dialogs/TfrmPlanLoad.h"
+#include "shipment_editor/dialogs/TfrmPlanOptions.h"
 #include "shipment_editor/mainwindow/ImportPackingListFlow.h"
 #include "shipment_editor/mainwindow/PlanLoadFlow.h"
 #include "shipment_editor/shipment/SectionEditing.h"
@@ -270,6 +271,12 @@ private slots:
 
         // Plan Load plans the valid row only; the invalid ones stay, marked as before.
         bool shown = false;
+        // First what the plan keeps (no bound), then the plan.
+        answers.handleNext([](QWidget* modal) {
+            auto* options = qobject_cast<dialogs::TfrmPlanOptions*>(modal);
+            QVERIFY(options);
+            options->accept();
+        });
         answers.handleNext([&shown](QWidget* modal) {
             auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(modal);
             QVERIFY(preview);
