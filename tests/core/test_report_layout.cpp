@@ -978,11 +978,13 @@ TEST_F(ReportLayout, SummaryTotalIsTheSumOfTheWeightsItPrints)
 {
     // Each container's weight is printed to a tenth of a tonne; the shipment's total is
     // the sum of those figures (179.5 t and 74.6 t make 254.1 t, not the 254.0 t of the
-    // unrounded sum), whatever the lengths.
-    for (int k = 0; k < 12; ++k) {
+    // unrounded sum). At 40 kg/m: 6.5 m is 0.26 t, printed 0.3 t, three of them 0.78 t;
+    // 6.2 m is 0.248 t, printed 0.2 t, three of them 0.744 t.
+    const double cases[][3] = {{6.5, 6.5, 6.5}, {6.2, 6.2, 6.2}, {6.5, 6.2, 100}, {10, 20, 30}};
+    for (const auto& lengths : cases) {
         Fixture f({kReel, kReel, kReel});
         for (int c = 0; c < 3; ++c)
-            f.add(c, "S" + std::to_string(c), "", 7.3 + 11.9 * c + 3.7 * k);
+            f.add(c, "S" + std::to_string(c), "", lengths[c]);
         ReportJob job = f.job({}, {});
         job.summary = true;
         auto laid = layOut(job);
@@ -997,7 +999,7 @@ TEST_F(ReportLayout, SummaryTotalIsTheSumOfTheWeightsItPrints)
             tenths.push_back(std::stoll(w.substr(0, dot)) * 10 + std::stoll(w.substr(dot + 1)));
         }
         ASSERT_EQ(tenths.size(), 4u) << "three containers and the whole shipment";
-        EXPECT_EQ(tenths[0] + tenths[1] + tenths[2], tenths[3]) << "lengths from " << 7.3 + 3.7 * k;
+        EXPECT_EQ(tenths[0] + tenths[1] + tenths[2], tenths[3]) << lengths[0] << " " << lengths[1] << " " << lengths[2];
     }
 }
 
