@@ -10,8 +10,9 @@
 
 #include "Commands.h"
 #include "tools/cli/InvalidFigures.h"
+#include "core/files/StructuresFile.h"
 #include "core/validity/Validity.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/files/RegularFile.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/SaveTarget.h"
