@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "core/files/ShapeFile.h"
 #include "core/ship/Navio.h"
 #include "qtadapter/QtCanvas.h"
 #include "ship_editor/document/ShipDocument.h"
@@ -28,7 +29,7 @@ constexpr int kHeight = 700;
 // demo outline.
 void largeShip(Navio& ship)
 {
-    ship.loadShape(SPOOLMAR_EXAMPLES "/demo-vessel.shape");
+    spoolmar::loadShape(ship, SPOOLMAR_EXAMPLES "/demo-vessel.shape");
     spoolmar::bench::addLargeShipContainers(ship);
 }
 

@@ -1,7 +1,8 @@
 # Every #include names its folder ("core/calc/FillCalculation.h"). A target's include root is a
 # folder in the build tree holding links to only the source folders it may include from,
 # so a header of another layer does not resolve and the build stops at the include:
-# core sees only core/, qtadapter core/ and qtadapter/, and so on up the layers.
+# each layer of core sees its own folders and those of the layers below, qtadapter all of
+# core and qtadapter/, and so on up the layers.
 #
 #   spoolmar_include_root(<target> <PUBLIC|PRIVATE|INTERFACE> <folder>...)
 #

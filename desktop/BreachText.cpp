@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/NumberField.h"
 #include "qtadapter/PlainCaption.h"

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "FuzzSupport.h"
+#include "core/calc/ShipOutline.h"
 #include "core/draw/RecordingCanvas.h"
 #include "core/files/ShipFile.h"
 
@@ -14,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!loadShip(ship, doc))
         return 0;
     RecordingCanvas canvas;
-    ship.drawOutline(canvas, 300, 400, 3.7, true);
-    ship.drawOutline(canvas, -5, 1 << 30, 1e9, true);
+    spoolmar::drawShipOutline(ship, canvas, 300, 400, 3.7, true);
+    spoolmar::drawShipOutline(ship, canvas, -5, 1 << 30, 1e9, true);
 
     XmlDocument out;
     out.fileName = fuzz::scratch("ship-out.vdn");

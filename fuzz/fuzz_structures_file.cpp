@@ -1,5 +1,6 @@
 // Structures database: read, write, read back the same.
 #include "FuzzSupport.h"
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 

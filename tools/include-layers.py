@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Lists the #include arrows inside core/ that step back up the intended order of layers.
+"""Lists the #include arrows inside core/ that step back up the order of layers.
 
 The layers, lowest first: support, draw, records, the model (containers, ship, shipment),
-calc, validity, io and formats (today both in files/), settings, plan, report. A file may
-include from its own layer and those below it; an include of a higher layer is an arrow
-back up. Prints each such include, then one line per pair of folders, then the counts.
-Exit status 0 either way: this measures, it does not judge (the build will, once the
-layers are libraries of their own).
+validity, calc, files, settings, plan, report; core/CMakeLists.txt builds one library per
+layer in the same order. A file may include from its own layer and those below it; an
+include of a higher layer is an arrow back up. Prints each such include, then one line
+per pair of folders, then the counts.
 
-Usage: tools/include-layers.py [--quiet] [SOURCE_ROOT]
+Without --strict the exit status is 0 either way: it measures. With --strict it fails
+(status 1) on any arrow back up or any folder that is in no layer, which is how the
+build's test runs it.
+
+Usage: tools/include-layers.py [--quiet] [--strict] [SOURCE_ROOT]
 """
 import os
 import re
@@ -20,8 +23,8 @@ LAYERS = [
     ["draw"],
     ["records"],
     ["containers", "ship", "shipment"],
-    ["calc"],
     ["validity"],
+    ["calc"],
     ["files"],
     ["settings"],
     ["plan"],
@@ -33,6 +36,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"core/([^/"]+)/([^"]+)"')
 
 def main(argv):
     quiet = "--quiet" in argv
+    strict = "--strict" in argv
     args = [a for a in argv if not a.startswith("--")]
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     core = os.path.join(root, "core")
@@ -74,6 +78,8 @@ def main(argv):
     if unknown:
         print("folders in no layer: " + ", ".join(sorted(unknown)))
     print(f"arrows back up: {len(pairs)} pairs of folders, {len(lines)} includes")
+    if strict and (lines or unknown):
+        return 1
     return 0
 
 

@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "core/containers/ContainerInputs.h"
+
 class Container;
 struct Tramo;
 
@@ -24,24 +26,6 @@ struct Tramo;
 // Units: millimetres for diameters, widths, heights and reductions; metres for
 // section lengths; kilograms for weights; cubic metres for volumes.
 namespace spoolmar {
-
-// What the calculation reads of a container.
-struct ContainerInputs {
-    int32_t tipo = 0;           // 0 reel, 1 basket, 2 carousel
-    double diamExt = 1.0;       // flange (reel) or outer wall diameter
-    double diamInt = 1.0;       // hub or core diameter
-    double diamExtRed = 0;      // outer reduction (basket, carousel)
-    double diamIntRed = 0;      // hub or core increase
-    double largura = 1.0;       // reel width between flanges; basket or carousel height
-    double fSegVol = 1.0;       // volume safety factor
-    double fSegPeso = 1.0;      // weight safety factor
-    double cap = 1.0;           // weight capacity; read by the limits, not by the winding
-    double altSup = 0;          // reel: support height under the flanges
-    double leftRed = 0;         // reel: reductions at the left and right flanges
-    double rightRed = 0;
-
-    bool operator==(const ContainerInputs&) const = default;
-};
 
 // What the calculation reads of a section.
 struct SectionInput {
@@ -117,7 +101,6 @@ struct FillResult {
     WindingEnd end;
 };
 
-ContainerInputs inputsOf(const Container& c);
 SectionInput sectionInputOf(const Tramo& t);
 std::vector<SectionInput> sectionInputsOf(const Container& c);
 

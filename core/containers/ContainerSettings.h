@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "core/calc/FillCalculation.h"
+#include "core/containers/ContainerInputs.h"
 
 class Container;
 struct CarretelTipo;

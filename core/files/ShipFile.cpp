@@ -1,5 +1,6 @@
 #include "core/files/ShipFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -105,7 +106,7 @@ std::shared_ptr<Container> readContainer(const Navio& ship, const pugi::xml_node
     return c;
 }
 
-void writeContainer(const Container& c, pugi::xml_node& n)
+void writeContainer(const Container& c, pugi::xml_node& n, const spoolmar::LabelPlace& label)
 {
     putText(n, "nome", c.nome);
     putInt(n, "tipo", c.tipo);
@@ -134,8 +135,8 @@ void writeContainer(const Container& c, pugi::xml_node& n)
     putReal(n, "fSegVol", c.fSegVol);
     putReal(n, "x", c.x);
     putReal(n, "y", c.y);
-    putInt(n, "vx", c.vx);
-    putInt(n, "vy", c.vy);
+    putInt(n, "vx", label.vx);
+    putInt(n, "vy", label.vy);
     putBool(n, "rule_set", c.rule.rule_set);
     putText(n, "rule_tag", c.rule.rule_tag);
     putText(n, "rule_text", c.rule.rule_text);
@@ -218,7 +219,10 @@ void readNavio(Navio& ship, const pugi::xml_node& parent)
     }
 }
 
-void writeNavio(const Navio& ship, pugi::xml_node& parent)
+namespace {
+
+// The ship with each container's label panel at labels[i] (one per ship.containers).
+void writeNavioWith(const Navio& ship, pugi::xml_node& parent, const std::vector<spoolmar::LabelPlace>& labels)
 {
     pugi::xml_node nav = parent.append_child("Navio");
     putText(nav, "nome", ship.nome);
@@ -241,11 +245,12 @@ void writeNavio(const Navio& ship, pugi::xml_node& parent)
     }
 
     pugi::xml_node conts = nav.append_child("Containers");
-    for (const auto& c : ship.containers) {
+    for (size_t i = 0; i < ship.containers.size(); ++i) {
+        const auto& c = ship.containers[i];
         if (!c)
             continue;
         pugi::xml_node n = conts.append_child("Container");
-        writeContainer(*c, n);
+        writeContainer(*c, n, labels[i]);
     }
 
     pugi::xml_node groups = nav.append_child("Grupos");
@@ -269,6 +274,53 @@ void writeNavio(const Navio& ship, pugi::xml_node& parent)
         putInt(n, "cmd", p.cmd);
     }
 }
+
+}  // namespace
+
+void writeNavio(const Navio& ship, pugi::xml_node& parent)
+{
+    std::vector<spoolmar::LabelPlace> labels;
+    labels.reserve(ship.containers.size());
+    for (const auto& c : ship.containers)
+        labels.push_back(c ? spoolmar::LabelPlace{c->vx, c->vy} : spoolmar::LabelPlace{});
+    writeNavioWith(ship, parent, labels);
+}
+
+namespace spoolmar {
+
+std::vector<LabelPlace> labelPlaces(const Navio& ship)
+{
+    std::vector<LabelPlace> places(ship.containers.size());
+    std::vector<size_t> left, right;
+    bool toLeft = true;
+    for (size_t i = 0; i < ship.containers.size(); ++i) {
+        const auto& c = ship.containers[i];
+        if (!c)
+            continue;
+        places[i] = {c->vx, c->vy};
+        if (c->x < -2) {
+            left.push_back(i);
+        } else if (c->x > 2) {
+            right.push_back(i);
+        } else {
+            (toLeft ? left : right).push_back(i);
+            toLeft = !toLeft;
+        }
+    }
+    auto place = [&](std::vector<size_t>& column, int32_t vx) {
+        std::stable_sort(column.begin(), column.end(), [&](size_t a, size_t b) {
+            return ship.containers[a]->y > ship.containers[b]->y;
+        });
+        const int n = static_cast<int>(column.size());
+        for (int i = 0; i < n; ++i)
+            places[column[static_cast<size_t>(i)]] = {vx, (777 / n) * i + 20};
+    };
+    place(left, 595);
+    place(right, 1135);
+    return places;
+}
+
+}  // namespace spoolmar
 
 spoolmar::ReadResult readShipDocument(Navio& ship, const XmlDocument& doc)
 {
@@ -294,9 +346,8 @@ spoolmar::ReadResult loadShip(Navio& ship, XmlDocument& doc)
     return result;
 }
 
-spoolmar::SaveResult saveShip(Navio& ship, XmlDocument& doc)
+spoolmar::SaveResult saveShip(const Navio& ship, XmlDocument& doc)
 {
-    ship.placeLabels();
     try {
         // Built aside and taken only once the file is written, so the document
         // keeps matching the file when the write fails.
@@ -304,7 +355,8 @@ spoolmar::SaveResult saveShip(Navio& ship, XmlDocument& doc)
         fresh.fileName = doc.fileName;
         pugi::xml_node root = fresh.doc.append_child("SpoolmarShip");
         putText(root, "lock", ship.lock);
-        writeNavio(ship, root);
+        // The file gets fresh label places; the ship in memory keeps its own.
+        writeNavioWith(ship, root, spoolmar::labelPlaces(ship));
         spoolmar::SaveResult saved = fresh.save();
         if (saved)
             doc.doc = std::move(fresh.doc);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/files/ShipFile.h"
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlFileRead.h"
 #include "core/files/XmlRead.h"
 #include "core/files/XmlSetAside.h"
@@ -286,7 +287,7 @@ spoolmar::ReadResult parseShipment(Carregamento& shipment, const pugi::xml_node&
         in.text("ver");
     }
     readNavio(shipment.navio, root);
-    shipment.estruturas.readEstruturas(root);
+    readEstruturas(shipment.estruturas, root);
 
     size_t i = 0;
     for (const pugi::xml_node& n : itemsOf(requireChild(root, "Pocos"), "Poco")) {
@@ -408,7 +409,7 @@ spoolmar::SaveResult writeShipment(Carregamento& shipment, XmlDocument& doc, con
     putText(root, "nome", shipment.nome);
     putText(root, "ver", "0.1.0");
     writeNavio(shipment.navio, root);
-    shipment.estruturas.writeEstruturas(root);
+    writeEstruturas(shipment.estruturas, root);
 
     pugi::xml_node wells = root.append_child("Pocos");
     for (const Poco& p : shipment.pocos) {

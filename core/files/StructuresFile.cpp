@@ -1,4 +1,4 @@
-#include <deque>
+#include "core/files/StructuresFile.h"
 
 #include "core/files/XmlFileRead.h"
 #include "core/files/XmlRead.h"
@@ -20,10 +20,10 @@ void putChildText(pugi::xml_node& parent, const char* name, const std::string& t
 
 } // namespace
 
-void BDEstruturas::readEstruturas(const pugi::xml_node& parent)
+void readEstruturas(BDEstruturas& db, const pugi::xml_node& parent)
 {
     // Read aside first: a broken file leaves the current contents as they were.
-    std::deque<Estrutura> reading;
+    BDEstruturas reading;
     const pugi::xml_node list = requireChild(parent, "Estruturas");
     for (const pugi::xml_node& n : itemsOf(list, "Estrutura")) {
         AttrReader in(n);
@@ -41,15 +41,16 @@ void BDEstruturas::readEstruturas(const pugi::xml_node& parent)
         e.mbr = in.realWithComma("mbr");
         e.tipo = in.integer("tipo");
         e.obs = childText(n, "obs");
-        reading.push_back(std::move(e));
+        reading.append(e);
     }
-    list_.swap(reading);
+    db = std::move(reading);
 }
 
-void BDEstruturas::writeEstruturas(pugi::xml_node& parent) const
+void writeEstruturas(const BDEstruturas& db, pugi::xml_node& parent)
 {
     pugi::xml_node list = parent.append_child("Estruturas");
-    for (const Estrutura& e : list_) {
+    for (int i = 0; i < db.numEstruturas(); ++i) {
+        const Estrutura& e = *db.estruturaAt(i);
         pugi::xml_node n = list.append_child("Estrutura");
         putText(n, "cod", e.cod);
         putText(n, "fab", e.fab);
@@ -69,7 +70,7 @@ void BDEstruturas::writeEstruturas(pugi::xml_node& parent) const
 spoolmar::ReadResult readDatabaseDocument(BDEstruturas& db, const XmlDocument& doc)
 {
     return spoolmar::parseXmlDocument(doc, "Haulmark_Structures", [&] {
-        db.readEstruturas(doc.doc.document_element());
+        readEstruturas(db, doc.doc.document_element());
         return spoolmar::ReadResult{};
     });
 }
@@ -78,7 +79,7 @@ spoolmar::SaveResult saveDatabase(const BDEstruturas& db, XmlDocument& doc)
 {
     doc.doc.reset();
     pugi::xml_node root = doc.doc.append_child("Haulmark_Structures");
-    db.writeEstruturas(root);
+    writeEstruturas(db, root);
     return doc.save();
 }
 

@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/files/XmlDocument.h"
 #include "core/files/XmlItemCursor.h"
 #include "core/support/Utf8.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/containers/Carretel.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/validity/Validity.h"
 
 namespace spoolmar::plan {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "core/calc/SectionFit.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/plan/CsvText.h"
 #include "core/records/EndFittings.h"
 #include "core/records/Estrutura.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 
 namespace spoolmar::plan {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/calc/FillLimits.h"
 #include "core/containers/Container.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/records/Tramo.h"
 #include "core/report/FigureText.h"
 #include "core/support/Translation.h"

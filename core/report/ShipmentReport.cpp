@@ -15,7 +15,7 @@
 #include "core/containers/Container.h"
 #include "core/draw/AccessoryPictogram.h"
 #include "core/draw/Canvas.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/records/Estrutura.h"
 #include "core/records/Poco.h"
 #include "core/records/Tramo.h"

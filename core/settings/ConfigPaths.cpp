@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/settings/ChangeLock.h"
 #include "core/settings/IniFile.h"
 #include "core/support/InstallLayout.h"

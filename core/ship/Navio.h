@@ -7,10 +7,7 @@
 #include "core/containers/CarretelTipo.h"
 #include "core/containers/Container.h"
 #include "core/containers/ContainerGroup.h"
-#include "core/files/ReadResult.h"
 #include "core/ship/Coord.h"
-
-class Canvas;
 
 // The ship. Copies share the containers and reel types they refer to; those
 // live as long as any copy (or anyone else) holds them.
@@ -47,12 +44,4 @@ public:
     void removeCarretelTipo(const CarretelTipo* t);
     void addGroup(const ContainerGroup* g);
     void removeGroup(const std::string& name);
-
-    // Label panel positions (vx, vy) of every container, left and right columns.
-    void placeLabels();
-    // Reads a shape file; on failure says why (the file, or the point that is not three
-    // numbers) and the ship is unchanged.
-    spoolmar::ReadResult loadShape(const std::string& fileName);
-    // Outline and, when asked, the containers; (cx, cy) is the ship's origin, scale in px/m.
-    void drawOutline(Canvas& canvas, int cx, int cy, double scale, bool withContainers) const;
 };

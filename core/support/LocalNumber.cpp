@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/support/TextArgs.h"
 #include "core/support/Translation.h"
 

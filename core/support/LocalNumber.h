@@ -5,7 +5,7 @@
 
 // Numbers as people see and type them, in the user's language: English writes
 // 1,234.5 and Portuguese 1.234,5. Files keep their own fixed form
-// (core/files/NumberFormat); this is only for what a person reads or types.
+// (core/support/NumberFormat); this is only for what a person reads or types.
 namespace spoolmar {
 
 struct NumberStyle {

@@ -1,6 +1,6 @@
 #include "core/validity/RuleBreach.h"
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 
 namespace spoolmar {
 

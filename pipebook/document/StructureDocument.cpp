@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "desktop/DiskWatch.h"

@@ -17,7 +17,7 @@
 
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"

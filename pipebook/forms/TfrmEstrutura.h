@@ -4,7 +4,7 @@
 #include <QDialog>
 
 #include "core/records/Estrutura.h"
-#include "core/records/EstruturaCheck.h"
+#include "core/validity/EstruturaCheck.h"
 
 class QDialogButtonBox;
 class QGroupBox;

@@ -3,7 +3,7 @@
 #include <QCollator>
 #include <QLocale>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/support/Translation.h"
 #include "pipebook/document/StructureDocument.h"
 #include "qtadapter/NumberField.h"

@@ -10,7 +10,7 @@
 
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "core/support/Text.h"
 #include "qtadapter/NumberField.h"

@@ -21,7 +21,7 @@
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "core/support/Text.h"

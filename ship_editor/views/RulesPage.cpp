@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/containers/Carretel.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/support/Text.h"
 #include "core/support/Translation.h"
 #include "qtadapter/NumberField.h"

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "core/containers/Container.h"
+#include "core/files/ShapeFile.h"
 #include "core/support/Reporter.h"
 #include "desktop/BgrColor.h"
 #include "qtadapter/QtCanvas.h"
@@ -180,7 +181,7 @@ void ShipView::placeLabel(int i)
 bool ShipView::loadShapeFile(const QString& path)
 {
     Navio read;
-    spoolmar::ReadResult loaded = read.loadShape(path.toStdString());
+    spoolmar::ReadResult loaded = spoolmar::loadShape(read, path.toStdString());
     if (loaded && read.shape.empty())
         loaded = spoolmar::ReadResult::failed(spoolmar::ReadFault::BadContent, path.toStdString(), "it holds no points");
     if (!loaded) {

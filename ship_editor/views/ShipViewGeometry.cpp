@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/calc/ShipOutline.h"
 #include "core/containers/Container.h"
 #include "core/draw/PixelClamp.h"
 #include "core/ship/Navio.h"
@@ -96,7 +97,7 @@ void drawBackground(Canvas& canvas, const Navio& ship, const ViewFrame& f, bool 
     if (!withOutline)
         return;
     canvas.pen = Pen{0x808080, 2, PenStyle::psSolid};
-    ship.drawOutline(canvas, f.w / 2, f.h / 2, f.scale, false);
+    spoolmar::drawShipOutline(ship, canvas, f.w / 2, f.h / 2, f.scale, false);
 }
 
 LabelPlace placeLabel(const Container& c, const MarkerRect& m, const ViewFrame& f, int labelWidth, int labelHeight)

@@ -19,7 +19,7 @@
 #include "core/validity/Validity.h"
 #include "desktop/BreachText.h"
 #include "core/containers/Carretel.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/NumberField.h"
 #include "qtadapter/QtTranslation.h"

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "core/validity/Validity.h"
-#include "core/records/StructureChanges.h"
+#include "core/validity/StructureChanges.h"
 #include "desktop/BreachText.h"
 #include "qtadapter/ReportText.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"

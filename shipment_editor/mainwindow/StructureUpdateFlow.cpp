@@ -6,8 +6,9 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlDocument.h"
-#include "core/records/StructureChanges.h"
+#include "core/validity/StructureChanges.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"

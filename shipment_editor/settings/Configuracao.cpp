@@ -2,7 +2,7 @@
 
 #include <clocale>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/settings/ChangeLock.h"
 #include "core/settings/IniFile.h"
 #include "core/support/Text.h"

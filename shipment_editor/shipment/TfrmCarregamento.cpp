@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/calc/ShipOutline.h"
 #include "core/draw/Canvas.h"
 #include "core/draw/PixelClamp.h"
 #include "desktop/SaveFaultReport.h"
@@ -510,7 +511,7 @@ void TfrmCarregamento::drawShipView()
         const double s = 677.0 / std::max<int32_t>(ship.comp, 1);
         const int cx = img.width() / 2;
         const int y0 = 388;
-        ship.drawOutline(cv, cx, y0, s, true);
+        spoolmar::drawShipOutline(ship, cv, cx, y0, s, true);
         for (size_t i = 0; i < u.containerViews.size(); ++i) {
             const Container* c = ship.containerAt(static_cast<int>(i));
             if (!c)

@@ -13,7 +13,7 @@
 
 #include "core/calc/ShipmentFigures.h"
 #include "core/containers/Container.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "desktop/BgrColor.h"
 #include "desktop/Icons.h"
 #include "qtadapter/QtTranslation.h"

@@ -17,7 +17,7 @@
 
 #include "core/calc/FillLimits.h"
 #include "core/containers/Container.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "qtadapter/QtTranslation.h"
 #include "desktop/Icons.h"
 #include "desktop/BgrColor.h"

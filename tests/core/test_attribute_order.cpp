@@ -12,6 +12,7 @@
 #include "SampleData.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlRead.h"
 #include "core/shipment/BDEstruturas.h"
 

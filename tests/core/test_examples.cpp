@@ -8,8 +8,10 @@
 #include "CaptureReporter.h"
 #include "SampleData.h"
 #include "core/draw/MeasuringCanvas.h"
+#include "core/files/ShapeFile.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/StructuresFile.h"
 #include "core/plan/PackingList.h"
 #include "core/shipment/BDEstruturas.h"
 
@@ -39,7 +41,7 @@ TEST(Examples, DemoFilesAreConsistent)
     EXPECT_EQ(ship.numCarretelTipos(), 3);
     EXPECT_EQ(ship.numGrupos(), 2);
     Navio shaped;
-    ASSERT_TRUE(shaped.loadShape(example("demo-vessel.shape")));
+    ASSERT_TRUE(spoolmar::loadShape(shaped, example("demo-vessel.shape")));
     EXPECT_EQ(shaped.shape, ship.shape);
     EXPECT_EQ(ship.comp, 150);
     EXPECT_EQ(ship.largura, 30);

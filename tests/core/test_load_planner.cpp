@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CalcFixture.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/plan/LoadPlanner.h"
 #include "core/plan/PlanBound.h"
 #include "core/plan/ScratchEvaluator.h"

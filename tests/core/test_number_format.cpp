@@ -2,7 +2,7 @@
 
 #include <clocale>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 
 TEST(NumberFormat, GeneralFormatOfReals)
 {

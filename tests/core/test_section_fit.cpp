@@ -12,6 +12,7 @@
 #include "core/calc/SectionFit.h"
 #include "core/calc/ShipmentFigures.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"

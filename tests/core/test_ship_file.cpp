@@ -24,6 +24,16 @@ bool load(Navio& n, const std::string& path, CaptureReporter& rep)
     return static_cast<bool>(loadShip(n, doc));
 }
 
+// The ship as its saved file holds it: the label places a save writes.
+void placeLabels(Navio& n)
+{
+    const std::vector<spoolmar::LabelPlace> places = spoolmar::labelPlaces(n);
+    for (size_t i = 0; i < n.containers.size(); ++i) {
+        n.containers[i]->vx = places[i].vx;
+        n.containers[i]->vy = places[i].vy;
+    }
+}
+
 std::string shipXml(const Navio& n)
 {
     XmlDocument doc;
@@ -50,6 +60,7 @@ TEST(ShipFile, SavedAndReadBackIsTheSameShip)
     ASSERT_TRUE(load(back, doc.fileName, rep));
     EXPECT_TRUE(rep.messages.empty());
     EXPECT_EQ(back.lock, "joao");
+    placeLabels(original);
     expectSameShip(original, back);
     // The save placed the labels: the basket (x 0) goes left, the carousel right.
     EXPECT_EQ(back.findContainer("Reel 1")->vx, 595);
@@ -57,6 +68,23 @@ TEST(ShipFile, SavedAndReadBackIsTheSameShip)
     EXPECT_TRUE(back.findContainer("Carousel")->emGrupo);  // written as group=""
     // Writing what was read gives the same bytes.
     EXPECT_EQ(shipXml(back), readFile(doc.fileName));
+}
+
+// The file gets fresh label places; the ship saved keeps the ones it has, so that a
+// save leaves the model (and any copy sharing its containers) as it was.
+TEST(ShipFile, SavingLeavesTheShipAsItWas)
+{
+    TempDir dir;
+    Navio n = ship();
+    for (const auto& c : n.containers)
+        c->vx = c->vy = 7;
+    const std::string before = shipXml(n);
+    XmlDocument doc;
+    doc.fileName = dir.file("s.vdn");
+    ASSERT_TRUE(saveShip(n, doc));
+    EXPECT_EQ(shipXml(n), before);
+    EXPECT_EQ(n.findContainer("Reel 1")->vx, 7);
+    EXPECT_NE(readFile(doc.fileName).find("vx=\"595\""), std::string::npos);
 }
 
 TEST(ShipFile, FileForm)
@@ -224,6 +252,7 @@ TEST(ShipFile, ReadingAndWritingDoNotDependOnTheLocale)
     EXPECT_TRUE(load(back, doc.fileName, rep));
     std::setlocale(LC_NUMERIC, saved.c_str());
     unsetenv("LOCPATH");
+    placeLabels(original);
     expectSameShip(original, back);
     EXPECT_NE(readFile(doc.fileName).find("rightRed=\"250.25\""), std::string::npos);
 }

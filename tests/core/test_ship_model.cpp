@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "SampleData.h"
+#include "core/calc/ShipOutline.h"
 #include "core/draw/Canvas.h"
+#include "core/files/ShapeFile.h"
+#include "core/files/ShipFile.h"
 
 using namespace sample;
 
@@ -164,9 +167,9 @@ TEST(ShipModel, LabelColumns)
         Navio n;
         for (size_t i = 0; i < c.xs.size(); ++i)
             n.addContainer(named(std::make_shared<Cesta>(), "C" + std::to_string(i), c.xs[i]));
-        n.placeLabels();
+        const std::vector<spoolmar::LabelPlace> places = spoolmar::labelPlaces(n);
         for (size_t i = 0; i < c.xs.size(); ++i)
-            EXPECT_EQ(n.containers[i]->vx, c.expectedVx[i]) << "container " << i << " of case " << c.xs.size();
+            EXPECT_EQ(places[i].vx, c.expectedVx[i]) << "container " << i << " of case " << c.xs.size();
     }
 }
 
@@ -177,14 +180,14 @@ TEST(ShipModel, LabelsAreStackedFromTheBow)
     const double xs[] = {-8, -8, -8, -8, 8};
     for (int i = 0; i < 5; ++i)
         n.addContainer(named(std::make_shared<Carretel>(), "C" + std::to_string(i), xs[i], ys[i]));
-    n.placeLabels();
+    const std::vector<spoolmar::LabelPlace> places = spoolmar::labelPlaces(n);
     // Left column sorted by y, largest first: C3, C1, C2, C0; 777 / 4 = 194.
-    EXPECT_EQ(n.containers[3]->vy, 20);
-    EXPECT_EQ(n.containers[1]->vy, 214);
-    EXPECT_EQ(n.containers[2]->vy, 408);
-    EXPECT_EQ(n.containers[0]->vy, 602);
-    EXPECT_EQ(n.containers[4]->vy, 20);
-    EXPECT_EQ(n.containers[4]->vx, 1135);
+    EXPECT_EQ(places[3].vy, 20);
+    EXPECT_EQ(places[1].vy, 214);
+    EXPECT_EQ(places[2].vy, 408);
+    EXPECT_EQ(places[0].vy, 602);
+    EXPECT_EQ(places[4].vy, 20);
+    EXPECT_EQ(places[4].vx, 1135);
 }
 
 TEST(ShipModel, ShapeFile)
@@ -204,14 +207,14 @@ TEST(ShipModel, ShapeFile)
     for (const auto& c : cases) {
         writeFile(dir.file("v.shape"), c.text);
         Navio n;
-        ASSERT_TRUE(n.loadShape(dir.file("v.shape")));
+        ASSERT_TRUE(spoolmar::loadShape(n, dir.file("v.shape")));
         EXPECT_EQ(n.shape.size(), c.points) << c.text;
         EXPECT_EQ(n.comp, c.comp) << c.text;
         EXPECT_EQ(n.largura, c.largura) << c.text;
     }
     Navio n;
     writeFile(dir.file("v.shape"), "0 0 0\n10 0 1\n10 50 1\n");
-    n.loadShape(dir.file("v.shape"));
+    spoolmar::loadShape(n, dir.file("v.shape"));
     EXPECT_EQ(n.shape[2], (Coord{10, 50, 1}));
 
     // Unreadable, or damaged so that the numbers would pair up wrongly (a word that is
@@ -234,7 +237,7 @@ TEST(ShipModel, ShapeFile)
         {dir.file("signs.shape"), ReadFault::BadContent, "'+-1' is not a number (point 2)"},
     };
     for (const auto& c : bad) {
-        const spoolmar::ReadResult r = n.loadShape(c.file);
+        const spoolmar::ReadResult r = spoolmar::loadShape(n, c.file);
         EXPECT_EQ(r.fault, c.fault) << c.file;
         EXPECT_EQ(r.path, c.file);
         if (c.detail) {
@@ -268,12 +271,12 @@ TEST(ShipModel, OutlineAndContainers)
     n.addGroup(&g);
 
     LogCanvas c;
-    n.drawOutline(c, 100, 200, 10, false);
+    spoolmar::drawShipOutline(n, c, 100, 200, 10, false);
     const std::vector<std::string> outline = {"move 90 200", "line 110 200 #0", "line 102 175 #0"};
     EXPECT_EQ(c.log, outline);
 
     c.log.clear();
-    n.drawOutline(c, 100, 200, 10, true);
+    spoolmar::drawShipOutline(n, c, 100, 200, 10, true);
     std::vector<std::string> all = outline;
     // Reel at (80, 160): half width 20, half flange 45, hub radius 15, in its group's colour.
     all.insert(all.end(), {"move 60 205", "line 60 115 #ff", "move 99 205", "line 99 115 #ff",
@@ -292,7 +295,7 @@ TEST(ShipModel, OutlineUsesFloorForNegativeCoordinates)
     Navio n;
     n.shape = {{-0.05, -0.05, 0}};
     LogCanvas c;
-    n.drawOutline(c, 0, 0, 10, false);
+    spoolmar::drawShipOutline(n, c, 0, 0, 10, false);
     // floor(-0.5) = -1 across; along, y is flipped: 0 - floor(-0.5) = 1.
     EXPECT_EQ(c.log, std::vector<std::string>{"move -1 1"});
 }
@@ -316,7 +319,7 @@ TEST(ShipModel, FarPointsStayOnTheirSide)
     } cases[] = {{2000000000, 100, 1000}, {-2000000000, -2000000000, 1e9}, {100, 200, 10}};
     for (const auto& c : cases) {
         LogCanvas canvas;
-        n.drawOutline(canvas, c.cx, c.cy, c.scale, true);
+        spoolmar::drawShipOutline(n, canvas, c.cx, c.cy, c.scale, true);
         const std::string& far = canvas.log[1];  // line to x = 4000000
         int x = 0, y = 0;
         ASSERT_EQ(std::sscanf(far.c_str(), "line %d %d", &x, &y), 2) << far;

@@ -10,9 +10,11 @@
 
 #include "CaptureReporter.h"
 #include "SampleData.h"
+#include "core/files/ShapeFile.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
 #include "core/files/ReadResult.h"
+#include "core/files/StructuresFile.h"
 #include "core/files/WholeFile.h"
 #include "core/files/XmlCheck.h"
 #include "core/files/XmlDocument.h"
@@ -482,6 +484,6 @@ TEST(StrictFiles, OnlyRegularFilesAreRead)
         XmlDocument doc;
         doc.fileName = path;
         EXPECT_EQ(loadShip(n, doc).fault, spoolmar::ReadFault::NotAFile);
-        EXPECT_FALSE(n.loadShape(path));
+        EXPECT_FALSE(spoolmar::loadShape(n, path));
     }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "SampleData.h"
-#include "core/records/EstruturaCheck.h"
+#include "core/validity/EstruturaCheck.h"
 
 using spoolmar::checkEstrutura;
 using spoolmar::EstruturaFault;

@@ -2,6 +2,7 @@
 
 #include "CaptureReporter.h"
 #include "SampleData.h"
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 
@@ -38,7 +39,7 @@ TEST(StructuresFile, WrittenAndReadBackInOrder)
     XmlDocument doc;
     doc.fileName = dir.file("db.xml");
     pugi::xml_node root = doc.doc.append_child("Haulmark_Structures");
-    db.writeEstruturas(root);
+    writeEstruturas(db, root);
     ASSERT_TRUE(doc.save());
 
     const std::string text = readFile(doc.fileName);

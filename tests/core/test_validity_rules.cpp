@@ -14,7 +14,7 @@
 #include "core/containers/Carretel.h"
 #include "core/containers/Cesta.h"
 #include "core/records/Tramo.h"
-#include "core/records/StructureChanges.h"
+#include "core/validity/StructureChanges.h"
 #include "core/report/FigureText.h"
 #include "core/ship/Navio.h"
 #include "core/shipment/BDEstruturas.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/files/XmlRead.h"
 
 namespace {

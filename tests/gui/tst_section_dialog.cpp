@@ -10,6 +10,7 @@
 
 #include "core/calc/SectionFit.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"

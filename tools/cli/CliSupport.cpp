@@ -7,7 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/support/InstallLayout.h"
 #include "core/support/TextArgs.h"
 #include "core/support/Translation.h"

@@ -2,6 +2,7 @@
 
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlFileRead.h"
 #include "core/shipment/BDEstruturas.h"
 #include "tools/cli/FileKind.h"

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "tools/cli/CliSupport.h"
 
 namespace {

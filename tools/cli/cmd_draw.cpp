@@ -11,7 +11,7 @@
 #include "tools/cli/InvalidFigures.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/StagedFile.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/shipment/Carregamento.h"
 #include "tools/cli/ShipmentInput.h"
 #include "tools/cli/StandardStreams.h"

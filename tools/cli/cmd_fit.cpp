@@ -7,7 +7,8 @@
 
 #include "Commands.h"
 #include "core/calc/SectionFit.h"
-#include "core/files/NumberFormat.h"
+#include "core/files/StructuresFile.h"
+#include "core/support/NumberFormat.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/records/Tramo.h"

@@ -10,9 +10,10 @@
 
 #include "Commands.h"
 #include "tools/cli/InvalidFigures.h"
+#include "core/files/StructuresFile.h"
 #include "core/validity/PlausibleBounds.h"
 #include "core/validity/Validity.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/files/WholeFile.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/SaveTarget.h"

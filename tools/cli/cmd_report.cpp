@@ -16,7 +16,7 @@
 #include "core/validity/Validity.h"
 #include "tools/cli/InvalidFigures.h"
 #include "core/calc/ShipmentFigures.h"
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/files/RegularFile.h"
 #include "core/files/SaveFaultText.h"
 #include "core/files/SaveTarget.h"

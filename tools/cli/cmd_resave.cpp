@@ -8,6 +8,7 @@
 #include "core/files/SaveFaultText.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
+#include "core/files/StructuresFile.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "tools/cli/FileInput.h"

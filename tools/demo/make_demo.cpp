@@ -14,7 +14,9 @@
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
 #include "core/files/AtomicFile.h"
-#include "core/files/NumberFormat.h"
+#include "core/files/ShapeFile.h"
+#include "core/files/StructuresFile.h"
+#include "core/support/NumberFormat.h"
 #include "core/files/ShipFile.h"
 #include "core/files/ShipmentFile.h"
 #include "core/shipment/BDEstruturas.h"
@@ -132,7 +134,7 @@ std::shared_ptr<Carretel> reel(Navio& n, const std::string& nome, double x, doub
 bool buildShip(Navio& n, const std::string& shapePath)
 {
     n.nome = "Atlantic Kestrel";
-    if (!n.loadShape(shapePath))
+    if (!spoolmar::loadShape(n, shapePath))
         return false;
     n.addCarretelTipo(reelType("RT-11 400t", 11000, 4500, 5000, 95000, 400000));
     n.addCarretelTipo(reelType("RT-9 300t", 9000, 3600, 4500, 70000, 300000));

@@ -14,6 +14,7 @@
 #include <QLocale>
 
 #include "core/files/ShipmentFile.h"
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/files/StructuresFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"

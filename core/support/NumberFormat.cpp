@@ -1,4 +1,4 @@
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>

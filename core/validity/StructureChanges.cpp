@@ -1,6 +1,6 @@
-#include "core/records/StructureChanges.h"
+#include "core/validity/StructureChanges.h"
 
-#include "core/files/NumberFormat.h"
+#include "core/support/NumberFormat.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/validity/Validity.h"
 

@@ -1,4 +1,4 @@
-#include "core/records/EstruturaCheck.h"
+#include "core/validity/EstruturaCheck.h"
 
 #include <string_view>
 
