@@ -195,7 +195,8 @@ void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::Pl
     sectionsTable->clear();
     sectionsTable->setColumnCount(5);
     sectionsTable->setHorizontalHeaderLabels({qtr("Section"), qtr("Structure"), qtr("Length (m)"), qtr("Container"),
-                                              qtr("Position (1 = stowed first, innermost)")});
+                                              qtr("Position (1 = innermost)")});
+    sectionsTable->horizontalHeaderItem(4)->setToolTip(qtr("Position (1 = stowed first, innermost)"));
     sectionsTable->setRowCount(static_cast<int>(sections.size()));
     // Positions in the container's stowing order, after the sections it holds.
     std::vector<int> position(sections.size(), -1);
@@ -221,10 +222,15 @@ void TfrmPlanLoad::show(const Carregamento& shipment, const std::vector<plan::Pl
         const Container* container = c >= 0 ? shipment.navio.containerAt(c) : nullptr;
         sectionsTable->setItem(row, 3, item(container ? QString::fromStdString(container->nome) : reason[i]));
         if (!container)
-            sectionsTable->item(row, 3)->setToolTip(details[i]);
+            sectionsTable->item(row, 3)->setToolTip(reason[i] + QLatin1Char('\n') + details[i]);
         sectionsTable->setItem(row, 4, item(c >= 0 ? QString::number(position[i] + 1) : QString(), true));
     }
     sectionsTable->resizeColumnsToContents();
+    // A long reason shows whole in its tooltip rather than push the position column
+    // out of sight (in Portuguese it did).
+    const int widest = sectionsTable->fontMetrics().averageCharWidth() * 34;
+    if (sectionsTable->columnWidth(3) > widest)
+        sectionsTable->setColumnWidth(3, widest);
 
     containersTable->clear();
     containersTable->setColumnCount(7);

@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QUndoStack>
+#include <QHeaderView>
 #include <QtTest>
 
+#include "qtadapter/QtTranslation.h"
 #include "core/plan/ScratchEvaluator.h"
 #include "core/plan/ShipmentPlanning.h"
 #include "core/records/Tramo.h"
@@ -334,6 +336,21 @@ private slots:
                 QVERIFY2(!summary.contains(QStringLiteral("best plan found by then")), qPrintable(summary));
             QVERIFY(preview.sectionsTable->horizontalHeaderItem(4)->text().contains(QStringLiteral("1 =")));
         }
+        // In Portuguese, with a long reason in the container column, the position
+        // column's heading is still shown whole.
+        applyLanguage("pt_BR");
+        p.unstowed.push_back({0, plan::Unstowable::listMoment, {}});
+        p.containerOf[0] = -1;
+        p.stowed = {{}};
+        dialogs::TfrmPlanLoad portuguese;
+        portuguese.show(shipment, sections, p, none, none);
+        portuguese.QDialog::show();
+        QHeaderView* header = portuguese.sectionsTable->horizontalHeader();
+        const int needed = header->sectionSizeHint(4);
+        applyLanguage("en");
+        QVERIFY2(portuguese.sectionsTable->columnWidth(4) >= needed,
+                 qPrintable(QString("%1 < %2").arg(portuguese.sectionsTable->columnWidth(4)).arg(needed)));
+        QVERIFY(header->sectionViewportPosition(4) + needed <= portuguese.sectionsTable->viewport()->width());
         // The bound asked for is said beside the balance it kept.
         dialogs::TfrmPlanLoad bounded;
         bounded.maxListMoment = 1500;
