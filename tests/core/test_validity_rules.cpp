@@ -118,20 +118,28 @@ TEST(ValidityRules, ReelType)
     }
 }
 
+namespace {
+
+// A basket 14 m across a 6 m core: 4000 mm of radial depth.
+ContainerSettings basketSettings()
+{
+    ContainerSettings v;
+    v.tipo = 1;
+    v.nome = "B1";
+    v.diamExt = 14000;
+    v.diamInt = 6000;
+    v.largura = 4000;
+    v.cap = 900000;
+    return v;
+}
+
+}  // namespace
+
 TEST(ValidityRules, ContainerWithSettings)
 {
     using K = BreachKind;
     // A basket 14 m across a 6 m core (4000 mm of radial depth), and a reel 4200 mm wide.
-    auto basket = [] {
-        ContainerSettings v;
-        v.tipo = 1;
-        v.nome = "B1";
-        v.diamExt = 14000;
-        v.diamInt = 6000;
-        v.largura = 4000;
-        v.cap = 900000;
-        return v;
-    };
+    const auto basket = basketSettings;
     auto reel = [] {
         ContainerSettings v;
         v.tipo = 0;
@@ -199,13 +207,7 @@ TEST(ValidityRules, FormsAndFilesAgreeOnSafetyFactors)
     const double values[] = {0.5, 0.99, 1, 1.5, 1.9, 1.91, 2, 3, 3.01, 1e308, -1, kNaN};
     for (const bool volume : {true, false})
         for (const double value : values) {
-            ContainerSettings v;
-            v.tipo = 1;
-            v.nome = "B1";
-            v.diamExt = 14000;
-            v.diamInt = 6000;
-            v.largura = 4000;
-            v.cap = 900000;
+            ContainerSettings v = basketSettings();
             (volume ? v.fSegVol : v.fSegPeso) = value;
             const bool fileTakes = validate(v).empty();
             const char* formFault = spoolmar::safetyFactorFault(v.fSegVol, v.fSegPeso);
