@@ -1,8 +1,10 @@
 #include "ship_editor/views/GroupsPage.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -29,6 +31,9 @@
 namespace spoolmar::hullform {
 
 namespace {
+
+// The box's entry after the twelve named colours.
+constexpr int kCustomIndex = static_cast<int>(std::size(kGroupColors));
 
 QIcon swatch(uint32_t color)
 {
@@ -98,7 +103,7 @@ GroupsPage::GroupsPage(ShipDocument& doc, QWidget* parent) : QWidget(parent), do
     form->addRow(lblName_, txtGroupNome);
     colorBox = new QComboBox(grpData_);
     colorBox->setObjectName(QStringLiteral("colorBox"));
-    connect(colorBox, &QComboBox::activated, this, &GroupsPage::edited);
+    connect(colorBox, &QComboBox::activated, this, &GroupsPage::colorChosen);
     colorLabel = new QLabel(grpData_);
     colorLabel->setBuddy(colorBox);
     form->addRow(colorLabel, colorBox);
@@ -158,9 +163,12 @@ void GroupsPage::fillColors()
     const bool wasLoading = loading_;
     loading_ = true;
     const int current = colorBox->currentIndex();
+    const QVariant custom = colorBox->count() > kCustomIndex ? colorBox->itemData(kCustomIndex) : QVariant();
     colorBox->clear();
     for (const GroupColor& c : kGroupColors)
         colorBox->addItem(swatch(c.color), qtr(c.name), QVariant::fromValue(c.color));
+    // After the twelve: any other colour, from the colour dialog or from the file.
+    colorBox->addItem(custom.isValid() ? swatch(custom.toUInt()) : QIcon(), qtr("Custom..."), custom);
     colorBox->setCurrentIndex(current);
     loading_ = wasLoading;
 }
@@ -264,8 +272,14 @@ void GroupsPage::showGroup()
     loading_ = true;
     const ContainerGroup* g = doc_.ship().findGroup(selected_);
     txtGroupNome->setText(g ? QString::fromStdString(g->nome) : QString());
-    // A colour of none of the twelve (a new group's black) leaves the box empty.
-    colorBox->setCurrentIndex(g ? colorBox->findData(QVariant::fromValue(g->cor)) : -1);
+    // A colour of none of the twelve (a new group's black, a file's own) is shown as
+    // the custom one, so that it is seen and kept.
+    const int named = g ? colorBox->findData(QVariant::fromValue(g->cor)) : -1;
+    if (g && (named < 0 || named >= kCustomIndex))
+        showCustom(g->cor);
+    else
+        colorBox->setCurrentIndex(named);
+    lastColor_ = colorBox->currentIndex();
     for (int i = 0; i < lstGroupsCont->count(); ++i) {
         QListWidgetItem* item = lstGroupsCont->item(i);
         const Container* c = doc_.ship().findContainer(item->text().toStdString());
@@ -282,6 +296,29 @@ void GroupsPage::edited()
         return;
     dirty_ = true;
     updateEnabled();
+}
+
+void GroupsPage::showCustom(uint32_t color)
+{
+    colorBox->setItemData(kCustomIndex, QVariant::fromValue(color));
+    colorBox->setItemIcon(kCustomIndex, swatch(color));
+    colorBox->setCurrentIndex(kCustomIndex);
+}
+
+void GroupsPage::colorChosen(int index)
+{
+    if (index == kCustomIndex) {
+        const QVariant was = colorBox->itemData(kCustomIndex);
+        const QColor start = was.isValid() ? bgrColor(was.toUInt()) : QColor(Qt::white);
+        const QColor picked = pickColor ? pickColor(start) : QColorDialog::getColor(start, this);
+        if (!picked.isValid()) {
+            colorBox->setCurrentIndex(lastColor_);  // cancelled: the colour stays
+            return;
+        }
+        showCustom(static_cast<uint32_t>(picked.red() | (picked.green() << 8) | (picked.blue() << 16)));
+    }
+    lastColor_ = colorBox->currentIndex();
+    edited();
 }
 
 void GroupsPage::updateEnabled()

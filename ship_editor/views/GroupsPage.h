@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include <QColor>
 #include <QWidget>
 
 #include "ship_editor/views/PendingForm.h"
@@ -57,6 +60,9 @@ public:
     QAction* ActGrupoRemove = nullptr;
     QAction* ActGrupoOk = nullptr;
     QAction* ActGrupoCancel = nullptr;
+    // The colour dialog behind the box's "Custom..." entry: the colour chosen, or an
+    // invalid one for Cancel. Replaceable so that tests answer without showing it.
+    std::function<QColor(const QColor& start)> pickColor;
 
 private:
     void fillLists();
@@ -65,6 +71,10 @@ private:
     void fillColors();
     void showGroup();
     void edited();
+    // The box's choice: "Custom..." asks the colour dialog, the rest is an edit.
+    void colorChosen(int index);
+    // Shows a colour of none of the twelve as the custom entry, selected.
+    void showCustom(uint32_t color);
     void updateEnabled();
 
     ShipDocument& doc_;
@@ -72,6 +82,7 @@ private:
     bool dirty_ = false;
     bool loading_ = false;
     bool inFront_ = true;
+    int lastColor_ = -1;  // the box's choice before "Custom..."
     QLabel* lblGroups_ = nullptr;
     QLabel* lblName_ = nullptr;
     QGroupBox* grpData_ = nullptr;

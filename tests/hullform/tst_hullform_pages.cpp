@@ -486,6 +486,49 @@ private slots:
         }
     }
 
+    // Beyond the twelve named colours, "Custom..." takes any colour from the colour
+    // dialog; a group's colour of none of the twelve shows there and is kept.
+    void groupCustomColour()
+    {
+        Open ed;
+        GroupsPage& page = ed.groups();
+        page.addGroup();
+        page.selectGroup(QStringLiteral("New Group 1"));
+        const int custom = page.colorBox->count() - 1;
+        QCOMPARE(custom, 12);
+        // A new group's black is none of the twelve: shown as the custom colour.
+        QCOMPARE(page.colorBox->currentIndex(), custom);
+        QCOMPARE(page.colorBox->currentData().toUInt(), ed.ship().findGroup("New Group 1")->cor);
+
+        QColor answer;  // invalid: Cancel
+        page.pickColor = [&](const QColor&) { return answer; };
+        page.colorBox->setCurrentIndex(2);
+        emit page.colorBox->activated(2);
+        page.colorBox->setCurrentIndex(custom);
+        emit page.colorBox->activated(custom);
+        QCOMPARE(page.colorBox->currentIndex(), 2);  // cancelled: the choice before stays
+
+        answer = QColor(0x12, 0x34, 0x56);
+        page.colorBox->setCurrentIndex(custom);
+        emit page.colorBox->activated(custom);
+        QCOMPARE(page.colorBox->currentIndex(), custom);
+        QVERIFY(page.btGroupOk->isEnabled());
+        page.confirm();
+        QCOMPARE(ed.ship().findGroup("New Group 1")->cor, 0x563412u);  // 0xBBGGRR
+
+        // Shown again after another group, and after a language switch.
+        page.selectGroup(QStringLiteral("Aft"));
+        QVERIFY(page.colorBox->currentIndex() < custom);
+        page.selectGroup(QStringLiteral("New Group 1"));
+        QCOMPARE(page.colorBox->currentIndex(), custom);
+        applyLanguage("pt_BR");
+        page.retranslate();
+        QCOMPARE(page.colorBox->itemText(custom), QStringLiteral("Personalizada..."));
+        QCOMPARE(page.colorBox->currentData().toUInt(), 0x563412u);
+        applyLanguage("en");
+        page.retranslate();
+    }
+
     // Checking a container of another group asks; OK moves it, Cancel stops the whole Ok.
     void groupMoveQuestion()
     {
