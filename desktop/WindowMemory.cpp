@@ -33,10 +33,13 @@ bool WindowMemory::restore(QMainWindow* window)
     const QByteArray geometry = s->value(QStringLiteral("window/geometry")).toByteArray();
     const bool restored = !geometry.isEmpty() && window->restoreGeometry(geometry);
     if (!restored) {
-        // The default size, cut down to the screen (a small screen or a large scale).
+        // The default size, cut down to the screen (a small screen or a large scale). The
+        // size does not count the window manager's frame, unknown before the first show:
+        // room is kept for a title bar and borders, or the status bar ends below the screen.
         if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
             const QRect free = screen->availableGeometry();
-            const QSize size = window->size().boundedTo(free.size() * 0.95);
+            const QSize frame(16, 48);
+            const QSize size = window->size().boundedTo((free.size() - frame) * 0.95);
             window->resize(size);
             window->move(free.center() - QPoint(size.width() / 2, size.height() / 2));
         }
