@@ -1,5 +1,6 @@
 #include "core/settings/LoopbackPeer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -129,9 +130,13 @@ std::optional<unsigned> askKernel(uint32_t localAddr, uint16_t localPort, uint32
         alignas(nlmsghdr) char answer[8192];
         const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
         if (n > 0) {
-            auto* h = reinterpret_cast<nlmsghdr*>(answer);
-            int left = static_cast<int>(n);
-            for (; NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+            // NLMSG_OK compares the header's unsigned length with a signed count; the same
+            // walk with one type of count, never past the bytes received.
+            const auto* h = reinterpret_cast<const nlmsghdr*>(answer);
+            size_t left = static_cast<size_t>(n);
+            for (; left >= sizeof(nlmsghdr) && h->nlmsg_len >= sizeof(nlmsghdr) && h->nlmsg_len <= left;
+                 left -= std::min<size_t>(left, NLMSG_ALIGN(h->nlmsg_len)),
+                 h = reinterpret_cast<const nlmsghdr*>(reinterpret_cast<const char*>(h) + NLMSG_ALIGN(h->nlmsg_len))) {
                 if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
                     break;
                 const auto* msg = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
