@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../core/SectionLengths.h"
 #include "CliRunner.h"
 #include "core/support/LocalNumber.h"
 #include "JsonReader.h"
@@ -143,9 +144,17 @@ TEST_F(ReportCli, PdfHoldsNoPictureButTheLogo)
     const CliRun r = cli({"report", demo, "-o", pdf.string(), "--side-view", "none"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string bytes = readFileText(pdf);
-    const std::regex image(R"(/Subtype\s*/Image\b)");
-    const auto count = std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), image), std::sregex_iterator());
-    EXPECT_EQ(count, 1);
+    // Image objects: "/Subtype /Image", with or without blanks between.
+    size_t count = 0;
+    for (size_t at = bytes.find("/Subtype"); at != std::string::npos; at = bytes.find("/Subtype", at + 1)) {
+        size_t p = at + 8;
+        while (p < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[p])))
+            ++p;
+        if (bytes.compare(p, 6, "/Image") == 0 &&
+            (p + 6 == bytes.size() || !std::isalnum(static_cast<unsigned char>(bytes[p + 6]))))
+            ++count;
+    }
+    EXPECT_EQ(count, 1u);
 }
 
 // The demo, and loads made from it by giving every section another length: calc, the
@@ -162,15 +171,9 @@ TEST_F(ReportCli, CalcPackingListAndReportShowTheSameFigures)
         std::string text = original;
         if (round > 0) {
             // Each stowed or waiting section gets a length between 1 and 4000 m.
-            static const std::regex comp(R"((<Tramo est="[^"]*" cont="[^"]*") comp="[^"]*")");
-            std::string out;
-            auto from = text.cbegin();
-            for (std::sregex_iterator m(text.begin(), text.end(), comp), end; m != end; ++m) {
-                out.append(from, text.cbegin() + m->position());
-                out += m->str(1) + " comp=\"" + fixed(std::uniform_real_distribution<double>(1, 4000)(random), 1) + "\"";
-                from = text.cbegin() + m->position() + m->length();
-            }
-            out.append(from, text.cend());
+            const std::string out = withSectionLengths(
+                text, [&] { return fixed(std::uniform_real_distribution<double>(1, 4000)(random), 1); });
+            ASSERT_NE(out, text);
             text = out;
         }
         const fs::path file = dir / "load.vdf";

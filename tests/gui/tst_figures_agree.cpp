@@ -9,10 +9,10 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "../core/SectionLengths.h"
 #include "../core/HostileFiles.h"
 #include "core/calc/ShipmentFigures.h"
 #include "core/containers/Container.h"
@@ -68,17 +68,10 @@ report::PrinterCaps a4()
 // The demo with every section given a length between 1 and 4000 m.
 std::string generated(const std::string& demo, std::mt19937& random)
 {
-    static const std::regex comp(R"((<Tramo est="[^"]*" cont="[^"]*") comp="[^"]*")");
-    std::string out;
-    auto from = demo.cbegin();
-    for (std::sregex_iterator m(demo.begin(), demo.end(), comp), end; m != end; ++m) {
-        out.append(from, demo.cbegin() + m->position());
+    return withSectionLengths(demo, [&] {
         const double length = std::uniform_real_distribution<double>(1, 4000)(random);
-        out += m->str(1) + " comp=\"" + showEditable(std::round(length * 10) / 10, NumberStyle::of("en")) + "\"";
-        from = demo.cbegin() + m->position() + m->length();
-    }
-    out.append(from, demo.cend());
-    return out;
+        return showEditable(std::round(length * 10) / 10, NumberStyle::of("en"));
+    });
 }
 
 // What follows `caption` in a label's text.
