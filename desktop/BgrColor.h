@@ -12,5 +12,12 @@ inline QColor bgrColor(uint32_t c)
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
+// A widget's colour as the model stores it.
+inline uint32_t bgrOf(const QColor& c)
+{
+    return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
+           (static_cast<uint32_t>(c.blue()) << 16);
+}
+
 // The same colour as a style-sheet value ("#rrggbb").
 inline QString bgrCss(uint32_t c) { return bgrColor(c).name(QColor::HexRgb); }

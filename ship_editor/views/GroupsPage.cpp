@@ -315,7 +315,7 @@ void GroupsPage::colorChosen(int index)
             colorBox->setCurrentIndex(lastColor_);  // cancelled: the colour stays
             return;
         }
-        showCustom(static_cast<uint32_t>(picked.red() | (picked.green() << 8) | (picked.blue() << 16)));
+        showCustom(bgrOf(picked));
     }
     lastColor_ = colorBox->currentIndex();
     edited();

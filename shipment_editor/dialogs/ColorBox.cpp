@@ -103,7 +103,7 @@ void ColorBox::chosen(int index)
         setCurrentIndex(last_);  // the dialog was cancelled: the colour stays
         return;
     }
-    setCustom(static_cast<int32_t>(picked.red() | (picked.green() << 8) | (picked.blue() << 16)));
+    setCustom(static_cast<int32_t>(bgrOf(picked)));
 }
 
 }  // namespace spoolmar::dialogs
