@@ -19,7 +19,7 @@
 #include <string>
 
 #include "core/calc/ShipmentFigures.h"
-#include "core/files/StagedFile.h"
+#include "core/io/StagedFile.h"
 #include "core/report/ShipmentReport.h"
 #include "core/shipment/Carregamento.h"
 #include "desktop/report/ReportImageHolder.h"

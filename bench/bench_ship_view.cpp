@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "core/files/ShapeFile.h"
+#include "core/formats/ShapeFile.h"
 #include "core/ship/Navio.h"
 #include "qtadapter/QtCanvas.h"
 #include "ship_editor/document/ShipDocument.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/files/ShipmentFile.h"
-#include "core/files/XmlCheck.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/XmlCheck.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/Carregamento.h"
 #include "support/ChildProcess.h"
 #include "support/LargeShipment.h"

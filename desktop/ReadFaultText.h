@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "core/files/ReadResult.h"
+#include "core/io/ReadResult.h"
 #include "core/support/Reporter.h"
 
 namespace spoolmar {

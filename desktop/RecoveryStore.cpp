@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/files/StagedFile.h"
+#include "core/io/StagedFile.h"
 
 namespace spoolmar {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/files/SaveFaultText.h"
+#include "core/io/SaveFaultText.h"
 #include "core/support/Translation.h"
 #include "qtadapter/QtTranslation.h"
 #include "qtadapter/ReportText.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/files/SaveResult.h"
+#include "core/io/SaveResult.h"
 
 namespace spoolmar {
 

@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 #include "core/calc/ShipOutline.h"
 #include "core/draw/RecordingCanvas.h"
-#include "core/files/ShapeFile.h"
+#include "core/formats/ShapeFile.h"
 #include "core/ship/Navio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

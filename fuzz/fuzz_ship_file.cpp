@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 #include "core/calc/ShipOutline.h"
 #include "core/draw/RecordingCanvas.h"
-#include "core/files/ShipFile.h"
+#include "core/formats/ShipFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

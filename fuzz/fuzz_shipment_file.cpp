@@ -5,8 +5,8 @@
 #include "core/calc/FillDrawing.h"
 #include "core/calc/ShipmentFigures.h"
 #include "core/draw/RecordingCanvas.h"
-#include "core/files/ShipmentFile.h"
-#include "core/files/XmlFileRead.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/XmlFileRead.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Structures database: read, write, read back the same.
 #include "FuzzSupport.h"
-#include "core/files/StructuresFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/StructuresFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

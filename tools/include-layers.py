@@ -2,8 +2,8 @@
 """Lists the #include arrows inside core/ that step back up the order of layers.
 
 The layers, lowest first: support, draw, records, the model (containers, ship, shipment),
-validity, calc, files, settings, plan, report; core/CMakeLists.txt builds one library per
-layer in the same order. A file may include from its own layer and those below it; an
+validity, calc, io, formats, settings, plan, report; core/CMakeLists.txt builds one
+library per layer in the same order. A file may include from its own layer and those below it; an
 include of a higher layer is an arrow back up. Prints each such include, then one line
 per pair of folders, then the counts.
 
@@ -25,7 +25,8 @@ LAYERS = [
     ["containers", "ship", "shipment"],
     ["validity"],
     ["calc"],
-    ["files"],
+    ["io"],
+    ["formats"],
     ["settings"],
     ["plan"],
     ["report"],

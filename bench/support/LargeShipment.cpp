@@ -9,8 +9,8 @@
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
-#include "core/files/ShipmentFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/records/Estrutura.h"
 #include "core/shipment/Carregamento.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files/SaveResult.h"
+#include "core/io/SaveResult.h"
 #include "core/settings/SettingsNotice.h"
 
 // Where the data lives: the folder settings file Paths.ini and the per-user data folder.

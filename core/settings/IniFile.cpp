@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/files/StagedFile.h"
+#include "core/io/StagedFile.h"
 #include "core/support/Utf8.h"
 
 namespace {

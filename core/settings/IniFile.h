@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/files/SaveResult.h"
+#include "core/io/SaveResult.h"
 
 // Plain 8-bit INI text, no wide-character conversion. The packaged header keeps its
 // template bodies behind SI_IMPLEMENTATION; its library only has the wide variants.

@@ -14,7 +14,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include "core/files/RegularFile.h"
+#include "core/io/RegularFile.h"
 
 namespace spoolmar::peer {
 

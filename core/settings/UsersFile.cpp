@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/files/StagedFile.h"
-#include "core/files/RegularFile.h"
+#include "core/io/StagedFile.h"
+#include "core/io/RegularFile.h"
 #include "core/settings/PasswordHash.h"
 
 namespace spoolmar::users {

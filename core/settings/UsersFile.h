@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files/SaveResult.h"
+#include "core/io/SaveResult.h"
 #include "core/settings/Usuario.h"
 
 // The users file as a whole: what a valid file and a valid record are, shared by the

@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "core/files/RegularFile.h"
+#include "core/io/RegularFile.h"
 
 namespace spoolmar::report {
 

@@ -5,7 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 
-#include "core/files/StagedFile.h"
+#include "core/io/StagedFile.h"
 #include "core/report/ReportGeometry.h"
 #include "core/report/ShipmentReport.h"
 

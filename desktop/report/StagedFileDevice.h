@@ -1,7 +1,7 @@
 #pragma once
 #include <QIODevice>
 
-#include "core/files/StagedFile.h"
+#include "core/io/StagedFile.h"
 
 namespace spoolmar::report {
 

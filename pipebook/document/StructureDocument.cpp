@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
-#include "core/files/StructuresFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/StructuresFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "desktop/DiskWatch.h"
 #include "desktop/ReadFaultText.h"

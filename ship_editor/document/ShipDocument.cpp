@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QUndoStack>
 
-#include "core/files/LockAttributeText.h"
-#include "core/files/ShipFile.h"
+#include "core/formats/LockAttributeText.h"
+#include "core/formats/ShipFile.h"
 #include "desktop/DiskWatch.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "core/files/ReadResult.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/XmlDocument.h"
+#include "core/io/ReadResult.h"
 #include "core/settings/Usuario.h"
 #include "core/ship/Navio.h"
 #include "desktop/EditDocument.h"

@@ -10,7 +10,7 @@
 #include <QPainter>
 
 #include "core/containers/Container.h"
-#include "core/files/ShapeFile.h"
+#include "core/formats/ShapeFile.h"
 #include "core/support/Reporter.h"
 #include "desktop/BgrColor.h"
 #include "qtadapter/QtCanvas.h"

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QUndoStack>
 
-#include "core/files/ShipmentFile.h"
+#include "core/formats/ShipmentFile.h"
 #include "qtadapter/FileEditLock.h"
 
 #include "core/containers/Container.h"

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "core/files/WholeFile.h"
-#include "core/files/StagedFile.h"
+#include "core/io/WholeFile.h"
+#include "core/io/StagedFile.h"
 #include "core/plan/PackingList.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"

@@ -9,7 +9,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-#include "core/files/WholeFile.h"
+#include "core/io/WholeFile.h"
 #include "core/plan/PackingList.h"
 #include "core/plan/ScratchEvaluator.h"
 #include "core/plan/ShipmentPlanning.h"

@@ -7,14 +7,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "core/files/SameFile.h"
-#include "core/files/ShipmentFile.h"
+#include "core/io/SameFile.h"
+#include "core/formats/ShipmentFile.h"
 #include "desktop/DiskChangeQuestions.h"
 #include "desktop/DiskWatch.h"
 #include "desktop/RecoveryOffer.h"
 #include "desktop/RecoveryStore.h"
 #include "shipment_editor/document/ShipmentDocument.h"
-#include "core/files/ShipFile.h"
+#include "core/formats/ShipFile.h"
 #include "core/ship/Navio.h"
 #include "core/support/Reporter.h"
 #include "core/validity/Validity.h"

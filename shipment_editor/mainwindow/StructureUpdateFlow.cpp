@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "core/files/StructuresFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/StructuresFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/validity/StructureChanges.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"

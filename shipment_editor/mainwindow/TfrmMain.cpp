@@ -15,7 +15,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 
-#include "core/files/SameFile.h"
+#include "core/io/SameFile.h"
 #include "core/settings/UserMessage.h"
 #include "core/settings/UserPreferences.h"
 #include "core/support/Reporter.h"

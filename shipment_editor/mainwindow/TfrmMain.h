@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "core/files/XmlDocument.h"
+#include "core/formats/XmlDocument.h"
 #include "core/settings/Usuario.h"
 #include "desktop/EditorLauncher.h"
 

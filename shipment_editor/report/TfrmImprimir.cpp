@@ -23,10 +23,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "core/files/RegularFile.h"
-#include "core/files/SameFile.h"
+#include "core/io/RegularFile.h"
+#include "core/io/SameFile.h"
 #include "desktop/SaveFaultReport.h"
-#include "core/files/StagedFile.h"
+#include "core/io/StagedFile.h"
 #include "core/settings/ConfigPaths.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"

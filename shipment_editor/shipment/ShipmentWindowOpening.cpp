@@ -1,6 +1,6 @@
 #include "shipment_editor/shipment/ShipmentWindowOpening.h"
 
-#include "core/files/ShipmentFile.h"
+#include "core/formats/ShipmentFile.h"
 #include "core/shipment/Carregamento.h"
 #include "desktop/DiskWatch.h"
 #include "shipment_editor/document/ShipmentDocument.h"

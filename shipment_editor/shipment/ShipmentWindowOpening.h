@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "core/files/ReadResult.h"
+#include "core/io/ReadResult.h"
 
 class QWidget;
 class TfrmCarregamento;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/files/XmlDocument.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/Carregamento.h"
 #include "shipment_editor/document/SectionRecord.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "SampleData.h"
-#include "core/files/ShipFile.h"
-#include "core/files/ShipmentFile.h"
-#include "core/files/StructuresFile.h"
-#include "core/files/XmlRead.h"
+#include "core/formats/ShipFile.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/StructuresFile.h"
+#include "core/formats/XmlRead.h"
 #include "core/shipment/BDEstruturas.h"
 
 using namespace sample;

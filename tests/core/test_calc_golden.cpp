@@ -24,7 +24,7 @@
 #include "CalcFixture.h"
 #include "CaptureReporter.h"
 #include "core/draw/RecordingCanvas.h"
-#include "core/files/ShipmentFile.h"
+#include "core/formats/ShipmentFile.h"
 #include "core/shipment/Carregamento.h"
 
 namespace {

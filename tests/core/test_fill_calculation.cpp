@@ -5,7 +5,7 @@
 #include "core/calc/Winding.h"
 #include "CaptureReporter.h"
 #include "core/draw/RecordingCanvas.h"
-#include "core/files/ShipmentFile.h"
+#include "core/formats/ShipmentFile.h"
 #include "core/shipment/Carregamento.h"
 
 using namespace spoolmar;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "SampleData.h"
-#include "core/files/LockAttributeText.h"
-#include "core/files/ShipFile.h"
+#include "core/formats/LockAttributeText.h"
+#include "core/formats/ShipFile.h"
 
 using namespace sample;
 using spoolmar::withLockAttribute;

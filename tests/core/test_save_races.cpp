@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "SampleData.h"
-#include "core/files/SaveFaultText.h"
-#include "core/files/StagedFile.h"
+#include "core/io/SaveFaultText.h"
+#include "core/io/StagedFile.h"
 
 using namespace sample;
 using spoolmar::SaveFault;

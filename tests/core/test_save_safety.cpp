@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "SampleData.h"
-#include "core/files/AtomicFile.h"
-#include "core/files/ShipFile.h"
-#include "core/files/ShipmentFile.h"
+#include "core/formats/ShipFile.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/io/AtomicFile.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/UsersFile.h"
 

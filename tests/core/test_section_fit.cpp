@@ -11,9 +11,9 @@
 #include "CalcFixture.h"
 #include "core/calc/SectionFit.h"
 #include "core/calc/ShipmentFigures.h"
-#include "core/files/ShipmentFile.h"
-#include "core/files/StructuresFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/StructuresFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SampleData.h"
-#include "core/files/XmlDocument.h"
-#include "core/files/XmlSetAside.h"
+#include "core/formats/XmlDocument.h"
+#include "core/formats/XmlSetAside.h"
 
 using namespace sample;
 

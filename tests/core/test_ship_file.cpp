@@ -9,8 +9,8 @@
 #include "CaptureReporter.h"
 #include "SampleData.h"
 #include "core/validity/Validity.h"
-#include "core/files/SaveFaultText.h"
-#include "core/files/ShipFile.h"
+#include "core/io/SaveFaultText.h"
+#include "core/formats/ShipFile.h"
 
 using namespace sample;
 

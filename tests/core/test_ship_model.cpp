@@ -3,8 +3,8 @@
 #include "SampleData.h"
 #include "core/calc/ShipOutline.h"
 #include "core/draw/Canvas.h"
-#include "core/files/ShapeFile.h"
-#include "core/files/ShipFile.h"
+#include "core/formats/ShapeFile.h"
+#include "core/formats/ShipFile.h"
 
 using namespace sample;
 

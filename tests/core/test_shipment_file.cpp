@@ -3,7 +3,7 @@
 #include "CalcFixture.h"
 
 #include "SampleData.h"
-#include "core/files/ShipmentFile.h"
+#include "core/formats/ShipmentFile.h"
 #include "core/validity/CoverRules.h"
 
 using namespace sample;

@@ -2,8 +2,8 @@
 
 #include "CaptureReporter.h"
 #include "SampleData.h"
-#include "core/files/StructuresFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/StructuresFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 
 using namespace sample;

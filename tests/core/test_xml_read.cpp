@@ -4,7 +4,7 @@
 #include <random>
 
 #include "core/support/NumberFormat.h"
-#include "core/files/XmlRead.h"
+#include "core/formats/XmlRead.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
-#include "core/files/ShipmentFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/support/Reporter.h"
 #include "pipebook/document/StructureDocument.h"
 #include "ship_editor/document/ShipDocument.h"

@@ -22,8 +22,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
-#include "core/files/ShipmentFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/support/Reporter.h"
 #include "desktop/DiskChangeQuestions.h"
 #include "desktop/DiskWatch.h"

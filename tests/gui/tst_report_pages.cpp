@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "core/draw/RecordingCanvas.h"
-#include "core/files/ShipmentFile.h"
+#include "core/formats/ShipmentFile.h"
 #include "core/report/LabelSeparatingCanvas.h"
 #include "core/report/ShipmentReport.h"
 #include "core/support/Translation.h"

@@ -20,7 +20,7 @@
 
 #include "../core/CaptureReporter.h"
 #include "core/calc/ShipmentFigures.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/XmlDocument.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ShipmentFixture.h"
 #include "qtadapter/QtTranslation.h"

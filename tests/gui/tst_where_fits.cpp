@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "core/calc/SectionFit.h"
-#include "core/files/ShipmentFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/Carregamento.h"
 #include "helpers/GuiTestSupport.h"
 #include "helpers/ModalAnswerer.h"

@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "core/containers/Carretel.h"
-#include "core/files/ShipFile.h"
-#include "core/files/ShipmentFile.h"
+#include "core/formats/ShipFile.h"
+#include "core/formats/ShipmentFile.h"
 #include "core/shipment/Carregamento.h"
 #include "../core/HostileFiles.h"
 #include "helpers/HullformTestSupport.h"

@@ -1,9 +1,9 @@
 #include "tools/cli/FileInput.h"
 
-#include "core/files/ShipFile.h"
-#include "core/files/ShipmentFile.h"
-#include "core/files/StructuresFile.h"
-#include "core/files/XmlFileRead.h"
+#include "core/formats/ShipFile.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/StructuresFile.h"
+#include "core/formats/XmlFileRead.h"
 #include "core/shipment/BDEstruturas.h"
 #include "tools/cli/FileKind.h"
 #include "tools/cli/StandardStreams.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/files/ReadResult.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/XmlDocument.h"
+#include "core/io/ReadResult.h"
 
 // Which of the three XML files a path holds, told by its root element.
 enum class FileKind { Ship, Shipment, Structures, Unknown };

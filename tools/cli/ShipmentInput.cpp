@@ -1,7 +1,7 @@
 #include "tools/cli/ShipmentInput.h"
 
-#include "core/files/ShipmentFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/XmlDocument.h"
 #include "tools/cli/FileKind.h"
 #include "tools/cli/StandardStreams.h"
 

@@ -7,9 +7,9 @@
 
 #include "Commands.h"
 #include "core/calc/SectionFit.h"
-#include "core/files/StructuresFile.h"
+#include "core/formats/StructuresFile.h"
 #include "core/support/NumberFormat.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/records/Tramo.h"
 #include "core/shipment/Carregamento.h"

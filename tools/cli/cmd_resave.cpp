@@ -5,10 +5,10 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
-#include "core/files/SaveFaultText.h"
-#include "core/files/ShipFile.h"
-#include "core/files/ShipmentFile.h"
-#include "core/files/StructuresFile.h"
+#include "core/formats/ShipFile.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/StructuresFile.h"
+#include "core/io/SaveFaultText.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "tools/cli/FileInput.h"

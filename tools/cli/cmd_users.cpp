@@ -14,7 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Commands.h"
-#include "core/files/SaveFaultText.h"
+#include "core/io/SaveFaultText.h"
 #include "core/settings/ChangeLock.h"
 #include "core/settings/PasswordHash.h"
 #include "core/settings/UsersFile.h"

@@ -13,12 +13,12 @@
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
-#include "core/files/AtomicFile.h"
-#include "core/files/ShapeFile.h"
-#include "core/files/StructuresFile.h"
+#include "core/io/AtomicFile.h"
+#include "core/formats/ShapeFile.h"
+#include "core/formats/StructuresFile.h"
 #include "core/support/NumberFormat.h"
-#include "core/files/ShipFile.h"
-#include "core/files/ShipmentFile.h"
+#include "core/formats/ShipFile.h"
+#include "core/formats/ShipmentFile.h"
 #include "core/shipment/BDEstruturas.h"
 
 namespace {

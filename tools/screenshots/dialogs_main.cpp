@@ -13,9 +13,9 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include "core/files/ShipmentFile.h"
-#include "core/files/StructuresFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/ShipmentFile.h"
+#include "core/formats/StructuresFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/shipment/Carregamento.h"
 #include "core/support/Reporter.h"

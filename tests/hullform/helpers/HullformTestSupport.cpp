@@ -3,7 +3,7 @@
 #include "core/containers/Carretel.h"
 #include "core/containers/Carrossel.h"
 #include "core/containers/Cesta.h"
-#include "core/files/ShipFile.h"
+#include "core/formats/ShipFile.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
 #include "qtadapter/MessageBoxReporter.h"

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "core/files/StructuresFile.h"
-#include "core/files/XmlDocument.h"
+#include "core/formats/StructuresFile.h"
+#include "core/formats/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
 #include "core/support/Reporter.h"
 #include "core/support/Translation.h"
