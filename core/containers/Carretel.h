@@ -9,6 +9,7 @@
 class Carretel : public Container {
 public:
     Carretel();
+    std::unique_ptr<Container> clone() const override { return std::make_unique<Carretel>(*this); }
 
     double altSup = 0;
     double leftRed = 0;

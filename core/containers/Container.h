@@ -16,8 +16,11 @@ class Container {
 public:
     explicit Container(int32_t kind);
     virtual ~Container();
-    Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
+
+    // A copy of the same kind with copies of its sections. A reel's types are the
+    // same objects as the original's: whoever owns the copy points them at its own.
+    virtual std::unique_ptr<Container> clone() const;
 
     std::string nome;
     std::string descr;
@@ -55,12 +58,24 @@ public:
     Tramo* tramoAt(int i) const;
     int indexOf(const Tramo* t) const;
     int numTramos() const;
-    const std::vector<std::unique_ptr<Tramo>>& tramos() const { return tramos_; }
+    const std::vector<std::unique_ptr<Tramo>>& tramos() const { return tramos_.list; }
 
     void setRule(const std::string& tag, const std::string& text);
     void clearRule();
     void setGroup(const std::string& name);
 
+protected:
+    // Only through clone(), so that a copy never loses its kind.
+    Container(const Container& other);
+
 private:
-    std::vector<std::unique_ptr<Tramo>> tramos_;
+    // The owned sections; copying copies each one, so a copied container shares none.
+    struct Sections {
+        std::vector<std::unique_ptr<Tramo>> list;
+        Sections() = default;
+        Sections(const Sections& other);
+        Sections& operator=(const Sections&) = delete;
+        ~Sections();
+    };
+    Sections tramos_;
 };

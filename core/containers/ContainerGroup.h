@@ -7,7 +7,8 @@
 
 class Container;
 
-// A named, coloured set of containers; members are shared with the ship's list.
+// A named, coloured set of containers. Members refer to the ship's own containers
+// and own none; a copy of the ship points its groups at its own copies.
 struct ContainerGroup {
     std::string nome;
     std::vector<std::shared_ptr<Container>> membros;

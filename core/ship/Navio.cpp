@@ -7,10 +7,76 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/containers/Carretel.h"
 #include "core/support/Text.h"
+
+namespace {
+
+// Copies a ship's objects once each and hands out the copy of any of them, so that
+// references between them (reel -> type, group -> member) land on the copies.
+class DeepCopy {
+public:
+    std::shared_ptr<CarretelTipo> type(const std::shared_ptr<CarretelTipo>& t)
+    {
+        if (!t)
+            return nullptr;
+        auto [it, fresh] = types_.try_emplace(t.get());
+        if (fresh)
+            it->second = std::make_shared<CarretelTipo>(*t);
+        return it->second;
+    }
+
+    std::shared_ptr<Container> container(const std::shared_ptr<Container>& c)
+    {
+        if (!c)
+            return nullptr;
+        auto [it, fresh] = containers_.try_emplace(c.get());
+        if (fresh) {
+            std::shared_ptr<Container> copy = c->clone();
+            if (auto* reel = dynamic_cast<Carretel*>(copy.get())) {
+                // Types the ship does not list (a reel holding on to one) still get
+                // a copy of their own: the copy shares nothing.
+                reel->carr = type(reel->carr);
+                for (auto& p : reel->perm)
+                    p = type(p);
+            }
+            it->second = std::move(copy);
+        }
+        return it->second;
+    }
+
+private:
+    std::unordered_map<const CarretelTipo*, std::shared_ptr<CarretelTipo>> types_;
+    std::unordered_map<const Container*, std::shared_ptr<Container>> containers_;
+};
+
+} // namespace
+
+Navio::Navio(const Navio& other)
+    : nome(other.nome), lock(other.lock), comp(other.comp), largura(other.largura), grupos(other.grupos),
+      shape(other.shape)
+{
+    DeepCopy copy;
+    carretelTipos.reserve(other.carretelTipos.size());
+    for (const auto& t : other.carretelTipos)
+        carretelTipos.push_back(copy.type(t));
+    containers.reserve(other.containers.size());
+    for (const auto& c : other.containers)
+        containers.push_back(copy.container(c));
+    for (auto& g : grupos)
+        for (auto& m : g.membros)
+            m = copy.container(m);
+}
+
+Navio& Navio::operator=(const Navio& other)
+{
+    if (this != &other)
+        *this = Navio(other);
+    return *this;
+}
 
 void Navio::reset()
 {

@@ -9,10 +9,19 @@
 #include "core/containers/ContainerGroup.h"
 #include "core/ship/Coord.h"
 
-// The ship. Copies share the containers and reel types they refer to; those
-// live as long as any copy (or anyone else) holds them.
+// The ship. It owns its containers (with the sections stowed in them), its reel
+// types and its groups. A copy is a deep one: its own containers, types and groups,
+// with each reel's types and each group's members pointing at the copy's own
+// objects, so that changing one never changes the other. A move hands the objects over.
 class Navio {
 public:
+    Navio() = default;
+    Navio(const Navio& other);
+    Navio& operator=(const Navio& other);
+    Navio(Navio&&) noexcept = default;
+    Navio& operator=(Navio&&) noexcept = default;
+    ~Navio() = default;
+
     std::string nome;
     std::string lock;
     int32_t comp = 1;
@@ -42,6 +51,7 @@ public:
     void removeContainer(const Container* c);
     bool addCarretelTipo(std::shared_ptr<CarretelTipo> t);
     void removeCarretelTipo(const CarretelTipo* t);
+    // Adds a copy of the group; its members must be this ship's containers.
     void addGroup(const ContainerGroup* g);
     void removeGroup(const std::string& name);
 };

@@ -22,15 +22,37 @@ Carregamento::Carregamento(const Navio& ship) : navio(ship)
 {
     numberTable(pocos);
     numberTable(tipos);
+    adoptSections();
 }
 
-Carregamento::~Carregamento()
+Carregamento::Carregamento(Navio&& ship) : navio(std::move(ship))
 {
-    // The sections point into this shipment's structures, wells and types, which die
-    // with it; they must not outlive it in a container that someone else still holds.
-    for (const auto& c : navio.containers)
-        if (c)
-            c->clearTramos();
+    numberTable(pocos);
+    numberTable(tipos);
+    adoptSections();
+}
+
+// Nothing to empty: the ship and its containers are this shipment's own, so the
+// sections go with it and no one else holds them.
+Carregamento::~Carregamento() = default;
+
+void Carregamento::adoptSections()
+{
+    const auto own = [](auto& table, const auto* entry) -> decltype(&table[0]) {
+        if (!entry || entry->id < 0 || static_cast<size_t>(entry->id) >= table.size())
+            return nullptr;
+        return &table[static_cast<size_t>(entry->id)];
+    };
+    for (const auto& c : navio.containers) {
+        if (!c)
+            continue;
+        for (const auto& t : c->tramos()) {
+            if (t->est)
+                t->est = addEstrutura(*t->est);
+            t->poco = own(pocos, t->poco);
+            t->tipo = own(tipos, t->tipo);
+        }
+    }
 }
 
 Estrutura* Carregamento::addEstrutura(const Estrutura& s)

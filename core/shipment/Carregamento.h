@@ -12,12 +12,17 @@
 #include "core/shipment/CoverPage.h"
 
 // A shipment: which sections go on which container of one ship for one voyage.
+// It owns everything it holds: its ship (a copy of its own, with the containers and
+// the sections stowed in them), its structures, wells and types, and the sections
+// waiting to be stowed. Its sections point only into its own tables.
 class Carregamento {
 public:
     // An empty shipment (for reading a file into).
     Carregamento();
     // A new shipment of a copy of the given ship.
     explicit Carregamento(const Navio& ship);
+    // A new shipment that takes the ship over (no copy).
+    explicit Carregamento(Navio&& ship);
     ~Carregamento();
     Carregamento(const Carregamento&) = delete;
     Carregamento& operator=(const Carregamento&) = delete;
@@ -48,4 +53,8 @@ public:
     // Takes back structures that addEstrutura appended: keeps the first n entries.
     // No section may refer to the dropped ones.
     void dropEstruturasFrom(int n);
+
+private:
+    // Points the sections the ship came with at this shipment's own tables.
+    void adoptSections();
 };

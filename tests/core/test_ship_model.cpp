@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SampleData.h"
 #include "core/calc/ShipOutline.h"
 #include "core/draw/Canvas.h"
@@ -141,16 +143,148 @@ TEST(ShipModel, RemovingAContainerTakesItOutOfEveryGroup)
     EXPECT_EQ(n.grupoAt(0)->nome, "G2");
 }
 
-TEST(ShipModel, CopiesShareContainersAndReelTypes)
+namespace {
+
+// Every reference inside the ship (a reel's types, a group's members) points at
+// that ship's own objects.
+void expectReferencesInside(const Navio& n)
 {
-    Navio original = ship();
-    Navio copy = original;
-    EXPECT_EQ(copy.containerAt(0), original.containerAt(0));
-    copy.removeContainer(copy.containerAt(0));
-    EXPECT_EQ(original.numContainers(), 4);
-    original.reset();
-    EXPECT_EQ(copy.numContainers(), 3);
-    EXPECT_EQ(copy.containerAt(0)->nome, "Reel 2");
+    const auto ownType = [&n](const std::shared_ptr<CarretelTipo>& t) {
+        return std::any_of(n.carretelTipos.begin(), n.carretelTipos.end(), [&t](const auto& o) { return o == t; });
+    };
+    for (const auto& c : n.containers)
+        if (const auto* reel = dynamic_cast<const Carretel*>(c.get())) {
+            SCOPED_TRACE(reel->nome);
+            EXPECT_TRUE(!reel->carr || ownType(reel->carr));
+            for (const auto& p : reel->perm)
+                EXPECT_TRUE(ownType(p));
+        }
+    for (const auto& g : n.grupos)
+        for (const auto& m : g.membros)
+            EXPECT_EQ(m.get(), n.findContainer(m->nome)) << g.nome;
+}
+
+// The sample ship with a section on its first reel, so that a copy has sections to copy.
+Navio shipWithSection()
+{
+    Navio n = ship();
+    auto t = std::make_unique<Tramo>();
+    t->num = "S1";
+    t->comp = 250;
+    n.containerAt(0)->addTramo(std::move(t));
+    return n;
+}
+
+void expectLikeFresh(const Navio& n)
+{
+    const Navio fresh = shipWithSection();
+    expectSameShip(fresh, n);
+    ASSERT_EQ(n.numContainers(), fresh.numContainers());
+    for (int i = 0; i < n.numContainers(); ++i)
+        EXPECT_EQ(n.containerAt(i)->numTramos(), fresh.containerAt(i)->numTramos()) << i;
+    ASSERT_EQ(n.containerAt(0)->numTramos(), 1);
+    EXPECT_EQ(n.containerAt(0)->tramoAt(0)->comp, 250);
+}
+
+} // namespace
+
+TEST(ShipModel, ACopyIsItsOwn)
+{
+    const Navio original = shipWithSection();
+    for (bool assigned : {false, true}) {
+        SCOPED_TRACE(assigned ? "assigned" : "constructed");
+        Navio copy;
+        if (assigned) {
+            copy.nome = "old";
+            copy.addContainer(named(std::make_shared<Cesta>(), "gone"));
+            copy = original;
+        } else {
+            copy = Navio(original);
+        }
+        expectLikeFresh(copy);
+        expectReferencesInside(copy);
+        for (int i = 0; i < copy.numContainers(); ++i)
+            EXPECT_NE(copy.containerAt(i), original.containerAt(i)) << i;
+        for (int i = 0; i < copy.numCarretelTipos(); ++i)
+            EXPECT_NE(copy.carretelTipoAt(i), original.carretelTipoAt(i)) << i;
+        EXPECT_NE(copy.containerAt(0)->tramoAt(0), original.containerAt(0)->tramoAt(0));
+        // The kind survives the copy.
+        EXPECT_NE(dynamic_cast<Cesta*>(copy.findContainer("Basket")), nullptr);
+        EXPECT_NE(dynamic_cast<Carrossel*>(copy.findContainer("Carousel")), nullptr);
+    }
+
+    Navio self = shipWithSection();
+    Navio& alias = self;
+    self = alias;
+    expectLikeFresh(self);
+    expectReferencesInside(self);
+}
+
+TEST(ShipModel, ChangingACopyLeavesTheOriginalAsItWas)
+{
+    const std::vector<std::pair<const char*, std::function<void(Navio&)>>> changes = {
+        {"rename a container", [](Navio& n) { n.containerAt(0)->nome = "Renamed"; }},
+        {"move a container", [](Navio& n) { n.findContainer("Basket")->x = 99; }},
+        {"resize a reel type", [](Navio& n) { n.findCarretelTipo(15)->diamExt = 1; }},
+        {"remove a reel type", [](Navio& n) { n.removeCarretelTipo(n.findCarretelTipo(12).get()); }},
+        {"remove a container", [](Navio& n) { n.removeContainer(n.containerAt(0)); }},
+        {"empty a group", [](Navio& n) { n.findGroup("Aft reels")->membros.clear(); }},
+        {"stow a section", [](Navio& n) { n.containerAt(2)->addTramo(std::make_unique<Tramo>()); }},
+        {"change a section", [](Navio& n) { n.containerAt(0)->tramoAt(0)->comp = 1; }},
+        {"take a section off", [](Navio& n) { n.containerAt(0)->clearTramos(); }},
+        {"start afresh", [](Navio& n) { n.reset(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        {
+            const Navio original = shipWithSection();
+            Navio copy = original;
+            change(copy);
+            expectLikeFresh(original);
+            expectReferencesInside(original);
+        }
+        {
+            Navio original = shipWithSection();
+            const Navio copy = original;
+            change(original);
+            expectLikeFresh(copy);
+            expectReferencesInside(copy);
+        }
+    }
+}
+
+TEST(ShipModel, AReelTypeOutsideTheListIsCopiedOnceToo)
+{
+    // A reel may still hold a type the ship no longer lists (removing a type keeps
+    // the mounted one); the copy gets one copy of it, shared by its reels as before.
+    Navio n;
+    auto loose = reelType(7, "Loose", 8000, 3500, 4000, 50000, 200000);
+    for (const char* name : {"A", "B"}) {
+        auto reel = std::make_shared<Carretel>();
+        reel->nome = name;
+        reel->setCarretelTipo(loose);
+        reel->perm = {loose};
+        n.addContainer(reel);
+    }
+    const Navio copy = n;
+    const auto* a = dynamic_cast<const Carretel*>(copy.containerAt(0));
+    const auto* b = dynamic_cast<const Carretel*>(copy.containerAt(1));
+    ASSERT_TRUE(a && b && a->carr);
+    EXPECT_NE(a->carr, loose);
+    EXPECT_EQ(a->carr, b->carr);
+    EXPECT_EQ(a->perm.front(), a->carr);
+    EXPECT_EQ(a->carr->nome, "Loose");
+}
+
+TEST(ShipModel, AMoveHandsTheObjectsOver)
+{
+    Navio from = ship();
+    const Container* reel = from.containerAt(0);
+    const CarretelTipo* type = from.carretelTipoAt(0);
+    const Navio to = std::move(from);
+    EXPECT_EQ(to.containerAt(0), reel);
+    EXPECT_EQ(to.carretelTipoAt(0), type);
+    expectReferencesInside(to);
 }
 
 TEST(ShipModel, LabelColumns)

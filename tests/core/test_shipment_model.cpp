@@ -47,7 +47,9 @@ TEST(ShipmentModel, NewShipment)
     Fixture f;
     const Carregamento& s = *f.s;
     EXPECT_EQ(s.nome, "");
-    EXPECT_EQ(s.navio.containerAt(1), f.ship.containerAt(1));
+    // The shipment's ship is a copy of its own.
+    EXPECT_NE(s.navio.containerAt(1), f.ship.containerAt(1));
+    EXPECT_EQ(s.navio.containerAt(1)->nome, "B1");
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(s.pocos[static_cast<size_t>(i)].id, i);
         EXPECT_EQ(s.tipos[static_cast<size_t>(i)].id, i);
@@ -203,6 +205,58 @@ TEST(ShipmentModel, SectionsDoNotOutliveTheirShipment)
     // The ship still holds the container; its section would point into freed tables.
     EXPECT_EQ(f.ship.containerAt(0)->numTramos(), 0);
     EXPECT_EQ(figuresOf(*f.ship.containerAt(0)).weight, 0);
+}
+
+TEST(ShipmentModel, AShipmentHoldsItsOwnShip)
+{
+    Fixture f;
+    f.add(0, "A");
+    EXPECT_EQ(f.ship.containerAt(0)->numTramos(), 0);
+    f.ship.containerAt(0)->nome = "Renamed";
+    EXPECT_EQ(f.s->navio.containerAt(0)->nome, "B0");
+
+    // A second shipment of the same ship comes and goes: the first keeps its sections.
+    auto other = std::make_unique<Carregamento>(f.ship);
+    ASSERT_NE(other->addTramo(section(*other, f.flow, 0, 5, 0, 0, "B")), nullptr);
+    other.reset();
+    EXPECT_EQ(f.order(0), "A");
+    EXPECT_EQ(f.s->navio.containerAt(0)->tramoAt(0)->est, f.s->estruturas.estruturaAt(0));
+
+    // A section taken off (as an undo step holds it) outlives the shipment whole.
+    Tramo* a = f.s->navio.containerAt(0)->tramoAt(0);
+    std::unique_ptr<Tramo> held = f.s->navio.containerAt(0)->removeTramo(a);
+    f.s.reset();
+    ASSERT_EQ(held.get(), a);
+    EXPECT_EQ(held->num, "A");
+    EXPECT_EQ(held->comp, 10);
+}
+
+TEST(ShipmentModel, ANewShipmentPointsTheShipsSectionsAtItsOwnTables)
+{
+    Fixture f;
+    auto t = section(*f.s, f.flow, 1, 40, 2, 3, "A");
+    t->pAc = 7;
+    ASSERT_NE(f.s->addTramo(std::move(t)), nullptr);
+    Carregamento next(f.s->navio);
+    f.s.reset();  // the first shipment's tables are gone
+
+    ASSERT_EQ(next.navio.containerAt(1)->numTramos(), 1);
+    const Tramo& moved = *next.navio.containerAt(1)->tramoAt(0);
+    ASSERT_EQ(next.estruturas.numEstruturas(), 1);
+    EXPECT_EQ(moved.est, next.estruturas.estruturaAt(0));
+    EXPECT_EQ(moved.est->cod, "FL-6");
+    EXPECT_EQ(moved.poco, &next.pocos[2]);
+    EXPECT_EQ(moved.tipo, &next.tipos[3]);
+    EXPECT_EQ(moved.peso(), 40 * f.flow.pVazia + 7);
+}
+
+TEST(ShipmentModel, AShipHandedOverIsNotCopied)
+{
+    Navio ship;
+    ship.addContainer(std::make_shared<Cesta>());
+    const Container* basket = ship.containerAt(0);
+    const Carregamento s(std::move(ship));
+    EXPECT_EQ(s.navio.containerAt(0), basket);
 }
 
 // Taking back appended structures keeps the others where they are, so that the
