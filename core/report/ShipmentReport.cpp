@@ -1107,7 +1107,9 @@ struct FigureFrame {
     int fromY = 0, toY = 0;
 };
 
-FigureFrame figureFrame(const ReportGeometry& g, int bandTop)
+// continued: a page that goes on with a container's labels, with no lines of figures
+// above its band: the figure stands as high under the band as it does on the first page.
+FigureFrame figureFrame(const ReportGeometry& g, int bandTop, bool continued)
 {
     const double ppi = g.ppi;
     FigureFrame f;
@@ -1123,12 +1125,15 @@ FigureFrame figureFrame(const ReportGeometry& g, int bandTop)
         f.toY = std::max(trunc(3.5 * ppi), bandTop);
         f.factor = std::max(0.2, double(bottom - f.toY) / f.area.height);
     }
+    if (continued)
+        f.toY = bandTop + (f.area.y - trunc(3.45 * ppi));
     return f;
 }
 
 }  // namespace
 
-std::unique_ptr<LabelSeparatingCanvas> ShipmentReport::drawFigure(Container& c, Canvas& out, int bandTop)
+std::unique_ptr<LabelSeparatingCanvas> ShipmentReport::drawFigure(Container& c, Canvas& out, int bandTop,
+                                                                   bool continued)
 {
     // The labels as the container's drawing writes them, in stowing order.
     std::vector<std::string> expected;
@@ -1139,7 +1144,7 @@ std::unique_ptr<LabelSeparatingCanvas> ShipmentReport::drawFigure(Container& c, 
     // No winding is drawn, nor dimensioned, from values that break a rule.
     const ContainerFigures& f = figuresOf(c);
     const spoolmar::FillResult& fill = f.fill;
-    const FigureFrame frame = figureFrame(g_, bandTop);
+    const FigureFrame frame = figureFrame(g_, bandTop, continued);
     // The figure drawn smaller where its dimensions and texts would leave the text block
     // (a wide reel's annotations, a short page): measured first, then drawn to fit.
     double k = frame.factor;
@@ -1292,13 +1297,13 @@ void ShipmentReport::drawSideViewFigure(Container& c, int bandTop, std::function
     SideViewLabels labels(g_, std::move(texts));
     int band = bandTop;
     labels.setBandTop(band);
-    for (;;) {
+    for (bool continued = false;; continued = true) {
         Canvas& out = drawing_ ? *canvas_ : surface_->measuringCanvas();
         // The figure starts from plain type, whatever the page wrote before it.
         setFont(out, 10, false);
         solidPen(out);
         solidBrush(out, kWhite);
-        const std::unique_ptr<LabelSeparatingCanvas> figure = drawFigure(c, out, band);
+        const std::unique_ptr<LabelSeparatingCanvas> figure = drawFigure(c, out, band, continued);
         if (overFirstFigure) {
             overFirstFigure();
             overFirstFigure = nullptr;
@@ -1320,7 +1325,8 @@ void ShipmentReport::drawSideViewFigure(Container& c, int bandTop, std::function
         if (drawing_)
             for (size_t i = 0; i < fit.lines.size(); ++i)
                 page.TextOut(g_.L, top + h * static_cast<int>(i), fit.lines[i]);
-        band = std::max(trunc(3.45 * g_.ppi), top + h * static_cast<int>(fit.lines.size()) + g_.inch(0.1));
+        // The labels and the figure right under the title: no empty band above them.
+        band = top + h * static_cast<int>(fit.lines.size()) + g_.inch(0.1);
         labels.setBandTop(band);
     }
     // A figure that fills the page: the labels listed on pages of their own.

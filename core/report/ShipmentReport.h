@@ -92,8 +92,9 @@ private:
     // room continue beside the figure drawn again on the next pages.
     // overFirstFigure: what is written over the first figure once it is drawn.
     void drawSideViewFigure(Container& c, int bandTop, std::function<void()> overFirstFigure = {});
-    // The container's figure on the page under bandTop, its section labels held back.
-    std::unique_ptr<LabelSeparatingCanvas> drawFigure(Container& c, Canvas& out, int bandTop);
+    // The container's figure on the page under bandTop, its section labels held back;
+    // continued: on a page going on with its labels, under their title.
+    std::unique_ptr<LabelSeparatingCanvas> drawFigure(Container& c, Canvas& out, int bandTop, bool continued);
 
     // The figures of a container of the job's shipment.
     const ContainerFigures& figuresOf(const Container& c) const;
