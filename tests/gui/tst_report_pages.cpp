@@ -2,8 +2,10 @@
 // five hundred sections on A4 and Letter, portrait and landscape, in both languages,
 // measured with the fonts the pages are drawn in. Every text stays inside the sheet's
 // printable area and inside its cell, no section label covers another or the
-// figure, every section has its label, and a table's heading never ends a page; the
-// window's PDF and the command line's have the same pages.
+// figure, no leader line crosses another or a label or runs over the figure beyond its
+// first level piece, every section has its label, the labels of a page read in section
+// order, and a table's heading never ends a page; the window's PDF and the command
+// line's have the same pages.
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
