@@ -58,7 +58,16 @@ std::vector<SideViewLabels::Slot> SideViewLabels::slotsAt(Canvas& m, int size, i
     return slots;
 }
 
-int SideViewLabels::fanWidth() const { return g_.inch(0.3); }
+int SideViewLabels::fanWidth(Canvas& cv, int bodyRight) const
+{
+    // As wide as the page leaves beside the labels' full texts (a landscape page), the
+    // leaders the less steep; at least enough to turn in.
+    setFont(cv, 8, false);
+    int widest = 0;
+    for (size_t i = next_; i < total_; ++i)
+        widest = std::max(widest, cv.TextWidth(texts_[i].full));
+    return std::clamp(g_.Rt - bodyRight - widest - gap_, g_.inch(0.3), g_.inch(1.5));
+}
 
 bool SideViewLabels::placeBeside(Canvas& cv, bool drawing, const LabelSeparatingCanvas& figure)
 {
@@ -78,7 +87,7 @@ bool SideViewLabels::placeBeside(Canvas& cv, bool drawing, const LabelSeparating
     // turns there towards its label across a fan zone clear of the drawing: only the
     // short stub from the section out to the edge lies over the winding.
     const int edge = bodyRight + gap / 2;
-    const int left = bodyRight + fanWidth();
+    const int left = bodyRight + fanWidth(cv, bodyRight);
     const int width = g_.Rt - left;
     if (width <= 0)
         return false;

@@ -44,7 +44,7 @@ public:
 
 private:
     // Between the figure and its column of labels, where the leaders turn.
-    int fanWidth() const;
+    int fanWidth(Canvas& canvas, int bodyRight) const;
     struct Slot {
         int x, y;
     };
