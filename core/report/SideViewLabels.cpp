@@ -58,6 +58,17 @@ std::vector<SideViewLabels::Slot> SideViewLabels::slotsAt(Canvas& m, int size, i
     return slots;
 }
 
+int SideViewLabels::fanWidth(Canvas& cv, int bodyRight) const
+{
+    // As wide as the page leaves beside the labels' full texts (a landscape page), the
+    // leaders the less steep; at least enough to turn in.
+    setFont(cv, 8, false);
+    int widest = 0;
+    for (size_t i = next_; i < total_; ++i)
+        widest = std::max(widest, cv.TextWidth(texts_[i].full));
+    return std::clamp(g_.Rt - bodyRight - widest - gap_, g_.inch(0.3), g_.inch(1.5));
+}
+
 bool SideViewLabels::placeBeside(Canvas& cv, bool drawing, const LabelSeparatingCanvas& figure)
 {
     if (allPlaced())
@@ -72,17 +83,20 @@ bool SideViewLabels::placeBeside(Canvas& cv, bool drawing, const LabelSeparating
     int bodyRight = trunc(g_.L + 1.6 * g_.ppi);
     for (const Box& b : figure.shapes)
         bodyRight = std::max(bodyRight, b.right);
-    const int left = bodyRight + 2 * gap;
+    // Each leader leaves the figure level with its section, at the figure's edge, and
+    // turns there towards its label across a fan zone clear of the drawing: only the
+    // short stub from the section out to the edge lies over the winding.
+    const int edge = bodyRight + gap / 2;
+    const int left = bodyRight + fanWidth(cv, bodyRight);
     const int width = g_.Rt - left;
     if (width <= 0)
         return false;
 
     // One column beside the figure: a leader to a further column would cross the labels
-    // of a nearer one. The largest type at which every label left has a place, else the
-    // smallest, and the rest on the next page.
-    // A label says at least its index and whole number: the largest type at which those
-    // of every label left fit the column's width and its places, else the smallest at which
-    // they fit its width (the most labels a page takes), the rest continuing on the next page.
+    // of a nearer one. A label says at least its index and whole number: the largest type
+    // at which those of every label left fit the column's width and its places, else the
+    // smallest at which they fit its width (the most labels a page takes), the rest
+    // continuing on the next page.
     const size_t remaining = total_ - next_;
     auto briefFits = [&](int size) {
         setFont(cv, size, false);
@@ -113,12 +127,19 @@ bool SideViewLabels::placeBeside(Canvas& cv, bool drawing, const LabelSeparating
     const size_t from = next_, to = next_ + count;
     const std::vector<std::string> texts = textsFor(cv, size, from, to, width);
 
-    // This page's labels top to bottom by the point each names, each at the first free
-    // place at or below that height that leaves enough places for the labels after it.
+    // This page's labels top to bottom by the point each names, so that no two leaders
+    // cross; sections level with each other (one layer) follow the way the winding
+    // rises, so that the column reads in section order. Each label at the first free
+    // place at or below its point that leaves enough places for the labels after it.
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
     auto anchorY = [&](size_t k) { return bySection[from + k] ? bySection[from + k]->anchor.y : bandTop_; };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return anchorY(a) < anchorY(b); });
+    const bool rising = count > 1 && anchorY(count - 1) < anchorY(0);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (anchorY(a) != anchorY(b))
+            return anchorY(a) < anchorY(b);
+        return rising ? a > b : a < b;
+    });
     std::vector<size_t> at(count);
     size_t j = 0;
     for (size_t n = 0; n < count; ++n) {
@@ -140,6 +161,8 @@ bool SideViewLabels::placeBeside(Canvas& cv, bool drawing, const LabelSeparating
                 continue;
             const Slot& s = slots[at[n]];
             cv.MoveTo(l->anchor.x, l->anchor.y);
+            if (l->anchor.x < edge)
+                cv.LineTo(edge, l->anchor.y);
             cv.LineTo(s.x - gap / 2, s.y + h / 2);
         }
         solidBrush(cv, kWhite);

@@ -22,7 +22,8 @@ struct SectionLabel {
 // container's figure, each with a leader to its section, in stowing order: the
 // labels that do not fit continue beside the same figure drawn again on the next
 // page. Within a page the labels stand in the order of the points they name, so
-// that no leader crosses another label.
+// that no leader crosses another; each leader runs level from its section out of
+// the figure, then to its label.
 class SideViewLabels {
 public:
     SideViewLabels(const ReportGeometry& g, std::vector<SectionLabel> texts);
@@ -42,6 +43,8 @@ public:
     std::vector<Box> written;
 
 private:
+    // Between the figure and its column of labels, where the leaders turn.
+    int fanWidth(Canvas& canvas, int bodyRight) const;
     struct Slot {
         int x, y;
     };

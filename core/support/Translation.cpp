@@ -3,12 +3,14 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <libintl.h>
 
 namespace {
 const char* const kDomain = "spoolmar";
 std::string language = "en";
 bool ready = false;
+std::string catalogues;
 } // namespace
 
 void initTranslation(const std::string& localeDir)
@@ -20,6 +22,7 @@ void initTranslation(const std::string& localeDir)
         if (!std::setlocale(LC_MESSAGES, "C.UTF-8"))
             std::setlocale(LC_MESSAGES, "C.utf8");
     }
+    catalogues = localeDir;
     bindtextdomain(kDomain, localeDir.c_str());
     bind_textdomain_codeset(kDomain, "UTF-8");
     ready = true;
@@ -32,6 +35,16 @@ void setLanguage(const std::string& code)
     setenv("LANGUAGE", language.c_str(), 1);
     // Changing the text domain makes gettext drop the translations it cached.
     textdomain(kDomain);
+}
+
+bool hasCatalogue(const std::string& code)
+{
+    if (code == "en")
+        return true;
+    std::error_code ec;
+    return ready && std::filesystem::is_regular_file(std::filesystem::path(catalogues) / "pt_BR" / "LC_MESSAGES" /
+                                                         (std::string(kDomain) + ".mo"),
+                                                     ec);
 }
 
 const std::string& currentLanguage() { return language; }

@@ -7,6 +7,9 @@
 
 // Sets the folder that holds <lang>/LC_MESSAGES/spoolmar.mo and prepares gettext.
 void initTranslation(const std::string& localeDir);
+// Whether the catalogue of a language is in the folder initTranslation was given;
+// English, the message ids themselves, needs none.
+bool hasCatalogue(const std::string& code);
 // "en" gives English; anything else Portuguese ("pt_BR").
 void setLanguage(const std::string& code);
 const std::string& currentLanguage();

@@ -298,6 +298,35 @@ TEST_F(ReportCli, PortugueseReportAndPageImages)
     }
 }
 
+TEST_F(ReportCli, PortugueseAwayFromItsCataloguesSaysItWritesEnglish)
+{
+    // The program copied to a folder with no catalogues beside it or above it.
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    const fs::path exe = bin / "spoolmar-cli";
+    fs::copy_file(SPOOLMAR_CLI, exe);
+    const std::string warning = "the report is written in English";
+    auto run = [&](const std::string& program, const std::string& lang) {
+        const std::string cmd = shellQuote(program) + " report " + shellQuote(demo) + " -o " +
+                                shellQuote((dir / "r.pdf").string()) + " --table none --lang " + lang + " 2>" +
+                                shellQuote((dir / "err.txt").string()) + " >/dev/null";
+        const int status = std::system(cmd.c_str());
+        return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFileText(dir / "err.txt")};
+    };
+    struct Case {
+        std::string program, lang;
+        bool warned;
+    } cases[] = {{exe.string(), "pt_BR", true}, {exe.string(), "en", false}, {SPOOLMAR_CLI, "pt_BR", false}};
+    for (const Case& c : cases) {
+        const auto [code, err] = run(c.program, c.lang);
+        EXPECT_EQ(code, 0) << c.program << " " << c.lang << ": " << err;
+        const size_t at = err.find(warning);
+        EXPECT_EQ(at != std::string::npos, c.warned) << c.program << " " << c.lang << ": " << err;
+        if (at != std::string::npos)
+            EXPECT_EQ(err.find(warning, at + 1), std::string::npos) << "said once: " << err;
+    }
+}
+
 TEST_F(ReportCli, ErrorsExitOneAndLeaveNothingBehind)
 {
     const fs::path out = dir / "out.pdf";

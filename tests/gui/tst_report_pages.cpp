@@ -2,8 +2,10 @@
 // five hundred sections on A4 and Letter, portrait and landscape, in both languages,
 // measured with the fonts the pages are drawn in. Every text stays inside the sheet's
 // printable area and inside its cell, no section label covers another or the
-// figure, every section has its label, and a table's heading never ends a page; the
-// window's PDF and the command line's have the same pages.
+// figure, no leader line crosses another or a label or runs over the figure beyond its
+// first level piece, every section has its label, the labels of a page read in section
+// order, and a table's heading never ends a page; the window's PDF and the command
+// line's have the same pages.
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,6 +98,49 @@ bool isBackground(const RecordingCanvas::Call& c)
     return c.brush.color == 0xFFFFFF && (c.pen.color == 0xFFFFFF || c.pen.style == PenStyle::psClear);
 }
 
+// A straight piece of a leader line.
+struct Segment {
+    long long x1, y1, x2, y2;
+};
+
+// Whether the segment enters the inside of the box (touching its border is not).
+bool passesThrough(const Segment& s, const Box& b)
+{
+    // The segment clipped to the box's open inside, one axis at a time.
+    double t0 = 0, t1 = 1;
+    const double dx = double(s.x2 - s.x1), dy = double(s.y2 - s.y1);
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {double(s.x1 - b.left), double(b.right - 1 - s.x1), double(s.y1 - b.top),
+                         double(b.bottom - 1 - s.y1)};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] <= 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t1 - t0 > 1e-9;
+}
+
+long long turn(long long ax, long long ay, long long bx, long long by, long long cx, long long cy)
+{
+    const long long v = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    return (v > 0) - (v < 0);
+}
+
+// Whether two segments cross at a point inside both (meeting at an end is not crossing).
+bool cross(const Segment& a, const Segment& b)
+{
+    const long long d1 = turn(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1), d2 = turn(a.x1, a.y1, a.x2, a.y2, b.x2, b.y2);
+    const long long d3 = turn(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1), d4 = turn(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
+    return d1 * d2 < 0 && d3 * d4 < 0;
+}
+
 constexpr Color kColumnHeader = 0x728792;
 constexpr Color kShadedRow = 0xC4CCD0;
 
@@ -159,6 +207,78 @@ ReportJob everything(Carregamento& s)
 class TestReportPages : public QObject {
     Q_OBJECT
 
+    // The leader lines of a page's section labels: each a line, in one or more pieces,
+    // from its section to just before its label. No leader runs through another label,
+    // no two leaders cross, and only a leader's first piece, from its section level
+    // out of the figure, lies over the drawing. The labels of a page read in the order
+    // of their sections, column by column.
+    static void checkLeaders(const std::vector<std::pair<Box, std::string>>& labels, const std::vector<Box>& shapes,
+                             const std::vector<const RecordingCanvas::Call*>& lines, const ReportGeometry& g,
+                             const std::function<void(const std::string&)>& fail)
+    {
+        const int near = g.inch(0.1);
+        std::vector<std::vector<Segment>> leaders(labels.size());
+        for (size_t a = 0; a < labels.size(); ++a) {
+            const Box& box = labels[a].first;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const auto* l = lines[i];
+                if (!(l->x2 < box.left && l->x2 >= box.left - near && l->y2 >= box.top && l->y2 < box.bottom))
+                    continue;
+                // Back along the pieces that end where the next one starts.
+                std::vector<Segment>& leader = leaders[a];
+                for (size_t k = i + 1; k-- > 0;) {
+                    const auto* p = lines[k];
+                    if (!leader.empty() && (p->x2 != leader.front().x1 || p->y2 != leader.front().y1))
+                        break;
+                    leader.insert(leader.begin(), {p->x1, p->y1, p->x2, p->y2});
+                }
+                break;
+            }
+        }
+        for (size_t a = 0; a < labels.size(); ++a) {
+            const std::string& name = labels[a].second;
+            const std::vector<Segment>& leader = leaders[a];
+            for (size_t k = 0; k < leader.size(); ++k) {
+                const Segment& piece = leader[k];
+                for (size_t b = 0; b < labels.size(); ++b)
+                    if (b != a && passesThrough(piece, labels[b].first))
+                        return fail("the leader of '" + name + "' through '" + labels[b].second + "'");
+                if (k == 0) {
+                    // The stub: level with its section, out of the figure.
+                    if (std::abs(piece.y2 - piece.y1) > near / 2 && leader.size() > 1)
+                        return fail("the leader of '" + name + "' leaves the figure aslant");
+                    if (leader.size() == 1 && std::abs(piece.y2 - piece.y1) > near / 2) {
+                        for (const Box& s : shapes)
+                            if (passesThrough(piece, s))
+                                return fail("the leader of '" + name + "' runs aslant over the figure " +
+                                            describe(s));
+                    }
+                    continue;
+                }
+                for (const Box& s : shapes)
+                    if (passesThrough(piece, s))
+                        return fail("the leader of '" + name + "' over the figure " + describe(s));
+            }
+            for (size_t b = a + 1; b < labels.size(); ++b)
+                for (const Segment& p : leader)
+                    for (const Segment& q : leaders[b])
+                        if (cross(p, q))
+                            return fail("the leaders of '" + name + "' and '" + labels[b].second + "' cross");
+        }
+        // Read column by column, top to bottom, the indices only rise or only fall.
+        std::vector<std::pair<Box, int>> read;
+        for (const auto& l : labels)
+            read.push_back({l.first, labelIndex(l.second)});
+        std::sort(read.begin(), read.end(), [](const auto& a, const auto& b) {
+            return a.first.left != b.first.left ? a.first.left < b.first.left : a.first.top < b.first.top;
+        });
+        int rises = 0, falls = 0;
+        for (size_t i = 1; i < read.size(); ++i)
+            (read[i].second > read[i - 1].second ? rises : falls) += 1;
+        if (rises > 0 && falls > 0)
+            fail("labels out of order: " + std::to_string(rises) + " rise and " + std::to_string(falls) + " fall");
+    }
+
     // Lays the job out on the paper and checks every page; returns the page count.
     int check(const ReportJob& job, const QPageLayout& layout, const std::string& lang)
     {
@@ -188,6 +308,7 @@ class TestReportPages : public QObject {
             const RecordingCanvas& c = *pages.pages[p];
             std::vector<std::pair<Box, std::string>> labels, others;
             std::vector<Box> shapes;
+            std::vector<const RecordingCanvas::Call*> lines;
             // Texts outside the cells so far, and what is filled over them later.
             std::vector<std::pair<Box, std::string>> written;
             const RecordingCanvas::Call* cell = nullptr;
@@ -223,6 +344,8 @@ class TestReportPages : public QObject {
                              std::max(b.bottom, pt.y)};
                     shapes.push_back(b);
                 }
+                if (call.op == Op::Line)
+                    lines.push_back(&call);
                 if (call.op != Op::Text || call.text.empty())
                     continue;
                 const Box box = boxOf(call);
@@ -264,6 +387,7 @@ class TestReportPages : public QObject {
                     if (labels[a].first.intersects(s))
                         fail(page, "'" + labels[a].second + "' over the figure " + describe(s));
             }
+            checkLeaders(labels, shapes, lines, g, [&](const std::string& what) { fail(page, what); });
             // Texts outside cells never overprint each other.
             for (size_t a = 0; a < others.size(); ++a)
                 for (size_t b = a + 1; b < others.size(); ++b)

@@ -257,6 +257,10 @@ int cmdReport(const Options& o)
         return kExitRefused;
     const spoolmar::ShipmentFigures figures = spoolmar::shipmentFigures(shipment);
 
+    // A program run away from its catalogues would write English without a word.
+    if (!hasCatalogue(o.lang))
+        warn(say(N_("the Portuguese messages are not installed beside this program: the report is written in English")));
+
     ReportJob job;
     job.shipment = &shipment;
     job.figures = &figures;
