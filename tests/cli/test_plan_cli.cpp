@@ -605,8 +605,9 @@ TEST_F(PlanCli, APreferenceIsKeptWhereItCostsNoContainer)
     const CliRun without = cli(plan(list.string(), plain));
     ASSERT_EQ(without.code, 0) << without.err;
     const std::string first = placesIn(dir, plain)["A"];
-    // Preferring any other reel of the vessel by its name, then the reels' group.
-    for (const std::string& prefer : {std::string(first == "Reel 2" ? "Reel 1" : "Reel 2"), std::string("main reels")}) {
+    // Preferring another reel by its name (Reel 2's rule keeps the planner away),
+    // then the main reels' group.
+    for (const std::string& prefer : {std::string(first == "Reel 3" ? "Reel 1" : "Reel 3"), std::string("main reels")}) {
         SCOPED_TRACE(prefer);
         writeFileText(list, "section,structure,length_m,well,filled,prefer\nA,FL-4-PRD,300,W1,no," + prefer + "\n");
         const fs::path out = dir / "preferred.vdf";

@@ -856,10 +856,11 @@ TEST(LoadPlanner, PreferencesKeptOnlyWhereTheyCostNoContainer)
         EXPECT_EQ(with.unstowed.size(), without.unstowed.size());
         EXPECT_EQ(with.preferencesMissed, c.missed);
         for (size_t s = 0; s < c.where.size(); ++s) {
-            if (c.where[s] >= 0)
+            if (c.where[s] >= 0) {
                 EXPECT_EQ(with.containerOf[s], c.where[s]) << "section " << s;
-            else if (!c.prefer[s].empty() && c.missed == 0)
+            } else if (!c.prefer[s].empty() && c.missed == 0) {
                 EXPECT_NE(std::find(c.prefer[s].begin(), c.prefer[s].end(), with.containerOf[s]), c.prefer[s].end());
+            }
         }
         f.expectSound(with);
     }
