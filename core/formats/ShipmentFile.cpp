@@ -167,6 +167,11 @@ std::unique_ptr<Tramo> readSection(ItemReader& in, Carregamento& shipment, CodeT
     // Pinned by the user; older files have no pins.
     if (const char* pin = in.find("fixo"))
         t->pinned = isTrue(pin);
+    // What its packing list asked of a plan; older files ask nothing.
+    if (const char* v = in.find("destino"))
+        setText(t->askedContainer, v);
+    if (const char* v = in.find("prefere"))
+        setText(t->preferred, v);
     return t;
 }
 
@@ -195,6 +200,10 @@ pugi::xml_node writeSection(pugi::xml_node& list, const Tramo& t, int cont)
         putInt(n, "seq", t.sequence);
     if (t.pinned)
         putBool(n, "fixo", true);
+    if (!t.askedContainer.empty())
+        putText(n, "destino", t.askedContainer);
+    if (!t.preferred.empty())
+        putText(n, "prefere", t.preferred);
     return n;
 }
 

@@ -197,6 +197,13 @@ Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<Pl
     search.restore(best);
     // A start cut short by the budget may still be over the bound.
     search.keepListMoment();
+    // Preferences are weighed on the best plan alone, after the search: the
+    // search is the same with or without them, so they never cost a container.
+    long long preferring = 0;
+    for (const PlanSection& s : sections)
+        preferring += s.preferred.empty() ? 0 : 1;
+    if (preferring > 0 && !cancelled)
+        moves.keepPreferences(64 * preferring + 256);
     Plan plan = search.result(cancelled, done);
     plan.firstFitKept = firstFitKept;
     std::vector<int> stowed;

@@ -20,6 +20,9 @@ struct PlanSection {
     int sequence = 0;              // laying order, 1 laid first; 0 when not given
     int well = -1;                 // well id, -1 for none
     int pinned = -1;               // the only container it may go to (index), -1 for any
+    // Containers it stays on where that costs no container (indices, ship
+    // order); empty for no preference. Below everything else the plan weighs.
+    std::vector<int> preferred = {};
 };
 
 struct PlanContainer {
@@ -108,6 +111,8 @@ struct Plan {
     int iterations = 0;
     long long calculations = 0;  // container calculations the search spent
     bool firstFitKept = false;   // first-fit-decreasing did better than every construction
+    // Stowed sections with a preference that are on none of its containers.
+    int preferencesMissed = 0;
     // No plan stowing the same sections can use fewer containers (containersLowerBound).
     int lowerBound = 0;
     // The load once the plan is applied: every container's own weight, kept
@@ -148,7 +153,9 @@ bool orderAllows(const PlanContainer& c, const PlanSection& s);
 
 // Constructions with randomised choices, each improved by moves between
 // containers, the best kept. Objective in order: most sections stowed, fewest
-// containers used, lowest fullest bar, fewest wells split. Deterministic for a
+// containers used, lowest fullest bar, fewest wells split. Then the best plan
+// moves sections onto the containers they prefer where that opens no container
+// and stows as many. Deterministic for a
 // seed, a number of iterations and of calculations; the time bound only cuts it short.
 Plan planLoad(const std::vector<PlanContainer>& containers, const std::vector<PlanSection>& sections,
               ContainerEvaluator& evaluator, const PlanOptions& options = {});

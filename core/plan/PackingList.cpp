@@ -34,12 +34,12 @@ constexpr double kMaxAccessories = 1e9;
 
 enum Column {
     cSection, cStructure, cLength, cWell, cFilled, cType, cAccessories, cBottomEnd, cTopEnd, cLapsBottom,
-    cLapsTop, cObs, cSequence, cContainer, cWeight, cMbr, kColumns
+    cLapsTop, cObs, cSequence, cContainer, cPrefer, cWeight, cMbr, kColumns
 };
 const std::vector<std::string> kNames{"section",        "structure",       "length_m", "well",     "filled",
                                       "type",           "accessories_kg",  "bottom_end", "top_end",
                                       "lost_laps_bottom", "lost_laps_top", "obs",      "sequence", "container",
-                                      "weight_kg",      "mbr_exceeded"};
+                                      "prefer",         "weight_kg",      "mbr_exceeded"};
 constexpr int kRequired[] = {cSection, cStructure, cLength, cWell, cFilled};
 
 std::string trim(std::string_view s)
@@ -114,6 +114,7 @@ const char* kindId(PackingErrorKind k)
     case PackingErrorKind::breaksRule: return N_("\"%1\" is beyond what a real section has.");
     case PackingErrorKind::repeatedSequence: return N_("the laying order %1 is given twice.");
     case PackingErrorKind::unknownContainer: return N_("the vessel has no container \"%1\".");
+    case PackingErrorKind::unknownPreference: return N_("the vessel has no container or group \"%1\".");
     }
     return "";
 }
@@ -218,7 +219,7 @@ std::string describe(const PackingError& e)
     return fillArgs(tr(N_("Line %1, column %2: %3")), {std::to_string(e.line), e.column, what});
 }
 
-PackingList readPackingList(std::string_view text, const PackingContext& context)
+PackingList readPackingRows(std::string_view text, char givenDecimal)
 {
     PackingList out;
     auto fail = [&](PackingErrorKind kind, int line, std::string column = {}, std::string value = {}) {
@@ -265,10 +266,7 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
     if (!out.errors.empty())
         return out;
 
-    std::set<std::string> sections, newWells, newTypes, refusedNames;
-    std::set<int> sequences;
-    const Carregamento* shipment = context.shipment;
-    const char decimal = context.decimal ? context.decimal : decimalFor(table->separator);
+    const char decimal = givenDecimal ? givenDecimal : decimalFor(table->separator);
     // A number that does not read says why: not clear (grouping or decimal?) or no number.
     auto numberFault = [](const std::string& text, const TypedReading& r) {
         return r.fault == TypedFault::Ambiguous || r.fault == TypedFault::OtherLanguage ||
@@ -308,14 +306,9 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
         row.section = value(cSection);
         if (row.section.empty())
             err(PackingErrorKind::missingValue, cSection, {});
-        else if (!sections.insert(foldCase(row.section)).second)
-            err(PackingErrorKind::repeatedSection, cSection, row.section);
-
         row.structure = value(cStructure);
         if (row.structure.empty())
             err(PackingErrorKind::missingValue, cStructure, {});
-        else if (!findStructure(context, row.structure))
-            err(PackingErrorKind::unknownStructure, cStructure, row.structure);
 
         const std::string length = value(cLength);
         if (length.empty()) {
@@ -327,15 +320,7 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
         } else {
             row.length = *v.value;
         }
-
-        // A name that finds no room is said once, not on every row that names it.
-        auto refuseName = [&](PackingErrorKind kind, int col, const std::string& name) {
-            if (refusedNames.insert(std::to_string(col) + foldCase(name)).second)
-                err(kind, col, name);
-        };
         row.well = value(cWell);
-        if (!row.well.empty() && !(shipment && known(shipment->pocos, row.well, newWells)))
-            refuseName(PackingErrorKind::unknownWell, cWell, row.well);
 
         const std::string filled = value(cFilled);
         if (filled.empty()) {
@@ -345,10 +330,7 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
         } else {
             row.filled = *b;
         }
-
         row.type = value(cType);
-        if (!row.type.empty() && !(shipment && known(shipment->tipos, row.type, newTypes)))
-            refuseName(PackingErrorKind::unknownType, cType, row.type);
 
         if (const std::string acc = value(cAccessories); !acc.empty()) {
             const auto v = readNumber(acc, NumberKind::Weight, decimal);
@@ -380,51 +362,99 @@ PackingList readPackingList(std::string_view text, const PackingContext& context
         count(cLapsBottom, 0, kMaxLaps, row.lostLapsBottom);
         count(cLapsTop, 0, kMaxLaps, row.lostLapsTop);
         count(cSequence, 1, kMaxSequence, row.sequence);
-        if (row.sequence > 0 && !sequences.insert(row.sequence).second)
-            err(PackingErrorKind::repeatedSequence, cSequence, std::to_string(row.sequence));
         row.obs = value(cObs);
         row.container = value(cContainer);
+        row.prefer = value(cPrefer);
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+void checkPackingRows(PackingList& list, const PackingContext& context)
+{
+    std::vector<PackingError> found;
+    auto err = [&](PackingErrorKind kind, const PackingRow& row, int col, std::string v) {
+        found.push_back({kind, row.line, kNames[static_cast<size_t>(col)], std::move(v)});
+    };
+    std::set<std::string> sections, newWells, newTypes, refusedNames;
+    std::set<int> sequences;
+    const Carregamento* shipment = context.shipment;
+    for (const PackingRow& row : list.rows) {
+        if (!row.section.empty() && !sections.insert(foldCase(row.section)).second)
+            err(PackingErrorKind::repeatedSection, row, cSection, row.section);
+        const Estrutura* est = row.structure.empty() ? nullptr : findStructure(context, row.structure);
+        if (!row.structure.empty() && !est)
+            err(PackingErrorKind::unknownStructure, row, cStructure, row.structure);
+
+        // A name that finds no room is said once, not on every row that names it.
+        auto refuseName = [&](PackingErrorKind kind, int col, const std::string& name) {
+            if (refusedNames.insert(std::to_string(col) + foldCase(name)).second)
+                err(kind, row, col, name);
+        };
+        if (!row.well.empty() && !(shipment && known(shipment->pocos, row.well, newWells)))
+            refuseName(PackingErrorKind::unknownWell, cWell, row.well);
+        if (!row.type.empty() && !(shipment && known(shipment->tipos, row.type, newTypes)))
+            refuseName(PackingErrorKind::unknownType, cType, row.type);
+
+        if (row.sequence > 0 && !sequences.insert(row.sequence).second)
+            err(PackingErrorKind::repeatedSequence, row, cSequence, std::to_string(row.sequence));
         // The container a row names pins the section there: it must be the vessel's.
-        if (!row.container.empty() && context.shipment && containerNamed(*context.shipment, row.container) < 0)
-            err(PackingErrorKind::unknownContainer, cContainer, row.container);
+        if (!row.container.empty() && shipment && containerNamed(*shipment, row.container) < 0)
+            err(PackingErrorKind::unknownContainer, row, cContainer, row.container);
+        // A preference names a container or a group of the vessel's.
+        if (!row.prefer.empty() && shipment && preferredContainers(*shipment, row.prefer).empty())
+            err(PackingErrorKind::unknownPreference, row, cPrefer, row.prefer);
 
         // The rules the section dialog applies, on the values that read.
-        if (const Estrutura* est = row.structure.empty() ? nullptr : findStructure(context, row.structure)) {
+        if (est) {
             if (!validate(*est).empty())
-                err(PackingErrorKind::breaksRule, cStructure, row.structure);
+                err(PackingErrorKind::breaksRule, row, cStructure, row.structure);
             Tramo t;
             t.est = const_cast<Estrutura*>(est);
             t.num = row.section;
-            t.comp = row.length > 0 ? row.length : 1;  // a refused length is named above
+            t.comp = row.length > 0 ? row.length : 1;  // a refused length is named by the reading
             t.pAc = row.accessories;
             t.fLaps = row.lostLapsBottom;
             t.tLaps = row.lostLapsTop;
             for (const RuleBreach& b : validate(t)) {
                 const int col = b.field == "comp" ? cLength : b.field == "pAc" ? cAccessories
                                 : b.field == "fLaps" ? cLapsBottom : b.field == "tLaps" ? cLapsTop : -1;
+                const std::string text = col == cLength ? formatReal(row.length)
+                                         : col == cAccessories ? formatReal(row.accessories)
+                                         : col == cLapsBottom ? std::to_string(row.lostLapsBottom)
+                                                              : std::to_string(row.lostLapsTop);
                 if (col >= 0)
-                    err(PackingErrorKind::breaksRule, col, value(col));
+                    err(PackingErrorKind::breaksRule, row, col, text);
             }
         }
-        out.rows.push_back(std::move(row));
     }
-    if (!out.errors.empty())
-        out.rows.clear();
-    return out;
+    // In the file's order, the reading's faults of a line before the rules'.
+    list.errors.insert(list.errors.end(), found.begin(), found.end());
+    std::stable_sort(list.errors.begin(), list.errors.end(),
+                     [](const PackingError& a, const PackingError& b) { return a.line < b.line; });
+    if (!list.errors.empty())
+        list.rows.clear();
 }
 
-void takeNewNames(const std::vector<PackingRow>& rows, Carregamento& shipment)
+PackingList readPackingList(std::string_view text, const PackingContext& context)
+{
+    PackingList list = readPackingRows(text, context.decimal);
+    checkPackingRows(list, context);
+    return list;
+}
+
+void takeNewNames(const std::vector<PackingRow>& rows, std::array<Poco, 10>& wells, std::array<TramoTipo, 10>& types)
 {
     for (const PackingRow& row : rows) {
-        if (!row.well.empty() && !hasName(shipment.pocos, row.well))
-            for (auto& p : shipment.pocos)
+        if (!row.well.empty() && !hasName(wells, row.well))
+            for (auto& p : wells)
                 if (p.nome.empty()) {
                     p.nome = row.well;
                     p.cor = kWellColours[static_cast<size_t>(p.id) % std::size(kWellColours)];
                     break;
                 }
-        if (!row.type.empty() && !hasName(shipment.tipos, row.type))
-            for (auto& t : shipment.tipos)
+        if (!row.type.empty() && !hasName(types, row.type))
+            for (auto& t : types)
                 if (t.nome.empty()) {
                     t.nome = row.type;
                     break;
@@ -432,12 +462,18 @@ void takeNewNames(const std::vector<PackingRow>& rows, Carregamento& shipment)
     }
 }
 
+void takeNewNames(const std::vector<PackingRow>& rows, Carregamento& shipment)
+{
+    takeNewNames(rows, shipment.pocos, shipment.tipos);
+}
+
 const Estrutura* findRowStructure(const PackingRow& row, const PackingContext& context)
 {
     return findStructure(context, row.structure);
 }
 
-std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregamento& shipment, const Estrutura& est)
+std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, std::array<Poco, 10>& wells, std::array<TramoTipo, 10>& types,
+                                        const Estrutura& est)
 {
     auto t = std::make_unique<Tramo>();
     t->est = const_cast<Estrutura*>(&est);
@@ -455,10 +491,10 @@ std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregament
     t->tEnrij = row.tEnrij;
     t->tLaps = row.lostLapsTop;
     t->sequence = row.sequence;
+    t->askedContainer = row.container;
+    t->preferred = row.prefer;
     // A section without a named well or type takes the first entry, as a new
     // section in the dialog does.
-    auto& wells = const_cast<Carregamento&>(shipment).pocos;
-    auto& types = const_cast<Carregamento&>(shipment).tipos;
     t->poco = &wells[0];
     for (auto& p : wells)
         if (!row.well.empty() && !p.nome.empty() && sameText(p.nome, row.well)) {
@@ -472,6 +508,12 @@ std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregament
             break;
         }
     return t;
+}
+
+std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregamento& shipment, const Estrutura& est)
+{
+    auto& owner = const_cast<Carregamento&>(shipment);
+    return makeSectionApart(row, owner.pocos, owner.tipos, est);
 }
 
 std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment, const BDEstruturas* database)
@@ -513,6 +555,7 @@ std::string writeLoadingList(const Carregamento& shipment, const ShipmentFigures
         f[cLapsBottom] = std::to_string(t.fLaps);
         f[cLapsTop] = std::to_string(t.tLaps);
         f[cObs] = t.obs;
+        f[cPrefer] = t.preferred;
         return f;
     };
     // The laying order the shipment keeps, when it keeps one; else container
@@ -547,6 +590,7 @@ std::string writeLoadingList(const Carregamento& shipment, const ShipmentFigures
     // them reads back with the same numbers.
     for (const auto& t : shipment.naoEstivados) {
         std::vector<std::string> f = fields(*t);
+        f[cContainer] = t->askedContainer;
         if (t->sequence > 0)
             f[cSequence] = std::to_string(kept ? t->sequence : std::min(sequence + t->sequence, kMaxSequence));
         put(f);

@@ -1,5 +1,8 @@
 #pragma once
 #include "core/calc/ShipmentFigures.h"
+#include "core/records/Poco.h"
+#include "core/records/TramoTipo.h"
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -36,6 +39,7 @@ struct PackingRow {
     std::string obs;
     int sequence = 0;  // laying order, 1 laid first; 0 when not given
     std::string container;  // the container the row is pinned to, "" for any
+    std::string prefer;     // a container or group it stays on where that costs no container, "" for none
 };
 
 enum class PackingErrorKind {
@@ -60,6 +64,7 @@ enum class PackingErrorKind {
     breaksRule,        // a value no real section has (the section dialog's rules)
     repeatedSequence,  // two sections with the same laying order
     unknownContainer,  // the row is pinned to a container the vessel does not have
+    unknownPreference, // the row prefers a container or group the vessel does not have
 };
 
 struct PackingError {
@@ -88,9 +93,20 @@ struct PackingList {
     std::vector<PackingError> warnings;  // said once, nothing refused (unknown columns)
 };
 
-// Reads the text. Every error found is listed; rows are given only when there
-// is none, so nothing is taken from a file with errors.
+// Reads the text and checks its rows. Every error found is listed; rows are
+// given only when there is none, so nothing is taken from a file with errors.
 PackingList readPackingList(std::string_view text, const PackingContext& context);
+
+// The reading alone: the text's encoding, its delimited rows, the header's
+// columns (unknown ones a warning), each value read as its column takes it.
+// decimal: as PackingContext's. Rows are given even beside errors, for the check.
+PackingList readPackingRows(std::string_view text, char decimal);
+
+// The checking alone, of what the reading gave: the names a row gives against
+// the shipment and the database, repeated sections and laying orders, and the
+// rules a section is held to. Its errors join the reading's in line order;
+// rows are cleared when there is any.
+void checkPackingRows(PackingList& list, const PackingContext& context);
 
 // One error as the user reads it, translated: "Line 4, column length_m: ...".
 std::string describe(const PackingError& error);
@@ -115,6 +131,8 @@ std::string writeLoadingList(const Carregamento& shipment, const ShipmentFigures
 // Gives the wells and types the rows name that the shipment lacks the free
 // entries of its tables.
 void takeNewNames(const std::vector<PackingRow>& rows, Carregamento& shipment);
+// The same on copies of the tables.
+void takeNewNames(const std::vector<PackingRow>& rows, std::array<Poco, 10>& wells, std::array<TramoTipo, 10>& types);
 
 // A new section for the row, its structure, well and type pointing into the
 // shipment (the structure is taken into the shipment from the database when
@@ -124,6 +142,9 @@ std::unique_ptr<Tramo> makeSection(const PackingRow& row, Carregamento& shipment
 // The same section without touching the shipment: its structure points at
 // `est`, which must outlive it; its well and type into the shipment's tables.
 std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, const Carregamento& shipment, const Estrutura& est);
+// The same with its well and type in the given tables (by name, else the first entry).
+std::unique_ptr<Tramo> makeSectionApart(const PackingRow& row, std::array<Poco, 10>& wells, std::array<TramoTipo, 10>& types,
+                                        const Estrutura& est);
 
 // The structure a row names: the database's entry first, else the shipment's.
 const Estrutura* findRowStructure(const PackingRow& row, const PackingContext& context);

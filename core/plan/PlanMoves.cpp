@@ -644,4 +644,72 @@ void PlanMoves::swapWells(double limit)
     }
 }
 
+void PlanMoves::keepPreferences(long long calculations)
+{
+    const long long stop = state_.calculations() + calculations;
+    auto prefers = [&](int s, int c) {
+        const std::vector<int>& p = state_.section(s).preferred;
+        return std::find(p.begin(), p.end(), c) != p.end();
+    };
+    auto takes = [&](int s, int c) {
+        const std::vector<int>& k = state_.candidates(s);
+        return std::find(k.begin(), k.end(), c) != k.end();
+    };
+    // Two containers take new members together, or neither does.
+    auto trade = [&](int a, std::vector<int> intoA, int b, std::vector<int> intoB) {
+        const double excess = state_.listMomentExcess();
+        const Judged ja = state_.judge(a, intoA);
+        if (!ja.ok)
+            return false;
+        const Judged jb = state_.judge(b, intoB);
+        if (!jb.ok)
+            return false;
+        const PlanState::Snapshot saved = state_.snapshot();
+        state_.setContainer(a, std::move(intoA), ja.fullest);
+        state_.setContainer(b, std::move(intoB), jb.fullest);
+        if (state_.listMomentExcess() > excess + kSameMoment) {
+            state_.restore(saved);
+            return false;
+        }
+        return true;
+    };
+    for (int s = 0; s < static_cast<int>(state_.sectionCount()); ++s) {
+        const int c = state_.containerOf(s);
+        if (c < 0 || state_.section(s).preferred.empty() || prefers(s, c))
+            continue;
+        // Leaving c empties it: then one other container may take its place.
+        const bool emptiesC = state_.kept(c).empty() && state_.members(c).size() == 1;
+        bool moved = false;
+        for (int t : state_.section(s).preferred) {
+            if (state_.calculations() >= stop || state_.pastDeadline())
+                return;
+            if (t == c || !takes(s, t) || (!state_.used(t) && !emptiesC))
+                continue;
+            if (trade(t, PlanState::with(state_.members(t), s), c, PlanState::without(state_.members(c), s))) {
+                moved = true;
+                break;
+            }
+        }
+        // Else an exchange with a section that keeps what it prefers.
+        for (int t : state_.section(s).preferred) {
+            if (moved)
+                break;
+            if (t == c || !takes(s, t) || !state_.used(t))
+                continue;
+            const std::vector<int> there = state_.members(t);
+            for (int x : there) {
+                if (state_.calculations() >= stop || state_.pastDeadline())
+                    return;
+                if (!takes(x, c) || (prefers(x, t) && !prefers(x, c)))
+                    continue;
+                if (trade(t, PlanState::with(PlanState::without(there, x), s), c,
+                          PlanState::with(PlanState::without(state_.members(c), s), x))) {
+                    moved = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 } // namespace spoolmar::plan

@@ -29,6 +29,12 @@ public:
     void balance();
     // Brings sections of one well together where the bars allow.
     void gatherWells();
+    // Sections off the containers they prefer: each moves onto one of them that
+    // is in use, or changes places with a section there that prefers nothing it
+    // would lose, where both containers hold. No container more is used, no
+    // section left out, the list moment no further over its bound. Spends at
+    // most `calculations` container calculations.
+    void keepPreferences(long long calculations);
 
 private:
     bool place(int s, std::mt19937& rng, double randomness);

@@ -256,6 +256,12 @@ Plan PlanState::result(bool cancelled, int iterations) const
         p.stowed[c] = std::move(orders[static_cast<size_t>(std::min<int>(order, static_cast<int>(orders.size()) - 1))]);
     }
     p.containerOf = containerOf_;
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        const std::vector<int>& preferred = sections_[s].preferred;
+        if (containerOf_[s] >= 0 && !preferred.empty() &&
+            std::find(preferred.begin(), preferred.end(), containerOf_[s]) == preferred.end())
+            ++p.preferencesMissed;
+    }
     for (size_t s = 0; s < sections_.size(); ++s)
         if (containerOf_[s] < 0)
             p.unstowed.push_back({static_cast<int>(s), outForBalance_[s] ? Unstowable::listMoment : reason_[s], {}});
@@ -434,6 +440,9 @@ void PlanState::explain(Plan& plan)
         for (size_t c = 0; c < containers_.size(); ++c) {
             const PlanContainer& pc = containers_[c];
             if (!pc.container)
+                continue;
+            // A section its row pins goes there or nowhere: only that container's why matters.
+            if (section.pinned >= 0 && static_cast<int>(c) != section.pinned)
                 continue;
             ContainerNote note;
             note.container = static_cast<int>(c);

@@ -20,21 +20,43 @@ int containerNamed(const Carregamento& shipment, const std::string& name)
     return -1;
 }
 
+std::vector<int> preferredContainers(const Carregamento& shipment, const std::string& name)
+{
+    std::vector<int> out;
+    if (name.empty())
+        return out;
+    if (const int c = containerNamed(shipment, name); c >= 0)
+        return {c};
+    const auto& list = shipment.navio.containers;
+    for (size_t c = 0; c < list.size(); ++c)
+        if (list[c] && !list[c]->group.empty() && sameText(list[c]->group, name))
+            out.push_back(static_cast<int>(c));
+    return out;
+}
+
 ShipmentPlanning::ShipmentPlanning(Carregamento& shipment, std::vector<std::unique_ptr<Tramo>> sections,
                                    const std::vector<int>& sequences, bool replan,
                                    const std::vector<std::pair<std::string, int>>& replanSequences,
-                                   const std::vector<std::pair<std::string, std::string>>& pins)
+                                   const std::vector<std::pair<std::string, std::string>>& pins,
+                                   const std::vector<std::pair<std::string, std::string>>& preferences)
     : shipment_(shipment), replan_(replan), owned_(std::move(sections))
 {
-    auto pinOf = [&](const Tramo& t) {
-        for (const auto& [num, container] : pins)
-            if (!container.empty() && sameText(num, t.num))
-                return containerNamed(shipment, container);
-        return -1;
+    // The list's word on a section first, else what the section keeps from its own list.
+    auto wordOn = [](const std::vector<std::pair<std::string, std::string>>& words, const Tramo& t,
+                     const std::string& kept) -> const std::string& {
+        for (const auto& [num, name] : words)
+            if (!name.empty() && sameText(num, t.num))
+                return name;
+        return kept;
     };
+    auto pinOf = [&](const Tramo& t) {
+        const std::string& name = wordOn(pins, t, t.askedContainer);
+        return name.empty() ? -1 : containerNamed(shipment, name);
+    };
+    auto preferenceOf = [&](const Tramo& t) { return preferredContainers(shipment, wordOn(preferences, t, t.preferred)); };
     for (size_t i = 0; i < owned_.size(); ++i)
         sections_.push_back({owned_[i].get(), i < sequences.size() ? sequences[i] : 0, wellOf(*owned_[i]),
-                             pinOf(*owned_[i])});
+                             pinOf(*owned_[i]), preferenceOf(*owned_[i])});
     for (const auto& c : shipment.navio.containers) {
         PlanContainer pc;
         pc.container = c.get();
@@ -65,7 +87,7 @@ ShipmentPlanning::ShipmentPlanning(Carregamento& shipment, std::vector<std::uniq
                 for (const auto& [num, seq] : replanSequences)
                     if (sameText(num, t->num) && seq > 0)
                         sequence = seq;
-                sections_.push_back({t.get(), sequence, wellOf(*t), pinOf(*t)});
+                sections_.push_back({t.get(), sequence, wellOf(*t), pinOf(*t), preferenceOf(*t)});
             }
         }
         containers_.push_back(std::move(pc));

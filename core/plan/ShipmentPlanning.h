@@ -22,11 +22,14 @@ public:
     // replanSequences gives their laying order by section number (letter case ignored).
     // pins: section number to the name of the container it must go to (letter
     // case ignored), for new and planned-again sections alike; a name no
-    // container has pins nothing (see unknownPin).
+    // container has pins nothing. preferences: section number to the container
+    // or group it stays on where that costs no container (preferredContainers).
+    // A section neither names keeps what its own askedContainer and preferred say.
     ShipmentPlanning(Carregamento& shipment, std::vector<std::unique_ptr<Tramo>> sections,
                      const std::vector<int>& sequences, bool replan,
                      const std::vector<std::pair<std::string, int>>& replanSequences = {},
-                     const std::vector<std::pair<std::string, std::string>>& pins = {});
+                     const std::vector<std::pair<std::string, std::string>>& pins = {},
+                     const std::vector<std::pair<std::string, std::string>>& preferences = {});
     ~ShipmentPlanning();
     ShipmentPlanning(const ShipmentPlanning&) = delete;
     ShipmentPlanning& operator=(const ShipmentPlanning&) = delete;
@@ -50,6 +53,10 @@ private:
 
 // The container of the shipment's ship with this name (letter case ignored), -1 when none.
 int containerNamed(const Carregamento& shipment, const std::string& name);
+
+// The containers a preference names, in ship order: the one of that name, or
+// every one of that group (letter case ignored); none when it names neither.
+std::vector<int> preferredContainers(const Carregamento& shipment, const std::string& name);
 
 // A section's well for the planner: its id, or -1 when the well has no name.
 int wellOf(const Tramo& t);

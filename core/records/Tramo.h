@@ -26,6 +26,10 @@ struct Tramo {
     int32_t sequence = 0;
     // Pinned by the user: no plan moves it off its container or from its place.
     bool pinned = false;
+    // What its packing list asked: the container it must go to, and the
+    // container or group it stays on where that costs no container ("" for none).
+    std::string askedContainer;
+    std::string preferred;
     // Why the last plan left it out, as shown to the user (a line per
     // container); kept with the section while it waits, never saved.
     std::string planNote;

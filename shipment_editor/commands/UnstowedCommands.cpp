@@ -97,6 +97,18 @@ void UnstowedOrderCommand::redo() { doc_.applyUnstowedOrder(index_, after_); }
 
 void UnstowedOrderCommand::undo() { doc_.applyUnstowedOrder(index_, before_); }
 
+UnstowedWishCommand::UnstowedWishCommand(ShipmentDocument& doc, int index, ShipmentDocument::PlanWish which,
+                                         std::string before, std::string after)
+    : QUndoCommand(which == ShipmentDocument::PlanWish::container ? QStringLiteral(N_("Plan Container"))
+                                                                  : QStringLiteral(N_("Preferred Container"))),
+      doc_(doc), index_(index), which_(which), before_(std::move(before)), after_(std::move(after))
+{
+}
+
+void UnstowedWishCommand::redo() { doc_.applyUnstowedWish(index_, which_, after_); }
+
+void UnstowedWishCommand::undo() { doc_.applyUnstowedWish(index_, which_, before_); }
+
 UnstowSectionCommand::UnstowSectionCommand(ShipmentDocument& doc, SectionId id, ShipmentDocument::Place from)
     : QUndoCommand(QStringLiteral(N_("Unstow Section"))), doc_(doc), id_(id), from_(from)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include <QUndoCommand>
@@ -66,6 +67,22 @@ private:
     int index_;
     int before_;
     int after_;
+};
+
+// What a not-yet-stowed section asks of a plan: its container or its preference.
+class UnstowedWishCommand : public QUndoCommand {
+public:
+    UnstowedWishCommand(ShipmentDocument& doc, int index, ShipmentDocument::PlanWish which, std::string before,
+                        std::string after);
+    void redo() override;
+    void undo() override;
+
+private:
+    ShipmentDocument& doc_;
+    int index_;
+    ShipmentDocument::PlanWish which_;
+    std::string before_;
+    std::string after_;
 };
 
 // A stowed section taken back to the end of the not-yet-stowed list.

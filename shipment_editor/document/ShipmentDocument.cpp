@@ -1,5 +1,7 @@
 #include "shipment_editor/document/ShipmentDocument.h"
 
+#include "core/plan/ShipmentPlanning.h"
+
 #include <algorithm>
 
 #include <QFile>
@@ -376,6 +378,33 @@ void ShipmentDocument::applyUnstowedOrder(int index, int sequence)
     if (index < 0 || static_cast<size_t>(index) >= list.size())
         return;
     list[static_cast<size_t>(index)]->sequence = sequence;
+    emit unstowedChanged();
+}
+
+bool ShipmentDocument::setUnstowedWish(int index, PlanWish which, const std::string& name)
+{
+    const auto& list = shipment_->naoEstivados;
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        return false;
+    // The same names a packing list's rows may give.
+    if (!name.empty() && (which == PlanWish::container ? plan::containerNamed(*shipment_, name) < 0
+                                                       : plan::preferredContainers(*shipment_, name).empty()))
+        return false;
+    const Tramo& t = *list[static_cast<size_t>(index)];
+    const std::string& before = which == PlanWish::container ? t.askedContainer : t.preferred;
+    if (before == name)
+        return false;
+    undoStack()->push(new UnstowedWishCommand(*this, index, which, before, name));
+    return true;
+}
+
+void ShipmentDocument::applyUnstowedWish(int index, PlanWish which, const std::string& name)
+{
+    auto& list = shipment_->naoEstivados;
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        return;
+    Tramo& t = *list[static_cast<size_t>(index)];
+    (which == PlanWish::container ? t.askedContainer : t.preferred) = name;
     emit unstowedChanged();
 }
 

@@ -109,6 +109,12 @@ public:
     // The laying order of the not-yet-stowed section at `index` (0: none; at most
     // 1,000,000); no step when it is the same or out of range.
     bool setUnstowedOrder(int index, int sequence);
+    // What the not-yet-stowed section at `index` asks of a plan: the container it
+    // must go to, or the container or group it stays on where that costs no
+    // container ("" for none). A name the vessel does not have is refused; no step
+    // when it is the same or out of range.
+    enum class PlanWish { container, prefer };
+    bool setUnstowedWish(int index, PlanWish which, const std::string& name);
     // The report's cover page; no step when it is the same.
     bool setCover(const CoverPage& cover);
     // The shipment's structures replaced by `after` (the same codes, in the same order);
@@ -146,6 +152,7 @@ public:
     // Takes the last n not-yet-stowed sections out, told once.
     void dropLastUnstowed(size_t n);
     void applyUnstowedOrder(int index, int sequence);
+    void applyUnstowedWish(int index, PlanWish which, const std::string& name);
     void applyCover(const CoverPage& cover);
     void applyPinned(SectionId id, bool pinned);
     void applyContainerPinned(int container, bool pinned);

@@ -1,6 +1,5 @@
 #include "shipment_editor/mainwindow/PlanLoadFlow.h"
 
-#include <deque>
 #include <optional>
 
 #include <QCoreApplication>
@@ -11,6 +10,7 @@
 
 #include "core/io/WholeFile.h"
 #include "core/plan/PackingList.h"
+#include "core/plan/PlanLoadPreparation.h"
 #include "core/plan/ScratchEvaluator.h"
 #include "core/plan/ShipmentPlanning.h"
 #include "core/records/Tramo.h"
@@ -53,15 +53,6 @@ QString title() { return QString::fromStdString(appTitle()); }
 
 dialogs::TfrmPlanLoad::Bars bars(const plan::Evaluation& e) { return {e.weight, e.volume, e.height}; }
 
-bool stowedAlready(const Carregamento& s, const std::string& num)
-{
-    for (const auto& c : s.navio.containers)
-        for (int i = 0; c && i < c->numTramos(); ++i)
-            if (sameText(c->tramoAt(i)->num, num))
-                return true;
-    return false;
-}
-
 // Plans the sections with progress and Cancel, and shows the plan; true when
 // the user accepts it.
 bool planAndShow(QWidget* parent, Carregamento& shipment, plan::ShipmentPlanning& planning, plan::Plan& plan,
@@ -74,21 +65,18 @@ bool planAndShow(QWidget* parent, Carregamento& shipment, plan::ShipmentPlanning
     progress.setMinimumWidth(progress.fontMetrics().horizontalAdvance(title()) + 160);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
-    plan::PlanOptions options;
-    options.seconds = 120;
-    if (choice.maxListMoment)
-        options.maxListMoment = *choice.maxListMoment * 1000;  // t·m to kg·m
     // Also asked from within a long first pass, where the share done does not move:
     // the dialog shows itself then too, so Cancel can always be reached.
     QElapsedTimer clock;
     clock.start();
-    options.progress = [&progress, &clock](double done) {
-        progress.setValue(static_cast<int>(done * 1000));
-        if (!progress.isVisible() && clock.elapsed() >= progress.minimumDuration())
-            progress.show();
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    const plan::PlanOptions options =
+        plan::loadPlanOptions(1, 120, choice.maxListMoment, [&progress, &clock](double done) {
+            progress.setValue(static_cast<int>(done * 1000));
+            if (!progress.isVisible() && clock.elapsed() >= progress.minimumDuration())
+                progress.show();
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
     QCoreApplication::processEvents();
     plan = planning.run(evaluator, options);
     progress.reset();
@@ -184,64 +172,39 @@ void runPlanLoad(QWidget* parent, ShipmentDocument& doc, const BDEstruturas& db,
         return;
     }
     Carregamento& shipment = doc.shipment();
-    const plan::PackingContext context{&shipment, &db};
-    const plan::PackingList list = plan::readPackingList(text, context);
-    if (!list.errors.empty()) {
-        QMessageBox::critical(parent, title(), packingErrorsMessage(list));
+    // Read, checked and made sections as the command line's plan does; nothing of
+    // the shipment changes until the plan is applied.
+    plan::PlanLoadPreparation prepared(shipment, {text, &db, 0});
+    const plan::PackingList said{{}, prepared.errors(), prepared.warnings()};
+    if (!prepared.ok()) {
+        QMessageBox::critical(parent, title(), packingErrorsMessage(said));
         return;
     }
-    if (const QString warnings = packingWarningsMessage(list); !warnings.isEmpty())
+    if (const QString warnings = packingWarningsMessage(said); !warnings.isEmpty())
         QMessageBox::warning(parent, title(), warnings);
-    // Wells and types new to the shipment take its free entries, as an import does;
-    // they are put in place to resolve the rows and go through the document with the plan.
-    const std::array<Poco, 10> wellsBefore = shipment.pocos;
-    const std::array<TramoTipo, 10> typesBefore = shipment.tipos;
-    plan::takeNewNames(list.rows, shipment);
-    const std::array<Poco, 10> wellsAfter = shipment.pocos;
-    const std::array<TramoTipo, 10> typesAfter = shipment.tipos;
-
-    // The sections apart from the shipment until the plan is applied.
-    std::deque<Estrutura> structures;
-    std::vector<std::unique_ptr<Tramo>> sections;
-    std::vector<int> sequences;
-    std::vector<std::pair<std::string, std::string>> pins;
-    std::vector<std::pair<std::string, int>> listSequences;
-    for (const plan::PackingRow& row : list.rows) {
-        listSequences.emplace_back(row.section, row.sequence);
-        if (!row.container.empty())
-            pins.emplace_back(row.section, row.container);
-        if (stowedAlready(shipment, row.section))
-            continue;
-        const Estrutura* est = plan::findRowStructure(row, context);
-        if (!est)
-            continue;
-        structures.push_back(*est);
-        sections.push_back(plan::makeSectionApart(row, shipment, structures.back()));
-        sequences.push_back(row.sequence);
-    }
-    shipment.pocos = wellsBefore;
-    shipment.tipos = typesBefore;
-    const bool stowed = hasStowedSections(shipment);
-    const auto choice = askPlanOptions(parent, stowed);
+    const auto choice = askPlanOptions(parent, hasStowedSections(shipment));
     if (!choice)
         return;
-    if (sections.empty() && !choice->replan) {
+    if (!prepared.anyNew() && !choice->replan) {
         QMessageBox::information(parent, title(), qtr("Every section of the packing list is stowed already."));
         return;
     }
 
-    plan::ShipmentPlanning planning(shipment, std::move(sections), sequences, choice->replan, listSequences, pins);
+    plan::ShipmentPlanning planning = prepared.planning(shipment, choice->replan);
     plan::Plan plan;
     if (!planAndShow(parent, shipment, planning, plan, *choice))
         return;
-    if (wellsAfter == wellsBefore && typesAfter == typesBefore) {
+    if (!prepared.newNames()) {
         applyPlan(doc, planning, plan);
         return;
     }
+    // Wells and types new to the shipment take its free entries, as an import does,
+    // in the plan's one step.
     doc.groupSteps(N_("Plan Load"), [&] {
-        if (wellsAfter != wellsBefore)
-            doc.setWells(wellsAfter);
-        doc.setSectionTypes(typesAfter);
+        if (prepared.wells() != shipment.pocos)
+            doc.setWells(prepared.wells());
+        if (prepared.types() != shipment.tipos)
+            doc.setSectionTypes(prepared.types());
         applyPlan(doc, planning, plan);
     });
 }

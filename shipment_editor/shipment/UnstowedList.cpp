@@ -41,10 +41,12 @@ public:
     }
 
 protected:
-    // Only the laying order is typed in; the rest is the section's and its dialog's.
+    // Only what a plan is asked is typed in (laying order, container, preference);
+    // the rest is the section's and its dialog's.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
     {
-        return index.column() == 4 && QTreeWidget::edit(index, trigger, event);
+        const int c = index.column();
+        return (c == 4 || c == 6 || c == 7) && QTreeWidget::edit(index, trigger, event);
     }
     void startDrag(Qt::DropActions) override
     {
@@ -88,8 +90,10 @@ UnstowedList::UnstowedList(ShipmentDocument& doc, SectionEditing& editing, QWidg
 {
     setObjectName(QStringLiteral("UnstowedList"));
     list_->setObjectName(QStringLiteral("lstNaoEstivados"));
-    list_->setColumnCount(6);
+    list_->setColumnCount(8);
     list_->header()->setStretchLastSection(true);
+    // The reason stays the last column shown, the one that takes the room left.
+    list_->header()->moveSection(5, 7);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     QFont bold = title_->font();
@@ -101,20 +105,30 @@ UnstowedList::UnstowedList(ShipmentDocument& doc, SectionEditing& editing, QWidg
     setMaximumWidth(560);
 
     // The laying order is typed in its column (a whole number, empty for none),
-    // one undoable step each.
+    // and the container a plan puts it on, or the container or group it prefers
+    // (a name of the vessel's, empty for none): one undoable step each.
     list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column != 4)
+        if (column != 4 && column != 6 && column != 7)
             return;
         const int index = list_->indexOfTopLevelItem(item);
-        const QString text = item->text(4).trimmed();
+        const QString text = item->text(column).trimmed();
         // After the edit has ended: the list is filled again, its items replaced.
         QMetaObject::invokeMethod(
             this,
-            [this, index, text] {
-                bool ok = text.isEmpty();
-                const int sequence = ok ? 0 : text.toInt(&ok);
-                if (!ok || !doc_.setUnstowedOrder(index, sequence))
+            [this, index, text, column] {
+                bool ok = true;
+                if (column == 4) {
+                    ok = text.isEmpty();
+                    const int sequence = ok ? 0 : text.toInt(&ok);
+                    ok = ok && doc_.setUnstowedOrder(index, sequence);
+                } else {
+                    ok = doc_.setUnstowedWish(index,
+                                              column == 6 ? ShipmentDocument::PlanWish::container
+                                                          : ShipmentDocument::PlanWish::prefer,
+                                              text.toStdString());
+                }
+                if (!ok)
                     refresh();  // what the list keeps, shown again
             },
             Qt::QueuedConnection);
@@ -145,6 +159,8 @@ void UnstowedList::refresh()
         if (t.sequence > 0)
             item->setText(4, QString::number(t.sequence));
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(6, QString::fromStdString(t.askedContainer));
+        item->setText(7, QString::fromStdString(t.preferred));
         QString note = QString::fromStdString(t.planNote);
         const std::vector<RuleBreach> breaches = doc_.unstowedBreaches(static_cast<int>(i));
         if (!breaches.empty()) {
@@ -154,21 +170,22 @@ void UnstowedList::refresh()
             note = note.isEmpty() ? why : why + QStringLiteral("\n\n") + note;
             item->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
             item->setData(0, kInvalidRole, true);
-            for (int c = 0; c < 6; ++c)
+            for (int c = 0; c < 8; ++c)
                 item->setForeground(c, QColor(0xB1, 0, 0));
         }
         if (!note.isEmpty()) {
             // The reason on the row, the whole of it in its tip.
             item->setText(5, breaches.empty() ? note.section(QLatin1Char('\n'), 0, 0) : breachLine(breaches.front()));
             // On the whole row: the panel is narrow and the column may lie out of sight.
-            for (int c = 0; c < 6; ++c)
+            for (int c = 0; c < 8; ++c)
                 item->setToolTip(c, note);
         }
         rows.push_back(item);
     }
     list_->addTopLevelItems(rows);
-    for (int c = 0; c < 5; ++c)
-        list_->resizeColumnToContents(c);
+    for (int c = 0; c < 8; ++c)
+        if (c != 5)
+            list_->resizeColumnToContents(c);
     title_->setText(qtr("Not yet stowed (%1)").arg(sections.size()));
     setVisible(!sections.empty());
 }
@@ -176,7 +193,8 @@ void UnstowedList::refresh()
 void UnstowedList::retranslate()
 {
     list_->setHeaderLabels(
-        {qtr("Section"), qtr("Structure"), qtr("Length"), qtr("Well"), qtr("Laying order"), qtr("Why not stowed")});
+        {qtr("Section"), qtr("Structure"), qtr("Length"), qtr("Well"), qtr("Laying order"), qtr("Why not stowed"),
+         qtr("Container"), qtr("Preferred")});
     title_->setText(qtr("Not yet stowed (%1)").arg(doc_.shipment().naoEstivados.size()));
 }
 

@@ -539,3 +539,95 @@ TEST_F(PlanCli, PinnedSectionsAndContainersStayThroughAReplan)
 }
 
 } // namespace
+
+namespace {
+
+// The container each section is on in a shipment file, by calc.
+std::map<std::string, std::string> placesIn(const fs::path& dir, const fs::path& file)
+{
+    std::map<std::string, std::string> out;
+    const CliRun r = runCli(dir, {"calc", file.string()});
+    Json j;
+    EXPECT_TRUE(JsonReader(r.out).parse(j)) << r.out;
+    for (const Json& c : j["containers"].items)
+        for (const Json& s : c["tramos"].items)
+            out[s["num"].s] = c["nome"].s;
+    return out;
+}
+
+} // namespace
+
+// A row without a structure, blank or found nowhere, refuses the list with its
+// line, as Plan Load does; nothing is written.
+TEST_F(PlanCli, RowWithoutAStructureRefusesTheList)
+{
+    for (const char* row : {"B,,400,W1,no", "B,NOPE,400,W1,no"}) {
+        SCOPED_TRACE(row);
+        const fs::path list = dir / "nostructure.csv";
+        writeFileText(list, std::string("section,structure,length_m,well,filled\nA,FL-4-PRD,500,W1,no\n") + row + "\n");
+        const fs::path out = dir / "nostructure.vdf";
+        const CliRun r = cli(plan(list.string(), out));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("Line 3, column structure"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// A row's container is where its section goes, or the plan says why it cannot:
+// that container's limit and how much of the section it takes, nothing about
+// the others.
+TEST_F(PlanCli, AContainerThatCannotTakeItsRowSaysWhy)
+{
+    const fs::path list = dir / "toolong.csv";
+    writeFileText(list, "section,structure,length_m,well,filled,container\nA,FL-4-PRD,20000,W1,no,Reel 3\n");
+    const CliRun r = cli(plan(list.string(), dir / "toolong.vdf"));
+    EXPECT_EQ(r.code, 1);
+    const Json j = json(r);
+    ASSERT_EQ(j["unstowed"].items.size(), 1u);
+    const Json& u = j["unstowed"].items[0];
+    EXPECT_EQ(u["reason"].s, "pinned");
+    ASSERT_EQ(u["containers"].items.size(), 1u) << r.out;
+    EXPECT_EQ(u["containers"].items[0]["container"].s, "Reel 3");
+    EXPECT_EQ(u["containers"].items[0]["obstacle"].s, "limit");
+    EXPECT_GT(u["containers"].items[0]["room_m"].n, 0);
+    EXPECT_NE(r.err.find("Reel 3: takes only"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "toolong.vdf"));
+}
+
+// A preference is kept where it costs no container, by a reel's name or its
+// group's; the plan says how many it could not keep, and the exported list gives
+// the preference back.
+TEST_F(PlanCli, APreferenceIsKeptWhereItCostsNoContainer)
+{
+    const fs::path list = dir / "prefer.csv";
+    const fs::path plain = dir / "plain.vdf";
+    writeFileText(list, "section,structure,length_m,well,filled\nA,FL-4-PRD,300,W1,no\n");
+    const CliRun without = cli(plan(list.string(), plain));
+    ASSERT_EQ(without.code, 0) << without.err;
+    const std::string first = placesIn(dir, plain)["A"];
+    // Preferring another reel by its name (Reel 2's rule keeps the planner away),
+    // then the main reels' group.
+    for (const std::string& prefer : {std::string(first == "Reel 3" ? "Reel 1" : "Reel 3"), std::string("main reels")}) {
+        SCOPED_TRACE(prefer);
+        writeFileText(list, "section,structure,length_m,well,filled,prefer\nA,FL-4-PRD,300,W1,no," + prefer + "\n");
+        const fs::path out = dir / "preferred.vdf";
+        const CliRun r = cli(plan(list.string(), out));
+        ASSERT_EQ(r.code, 0) << r.err;
+        const Json j = json(r);
+        EXPECT_EQ(j["containersUsed"].n, json(without)["containersUsed"].n);
+        EXPECT_EQ(j["preferencesMissed"].n, 0);
+        const std::string on = placesIn(dir, out)["A"];
+        if (prefer != "main reels")
+            EXPECT_EQ(on, prefer);
+        else
+            EXPECT_TRUE(on == "Reel 1" || on == "Reel 2") << on;
+        const CliRun exported = cli({"packing-list", out.string()});
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        EXPECT_NE(exported.out.find("," + on + "," + prefer + ","), std::string::npos) << exported.out;
+    }
+    const fs::path bad = dir / "badprefer.csv";
+    writeFileText(bad, "section,structure,length_m,well,filled,prefer\nA,FL-4-PRD,300,W1,no,Fore\n");
+    const CliRun refused = cli(plan(bad.string(), dir / "bad.vdf"));
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("Fore"), std::string::npos) << refused.err;
+}

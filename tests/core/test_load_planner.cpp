@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <deque>
@@ -815,4 +816,87 @@ TEST(LoadPlanner, APinnedSectionGoesToItsContainerOrNowhere)
     for (const UnstowedSection& u : p.unstowed)
         EXPECT_EQ(u.reason, Unstowable::pinnedContainer);
     f.expectSound(p);
+}
+
+// A preference is kept where it costs no container: a section moves onto the
+// reel it prefers when that reel is in use or its own empties, or changes
+// places with one there; where keeping it would open a reel, it is missed.
+TEST(LoadPlanner, PreferencesKeptOnlyWhereTheyCostNoContainer)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> reels;            // capacities, t
+        std::vector<double> sections;         // t each
+        std::vector<std::vector<int>> prefer; // per section
+        std::vector<int> where;               // per section, -1: anywhere
+        int missed;
+        std::vector<int> pins = {};           // per section, -1: none
+    };
+    const std::vector<Case> cases{
+        {"alone: onto the reel it prefers", {100, 100}, {30}, {{1}}, {1}, 0},
+        {"beside a pinned one: one reel, the preference missed", {100, 100}, {30, 30}, {{1}, {}}, {0, 0}, 1, {-1, 0}},
+        {"apart anyway: each exchanged onto its own", {50, 50}, {30, 30}, {{1}, {0}}, {1, 0}, 0},
+        {"a group: any reel of it", {50, 50, 50}, {30, 30}, {{1, 2}, {1, 2}}, {-1, -1}, 0},
+        {"the preferred reel is full: missed", {50, 50}, {30, 30}, {{1}, {1}}, {-1, -1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanFixture f;
+        for (double cap : c.reels)
+            f.reel(cap);
+        for (double t : c.sections)
+            f.section(t);
+        for (size_t s = 0; s < c.pins.size(); ++s)
+            f.sections[s].pinned = c.pins[s];
+        const Plan without = f.plan();
+        for (size_t s = 0; s < c.prefer.size(); ++s)
+            f.sections[s].preferred = c.prefer[s];
+        const Plan with = f.plan();
+        EXPECT_EQ(with.containersUsed, without.containersUsed);
+        EXPECT_EQ(with.unstowed.size(), without.unstowed.size());
+        EXPECT_EQ(with.preferencesMissed, c.missed);
+        for (size_t s = 0; s < c.where.size(); ++s) {
+            if (c.where[s] >= 0) {
+                EXPECT_EQ(with.containerOf[s], c.where[s]) << "section " << s;
+            } else if (!c.prefer[s].empty() && c.missed == 0) {
+                EXPECT_NE(std::find(c.prefer[s].begin(), c.prefer[s].end(), with.containerOf[s]), c.prefer[s].end());
+            }
+        }
+        f.expectSound(with);
+    }
+}
+
+// Preferences never cost a container nor a section, on lists of every kind:
+// the plan with them uses as many containers as the same list without.
+TEST(LoadPlanner, PreferencesNeverCostAContainer)
+{
+    std::mt19937 rng(41);
+    int kept = 0, asked = 0;
+    for (int list = 0; list < 24; ++list) {
+        SCOPED_TRACE(list);
+        PlanFixture f;
+        const int reels = 2 + static_cast<int>(rng() % 3);
+        for (int r = 0; r < reels; ++r)
+            f.reel(40 + static_cast<double>(rng() % 5) * 10);
+        const int sections = 3 + static_cast<int>(rng() % 5);
+        for (int s = 0; s < sections; ++s)
+            f.section(5 + static_cast<double>(rng() % 30), static_cast<int>(rng() % 3) - 1);
+        const Plan without = f.plan();
+        for (PlanSection& s : f.sections)
+            if (rng() % 2)
+                s.preferred = {static_cast<int>(rng() % static_cast<unsigned>(reels))};
+        const Plan with = f.plan();
+        EXPECT_EQ(with.containersUsed, without.containersUsed);
+        EXPECT_EQ(with.unstowed.size(), without.unstowed.size());
+        f.expectSound(with);
+        for (size_t s = 0; s < f.sections.size(); ++s)
+            if (!f.sections[s].preferred.empty() && with.containerOf[s] >= 0) {
+                ++asked;
+                kept += with.containerOf[s] == f.sections[s].preferred.front() ? 1 : 0;
+            }
+        // The same input, the same plan.
+        EXPECT_EQ(f.plan().containerOf, with.containerOf);
+    }
+    // Not a promise per section, but a plan that kept none would be ignoring them.
+    EXPECT_GT(kept, asked / 3) << kept << " of " << asked;
 }

@@ -424,3 +424,62 @@ TEST(PackingList, AContainerColumnPinsTheRowToOneOfTheVessels)
     EXPECT_EQ(unknown.errors[0].line, 2);
     EXPECT_NE(describe(unknown.errors[0]).find("Reel 9"), std::string::npos);
 }
+
+// A row may prefer a container or a group of the vessel's; a name that is neither
+// is refused at reading. What a section not yet stowed asks, its container and its
+// preference, goes out with the list and comes back.
+TEST(PackingList, PreferColumnNamesAContainerOrGroupAndGoesOutAndBack)
+{
+    ListFixture f;
+    for (const char* name : {"Reel 1", "Reel 2"}) {
+        auto reel = std::make_shared<Carretel>();
+        reel->nome = name;
+        reel->setGroup("Aft");
+        f.shipment.navio.addContainer(reel);
+    }
+    const std::string header = kHeader + ",container,prefer";
+    const auto list = f.read(header + "\nS1,F6-A,10,,no,,reel 2\nS2,F6-A,10,,no,Reel 1,\nS3,F6-A,10,,no,,aft\n");
+    ASSERT_TRUE(list.errors.empty()) << describe(list.errors.front());
+    EXPECT_EQ(preferredContainers(f.shipment, list.rows.at(0).prefer), std::vector<int>{1});
+    EXPECT_EQ(preferredContainers(f.shipment, list.rows.at(2).prefer), (std::vector<int>{0, 1}));
+    EXPECT_EQ(list.rows.at(1).container, "Reel 1");
+
+    const auto unknown = f.read(header + "\nS1,F6-A,10,,no,,Fore\n");
+    ASSERT_EQ(unknown.errors.size(), 1u);
+    EXPECT_EQ(unknown.errors[0].kind, PackingErrorKind::unknownPreference);
+    EXPECT_EQ(unknown.errors[0].column, "prefer");
+    EXPECT_NE(describe(unknown.errors[0]).find("Fore"), std::string::npos);
+
+    for (const PackingRow& row : list.rows)
+        ASSERT_TRUE(f.shipment.addNaoEstivado(makeSection(row, f.shipment, &f.db)));
+    const auto back = f.read(writeLoadingList(f.shipment, spoolmar::shipmentFigures(f.shipment)));
+    ASSERT_TRUE(back.errors.empty()) << describe(back.errors.front());
+    ASSERT_EQ(back.rows.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.rows[i].container, list.rows[i].container) << i;
+        EXPECT_EQ(back.rows[i].prefer, list.rows[i].prefer) << i;
+    }
+}
+
+// Reading knows the text alone; checking knows the shipment and the database.
+// Together they list every error in line order, the reading's first on a line.
+TEST(PackingList, ReadingAndCheckingApart)
+{
+    ListFixture f;
+    const std::string text = kHeader + ",sequence\nS1,NOPE,ten,,no,1\nS1,F6-A,10,Atlantis,no,1\n";
+    PackingList read = readPackingRows(text, 0);
+    ASSERT_EQ(read.errors.size(), 1u);  // only the length: the text knows no structures
+    EXPECT_EQ(read.errors[0].kind, PackingErrorKind::notNumber);
+    EXPECT_EQ(read.rows.size(), 2u);    // kept for the check
+    checkPackingRows(read, {&f.shipment, &f.db});
+    std::vector<std::pair<int, PackingErrorKind>> seen;
+    for (const PackingError& e : read.errors)
+        seen.emplace_back(e.line, e.kind);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, PackingErrorKind>>{{2, PackingErrorKind::notNumber},
+                                                                   {2, PackingErrorKind::unknownStructure},
+                                                                   {3, PackingErrorKind::repeatedSection},
+                                                                   {3, PackingErrorKind::repeatedSequence}}));
+    EXPECT_TRUE(read.rows.empty());
+    // The new well is no error: the shipment has free wells.
+    EXPECT_EQ(f.shipment.pocos[2].nome, "");
+}

@@ -307,6 +307,36 @@ TEST(ShipmentFile, PinsRoundTrip)
     EXPECT_EQ(readFile(plainDoc.fileName).find("fixo"), std::string::npos);
 }
 
+// What a packing list asked of a plan (a container, a preference) goes through a
+// save with its section, including odd text; none asked, nothing is written.
+TEST(ShipmentFile, PlanWishesRoundTrip)
+{
+    TempDir dir;
+    Built b;
+    Tramo* t = b.s.navio.containerAt(1)->tramoAt(0);
+    t->askedContainer = "Reel \"2\" & <aft>";
+    t->preferred = "Main reels";
+    XmlDocument doc;
+    doc.fileName = dir.file("wishes.vdf");
+    ASSERT_TRUE(writeShipment(b.s, doc));
+    Carregamento back;
+    XmlDocument in;
+    in.fileName = doc.fileName;
+    ASSERT_TRUE(readShipment(back, in));
+    const Tramo* r = back.navio.containerAt(1)->tramoAt(0);
+    EXPECT_EQ(r->askedContainer, t->askedContainer);
+    EXPECT_EQ(r->preferred, "Main reels");
+    EXPECT_EQ(back.navio.containerAt(1)->tramoAt(1)->preferred, "");
+
+    Built plain;
+    XmlDocument plainDoc;
+    plainDoc.fileName = dir.file("plain.vdf");
+    ASSERT_TRUE(writeShipment(plain.s, plainDoc));
+    const std::string text = readFile(plainDoc.fileName);
+    EXPECT_EQ(text.find("destino"), std::string::npos);
+    EXPECT_EQ(text.find("prefere"), std::string::npos);
+}
+
 // Sections on no container yet keep their order and values through a save, apart
 // from the stowed ones; a file without them writes no such element.
 TEST(ShipmentFile, NotYetStowedSectionsRoundTrip)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -463,6 +464,108 @@ private slots:
         QVERIFY(doc.shipment().navio.containerAt(1)->pinned);
         doc.undoStack()->undo();
         QCOMPARE(stacks(doc.shipment()), before);
+    }
+
+    // A row without a structure, blank or found nowhere, refuses the whole list
+    // with its line named, as the command line's plan does: no section of the list
+    // is dropped unsaid, nothing changes and no step is added.
+    void rowWithoutAStructureRefusesTheList()
+    {
+        const std::vector<std::pair<const char*, const char*>> rows{{"blank", "G,,300,W1,no\n"},
+                                                                    {"unknown", "G,NOPE,300,W1,no\n"}};
+        for (const auto& [name, row] : rows) {
+            Navio ship;
+            ship.nome = "Test";
+            ship.addContainer(ShipmentFixture::reel("R1"));
+            auto shipment = std::make_unique<Carregamento>(ship);
+            shipment->pocos[0].nome = "W1";
+            ShipmentDocument doc(std::move(shipment), true);
+            BDEstruturas db;
+            db.addEstrutura(ShipmentFixture::structure("P6", 200, 1000, 120, 100));
+            QTemporaryDir dir;
+            const QString list = dir.filePath(QStringLiteral("list.csv"));
+            QFile f(list);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("section,structure,length_m,well,filled\nF,P6,300,W1,no\n") + row);
+            f.close();
+            QString said;
+            bool planned = false;
+            std::function<void()> answer = [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    said = box->text();
+                    box->accept();
+                    return;
+                }
+                if (auto* options = qobject_cast<dialogs::TfrmPlanOptions*>(modal)) {
+                    planned = true;
+                    options->reject();
+                    return;
+                }
+                QTimer::singleShot(20, answer);
+            };
+            QTimer::singleShot(0, answer);
+            runPlanLoad(nullptr, doc, db, QString(), list);
+            QVERIFY2(!planned, name);
+            QVERIFY2(said.contains(QStringLiteral("Line 3")), qPrintable(said));
+            QCOMPARE(doc.undoStack()->count(), 0);
+            QCOMPARE(sectionsIn(doc.shipment()), 0);
+            QVERIFY(doc.shipment().naoEstivados.empty());
+        }
+    }
+
+    // A section not yet stowed asks for its container and its preference in the
+    // list's columns, each one undoable step; Plan Load keeps both.
+    void unstowedSectionsAskTheirContainerAndPreference()
+    {
+        Navio ship;
+        ship.nome = "Test";
+        for (const char* name : {"R1", "R2", "R3"})
+            ship.addContainer(ShipmentFixture::reel(name));
+        auto shipment = std::make_unique<Carregamento>(ship);
+        // 160 t each: a reel takes one of them, not both.
+        Estrutura* est = shipment->addEstrutura(ShipmentFixture::structure("P6", 200, 1000, 240, 200));
+        shipment->pocos[0].nome = "W1";
+        for (const char* num : {"A", "B"}) {
+            auto t = std::make_unique<Tramo>();
+            t->est = est;
+            t->comp = 800;
+            t->num = num;
+            t->poco = &shipment->pocos[0];
+            t->tipo = &shipment->tipos[0];
+            QVERIFY(shipment->addNaoEstivado(std::move(t)));
+        }
+        ShipmentDocument doc(std::move(shipment), true);
+        using Wish = ShipmentDocument::PlanWish;
+        QVERIFY(doc.setUnstowedWish(0, Wish::container, "r3"));
+        QVERIFY(!doc.setUnstowedWish(0, Wish::container, "R9"));  // not the vessel's
+        QVERIFY(!doc.setUnstowedWish(1, Wish::prefer, "Nowhere"));
+        QVERIFY(doc.setUnstowedWish(1, Wish::prefer, "R2"));
+        QVERIFY(!doc.setUnstowedWish(1, Wish::prefer, "R2"));  // no step when the same
+        QCOMPARE(doc.undoStack()->count(), 2);
+        doc.undoStack()->undo();
+        QCOMPARE(doc.shipment().naoEstivados[1]->preferred, std::string());
+        QCOMPARE(doc.shipment().naoEstivados[0]->askedContainer, std::string("r3"));
+        doc.undoStack()->redo();
+        QCOMPARE(doc.shipment().naoEstivados[1]->preferred, std::string("R2"));
+
+        std::function<void()> answer = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* options = qobject_cast<dialogs::TfrmPlanOptions*>(modal)) {
+                options->accept();
+            } else if (auto* preview = qobject_cast<dialogs::TfrmPlanLoad*>(modal)) {
+                preview->accept();
+                return;
+            }
+            QTimer::singleShot(20, answer);
+        };
+        QTimer::singleShot(0, answer);
+        BDEstruturas db;
+        runPlanLoad(nullptr, doc, db);
+        // A must go to R3; B needs a reel of its own, and the one it prefers costs no more.
+        QCOMPARE(stacks(doc.shipment()), std::string("|B |A |"));
+        doc.undoStack()->undo();
+        QCOMPARE(doc.shipment().naoEstivados.size(), size_t(2));
     }
 };
 

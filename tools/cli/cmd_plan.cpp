@@ -21,6 +21,7 @@
 #include "core/formats/ShipmentFile.h"
 #include "core/formats/XmlDocument.h"
 #include "core/plan/PackingList.h"
+#include "core/plan/PlanLoadPreparation.h"
 #include "core/plan/PlanReasons.h"
 #include "core/plan/ScratchEvaluator.h"
 #include "core/plan/ShipmentPlanning.h"
@@ -71,142 +72,101 @@ const char* reasonText(spoolmar::plan::Unstowable r)
 
 namespace {
 
-int cmdPlan(const PlanOptions& o)
+// What the plan is made from: the vessel, the shipment it goes onto (a fresh
+// one of the vessel, or the one given) and the structures database.
+struct PlanInputs {
+    Navio vessel;
+    Carregamento existing;
+    std::unique_ptr<Carregamento> fresh;
+    Carregamento* shipment = nullptr;
+    BDEstruturas db;
+    std::string listText;
+};
+
+// Reads the inputs; an exit code when one cannot be used.
+std::optional<int> readInputs(const PlanOptions& o, PlanInputs& in)
 {
-    using namespace spoolmar::plan;
-
-    // The plan never replaces the ship, the list or the structures it is made from (an
-    // existing shipment it is planned onto may take the result); asked before the search.
-    std::vector<std::string> inputs = {o.ship, o.sections};
-    if (o.structures)
-        inputs.push_back(*o.structures);
-    OutputTarget output(o.out);
-    spoolmar::SaveTarget target;
-    if (const spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(output.path(), inputs, target); !r)
-        return fail(spoolmar::saveFaultText(r));
-
+    using spoolmar::plan::kMaxPackingListBytes;
     const auto shipFile = readableInput(o.ship);
     if (!shipFile)
         return kExitRefused;
-    Navio vessel;
     XmlDocument shipDoc;
     shipDoc.fileName = *shipFile;
-    if (const spoolmar::ReadResult read = loadShip(vessel, shipDoc); !read) {
+    if (const spoolmar::ReadResult read = loadShip(in.vessel, shipDoc); !read) {
         reportMessage(readFaultMessage(FileKind::Ship, read.fault), MsgIcon::Error);
         return fail(say(N_("cannot read the ship file '%1'"), {o.ship}));
     }
-    Carregamento fresh(vessel);
-    Carregamento existing;
-    Carregamento* shipment = &fresh;
     if (o.shipment) {
-        if (!loadShipmentForCommand(*o.shipment, existing))
+        if (!loadShipmentForCommand(*o.shipment, in.existing))
             return 1;
-        if (!sameText(existing.navio.nome, vessel.nome))
+        if (!sameText(in.existing.navio.nome, in.vessel.nome))
             return fail(say(N_("the shipment '%1' is of the ship '%2', not '%3'"),
-                            {*o.shipment, existing.navio.nome, vessel.nome}));
-        shipment = &existing;
+                            {*o.shipment, in.existing.navio.nome, in.vessel.nome}));
+        in.shipment = &in.existing;
     } else {
-        shipment->nome = vessel.nome;
+        in.fresh = std::make_unique<Carregamento>(in.vessel);
+        in.fresh->nome = in.vessel.nome;
+        in.shipment = in.fresh.get();
     }
     // Planned only onto values every other command takes: the ship's and the shipment's.
-    if (refuseInvalid("plan", o.shipment.value_or(o.ship), spoolmar::validate(*shipment)))
+    if (refuseInvalid("plan", o.shipment.value_or(o.ship), spoolmar::validate(*in.shipment)))
         return 1;
-
-    BDEstruturas db;
     if (o.structures) {
         const auto structuresFile = readableInput(*o.structures);
         if (!structuresFile)
             return kExitRefused;
         XmlDocument doc;
-        if (const spoolmar::ReadResult read = loadDatabase(db, doc, *structuresFile); !read) {
+        if (const spoolmar::ReadResult read = loadDatabase(in.db, doc, *structuresFile); !read) {
             reportMessage(readFaultMessage(FileKind::Structures, read.fault), MsgIcon::Error);
             return fail(say(N_("cannot read the structures file '%1'"), {*o.structures}));
         }
     }
-    std::string text;
     const auto listFile = readableInput(o.sections, kMaxPackingListBytes);
     if (!listFile)
         return kExitRefused;
-    if (const spoolmar::ReadResult read = spoolmar::readWholeFile(*listFile, text, kMaxPackingListBytes); !read)
+    if (const spoolmar::ReadResult read = spoolmar::readWholeFile(*listFile, in.listText, kMaxPackingListBytes); !read)
         return fail(say(N_("cannot read the packing list '%1': %2"), {o.sections, read.detail}));
-    const char decimal = o.decimal == "comma" ? ',' : o.decimal == "point" ? '.' : 0;
-    const PackingList list = readPackingList(text, {shipment, o.structures ? &db : nullptr, decimal});
-    for (const PackingError& w : list.warnings)
+    return std::nullopt;
+}
+
+// Says the list's warnings, and its errors when it is refused.
+bool reportList(const PlanOptions& o, const spoolmar::plan::PlanLoadPreparation& prepared)
+{
+    using namespace spoolmar::plan;
+    for (const PackingError& w : prepared.warnings())
         std::fprintf(stderr, "%s: %s\n", o.sections.c_str(), describe(w).c_str());
-    if (!list.errors.empty()) {
-        std::unordered_set<std::string> unknownCodes;
-        for (const PackingError& e : list.errors) {
-            std::fprintf(stderr, "%s: %s\n", o.sections.c_str(), describe(e).c_str());
-            if (e.kind == PackingErrorKind::unknownStructure)
-                unknownCodes.insert(foldCase(e.value));
-        }
-        // A bare vessel knows no structures: the likely mistake is the missing database,
-        // not sixty wrong rows.
-        if (!unknownCodes.empty() && !o.structures)
-            std::fprintf(stderr, "%s\n",
-                         say(N_("spoolmar-cli plan: the list names %1 structure(s) not found without a structures "
-                                "database; give its file with --structures FILE"),
-                             {std::to_string(unknownCodes.size())})
-                             .c_str());
-        return 1;
+    if (prepared.ok())
+        return true;
+    std::unordered_set<std::string> unknownCodes;
+    for (const PackingError& e : prepared.errors()) {
+        std::fprintf(stderr, "%s: %s\n", o.sections.c_str(), describe(e).c_str());
+        if (e.kind == PackingErrorKind::unknownStructure)
+            unknownCodes.insert(foldCase(e.value));
     }
-    takeNewNames(list.rows, *shipment);
+    // A bare vessel knows no structures: the likely mistake is the missing database,
+    // not sixty wrong rows.
+    if (!unknownCodes.empty() && !o.structures)
+        std::fprintf(stderr, "%s\n",
+                     say(N_("spoolmar-cli plan: the list names %1 structure(s) not found without a structures "
+                            "database; give its file with --structures FILE"),
+                         {std::to_string(unknownCodes.size())})
+                         .c_str());
+    return false;
+}
 
-    // A section the shipment keeps as not yet stowed is planned from the list's row,
-    // which is the newer word on it; the list's left-outs go back there below.
-    std::unordered_set<std::string> listed;
-    for (const PackingRow& row : list.rows)
-        listed.insert(foldCase(row.section));
-    std::erase_if(shipment->naoEstivados,
-                  [&](const std::unique_ptr<Tramo>& t) { return listed.count(foldCase(t->num)) > 0; });
-
-    // Sections the shipment holds already stay as they are (or are planned again).
-    std::vector<std::unique_ptr<Tramo>> sections;
-    std::vector<int> sequences;
-    std::vector<std::pair<std::string, int>> listSequences;
-    std::vector<std::pair<std::string, std::string>> pins;
-    int skipped = 0;
-    for (const PackingRow& row : list.rows) {
-        listSequences.emplace_back(row.section, row.sequence);
-        // A row naming its container pins the section there, through --replan too.
-        if (!row.container.empty())
-            pins.emplace_back(row.section, row.container);
-        bool stowed = false;
-        for (const auto& c : shipment->navio.containers)
-            for (int i = 0; c && i < c->numTramos() && !stowed; ++i)
-                stowed = sameText(c->tramoAt(i)->num, row.section);
-        if (stowed) {
-            ++skipped;
-            continue;
-        }
-        auto t = makeSection(row, *shipment, o.structures ? &db : nullptr);
-        if (!t)
-            return fail(say(N_("line %1: no structure '%2'"), {std::to_string(row.line), row.structure}));
-        // A section no figure can be trusted for is planned nowhere.
-        if (const auto breaches = spoolmar::validate(*t); !breaches.empty())
-            return fail(say(N_("line %1: %2"), {std::to_string(row.line), breaches.front().text()}));
-        if (t->est)
-            if (const auto breaches = spoolmar::validate(*t->est); !breaches.empty())
-                return fail(say(N_("line %1: %2"), {std::to_string(row.line), breaches.front().text()}));
-        sections.push_back(std::move(t));
-        sequences.push_back(row.sequence);
-    }
-
-    ShipmentPlanning planning(*shipment, std::move(sections), sequences, o.replan, listSequences, pins);
-    ScratchEvaluator evaluator;
-    const Plan plan = planning.run(evaluator, {.seed = static_cast<unsigned>(o.seed),
-                                               .seconds = o.seconds,
-                                               .iterations = 64,
-                                               .maxListMoment = o.maxListMoment ? *o.maxListMoment * 1000 : HUGE_VAL,
-                                               .progress = {}});
+// The plan's summary as JSON; each left-out section and the plan's limits said on standard error.
+Json summarize(const PlanOptions& o, const spoolmar::plan::ShipmentPlanning& planning,
+               const spoolmar::plan::Plan& plan, int alreadyStowed)
+{
+    using namespace spoolmar::plan;
     const spoolmar::LoadBalance& b = plan.balance;
-
     Json out = {{"stowed", planning.sections().size() - plan.unstowed.size()},
-                {"alreadyStowed", skipped},
+                {"alreadyStowed", alreadyStowed},
                 {"containersUsed", plan.containersUsed},
                 {"lowerBound", plan.lowerBound},
                 {"switches", plan.switches},
                 {"wellSplits", plan.wellSplits},
+                {"preferencesMissed", plan.preferencesMissed},
                 {"fullest", figure(std::round(plan.fullest * 10) / 10)},
                 {"cut", plan.cut == PlanCut::time     ? Json("time")
                         : plan.cut == PlanCut::cancel ? Json("cancel")
@@ -260,6 +220,42 @@ int cmdPlan(const PlanOptions& o)
         }
         out["unstowed"].push_back({{"num", t.num}, {"reason", reasonCode(u.reason)}, {"containers", std::move(why)}});
     }
+    return out;
+}
+
+int cmdPlan(const PlanOptions& o)
+{
+    using namespace spoolmar::plan;
+
+    // The plan never replaces the ship, the list or the structures it is made from (an
+    // existing shipment it is planned onto may take the result); asked before the search.
+    std::vector<std::string> inputs = {o.ship, o.sections};
+    if (o.structures)
+        inputs.push_back(*o.structures);
+    OutputTarget output(o.out);
+    spoolmar::SaveTarget target;
+    if (const spoolmar::SaveResult r = spoolmar::SaveTarget::resolve(output.path(), inputs, target); !r)
+        return fail(spoolmar::saveFaultText(r));
+    PlanInputs in;
+    if (const auto refused = readInputs(o, in))
+        return *refused;
+    Carregamento& shipment = *in.shipment;
+
+    const char decimal = o.decimal == "comma" ? ',' : o.decimal == "point" ? '.' : 0;
+    PlanLoadPreparation prepared(shipment, {in.listText, o.structures ? &in.db : nullptr, decimal});
+    if (!reportList(o, prepared))
+        return 1;
+    // A section the shipment keeps as not yet stowed is planned from the list's row,
+    // which is the newer word on it; the list's left-outs go back there below.
+    std::erase_if(shipment.naoEstivados, [&](const std::unique_ptr<Tramo>& t) { return prepared.lists(t->num); });
+    shipment.pocos = prepared.wells();
+    shipment.tipos = prepared.types();
+
+    ShipmentPlanning planning = prepared.planning(shipment, o.replan);
+    ScratchEvaluator evaluator;
+    const Plan plan = planning.run(evaluator, loadPlanOptions(static_cast<unsigned>(o.seed), o.seconds,
+                                                              o.maxListMoment));
+    const Json out = summarize(o, planning, plan, prepared.alreadyStowed());
     const bool complete = plan.unstowed.empty();
     if (!complete && !o.partial) {
         printJson(out, noteStream());
@@ -272,15 +268,13 @@ int cmdPlan(const PlanOptions& o)
     }
     // What the plan leaves out (planned-again sections included) stays in the file as
     // not yet stowed, in its laying order, so a partial plan loses no section.
-    for (std::unique_ptr<Tramo>& t : planning.apply(plan)) {
-        t->cont = -1;
-        shipment->naoEstivados.push_back(std::move(t));
-    }
+    for (std::unique_ptr<Tramo>& t : planning.apply(plan))
+        shipment.addNaoEstivado(std::move(t));
     // The plan is written before anything is said about it: a summary that cannot be
     // printed loses no plan.
     XmlDocument written;
     written.fileName = output.path();
-    if (const spoolmar::SaveResult r = writeShipment(*shipment, written, inputs); !r)
+    if (const spoolmar::SaveResult r = writeShipment(shipment, written, inputs); !r)
         return fail(spoolmar::saveFaultText(r));
     if (!output.deliver())
         return kExitRefused;
