@@ -262,3 +262,72 @@ TEST(PlanBound, StiffPipeCountsOnlyTheLayersHighEnoughForIt)
         EXPECT_EQ(containersLowerBound(containers, sections, all), mbr > 0 ? 2 : 1);
     }
 }
+
+// Thick pipe on a reel: whole layers of whole positions hold less than the
+// winding's area suggests. Two reels of one size, lists of 370 mm pipe (with a
+// short thin section beside it in the last case): the bound is the fewest
+// reels that hold the list, where the area alone said one for every list.
+TEST(PlanBound, ReelLayersAndPositionsCountWhole)
+{
+    std::deque<Estrutura> structures;
+    std::deque<Tramo> tramos;
+    std::vector<std::shared_ptr<Container>> reels;
+    std::vector<PlanContainer> containers;
+    for (int c = 0; c < 2; ++c) {
+        auto reel = std::make_shared<Carretel>();
+        reel->nome = "R" + std::to_string(c);
+        reel->diamExt = 5000;
+        reel->diamInt = 2000;
+        reel->largura = 2500;
+        reel->cap = 1e9;
+        reel->fSegVol = 1.0;
+        reel->fSegPeso = 1.0;
+        reels.push_back(reel);
+        PlanContainer pc;
+        pc.container = reel.get();
+        containers.push_back(pc);
+    }
+    for (const double d : {370.0, 120.0}) {
+        Estrutura e;
+        e.cod = "P" + std::to_string(static_cast<int>(d));
+        e.diamExt = d;
+        e.diamInt = d / 2;
+        e.pVazia = e.pCheia = 10;
+        structures.push_back(e);
+    }
+    struct Case {
+        std::vector<double> thick;  // lengths of 370 mm pipe
+        double thin;                // length of 120 mm pipe, 0 for none
+        int fewest;
+    };
+    const Case cases[] = {
+        {{60, 60, 60}, 0, 1},
+        {{105, 105, 105}, 0, 2},
+        {{150, 150}, 0, 2},
+        {{150, 150}, 10, 2},
+    };
+    ScratchEvaluator evaluator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thick.size() * 1000 + static_cast<size_t>(c.thick.front()));
+        std::vector<PlanSection> sections;
+        for (double length : c.thick) {
+            Tramo t;
+            t.est = &structures[0];
+            t.comp = length;
+            tramos.push_back(t);
+            sections.push_back({&tramos.back(), 0, -1});
+        }
+        if (c.thin > 0) {
+            Tramo t;
+            t.est = &structures[1];
+            t.comp = c.thin;
+            tramos.push_back(t);
+            sections.push_back({&tramos.back(), 0, -1});
+        }
+        std::vector<int> all(sections.size());
+        std::iota(all.begin(), all.end(), 0);
+        // The case's count, by the calculation itself.
+        ASSERT_EQ(holdsSet(containers[0], sections, all, evaluator), c.fewest == 1);
+        EXPECT_EQ(containersLowerBound(containers, sections, all), c.fewest);
+    }
+}
