@@ -98,6 +98,11 @@ struct Room {
     // stays within, and the thinnest and thickest diameters, for bandRoom.
     bool reel = false;
     double hub = 0, outer = 0, thinnest = 0, thickest = 0;
+    // Basket and carousel: what one row holds per millimetre of its
+    // thickness, the radius no position passes, and the stacked height the
+    // rows stay below, for rowStackRoom.
+    bool coil = false;
+    double perRow = 0, top = 0, stackLimit = 0;
 };
 
 struct Diameters {
@@ -168,6 +173,10 @@ Room roomOf(const Container& container, const Diameters& d)
     const double positions = std::floor(room.width / std::max(1.0, hmin - 1)) + 1;
     const double walked = room.width + positions;
     room.capacity = height * walked * std::max(0.0, top - walked / 2 + hmax / 2);
+    room.coil = true;
+    room.perRow = walked * std::max(0.0, top - walked / 2 + hmax / 2);
+    room.top = top;
+    room.stackLimit = stacked;
     return room;
 }
 
@@ -223,7 +232,9 @@ double layerStackRoom(const Room& room, const std::vector<double>& thicknesses, 
     const double depth = room.outer - room.hub;
     if (!room.reel || !(depth > 0) || thicknesses.empty() || depth > 1e6)
         return HUGE_VAL;
-    const int most = static_cast<int>(std::ceil(depth)) - 1;  // a whole-millimetre stack below the depth
+    // A whole-millimetre stack within the depth (at it, too: the bar's
+    // percentage may round either way there).
+    const int most = static_cast<int>(std::floor(depth));
     std::vector<int> cost;
     for (double e : thicknesses)
         cost.push_back(static_cast<int>(std::floor(e)));
@@ -259,6 +270,61 @@ double layerStackRoom(const Room& room, const std::vector<double>& thicknesses, 
     return best;
 }
 
+// The rows of a basket or carousel, counted whole. A row's thickness E is
+// the thickest pipe in it but for at most one position, its last, which
+// starts a thicker section just filling the row (the row is not raised for
+// it). A new row stacks one previous thickness higher, so n rows stand at
+// least 2·E1 + E2 + ... + E(n-1) high (E1 alone for one row), below the usable
+// height. In the measure of measureOf, charged only for pipe from `from` on
+// (g the thickness from there, 0 below), a row holds at most g(E) times what a
+// row holds per millimetre, plus for that last position the difference to
+// the thickest pipe's g, at the radius no position passes. The most any
+// stack of the thicknesses in use holds bounds the winding. Thicknesses in
+// whole millimetres down, and pipe as wide as the row leaves it unbounded.
+double rowStackRoom(const Room& room, const std::vector<double>& thicknesses, double from)
+{
+    if (!room.coil || !room.limited || thicknesses.empty() || !(room.stackLimit > 0) || room.stackLimit > 1e6)
+        return HUGE_VAL;
+    const int most = static_cast<int>(std::floor(room.stackLimit));
+    auto g = [&](double e) { return e >= from ? e : 0.0; };
+    std::vector<int> cost;
+    std::vector<double> held;
+    for (double e : thicknesses) {
+        const int c = static_cast<int>(std::floor(e));
+        if (c < 1 || e >= room.width)
+            return HUGE_VAL;
+        cost.push_back(c);
+        double last = 0;
+        for (double h : thicknesses)
+            if (h > e)
+                last = std::max(last, (g(h) - g(e)) * std::min(h - 1, room.width) * room.top);
+        held.push_back(room.perRow * g(e) + last);
+    }
+    if (most < 0)
+        return 0;
+    // middle[b]: the most rows between the first and the top one hold in a
+    // height of b, any number of them.
+    std::vector<double> middle(static_cast<size_t>(most) + 1, 0);
+    for (int b = 1; b <= most; ++b) {
+        double best = middle[static_cast<size_t>(b - 1)];
+        for (size_t k = 0; k < cost.size(); ++k)
+            if (cost[k] <= b)
+                best = std::max(best, held[k] + middle[static_cast<size_t>(b - cost[k])]);
+        middle[static_cast<size_t>(b)] = best;
+    }
+    double best = 0, withFirst = -HUGE_VAL;
+    for (size_t k = 0; k < cost.size(); ++k) {
+        if (cost[k] <= most)
+            best = std::max(best, held[k]);  // one row
+        if (2 * cost[k] <= most)
+            withFirst = std::max(withFirst, held[k] + middle[static_cast<size_t>(most - 2 * cost[k])]);
+    }
+    if (withFirst > -HUGE_VAL)
+        for (size_t k = 0; k < cost.size(); ++k)
+            best = std::max(best, held[k] + withFirst);  // the top row's thickness takes no height
+    return best;
+}
+
 // A position of width a in a layer of width w takes the share a/w, and the
 // shares of one layer sum to at most 1. Rounded up by a dual feasible function
 // (the shares of a layer rounded by it still sum to at most 1): with k + 1
@@ -290,6 +356,13 @@ double layeredMeasureOf(const SectionInput& s, const Room& room, int k, double f
     const double laps = std::max(0, s.fLaps) + std::max(0, s.tLaps);
     return (length / (2 * std::numbers::pi) + laps * room.lapRadius) * s.diamExt *
            roundedShare(s.diamExt, room.width, k);
+}
+
+// The measure of measureOf for the rows of a basket or carousel, pipe from
+// `from` on alone.
+double coilMeasureOf(const SectionInput& s, const Room& room, double from)
+{
+    return s.hasStructure && s.diamExt >= from ? measureOf(s, room) : 0;
 }
 
 // Whether the section could start a winding in the container unbent: its bend
@@ -412,9 +485,25 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
     size_t mostRoundings = 0;
     for (size_t c = 0; c < containers.size(); ++c) {
         const Room& room = rooms[c];
-        if (!room.reel || !room.limited || !(room.width > 0) || thicknesses.empty() || !(thicknesses.front() > 0))
+        if (!room.limited || !(room.width > 0) || thicknesses.empty() || !(thicknesses.front() > 0))
             continue;
         std::vector<Layered>& rows = layered[c];
+        if (room.coil) {
+            std::vector<double> coilFroms{0};
+            coilFroms.insert(coilFroms.end(), froms.begin(), froms.end());
+            for (double from : coilFroms) {
+                rows.push_back({from, -1, rowStackRoom(room, thicknesses, from)});
+                for (const Tramo* t : containers[c].kept)
+                    if (t)
+                        rows.back().room -= coilMeasureOf(sectionInputOf(*t), room, from);
+            }
+            if (!std::all_of(rows.begin(), rows.end(), [](const Layered& r) { return std::isfinite(r.room); }))
+                rows.clear();
+            mostRoundings = std::max(mostRoundings, rows.size());
+            continue;
+        }
+        if (!room.reel)
+            continue;
         rows.push_back({0, 0, layerStackRoom(room, thicknesses, 0)});
         for (double from : froms)
             if (from <= room.width)
@@ -481,7 +570,9 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
                 double ls = 0;
                 if (r < layered[c].size()) {
                     const Layered& row = layered[c][r];
-                    ls = share(layeredMeasureOf(in, rooms[c], row.k, row.from), row.room);
+                    ls = share(row.k < 0 ? coilMeasureOf(in, rooms[c], row.from)
+                                         : layeredMeasureOf(in, rooms[c], row.k, row.from),
+                               row.room);
                 }
                 fits = fits && ls <= 1 + 1e-9;
                 o.use.push_back(ls);

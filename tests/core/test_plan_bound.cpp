@@ -33,7 +33,8 @@ struct WindingLists {
     std::vector<PlanSection> sections;
     ScratchEvaluator evaluator;
 
-    explicit WindingLists(std::mt19937& rng, bool ordered, bool kept, bool reelsOnly = false)
+    // oneDiameter: every new section of the same, randomly chosen, structure.
+    explicit WindingLists(std::mt19937& rng, bool ordered, bool kept, bool reelsOnly = false, bool oneDiameter = false)
     {
         const double kinds[][3] = {{120, 0, 8}, {200, 1200, 20}, {330, 1900, 45}};  // diameter, mbr, kg/m
         for (const auto& k : kinds) {
@@ -93,7 +94,7 @@ struct WindingLists {
         const int n = 3 + static_cast<int>(rng() % 4);
         for (int s = 0; s < n; ++s) {
             Tramo t;
-            t.est = &structures[rng() % structures.size()];
+            t.est = &structures[oneDiameter ? 2 - static_cast<size_t>(n % 2) : rng() % structures.size()];
             t.comp = 30 + static_cast<double>(rng() % 400);
             t.fLaps = static_cast<int>(rng() % 3);
             tramos.push_back(t);
@@ -186,6 +187,31 @@ TEST(PlanBound, NeverAboveTheFewestContainersOfAnExhaustiveSearch)
     EXPECT_GT(aboveWeight, 5);
 }
 
+// Lists of one diameter, where whole layers and rows decide: the bound still
+// never promises fewer containers than the best plan needs, and reaches it on
+// most of them.
+TEST(PlanBound, OneDiameterListsNeverAboveTheFewestContainers)
+{
+    std::mt19937 rng(3702);
+    int whole = 0, tight = 0;
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        WindingLists f(rng, round % 2 == 0, round % 3 == 0, round >= 100, true);
+        const int optimum = f.fewestContainers();
+        if (optimum < 0)
+            continue;
+        ++whole;
+        std::vector<int> all(f.sections.size());
+        std::iota(all.begin(), all.end(), 0);
+        const int bound = containersLowerBound(f.containers, f.sections, all);
+        EXPECT_LE(bound, optimum);
+        tight += bound == optimum;
+    }
+    std::printf("one diameter: whole %d tight %d\n", whole, tight);
+    ASSERT_GT(whole, 30);
+    EXPECT_GT(tight, whole / 2);
+}
+
 // Kept sections count against their container, the laying order keeps new
 // sections off a container whose kept section is laid before them, and a
 // refused container takes nothing.
@@ -263,30 +289,15 @@ TEST(PlanBound, StiffPipeCountsOnlyTheLayersHighEnoughForIt)
     }
 }
 
-// Thick pipe on a reel: whole layers of whole positions hold less than the
-// winding's area suggests. Two reels of one size, lists of 370 mm pipe (with a
-// short thin section beside it in the last case): the bound is the fewest
-// reels that hold the list, where the area alone said one for every list.
-TEST(PlanBound, ReelLayersAndPositionsCountWhole)
+// Thick pipe: whole layers (a reel's) or rows (a carousel's) of whole
+// positions hold less than the winding's area suggests. Two containers of one
+// size, lists of 370 mm pipe (with a short thin section beside it in one
+// case): the bound is the fewest containers that hold the list, where the
+// area alone said one for every list of two.
+TEST(PlanBound, LayersRowsAndPositionsCountWhole)
 {
     std::deque<Estrutura> structures;
     std::deque<Tramo> tramos;
-    std::vector<std::shared_ptr<Container>> reels;
-    std::vector<PlanContainer> containers;
-    for (int c = 0; c < 2; ++c) {
-        auto reel = std::make_shared<Carretel>();
-        reel->nome = "R" + std::to_string(c);
-        reel->diamExt = 5000;
-        reel->diamInt = 2000;
-        reel->largura = 2500;
-        reel->cap = 1e9;
-        reel->fSegVol = 1.0;
-        reel->fSegPeso = 1.0;
-        reels.push_back(reel);
-        PlanContainer pc;
-        pc.container = reel.get();
-        containers.push_back(pc);
-    }
     for (const double d : {370.0, 120.0}) {
         Estrutura e;
         e.cod = "P" + std::to_string(static_cast<int>(d));
@@ -296,19 +307,48 @@ TEST(PlanBound, ReelLayersAndPositionsCountWhole)
         structures.push_back(e);
     }
     struct Case {
+        bool reel;
         std::vector<double> thick;  // lengths of 370 mm pipe
         double thin;                // length of 120 mm pipe, 0 for none
         int fewest;
     };
     const Case cases[] = {
-        {{60, 60, 60}, 0, 1},
-        {{105, 105, 105}, 0, 2},
-        {{150, 150}, 0, 2},
-        {{150, 150}, 10, 2},
+        {true, {60, 60, 60}, 0, 1},
+        {true, {105, 105, 105}, 0, 2},
+        {true, {150, 150}, 0, 2},
+        {true, {150, 150}, 10, 2},
+        {false, {100}, 0, 1},
+        {false, {110, 110}, 0, 2},
     };
     ScratchEvaluator evaluator;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.thick.size() * 1000 + static_cast<size_t>(c.thick.front()));
+        SCOPED_TRACE(std::to_string(c.reel) + " " + std::to_string(c.thick.size()) + " x " +
+                     std::to_string(c.thick.front()));
+        std::vector<std::shared_ptr<Container>> boxes;
+        std::vector<PlanContainer> containers;
+        for (int k = 0; k < 2; ++k) {
+            std::shared_ptr<Container> box;
+            if (c.reel) {
+                box = std::make_shared<Carretel>();
+                box->diamExt = 5000;
+                box->diamInt = 2000;
+                box->largura = 2500;
+            } else {
+                // Room for two rows of the thick pipe, not three.
+                box = std::make_shared<Carrossel>();
+                box->diamExt = 7000;
+                box->diamInt = 3000;
+                box->largura = 1100;
+            }
+            box->nome = "C" + std::to_string(k);
+            box->cap = 1e9;
+            box->fSegVol = 1.0;
+            box->fSegPeso = 1.0;
+            boxes.push_back(box);
+            PlanContainer pc;
+            pc.container = box.get();
+            containers.push_back(pc);
+        }
         std::vector<PlanSection> sections;
         for (double length : c.thick) {
             Tramo t;
