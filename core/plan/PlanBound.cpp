@@ -98,6 +98,11 @@ struct Room {
     // stays within, and the thinnest and thickest diameters, for bandRoom.
     bool reel = false;
     double hub = 0, outer = 0, thinnest = 0, thickest = 0;
+    // Basket and carousel: what one row holds per millimetre of its
+    // thickness, the radius no position passes, and the stacked height the
+    // rows stay below, for rowStackRoom.
+    bool coil = false;
+    double perRow = 0, top = 0, stackLimit = 0;
 };
 
 struct Diameters {
@@ -168,6 +173,10 @@ Room roomOf(const Container& container, const Diameters& d)
     const double positions = std::floor(room.width / std::max(1.0, hmin - 1)) + 1;
     const double walked = room.width + positions;
     room.capacity = height * walked * std::max(0.0, top - walked / 2 + hmax / 2);
+    room.coil = true;
+    room.perRow = walked * std::max(0.0, top - walked / 2 + hmax / 2);
+    room.top = top;
+    room.stackLimit = stacked;
     return room;
 }
 
@@ -204,6 +213,158 @@ double bandRoom(const Room& room, double b)
     return room.width * ((rmax * rmax - rfirst * rfirst) / 2 - hmin * (rmax - rfirst) / 2 + rmax * room.thickest);
 }
 
+// A reel's layers, counted whole. Each layer's thickness E is the thickest
+// pipe in it (a thicker section raises the layer it starts in), so every
+// position lies in a layer at least as thick as its pipe, at most at the
+// radius the layer ends at. A new layer starts one previous thickness further
+// out, so with n layers the winding ends at least 2·E1 + E2 + ... + E(n-1)
+// beyond the hub (E1 alone for one layer), which stays below the usable
+// depth; and layer j ends at most the thicknesses of layers j..n-1 below the
+// outer radius the winding stays within. The largest sum of a layer's end
+// radius times g(its thickness) over such stacks of the thicknesses in use
+// bounds what a winding holds in a measure that charges a position g(H) times
+// its radius, for any g that grows with the thickness. Thicknesses are taken
+// in whole millimetres down, which only allows more stacks. Here g is the
+// thickness from `from` on and 0 below: the thicker pipe's room alone, the
+// thinner layers only taking depth.
+double layerStackRoom(const Room& room, const std::vector<double>& thicknesses, double from)
+{
+    const double depth = room.outer - room.hub;
+    if (!room.reel || !(depth > 0) || thicknesses.empty() || depth > 1e6)
+        return HUGE_VAL;
+    // A whole-millimetre stack within the depth (at it, too: the bar's
+    // percentage may round either way there).
+    const int most = static_cast<int>(std::floor(depth));
+    std::vector<int> cost;
+    for (double e : thicknesses)
+        cost.push_back(static_cast<int>(std::floor(e)));
+    if (most < 0)
+        return 0;
+    // below[u]: the most the layers under the top one hold, u millimetres of
+    // them already stacked between the top layer and the next one down.
+    std::vector<double> below(static_cast<size_t>(most) + 1, -HUGE_VAL);
+    for (int u = most; u >= 0; --u) {
+        double best = -HUGE_VAL;
+        for (size_t k = 0; k < thicknesses.size(); ++k) {
+            const int c = cost[k];
+            if (c < 1 || u + c > most)
+                continue;
+            const double held = (room.outer - u - c) * (thicknesses[k] >= from ? thicknesses[k] : 0);
+            if (u + 2 * c <= most)
+                best = std::max(best, held);  // the first layer
+            if (below[static_cast<size_t>(u + c)] > -HUGE_VAL)
+                best = std::max(best, held + below[static_cast<size_t>(u + c)]);
+        }
+        below[static_cast<size_t>(u)] = best;
+    }
+    double best = 0;
+    for (size_t k = 0; k < thicknesses.size(); ++k) {
+        if (cost[k] < 1)
+            return HUGE_VAL;  // sub-millimetre pipe: no count of layers holds
+        const double g = thicknesses[k] >= from ? thicknesses[k] : 0;
+        if (cost[k] <= most)
+            best = std::max(best, std::min(room.outer, room.hub + thicknesses[k]) * g);
+        if (below[0] > -HUGE_VAL)
+            best = std::max(best, room.outer * g + below[0]);
+    }
+    return best;
+}
+
+// The rows of a basket or carousel, counted whole. A row's thickness E is
+// the thickest pipe in it but for at most one position, its last, which
+// starts a thicker section just filling the row (the row is not raised for
+// it). A new row stacks one previous thickness higher, so n rows stand at
+// least 2·E1 + E2 + ... + E(n-1) high (E1 alone for one row), below the usable
+// height. In the measure of measureOf, charged only for pipe from `from` on
+// (g the thickness from there, 0 below), a row holds at most g(E) times what a
+// row holds per millimetre, plus for that last position the difference to
+// the thickest pipe's g, at the radius no position passes. The most any
+// stack of the thicknesses in use holds bounds the winding. Thicknesses in
+// whole millimetres down, and pipe as wide as the row leaves it unbounded.
+double rowStackRoom(const Room& room, const std::vector<double>& thicknesses, double from)
+{
+    if (!room.coil || !room.limited || thicknesses.empty() || !(room.stackLimit > 0) || room.stackLimit > 1e6)
+        return HUGE_VAL;
+    const int most = static_cast<int>(std::floor(room.stackLimit));
+    auto g = [&](double e) { return e >= from ? e : 0.0; };
+    std::vector<int> cost;
+    std::vector<double> held;
+    for (double e : thicknesses) {
+        const int c = static_cast<int>(std::floor(e));
+        if (c < 1 || e >= room.width)
+            return HUGE_VAL;
+        cost.push_back(c);
+        double last = 0;
+        for (double h : thicknesses)
+            if (h > e)
+                last = std::max(last, (g(h) - g(e)) * std::min(h - 1, room.width) * room.top);
+        held.push_back(room.perRow * g(e) + last);
+    }
+    if (most < 0)
+        return 0;
+    // middle[b]: the most rows between the first and the top one hold in a
+    // height of b, any number of them.
+    std::vector<double> middle(static_cast<size_t>(most) + 1, 0);
+    for (int b = 1; b <= most; ++b) {
+        double best = middle[static_cast<size_t>(b - 1)];
+        for (size_t k = 0; k < cost.size(); ++k)
+            if (cost[k] <= b)
+                best = std::max(best, held[k] + middle[static_cast<size_t>(b - cost[k])]);
+        middle[static_cast<size_t>(b)] = best;
+    }
+    double best = 0, withFirst = -HUGE_VAL;
+    for (size_t k = 0; k < cost.size(); ++k) {
+        if (cost[k] <= most)
+            best = std::max(best, held[k]);  // one row
+        if (2 * cost[k] <= most)
+            withFirst = std::max(withFirst, held[k] + middle[static_cast<size_t>(most - 2 * cost[k])]);
+    }
+    if (withFirst > -HUGE_VAL)
+        for (size_t k = 0; k < cost.size(); ++k)
+            best = std::max(best, held[k] + withFirst);  // the top row's thickness takes no height
+    return best;
+}
+
+// A position of width a in a layer of width w takes the share a/w, and the
+// shares of one layer sum to at most 1. Rounded up by a dual feasible function
+// (the shares of a layer rounded by it still sum to at most 1): with k + 1
+// times the share whole it stays, else it becomes the whole part of k + 1
+// times it over k. With k the positions of one width a layer takes, that
+// width's share becomes 1/k: the room the layer loses at its end counted.
+double roundedShare(double across, double width, int k)
+{
+    if (!(width > 0) || !(across > 0))
+        return 0;
+    const double a = std::min(std::floor(across), width);
+    if (k < 1)
+        return a / width;
+    const double scaled = (k + 1) * a;
+    const double whole = std::floor(scaled / width);
+    if (whole * width == scaled)
+        return a / width;
+    return whole / k;
+}
+
+// The measure of a section for the layer count: its radii summed (at least
+// the length over 2π, the lost laps at least the hub) times its thickness
+// times its share of a layer's width rounded by k.
+double layeredMeasureOf(const SectionInput& s, const Room& room, int k, double from)
+{
+    if (!s.hasStructure || !(s.diamExt > 0) || s.diamExt < from)
+        return 0;
+    const double length = std::max(0.0, std::trunc(s.comp * 1000));
+    const double laps = std::max(0, s.fLaps) + std::max(0, s.tLaps);
+    return (length / (2 * std::numbers::pi) + laps * room.lapRadius) * s.diamExt *
+           roundedShare(s.diamExt, room.width, k);
+}
+
+// The measure of measureOf for the rows of a basket or carousel, pipe from
+// `from` on alone.
+double coilMeasureOf(const SectionInput& s, const Room& room, double from)
+{
+    return s.hasStructure && s.diamExt >= from ? measureOf(s, room) : 0;
+}
+
 // Whether the section could start a winding in the container unbent: its bend
 // radius within reach of the winding's largest start radius.
 bool bendAllows(const SectionInput& s, const Container& c, const Room& room)
@@ -225,6 +386,8 @@ constexpr size_t kSearchedPairs = 400;
 constexpr size_t kRelaxedPairs = 12000;
 // Reel bands in the programme, each a row per reel.
 constexpr size_t kBands = 4;
+// Diameters whose pipe alone gets rows of the reels' layer count.
+constexpr size_t kClasses = 4;
 
 } // namespace
 
@@ -294,7 +457,70 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
             bands.push_back(needs[needs.size() <= kBands ? k : k * (needs.size() - 1) / (kBands - 1)]);
         bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
     }
-    model.resources = 2 + static_cast<int>(bands.size());
+    // The reels' layers counted whole: one room per reel, measured with the
+    // positions' shares of a layer as they are and rounded for each count of
+    // positions a layer takes of one of the diameters in use.
+    std::vector<double> thicknesses;
+    for (const PlanContainer& c : containers)
+        for (const Tramo* t : c.kept)
+            if (t && t->est)
+                thicknesses.push_back(t->est->diamExt);
+    for (int sIndex : stowed)
+        if (const Tramo* t = sections[static_cast<size_t>(sIndex)].tramo; t && t->est)
+            thicknesses.push_back(t->est->diamExt);
+    std::sort(thicknesses.begin(), thicknesses.end());
+    thicknesses.erase(std::unique(thicknesses.begin(), thicknesses.end()), thicknesses.end());
+    // Per reel, rows of the programme: all pipe with its shares as they are,
+    // and the pipe of each of the thickest few diameters and up alone, its
+    // shares rounded for the count of positions a layer takes of it.
+    struct Layered {
+        double from = 0;
+        int k = 0;
+        double room = 0;
+    };
+    std::vector<double> froms;
+    for (size_t i = thicknesses.size() > kClasses ? thicknesses.size() - kClasses : 0; i < thicknesses.size(); ++i)
+        froms.push_back(thicknesses[i]);
+    std::vector<std::vector<Layered>> layered(containers.size());
+    size_t mostRoundings = 0;
+    for (size_t c = 0; c < containers.size(); ++c) {
+        const Room& room = rooms[c];
+        if (!room.limited || !(room.width > 0) || thicknesses.empty() || !(thicknesses.front() > 0))
+            continue;
+        std::vector<Layered>& rows = layered[c];
+        if (room.coil) {
+            std::vector<double> coilFroms{0};
+            coilFroms.insert(coilFroms.end(), froms.begin(), froms.end());
+            for (double from : coilFroms) {
+                rows.push_back({from, -1, rowStackRoom(room, thicknesses, from)});
+                for (const Tramo* t : containers[c].kept)
+                    if (t)
+                        rows.back().room -= coilMeasureOf(sectionInputOf(*t), room, from);
+            }
+            if (!std::all_of(rows.begin(), rows.end(), [](const Layered& r) { return std::isfinite(r.room); }))
+                rows.clear();
+            mostRoundings = std::max(mostRoundings, rows.size());
+            continue;
+        }
+        if (!room.reel)
+            continue;
+        rows.push_back({0, 0, layerStackRoom(room, thicknesses, 0)});
+        for (double from : froms)
+            if (from <= room.width)
+                rows.push_back({from, static_cast<int>(room.width / std::floor(from)),
+                                layerStackRoom(room, thicknesses, from)});
+        bool finite = true;
+        for (Layered& row : rows) {
+            finite = finite && std::isfinite(row.room);
+            for (const Tramo* t : containers[c].kept)
+                if (t)
+                    row.room -= layeredMeasureOf(sectionInputOf(*t), room, row.k, row.from);
+        }
+        if (!finite)
+            rows.clear();
+        mostRoundings = std::max(mostRoundings, rows.size());
+    }
+    model.resources = 2 + static_cast<int>(bands.size() + mostRoundings);
     size_t pairs = 0;
     // The least measure each section takes wherever it goes; infinite rooms
     // (a container whose winding has no limit) make the sum say nothing.
@@ -339,6 +565,17 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
                 const double bs = base >= b && band > 0 ? share(m, band) : 0;
                 fits = fits && bs <= 1 + 1e-9;
                 o.use.push_back(bs);
+            }
+            for (size_t r = 0; r < mostRoundings; ++r) {
+                double ls = 0;
+                if (r < layered[c].size()) {
+                    const Layered& row = layered[c][r];
+                    ls = share(row.k < 0 ? coilMeasureOf(in, rooms[c], row.from)
+                                         : layeredMeasureOf(in, rooms[c], row.k, row.from),
+                               row.room);
+                }
+                fits = fits && ls <= 1 + 1e-9;
+                o.use.push_back(ls);
             }
             if (!fits)
                 continue;
@@ -389,3 +626,4 @@ int containersLowerBound(const std::vector<PlanContainer>& containers, const std
 }
 
 } // namespace spoolmar::plan
+

@@ -33,7 +33,8 @@ struct WindingLists {
     std::vector<PlanSection> sections;
     ScratchEvaluator evaluator;
 
-    explicit WindingLists(std::mt19937& rng, bool ordered, bool kept, bool reelsOnly = false)
+    // oneDiameter: every new section of the same, randomly chosen, structure.
+    explicit WindingLists(std::mt19937& rng, bool ordered, bool kept, bool reelsOnly = false, bool oneDiameter = false)
     {
         const double kinds[][3] = {{120, 0, 8}, {200, 1200, 20}, {330, 1900, 45}};  // diameter, mbr, kg/m
         for (const auto& k : kinds) {
@@ -93,7 +94,7 @@ struct WindingLists {
         const int n = 3 + static_cast<int>(rng() % 4);
         for (int s = 0; s < n; ++s) {
             Tramo t;
-            t.est = &structures[rng() % structures.size()];
+            t.est = &structures[oneDiameter ? 2 - static_cast<size_t>(n % 2) : rng() % structures.size()];
             t.comp = 30 + static_cast<double>(rng() % 400);
             t.fLaps = static_cast<int>(rng() % 3);
             tramos.push_back(t);
@@ -186,6 +187,31 @@ TEST(PlanBound, NeverAboveTheFewestContainersOfAnExhaustiveSearch)
     EXPECT_GT(aboveWeight, 5);
 }
 
+// Lists of one diameter, where whole layers and rows decide: the bound still
+// never promises fewer containers than the best plan needs, and reaches it on
+// most of them.
+TEST(PlanBound, OneDiameterListsNeverAboveTheFewestContainers)
+{
+    std::mt19937 rng(3702);
+    int whole = 0, tight = 0;
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        WindingLists f(rng, round % 2 == 0, round % 3 == 0, round >= 100, true);
+        const int optimum = f.fewestContainers();
+        if (optimum < 0)
+            continue;
+        ++whole;
+        std::vector<int> all(f.sections.size());
+        std::iota(all.begin(), all.end(), 0);
+        const int bound = containersLowerBound(f.containers, f.sections, all);
+        EXPECT_LE(bound, optimum);
+        tight += bound == optimum;
+    }
+    std::printf("one diameter: whole %d tight %d\n", whole, tight);
+    ASSERT_GT(whole, 30);
+    EXPECT_GT(tight, whole / 2);
+}
+
 // Kept sections count against their container, the laying order keeps new
 // sections off a container whose kept section is laid before them, and a
 // refused container takes nothing.
@@ -260,5 +286,88 @@ TEST(PlanBound, StiffPipeCountsOnlyTheLayersHighEnoughForIt)
         std::vector<int> all(sections.size());
         std::iota(all.begin(), all.end(), 0);
         EXPECT_EQ(containersLowerBound(containers, sections, all), mbr > 0 ? 2 : 1);
+    }
+}
+
+// Thick pipe: whole layers (a reel's) or rows (a carousel's) of whole
+// positions hold less than the winding's area suggests. Two containers of one
+// size, lists of 370 mm pipe (with a short thin section beside it in one
+// case): the bound is the fewest containers that hold the list, where the
+// area alone said one for every list of two.
+TEST(PlanBound, LayersRowsAndPositionsCountWhole)
+{
+    std::deque<Estrutura> structures;
+    std::deque<Tramo> tramos;
+    for (const double d : {370.0, 120.0}) {
+        Estrutura e;
+        e.cod = "P" + std::to_string(static_cast<int>(d));
+        e.diamExt = d;
+        e.diamInt = d / 2;
+        e.pVazia = e.pCheia = 10;
+        structures.push_back(e);
+    }
+    struct Case {
+        bool reel;
+        std::vector<double> thick;  // lengths of 370 mm pipe
+        double thin;                // length of 120 mm pipe, 0 for none
+        int fewest;
+    };
+    const Case cases[] = {
+        {true, {60, 60, 60}, 0, 1},
+        {true, {105, 105, 105}, 0, 2},
+        {true, {150, 150}, 0, 2},
+        {true, {150, 150}, 10, 2},
+        {false, {100}, 0, 1},
+        {false, {110, 110}, 0, 2},
+    };
+    ScratchEvaluator evaluator;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.reel) + " " + std::to_string(c.thick.size()) + " x " +
+                     std::to_string(c.thick.front()));
+        std::vector<std::shared_ptr<Container>> boxes;
+        std::vector<PlanContainer> containers;
+        for (int k = 0; k < 2; ++k) {
+            std::shared_ptr<Container> box;
+            if (c.reel) {
+                box = std::make_shared<Carretel>();
+                box->diamExt = 5000;
+                box->diamInt = 2000;
+                box->largura = 2500;
+            } else {
+                // Room for two rows of the thick pipe, not three.
+                box = std::make_shared<Carrossel>();
+                box->diamExt = 7000;
+                box->diamInt = 3000;
+                box->largura = 1100;
+            }
+            box->nome = "C" + std::to_string(k);
+            box->cap = 1e9;
+            box->fSegVol = 1.0;
+            box->fSegPeso = 1.0;
+            boxes.push_back(box);
+            PlanContainer pc;
+            pc.container = box.get();
+            containers.push_back(pc);
+        }
+        std::vector<PlanSection> sections;
+        for (double length : c.thick) {
+            Tramo t;
+            t.est = &structures[0];
+            t.comp = length;
+            tramos.push_back(t);
+            sections.push_back({&tramos.back(), 0, -1});
+        }
+        if (c.thin > 0) {
+            Tramo t;
+            t.est = &structures[1];
+            t.comp = c.thin;
+            tramos.push_back(t);
+            sections.push_back({&tramos.back(), 0, -1});
+        }
+        std::vector<int> all(sections.size());
+        std::iota(all.begin(), all.end(), 0);
+        // The case's count, by the calculation itself.
+        ASSERT_EQ(holdsSet(containers[0], sections, all, evaluator), c.fewest == 1);
+        EXPECT_EQ(containersLowerBound(containers, sections, all), c.fewest);
     }
 }
