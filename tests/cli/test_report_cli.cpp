@@ -212,9 +212,10 @@ TEST_F(ReportCli, CalcPackingListAndReportShowTheSameFigures)
                     cell += ch;
             }
             f.push_back(cell);
-            ASSERT_EQ(f.size(), 16u) << row;
-            weightOf[f[13]] += std::stod(f[14]);
-            bentOf[f[0]] = f[15];
+            // ... sequence, container, prefer, weight_kg, mbr_exceeded.
+            ASSERT_EQ(f.size(), 17u) << row;
+            weightOf[f[13]] += std::stod(f[15]);
+            bentOf[f[0]] = f[16];
         }
         EXPECT_NE(report.find("Gross Weight (with safety factors): " + fixed(j["pesoTotal"].n / 1000, 1) + "t"),
                   std::string::npos);
