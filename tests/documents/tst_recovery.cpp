@@ -25,6 +25,7 @@
 #include "core/files/ShipmentFile.h"
 #include "core/files/XmlDocument.h"
 #include "core/support/Reporter.h"
+#include "core/support/Translation.h"
 #include "desktop/DiskChangeQuestions.h"
 #include "desktop/DiskWatch.h"
 #include "desktop/LineDiff.h"
@@ -461,6 +462,7 @@ private slots:
             {"structures", [&] { return static_cast<bool>(structures.restoreCopy(dbCopy, {})); }},
         };
         const std::vector<QUndoStack*> stacks{ship.undoStack(), structures.undoStack()};
+        initTranslation(SPOOLMAR_LOCALE_DIR);
         for (size_t i = 0; i < cases.size(); ++i) {
             applyLanguage("pt_BR");
             QVERIFY2(cases[i].second(), cases[i].first);

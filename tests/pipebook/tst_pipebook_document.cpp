@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(answerer.boxes.size(), 0);
         presenter().present(refused);
         QCOMPARE(answerer.boxes.size(), 1);
-        QVERIFY(answerer.boxes[0].text.contains(QStringLiteral("is being edited by Ada Admin (admin)")));
+        QVERIFY(answerer.boxes[0].text.contains(QStringLiteral("is open for editing by Ada Admin (admin)")));
         QCOMPARE(doc.fileName(), QFileInfo(a).absoluteFilePath());
         std::vector<Estrutura> back;
         QVERIFY(readDatabase(held, back));
