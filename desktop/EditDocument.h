@@ -6,6 +6,9 @@
 #include <QString>
 #include <QTimer>
 
+#include "core/io/ReadResult.h"
+#include "core/io/SaveResult.h"
+
 class FileEditLock;
 class QUndoStack;
 
@@ -38,6 +41,19 @@ public:
     bool hasFilePath() const { return !filePath_.isEmpty(); }
     // The file's name without its folder, or untitled for a document never written.
     QString displayName(const QString& untitled) const;
+
+    // ---- saving: the one way for every program. Each returns what became of it and shows
+    // nothing; the window hands a failure to its program's DocumentPresenter. On a
+    // failure the file on disk and the document are as they were. ----
+    // Writes the document to its own file (NoName for a document never written).
+    virtual SaveResult save() = 0;
+    // Writes it to path, which from then on is the document's file, locked for this
+    // editor (HeldByOther, and nothing written, when another editor has it).
+    virtual SaveResult saveAs(const QString& path) = 0;
+
+    // Who edits, as the lock shows it to other editors.
+    void setHolderName(const QString& name) { holderName_ = name; }
+    const QString& holderName() const { return holderName_; }
 
     // The document's file as known here; changed() tells of a change made elsewhere.
     DiskWatch& disk() const { return *disk_; }
@@ -93,6 +109,7 @@ private:
 
     QUndoStack* undo_;
     QString filePath_;
+    QString holderName_;
     std::unique_ptr<FileEditLock> lock_;
     DiskWatch* disk_;
     QTimer autosave_;

@@ -27,6 +27,10 @@ const char* saveFaultId(SaveFault fault)
         return N_("%1 was made to lead to another file while it was being saved.\nNothing was saved.");
     case SaveFault::WriteFailed:
         return N_("Could not write %1 (%2).\nThe file on disk is as it was.");
+    case SaveFault::HeldByOther:
+        return N_("%1 is open for editing by %2.\nFile not saved!");
+    case SaveFault::Declined:
+        return N_("Could not save the file!");
     }
     return N_("Could not save the file!");
 }

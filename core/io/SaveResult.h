@@ -15,6 +15,8 @@ enum class SaveFault {
     AttributesLost,   // its access lists or extended attributes cannot be carried over
     WriteFailed,      // writing failed (a full disk, an I/O error)
     TargetChanged,    // the name came to lead to another file while the content was written
+    HeldByOther,      // another editor has the file open for editing (detail: who, when known)
+    Declined,         // the user chose to keep the file as it is on disk (nothing to tell)
 };
 
 // The outcome of a save: true when written. path is the file concerned, detail the

@@ -10,6 +10,7 @@
 #include "core/formats/StructuresFile.h"
 #include "core/formats/XmlDocument.h"
 #include "core/shipment/BDEstruturas.h"
+#include "core/support/Translation.h"
 #include "desktop/DiskWatch.h"
 #include "desktop/ReadFaultText.h"
 #include "desktop/SaveFaultReport.h"
@@ -104,7 +105,7 @@ std::optional<FileEditLock::Holder> StructureDocument::lockHolder() const
 bool StructureDocument::breakLock()
 {
     FileEditLock* lock = editLock();
-    if (!lock || !editingAllowed_ || !lock->breakLock() || !lock->tryAcquire(holderName_))
+    if (!lock || !editingAllowed_ || !lock->breakLock() || !lock->tryAcquire(holderName()))
         return false;
     // Another editor may have saved in the meantime: what is shown must be the file.
     open(filePath());
@@ -122,7 +123,7 @@ std::unique_ptr<FileEditLock> StructureDocument::lockFor(const QString& path)
     // A lock file there before ours that we can take names an editor that is gone.
     const std::optional<FileEditLock::Holder> before = lock->holder();
     takenOverFrom_.reset();
-    if (lock->tryAcquire(holderName_) && before)
+    if (lock->tryAcquire(holderName()) && before)
         takenOverFrom_ = before;
     return lock;
 }
@@ -136,14 +137,11 @@ void StructureDocument::newDatabase(const QString& path)
     disk().track(file, {});
 }
 
-bool StructureDocument::open(const QString& path)
+spoolmar::ReadResult StructureDocument::open(const QString& path)
 {
     const QString file = absolute(path);
-    if (!QFileInfo::exists(file)) {
-        spoolmar::reportReadFault(spoolmar::FileRole::Structures,
-                                  spoolmar::ReadResult::failed(spoolmar::ReadFault::NotFound, file.toStdString()));
-        return false;
-    }
+    if (!QFileInfo::exists(file))
+        return spoolmar::ReadResult::failed(spoolmar::ReadFault::NotFound, file.toStdString());
     // Opening the file again re-reads it under the lock already held.
     const bool again = file == filePath() && editLock() && editLock()->isHeld();
     std::unique_ptr<FileEditLock> lock = again ? takeEditLock() : lockFor(file);
@@ -152,11 +150,10 @@ bool StructureDocument::open(const QString& path)
     const QByteArray hash = DiskWatch::hashOf(file);
     BDEstruturas db;
     XmlDocument doc;
-    if (const spoolmar::ReadResult read = loadDatabase(db, doc, file.toStdString()); !read) {
-        spoolmar::reportReadFault(spoolmar::FileRole::Structures, read);
+    if (spoolmar::ReadResult read = loadDatabase(db, doc, file.toStdString()); !read) {
         if (again)
             setEditLock(std::move(lock));
-        return false;
+        return read;
     }
     std::vector<Estrutura> list;
     list.reserve(static_cast<size_t>(db.numEstruturas()));
@@ -167,7 +164,7 @@ bool StructureDocument::open(const QString& path)
     resetTo(std::move(list), file, std::move(lock));
     readHash_ = hash;
     disk().track(file, hash);
-    return true;
+    return {};
 }
 
 void StructureDocument::resetTo(std::vector<Estrutura> list, const QString& fileName,
@@ -182,56 +179,62 @@ void StructureDocument::resetTo(std::vector<Estrutura> list, const QString& file
     emit stateChanged();
 }
 
-bool StructureDocument::save()
+spoolmar::SaveResult StructureDocument::save()
 {
-    if (!hasFilePath() || isReadOnly())
-        return false;
+    using spoolmar::SaveFault;
+    using spoolmar::SaveResult;
+    if (!hasFilePath())
+        return SaveResult::failed(SaveFault::NoName, {});
+    if (isReadOnly()) {
+        const std::optional<FileEditLock::Holder> holder = lockHolder();
+        return SaveResult::failed(holder ? SaveFault::HeldByOther : SaveFault::NoPermission, filePath().toStdString(),
+                                  holder ? holder->name.toStdString() : std::string());
+    }
     // Somebody else's change to the file is not overwritten unasked.
     if (!mayOverwrite(filePath()))
-        return false;
+        return SaveResult::failed(SaveFault::Declined, filePath().toStdString());
     BDEstruturas db;
     for (const Estrutura& e : list_)
         db.append(e);
     XmlDocument doc;
     doc.fileName = filePath().toStdString();
-    if (const spoolmar::SaveResult saved = saveDatabase(db, doc); !saved) {
-        spoolmar::reportSaveFault(saved);
-        return false;
-    }
+    if (SaveResult saved = saveDatabase(db, doc); !saved)
+        return saved;
     disk().track(filePath());
     setClean();
-    return true;
+    return {};
 }
 
-bool StructureDocument::saveAs(const QString& path)
+spoolmar::SaveResult StructureDocument::saveAs(const QString& path)
 {
+    using spoolmar::SaveFault;
+    using spoolmar::SaveResult;
+    if (path.isEmpty())
+        return SaveResult::failed(SaveFault::NoName, {});
     const QString file = absolute(path);
     if (file == filePath())
         return save();
     if (!editingAllowed_)
-        return false;
+        return SaveResult::failed(SaveFault::NoPermission, file.toStdString());
     auto lock = std::make_unique<FileEditLock>(file);
-    if (!lock->tryAcquire(holderName_)) {
-        QString who = qtr("another editor");
-        if (auto h = lock->holder(); h && !h->name.isEmpty())
-            who = h->name;
-        reportText("%1 is being edited by %2. Choose another file.",
-                   qtr("%1 is being edited by %2. Choose another file.")
-                       .arg(QDir::toNativeSeparators(file), who),
-                   MsgIcon::Warning);
-        return false;
+    if (!lock->tryAcquire(holderName())) {
+        // Not held by anybody: the folder takes no lock file, so it takes no database either.
+        if (lock->refusal() != FileEditLock::Refusal::Held)
+            return SaveResult::failed(SaveFault::NoPermission, file.toStdString());
+        const std::optional<FileEditLock::Holder> h = lock->holder();
+        return SaveResult::failed(SaveFault::HeldByOther, file.toStdString(), h ? h->name.toStdString() : std::string());
     }
     const QString old = filePath();
     std::unique_ptr<FileEditLock> oldLock = takeEditLock();
     setFilePath(file);
     setEditLock(std::move(lock));
-    if (!save()) {
+    if (SaveResult saved = save(); !saved) {
         setFilePath(old);
         setEditLock(std::move(oldLock));
-        return false;
+        return saved;
     }
     emit stateChanged();
-    return true;
+    return {};
 }
 
 bool StructureDocument::restoreCopy(const QString& copyPath, const QByteArray& baseHash)
@@ -247,11 +250,11 @@ bool StructureDocument::restoreCopy(const QString& copyPath, const QByteArray& b
     QList<int> all;
     for (int r = 0; r < count(); ++r)
         all << r;
-    undoStack()->beginMacro(qtr("Restore Autosaved Changes"));
-    removeStructures(all);
-    for (int i = 0; i < db.numEstruturas(); ++i)
-        addStructure(*db.estruturaAt(i));
-    undoStack()->endMacro();
+    groupSteps(N_("Restore Autosaved Changes"), [&] {
+        removeStructures(all);
+        for (int i = 0; i < db.numEstruturas(); ++i)
+            addStructure(*db.estruturaAt(i));
+    });
     // The edits were made on the file as it was when the crashed editor read it.
     if (hasFilePath() && !baseHash.isEmpty() && baseHash != readHash_)
         disk().track(filePath(), baseHash);

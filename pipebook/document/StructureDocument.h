@@ -16,7 +16,7 @@ namespace spoolmar::pipebook {
 // One structures database being edited: its structures in file order, with the file,
 // the undo history and the lock that keeps a second editor from changing it at the
 // same time kept by the shared document base. Views learn of changes from the
-// signals; operations that fail tell the user themselves and return false.
+// signals; operations that fail return why and show nothing (the window tells the user).
 class StructureDocument : public EditDocument {
     Q_OBJECT
 public:
@@ -38,10 +38,7 @@ public:
     void editStructure(int row, const Estrutura& e);
     void removeStructures(QList<int> rows);
 
-    // Who edits: the name the lock shows to other editors, and whether they may change
-    // databases at all (without that right nothing is locked, so nobody is kept out).
-    void setHolderName(const QString& name) { holderName_ = name; }
-    const QString& holderName() const { return holderName_; }
+    // Whether the editor may change databases at all (without that right nothing is locked, so nobody is kept out).
     void setEditingAllowed(bool allowed);
     bool editingAllowed() const { return editingAllowed_; }
 
@@ -60,24 +57,20 @@ public:
     // An empty database; with a path, Save writes there (a database still to be created).
     void newDatabase(const QString& path = {});
     // Reads the database at path and locks it for editing when that is allowed and free.
-    // False (the user was told, the document is as it was) when it could not be read.
-    bool open(const QString& path);
-    // Writes the database to its file atomically. False when it could not (told).
-    bool save();
-    // Writes to another file, which then becomes the document's, locked. False when that
-    // file is held by another editor or could not be written (told).
-    bool saveAs(const QString& path);
+    // When it does not read, the document is as it was.
+    spoolmar::ReadResult open(const QString& path);
+    // Writes the database to its file atomically (Declined when the user keeps a file
+    // changed elsewhere; nothing happens on a read-only document).
+    spoolmar::SaveResult save() override;
+    // Writes to another file, which then becomes the document's, locked (HeldByOther,
+    // and nothing written, when another editor holds it).
+    spoolmar::SaveResult saveAs(const QString& path) override;
 
     // Makes the list a recovered copy's (read from copyPath) as one undoable change.
     // baseHash: the content of the file the copy's edits were made on; when the file is no
     // longer that, saving asks first. False when the copy does not read (told) or the
     // database cannot be changed here.
     bool restoreCopy(const QString& copyPath, const QByteArray& baseHash);
-
-    // Used by the undo commands only.
-    void insertAt(int row, const Estrutura& e);
-    void removeAt(int row);
-    void replaceAt(int row, const Estrutura& e);
 
 signals:
     void aboutToInsert(int row);
@@ -97,11 +90,18 @@ protected:
     QString recoverySuffix() const override;
 
 private:
+    // The commands' steps: only the commands, pushed by the changes above, take them.
+    friend class AddStructureCommand;
+    friend class EditStructureCommand;
+    friend class RemoveStructuresCommand;
+    void insertAt(int row, const Estrutura& e);
+    void removeAt(int row);
+    void replaceAt(int row, const Estrutura& e);
+
     void resetTo(std::vector<Estrutura> list, const QString& fileName, std::unique_ptr<FileEditLock> lock);
     std::unique_ptr<FileEditLock> lockFor(const QString& path);
 
     std::vector<Estrutura> list_;
-    QString holderName_;
     bool editingAllowed_ = true;
     QByteArray readHash_;  // of the file as last read
     std::optional<FileEditLock::Holder> takenOverFrom_;

@@ -11,6 +11,7 @@
 #include "desktop/BreachText.h"
 #include "desktop/DiskChangeQuestions.h"
 #include "desktop/DiskWatch.h"
+#include "desktop/DocumentPresenter.h"
 #include "desktop/RecoveryOffer.h"
 #include "desktop/RecoveryStore.h"
 #include "desktop/ReadFaultText.h"
@@ -28,7 +29,7 @@ DatabaseFiles::DatabaseFiles(StructureDocument& doc, QWidget* window) : QObject(
     doc_.askOverwriteChanged = [this](const QString& path) { return askOverwriteChangedFile(window_, path); };
     // Somebody else changed the database: the user decides at once, not at the next save.
     connect(&doc_, &EditDocument::changedOnDisk, this, [this](const QString& path) {
-        if (askReloadOrKeep(window_, path, doc_.isModified()) == DiskChangeAnswer::Reload && doc_.open(path))
+        if (askReloadOrKeep(window_, path, doc_.isModified()) == DiskChangeAnswer::Reload && presenter_.present(doc_.open(path)))
             return;
         doc_.disk().acceptDiskState();
     });
@@ -58,7 +59,7 @@ bool DatabaseFiles::restoreRecovered(std::unique_ptr<RecoverySlot>& slot)
         if (!maySave())
             return false;
         if (!info.file.isEmpty() && QFileInfo::exists(info.file)) {
-            if (!doc_.open(info.file))
+            if (!presenter_.present(doc_.open(info.file)))
                 return false;
         } else {
             doc_.newDatabase(info.file);
@@ -83,15 +84,14 @@ void DatabaseFiles::openFirst(const QString& path)
     }
     if (!QFileInfo::exists(path)) {
         // A database still to be made: Save creates it where the settings expect it.
-        spoolmar::reportReadFault(spoolmar::FileRole::Structures,
-                                  spoolmar::ReadResult::failed(spoolmar::ReadFault::NotFound, path.toStdString()));
+        presenter_.present(spoolmar::ReadResult::failed(spoolmar::ReadFault::NotFound, path.toStdString()));
         doc_.newDatabase(path);
         tellReadOnly();
         return;
     }
     // A file that cannot be read is never overwritten unasked: the editor starts on an
     // untitled database instead.
-    if (!doc_.open(path)) {
+    if (!presenter_.present(doc_.open(path))) {
         doc_.newDatabase();
         return;
     }
@@ -115,7 +115,7 @@ void DatabaseFiles::open()
 
 bool DatabaseFiles::openFile(const QString& path)
 {
-    if (!maySave() || !doc_.open(path))
+    if (!maySave() || !presenter_.present(doc_.open(path)))
         return false;
     qCInfo(logFiles).noquote() << "opened" << doc_.fileName() << (doc_.isReadOnly() ? "read-only" : "for editing");
     tellReadOnly();
@@ -129,7 +129,7 @@ bool DatabaseFiles::save()
         return false;
     if (doc_.fileName().isEmpty())
         return saveAs();
-    const bool ok = doc_.save();
+    const bool ok = presenter_.present(doc_.save());
     qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << doc_.fileName();
     return ok;
 }
@@ -141,7 +141,7 @@ bool DatabaseFiles::saveAs()
     const QString path = ask(true, startFolder());
     if (path.isEmpty())
         return false;
-    const bool ok = doc_.saveAs(path);
+    const bool ok = presenter_.present(doc_.saveAs(path));
     qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << path;
     return ok;
 }
@@ -160,7 +160,7 @@ bool DatabaseFiles::maySave()
 
 void DatabaseFiles::retryEditing()
 {
-    if (!doc_.fileName().isEmpty() && doc_.open(doc_.fileName()))
+    if (!doc_.fileName().isEmpty() && presenter_.present(doc_.open(doc_.fileName())))
         tellReadOnly();
 }
 

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "desktop/DocumentPresenter.h"
+
 class QWidget;
 
 namespace spoolmar {
@@ -57,6 +59,8 @@ private:
 
     StructureDocument& doc_;
     QWidget* window_;
+    // Every failure of opening or saving is told here, and only here.
+    DocumentPresenter presenter_{FileRole::Structures};
 };
 
 }  // namespace spoolmar::pipebook

@@ -9,6 +9,7 @@
 
 #include "core/formats/LockAttributeText.h"
 #include "core/formats/ShipFile.h"
+#include "core/support/Translation.h"
 #include "desktop/DiskWatch.h"
 #include "core/support/Reporter.h"
 #include "qtadapter/QtTranslation.h"
@@ -79,12 +80,12 @@ void ShipDocument::setUser(const Usuario& u)
     emit stateChanged();
 }
 
-bool ShipDocument::change(const QString& text, const std::function<void(Navio&)>& edit)
+bool ShipDocument::change(const char* msgid, const std::function<void(Navio&)>& edit)
 {
     if (!beginChange())
         return false;
     edit(ship_);
-    endChange(text);
+    endChange(msgid);
     return true;
 }
 
@@ -98,7 +99,7 @@ bool ShipDocument::beginChange()
 
 Navio* ShipDocument::editableShip() { return changing() ? &ship_ : nullptr; }
 
-void ShipDocument::endChange(const QString& text)
+void ShipDocument::endChange(const char* msgid)
 {
     if (!changing())
         return;
@@ -106,7 +107,7 @@ void ShipDocument::endChange(const QString& text)
     before_.clear();
     std::string after = snapshot();
     if (after != before)
-        undoStack()->push(new ShipSnapshotCommand(*this, text, std::move(before), std::move(after)));
+        undoStack()->push(new ShipSnapshotCommand(*this, msgid, std::move(before), std::move(after)));
     emit shipChanged();
 }
 
@@ -175,14 +176,11 @@ void ShipDocument::newShip(const std::string& name)
     emit shipChanged();
 }
 
-bool ShipDocument::read(const QString& path, Loaded& out)
+spoolmar::ReadResult ShipDocument::read(const QString& path, Loaded& out)
 {
     out.xml.fileName = path.toStdString();
     out.diskHash = hashOfFile(path);
-    const spoolmar::ReadResult read = loadShip(out.ship, out.xml);
-    if (!read)
-        spoolmar::reportReadFault(spoolmar::FileRole::Ship, read);
-    return static_cast<bool>(read);
+    return loadShip(out.ship, out.xml);
 }
 
 std::string ShipDocument::otherHolder(const Loaded& loaded) const
@@ -192,8 +190,9 @@ std::string ShipDocument::otherHolder(const Loaded& loaded) const
     return loaded.ship.lock;
 }
 
-void ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
+spoolmar::SaveResult ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
 {
+    spoolmar::SaveResult locked;
     ship_ = std::move(loaded.ship);
     xml_ = std::move(loaded.xml);
     setFilePath(QString::fromStdString(xml_.fileName));
@@ -206,9 +205,8 @@ void ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
     releaseEditLock();
     // The document was read a moment ago: writing it with the new lock changes nothing else.
     if (editLock && !login().empty()) {
-        if (const spoolmar::SaveResult locked = writeLock(ship_, xml_, login()); !locked) {
-            spoolmar::reportLockFault(locked);
-        } else {
+        locked = writeLock(ship_, xml_, login());
+        if (locked) {
             readOnly_ = false;
             lockHeld_ = true;
             setEditLock(std::move(editLock));
@@ -219,6 +217,7 @@ void ShipDocument::take(Loaded loaded, std::unique_ptr<FileEditLock> editLock)
     restartHistory(true);
     emit stateChanged();
     emit shipChanged();
+    return locked;
 }
 
 bool ShipDocument::lockBroken() const
@@ -226,60 +225,63 @@ bool ShipDocument::lockBroken() const
     return lockHeld_ && editLock() && !editLock()->stillHeld();
 }
 
-bool ShipDocument::save(const QString& path)
+spoolmar::SaveResult ShipDocument::save()
 {
-    const QString target = path.isEmpty() ? fileName() : path;
-    const bool ok = saveTo(path);
-    qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << target;
-    return ok;
+    if (state_ != State::File)
+        return spoolmar::SaveResult::failed(spoolmar::SaveFault::NoName, {});
+    return saveAs(filePath());
 }
 
-bool ShipDocument::saveTo(const QString& path)
+spoolmar::SaveResult ShipDocument::saveAs(const QString& path)
 {
+    const spoolmar::SaveResult saved = saveTo(path);
+    qCInfo(logFiles).noquote() << (saved ? "saved" : "could not save") << path;
+    return saved;
+}
+
+spoolmar::SaveResult ShipDocument::saveTo(const QString& target)
+{
+    using spoolmar::SaveFault;
+    using spoolmar::SaveResult;
+    const std::string where = target.toStdString();
+    if (target.isEmpty())
+        return SaveResult::failed(SaveFault::NoName, {});
     if (state_ == State::NoFile || readOnly_)
-        return false;
+        return SaveResult::failed(SaveFault::NoPermission, where, "read-only");
     const QString oldFile = filePath();
     const bool hadFile = state_ == State::File;
-    const QString target = path.isEmpty() ? oldFile : path;
-    if (target.isEmpty())
-        return false;
     const bool elsewhere = !hadFile || !sameFile(target, oldFile);
     // Another editor's file is not overwritten from here: its holder would lose their work.
     std::unique_ptr<FileEditLock> targetLock;
     if (elsewhere) {
         if (QFileInfo::exists(target)) {
             const std::string holder = lockOfFile(target);
-            if (!holder.empty() && holder != login()) {
-                reportMessage("This file is being edited by another user!\nFile not saved!", MsgIcon::Error);
-                return false;
-            }
+            if (!holder.empty() && holder != login())
+                return SaveResult::failed(SaveFault::HeldByOther, where, holder);
         }
         targetLock = std::make_unique<FileEditLock>(target);
         if (!targetLock->tryAcquire(QString::fromStdString(login()))) {
             if (targetLock->refusal() == FileEditLock::Refusal::Held) {
-                reportMessage("This file is being edited by another user!\nFile not saved!", MsgIcon::Error);
-                return false;
+                const std::optional<FileEditLock::Holder> h = targetLock->holder();
+                return SaveResult::failed(SaveFault::HeldByOther, where, h ? h->name.toStdString() : std::string());
             }
             targetLock.reset();  // a folder where no lock file can be made: the save itself says more
         }
     } else {
         // Our lock was taken over: the file is the new holder's now.
-        if (lockBroken()) {
-            reportMessage("This file is being edited by another user!\nFile not saved!", MsgIcon::Error);
-            return false;
-        }
+        if (lockBroken())
+            return SaveResult::failed(SaveFault::HeldByOther, where);
         // Somebody wrote the file since it was read here: their work is not overwritten unasked.
         if (!mayOverwrite(target))
-            return false;
+            return SaveResult::failed(SaveFault::Declined, where);
     }
     const std::string oldLock = ship_.lock;
     ship_.lock = login();
     xml_.fileName = target.toStdString();
-    if (const spoolmar::SaveResult saved = saveShip(ship_, xml_); !saved) {
-        spoolmar::reportSaveFault(saved);
+    if (SaveResult saved = saveShip(ship_, xml_); !saved) {
         xml_.fileName = oldFile.toStdString();
         ship_.lock = oldLock;
-        return false;
+        return saved;
     }
     // The file left behind is no longer edited here: let others have it.
     if (elsewhere) {
@@ -294,7 +296,7 @@ bool ShipDocument::saveTo(const QString& path)
     lockHeld_ = !login().empty();
     setClean();
     emit stateChanged();
-    return true;
+    return {};
 }
 
 bool ShipDocument::releaseLock()
@@ -327,27 +329,30 @@ void ShipDocument::clear()
     emit shipChanged();
 }
 
-bool ShipDocument::reload()
+spoolmar::ReadResult ShipDocument::reload()
 {
     if (state_ != State::File)
-        return false;
+        return spoolmar::ReadResult::failed(spoolmar::ReadFault::NotFound, {});
     Loaded loaded;
-    if (!read(filePath(), loaded))
-        return false;
+    if (spoolmar::ReadResult read = ShipDocument::read(filePath(), loaded); !read)
+        return read;
     // Our lock stays ours: the file read again is taken under it.
     std::unique_ptr<FileEditLock> lock = lockHeld_ && !lockBroken() ? takeEditLock() : nullptr;
     lockHeld_ = false;
+    // A lock that cannot be written into the file again leaves the ship read-only.
     take(std::move(loaded), std::move(lock));
-    return true;
+    return {};
 }
 
 bool ShipDocument::restoreCopy(const QString& copyPath, const QByteArray& baseHash)
 {
     Loaded copy;
-    if (!read(copyPath, copy))
+    if (const spoolmar::ReadResult read = ShipDocument::read(copyPath, copy); !read) {
+        spoolmar::reportReadFault(spoolmar::FileRole::Ship, read);
         return false;
+    }
     const std::string lock = ship_.lock;
-    const bool changed = change(qtr("Restore Autosaved Changes"), [&](Navio& ship) {
+    const bool changed = change(N_("Restore Autosaved Changes"), [&](Navio& ship) {
         ship = std::move(copy.ship);
         ship.lock = lock;
         assignGroups(ship);

@@ -45,36 +45,37 @@ public:
     bool mayEditShips() const { return user_ && user_->canEditShips(); }
     std::string login() const { return user_ ? user_->getLogin() : std::string(); }
 
-    // A change of the ship: edit runs on it and the change becomes one undo step named
-    // text. Nothing happens on a read-only document or without a ship.
-    bool change(const QString& text, const std::function<void(Navio&)>& edit);
+    // A change of the ship: edit runs on it and the change becomes one undo step named by
+    // the message id (translated when shown, so a language switch renames it). Nothing
+    // happens on a read-only document or without a ship.
+    bool change(const char* msgid, const std::function<void(Navio&)>& edit);
     // The same in two halves, for changes that ask the user on the way or follow the
     // mouse: between them the ship is changed through editableShip(). endChange with
     // nothing changed pushes no step.
     bool beginChange();
     Navio* editableShip();
-    void endChange(const QString& text);
+    void endChange(const char* msgid);
     bool changing() const { return !before_.empty(); }
 
     // New ship named name: editable, not yet saved anywhere.
     void newShip(const std::string& name);
-    // Reads a ship file into a ship aside; false (the user was told) when it does not
-    // read, and the document is then as it was.
+    // Reads a ship file into a ship aside; when it does not read, the document is as it was.
     struct Loaded {
         Navio ship;
         XmlDocument xml;
         QByteArray diskHash;  // of the bytes read, to notice a later change on disk
     };
-    static bool read(const QString& path, Loaded& out);
+    static spoolmar::ReadResult read(const QString& path, Loaded& out);
     // Who holds the file of a ship read: empty when nobody or the user themselves.
     std::string otherHolder(const Loaded& loaded) const;
     // Takes a ship read: editable when editLock (the lock file beside the ship, held) is
     // given, after writing the user's login into the file as its lock (read-only when that
-    // write fails, the user was told).
-    void take(Loaded loaded, std::unique_ptr<FileEditLock> editLock);
-    // Writes the ship to its file (path for a new ship or Save As). False when it
-    // could not be written (told). Save As to another file gives up the old file's lock.
-    bool save(const QString& path = {});
+    // write fails; the result says why).
+    spoolmar::SaveResult take(Loaded loaded, std::unique_ptr<FileEditLock> editLock);
+    // Writes the ship to its file (NoName for a new ship, which needs saveAs).
+    spoolmar::SaveResult save() override;
+    // Writes the ship to path, which becomes its file; another file's lock is given up.
+    spoolmar::SaveResult saveAs(const QString& path) override;
     // Lets the file go: its lock value is emptied on disk (nothing else of the file is
     // written) and the lock file removed, both only while this editor still holds them.
     // False when another editor had taken the lock over (then left as it is).
@@ -83,8 +84,9 @@ public:
     bool lockBroken() const;
 
     // Reads the file again in place of the ship shown, under the lock already held (the
-    // changes here are given up: the user chose it). False when it does not read (told).
-    bool reload();
+    // changes here are given up: the user chose it). When it does not read, the ship
+    // shown stays.
+    spoolmar::ReadResult reload();
     // Makes the ship a recovered copy's (read from copyPath) as one undoable change, on the
     // file opened (or a new ship). baseHash: the content of the file the copy's edits were
     // made on; when the file is no longer that, saving asks first. False when the copy does
@@ -111,7 +113,7 @@ signals:
     void stateChanged();
 
 private:
-    bool saveTo(const QString& path);
+    spoolmar::SaveResult saveTo(const QString& path);
     friend class ShipSnapshotCommand;
     std::string snapshot() const;
     // Puts back a snapshot; when it does not read, the ship is as it was and the result says why.

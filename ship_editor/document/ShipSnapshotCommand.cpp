@@ -5,9 +5,9 @@
 
 namespace spoolmar::hullform {
 
-ShipSnapshotCommand::ShipSnapshotCommand(ShipDocument& doc, const QString& text, std::string before,
+ShipSnapshotCommand::ShipSnapshotCommand(ShipDocument& doc, const char* msgid, std::string before,
                                          std::string after)
-    : QUndoCommand(text), doc_(doc), before_(std::move(before)), after_(std::move(after))
+    : QUndoCommand(QString::fromUtf8(msgid)), doc_(doc), before_(std::move(before)), after_(std::move(after))
 {
 }
 

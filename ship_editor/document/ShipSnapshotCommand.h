@@ -11,7 +11,8 @@ class ShipDocument;
 // small for a vessel of a few dozen containers, and nothing can be half undone.
 class ShipSnapshotCommand : public QUndoCommand {
 public:
-    ShipSnapshotCommand(ShipDocument& doc, const QString& text, std::string before, std::string after);
+    // msgid names the step; the menus translate it when they show it.
+    ShipSnapshotCommand(ShipDocument& doc, const char* msgid, std::string before, std::string after);
     void redo() override;
     void undo() override;
 

@@ -8,6 +8,7 @@
 
 #include "core/settings/ConfigPaths.h"
 #include "core/settings/Usuario.h"
+#include "desktop/DocumentPresenter.h"
 #include "ship_editor/document/ShipDocument.h"
 
 class QAction;
@@ -145,6 +146,8 @@ private:
     void btShapeFileClick();
 
     ShipDocument* doc_ = nullptr;
+    // Every failure of reading, locking or saving a ship is told here, and only here.
+    spoolmar::DocumentPresenter presenter_{spoolmar::FileRole::Ship};
     UserDataClient* client_ = nullptr;
     LanguageActions* languages_ = nullptr;
     UndoMenuActions* undoMenu_ = nullptr;

@@ -175,7 +175,7 @@ void TfrmMain::fileChangedOnDisk(const QString& path)
 {
     if (askReloadOrKeep(this, path, doc_->isModified()) == DiskChangeAnswer::Reload) {
         ResetEditor();
-        if (doc_->reload())
+        if (presenter_.present(doc_->reload()))
             return;
     }
     doc_->disk().acceptDiskState();
@@ -201,12 +201,12 @@ bool TfrmMain::openFile(const QString& path)
     // Read aside first: a file that does not read leaves the ship being edited, and
     // its lock, as they were.
     ShipDocument::Loaded loaded;
-    if (!ShipDocument::read(path, loaded))
+    if (!presenter_.present(ShipDocument::read(path, loaded)))
         return false;
     if (!ConfirmClose())
         return false;
     // The save question may just have written this very file: take what is there now.
-    if (!ShipDocument::read(path, loaded)) {
+    if (!presenter_.present(ShipDocument::read(path, loaded))) {
         ResetEditor();
         doc_->clear();
         return false;
@@ -216,7 +216,7 @@ bool TfrmMain::openFile(const QString& path)
     std::unique_ptr<FileEditLock> lock;
     if (userArrived_ && doc_->mayEditShips())
         lock = lockForEditing(path, loaded);
-    doc_->take(std::move(loaded), std::move(lock));
+    presenter_.presentLock(doc_->take(std::move(loaded), std::move(lock)));
     qCInfo(logFiles).noquote() << "opened" << path << (doc_->isReadOnly() ? "read-only" : "for editing");
     tabView->RedrawView();
     tabView->PlaceMarkers();
@@ -233,9 +233,9 @@ bool TfrmMain::ActSalvarExecute()
         return false;
     if (doc_->state() == ShipDocument::State::NewShip) {
         const QString path = chooseSaveFile(QString::fromStdString(paths.navios));
-        return !path.isEmpty() && doc_->save(path);
+        return !path.isEmpty() && presenter_.present(doc_->saveAs(path));
     }
-    return doc_->save();
+    return presenter_.present(doc_->save());
 }
 
 bool TfrmMain::ActSalvarComoExecute()
@@ -247,7 +247,7 @@ bool TfrmMain::ActSalvarComoExecute()
     const QString preset = doc_->state() == ShipDocument::State::NewShip ? QString::fromStdString(paths.navios)
                                                                            : doc_->fileName();
     const QString path = chooseSaveFile(preset);
-    return !path.isEmpty() && doc_->save(path);
+    return !path.isEmpty() && presenter_.present(doc_->saveAs(path));
 }
 
 void TfrmMain::ActPastaNaviosExecute()

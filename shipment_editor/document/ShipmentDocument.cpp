@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QUndoStack>
 
+#include "core/io/SameFile.h"
 #include "core/formats/ShipmentFile.h"
+#include "desktop/DiskChangeQuestions.h"
+#include "desktop/DiskWatch.h"
+#include "qtadapter/EventLog.h"
 #include "qtadapter/FileEditLock.h"
 
 #include "core/containers/Container.h"
@@ -42,6 +46,55 @@ ShipmentDocument::~ShipmentDocument()
     blockSignals(true);
     undoStack()->disconnect(this);
     undoStack()->clear();
+}
+
+SaveResult ShipmentDocument::save()
+{
+    if (!hasFilePath())
+        return SaveResult::failed(SaveFault::NoName, {});
+    if (readOnly_) {
+        const FileEditLock* lock = editLock();
+        return SaveResult::failed(SaveFault::HeldByOther, filePath().toStdString(),
+                                  lock ? describeLockHolder(*lock).toStdString() : std::string());
+    }
+    return writeTo(filePath());
+}
+
+SaveResult ShipmentDocument::saveAs(const QString& path)
+{
+    if (path.isEmpty())
+        return SaveResult::failed(SaveFault::NoName, {});
+    if (hasFilePath() && sameFile(path.toStdString(), filePath().toStdString()) && !readOnly_)
+        return writeTo(path);
+    // The new file is edited here from now on: it is locked before it is written, and a
+    // file another editor has is not written at all.
+    auto lock = std::make_unique<FileEditLock>(path);
+    if (!lock->tryAcquire(holderName())) {
+        if (lock->refusal() == FileEditLock::Refusal::Held)
+            return SaveResult::failed(SaveFault::HeldByOther, path.toStdString(), describeLockHolder(*lock).toStdString());
+        lock.reset();  // no lock can be made there: the save itself says whether the file can be written
+    }
+    if (SaveResult saved = writeTo(path); !saved)
+        return saved;
+    holdLock(std::move(lock));
+    setReadOnly(false);
+    return {};
+}
+
+SaveResult ShipmentDocument::writeTo(const QString& path)
+{
+    // Somebody else's change to the file is not overwritten unasked.
+    if (!mayOverwrite(path))
+        return SaveResult::failed(SaveFault::Declined, path.toStdString());
+    XmlDocument doc;
+    doc.fileName = path.toStdString();
+    const SaveResult saved = writeShipment(*shipment_, doc);
+    qCInfo(logFiles).noquote() << (saved ? "saved" : "could not save") << path;
+    if (!saved)
+        return saved;
+    markSaved(path);
+    disk().track(path);
+    return {};
 }
 
 void ShipmentDocument::markSaved(const QString& path)

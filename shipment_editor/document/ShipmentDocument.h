@@ -44,6 +44,12 @@ public:
     // Container `container`'s part of them; an empty, untrusted value for an
     // index out of range.
     const ContainerFigures& figures(int container) const { return figures_.of(container); }
+    // Writes the shipment to its file (NoName without one; HeldByOther while another
+    // editor has it, so that this copy goes under another name).
+    SaveResult save() override;
+    // Writes it to path, locked for this editor first (a file another editor has is not
+    // written); path is then the shipment's file and the document editable.
+    SaveResult saveAs(const QString& path) override;
     // After a successful write to path (or a read from it): the state now on disk
     // there is the clean one, and path the shipment's file.
     void markSaved(const QString& path);
@@ -127,47 +133,11 @@ public:
     // when it is so already.
     bool setContainerPinned(int container, bool pinned);
 
-    // ---- steps of the commands: no undo history of their own ----
-    // Adds the record's section at `position` of the container (-1: the end) under
-    // the given id, or a new id when it is 0; returns the id.
-    SectionId insertRecord(const SectionRecord& record, int container, int position, SectionId id = 0);
-    // Takes the section out of the shipment and hands back its values.
-    SectionRecord takeSection(SectionId id);
-    // Puts the section at `position` of `container` as its final place.
-    void placeSection(SectionId id, int container, int position);
-    void replaceSection(SectionId id, const SectionRecord& value);
-    void setName(const std::string& name);
-    void setWellValues(const std::array<Poco, 10>& wells);
-    void applySettings(int container, const ContainerSettings& settings);
-    void setCardPosition(int container, QPoint topLeft);
-    void setTypeValues(const std::array<TramoTipo, 10>& types);
+    // The shipment's structures as a list (what Update Structures compares).
     std::vector<Estrutura> structures() const;
-    // Puts the record's section at `index` of the not-yet-stowed list (-1: the end).
-    void insertUnstowed(const SectionRecord& record, int index);
-    // Takes the not-yet-stowed section at `index` out and hands back its values.
-    SectionRecord takeUnstowed(int index);
-    // Appends the records' sections to the not-yet-stowed list and tells it once, so
-    // a list of thousands is not shown again for each one; how many went in.
-    size_t appendUnstowed(const std::vector<SectionRecord>& records);
-    // Takes the last n not-yet-stowed sections out, told once.
-    void dropLastUnstowed(size_t n);
-    void applyUnstowedOrder(int index, int sequence);
-    void applyUnstowedWish(int index, PlanWish which, const std::string& name);
-    void applyCover(const CoverPage& cover);
-    void applyPinned(SectionId id, bool pinned);
-    void applyContainerPinned(int container, bool pinned);
-    // Many sections at once, each container's figures reckoned and the not-yet-stowed
-    // list told once. Takes the sections at the given ascending indices out of the list.
-    std::vector<SectionRecord> takeUnstowedAt(const std::vector<int>& ascending);
-    // Puts the records back so that they stand at the given ascending indices.
-    void insertUnstowedAt(const std::vector<int>& ascending, const std::vector<SectionRecord>& records);
-    // Appends the records to the container under the given ids (0: a new one); the ids.
-    std::vector<SectionId> appendRecords(int container, const std::vector<SectionRecord>& records,
-                                         std::vector<SectionId> ids);
-    // Takes the sections, which stand last in their container, out; their values.
-    std::vector<SectionRecord> dropRecords(int container, const std::vector<SectionId>& ids);
-    // Puts the structure list back as it was (values and length).
-    void restoreStructures(const std::vector<Estrutura>& list);
+    // A card the window had to move to keep it in view: the document takes the place
+    // without an undo step (as on reading), so that the next save stores where it is seen.
+    void settleCardPosition(int container, QPoint topLeft) { setCardPosition(container, topLeft); }
 
 signals:
     void readOnlyChanged();
@@ -196,6 +166,67 @@ protected:
     QString untitledName() const override;
 
 private:
+    // ---- steps of the commands: no undo history of their own, so only the commands,
+    // pushed by the editing operations above, take them ----
+    friend class AddSectionsCommand;
+    friend class RemoveSectionsCommand;
+    friend class MoveSectionCommand;
+    friend class EditSectionCommand;
+    friend class RenameCommand;
+    friend class CoverCommand;
+    friend class WellsCommand;
+    friend class SectionTypesCommand;
+    friend class ContainerStateCommand;
+    friend class MoveCardCommand;
+    friend class StructuresCommand;
+    friend class ImportSectionsCommand;
+    friend class StowSectionCommand;
+    friend class StowSectionsCommand;
+    friend class UnstowedOrderCommand;
+    friend class UnstowedWishCommand;
+    friend class UnstowSectionCommand;
+    friend class PinSectionsCommand;
+    friend class PinContainerCommand;
+    // Adds the record's section at `position` of the container (-1: the end) under
+    // the given id, or a new id when it is 0; returns the id.
+    SectionId insertRecord(const SectionRecord& record, int container, int position, SectionId id = 0);
+    // Takes the section out of the shipment and hands back its values.
+    SectionRecord takeSection(SectionId id);
+    // Puts the section at `position` of `container` as its final place.
+    void placeSection(SectionId id, int container, int position);
+    void replaceSection(SectionId id, const SectionRecord& value);
+    void setName(const std::string& name);
+    void setWellValues(const std::array<Poco, 10>& wells);
+    void applySettings(int container, const ContainerSettings& settings);
+    void setCardPosition(int container, QPoint topLeft);
+    void setTypeValues(const std::array<TramoTipo, 10>& types);
+    // Puts the record's section at `index` of the not-yet-stowed list (-1: the end).
+    void insertUnstowed(const SectionRecord& record, int index);
+    // Takes the not-yet-stowed section at `index` out and hands back its values.
+    SectionRecord takeUnstowed(int index);
+    // Appends the records' sections to the not-yet-stowed list and tells it once, so
+    // a list of thousands is not shown again for each one; how many went in.
+    size_t appendUnstowed(const std::vector<SectionRecord>& records);
+    // Takes the last n not-yet-stowed sections out, told once.
+    void dropLastUnstowed(size_t n);
+    void applyUnstowedOrder(int index, int sequence);
+    void applyUnstowedWish(int index, PlanWish which, const std::string& name);
+    void applyCover(const CoverPage& cover);
+    void applyPinned(SectionId id, bool pinned);
+    void applyContainerPinned(int container, bool pinned);
+    // Many sections at once, each container's figures reckoned and the not-yet-stowed
+    // list told once. Takes the sections at the given ascending indices out of the list.
+    std::vector<SectionRecord> takeUnstowedAt(const std::vector<int>& ascending);
+    // Puts the records back so that they stand at the given ascending indices.
+    void insertUnstowedAt(const std::vector<int>& ascending, const std::vector<SectionRecord>& records);
+    // Appends the records to the container under the given ids (0: a new one); the ids.
+    std::vector<SectionId> appendRecords(int container, const std::vector<SectionRecord>& records,
+                                         std::vector<SectionId> ids);
+    // Takes the sections, which stand last in their container, out; their values.
+    std::vector<SectionRecord> dropRecords(int container, const std::vector<SectionId>& ids);
+    // Puts the structure list back as it was (values and length).
+    void restoreStructures(const std::vector<Estrutura>& list);
+
     // Recomputes the container's figures; announced by announceFigures once the
     // change that caused it has been announced.
     void refigure(int container);
@@ -203,6 +234,7 @@ private:
     void announceFigures(int container);
     void announceAllFigures();
     SectionId track(Tramo* t, SectionId id);
+    SaveResult writeTo(const QString& path);
     void forget(SectionId id);
 
     std::unique_ptr<Carregamento> shipment_;

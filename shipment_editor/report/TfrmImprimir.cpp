@@ -637,7 +637,7 @@ void TfrmImprimir::btOkClick()
     if (!namesFile(imagePath_)) {
         if (forgetStored_ && settings_) {
             settings_->imagem = imagePath_.toStdString();
-            settings_->gravar();
+            storeSettings();
         }
         return;
     }
@@ -645,6 +645,14 @@ void TfrmImprimir::btOkClick()
     if (settings_) {
         settings_->imagem = imagePath_.toStdString();
         settings_->imageActive = chkActive->isChecked();
-        settings_->gravar();
+        storeSettings();
     }
+}
+
+void TfrmImprimir::storeSettings()
+{
+    // The report is printed with the choice either way; the user learns that the next
+    // start will not remember it.
+    if (const spoolmar::SaveResult saved = settings_->gravar(); !saved)
+        spoolmar::reportSaveFault(saved);
 }

@@ -111,6 +111,8 @@ public:
 
 private:
     bool anythingChosen() const;
+    // Writes the folder settings back; a failure is told, the choice stands.
+    void storeSettings();
     void buildCoverTab(QWidget* page);
     // Says what breaks a rule of the cover and shows it; false then.
     bool checkCover();

@@ -128,7 +128,6 @@ struct TfrmCarregamento::Ui {
 TfrmCarregamento::TfrmCarregamento(const Navio& ship, const Configuracao& config, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui>())
 {
-    doc_.fileName.clear();
     auto shipment = std::make_unique<Carregamento>(ship);
     shipment->setNome(qtr("New Shipment").toStdString());
     for (size_t i = 0; i < shipment->pocos.size(); ++i) {
@@ -146,7 +145,6 @@ TfrmCarregamento::TfrmCarregamento(const Navio& ship, const Configuracao& config
 TfrmCarregamento::TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const QString& path, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui>())
 {
-    doc_.fileName = path.toStdString();
     for (size_t i = 0; i < shipment->pocos.size(); ++i) {
         shipment->pocos[i].id = static_cast<int32_t>(i);
         shipment->tipos[i].id = static_cast<int32_t>(i);
@@ -160,7 +158,6 @@ TfrmCarregamento::TfrmCarregamento(std::unique_ptr<Carregamento> shipment, const
                                    RecoveredTag)
     : QWidget(parent), ui_(std::make_unique<Ui>())
 {
-    doc_.fileName = path.toStdString();
     for (size_t i = 0; i < shipment->pocos.size(); ++i) {
         shipment->pocos[i].id = static_cast<int32_t>(i);
         shipment->tipos[i].id = static_cast<int32_t>(i);
@@ -407,7 +404,7 @@ void TfrmCarregamento::buildWindow()
         // document takes the corrected place (a step of no history, as on reading),
         // so that the next save stores where the card is seen.
         if (c && card->geometry().topLeft() != QPoint(c->vx, c->vy))
-            document_->setCardPosition(i, card->geometry().topLeft());
+            document_->settleCardPosition(i, card->geometry().topLeft());
         u.containerViews.push_back(card);
         // The card is connected and given its section views when its parts are
         // made, from the document as it is then: thousands of cards that never
@@ -633,35 +630,14 @@ void TfrmCarregamento::closeEvent(QCloseEvent* event)
 
 // ---- saving ---------------------------------------------------------------------
 
-bool TfrmCarregamento::writeTo(const std::string& path)
-{
-    // Somebody else's change to the file is not overwritten unasked.
-    if (!document_->mayOverwrite(QString::fromStdString(path)))
-        return false;
-    const std::string previous = doc_.fileName;
-    doc_.fileName = path;
-    const spoolmar::SaveResult saved = writeShipment(carregamento(), doc_);
-    const bool ok = static_cast<bool>(saved);
-    if (ok) {
-        document_->markSaved(QString::fromStdString(path));
-        document_->disk().track(QString::fromStdString(path));
-    }
-    qCInfo(logFiles).noquote() << (ok ? "saved" : "could not save") << QString::fromStdString(path);
-    if (!ok) {
-        // The file on disk is untouched; keep the name the shipment had.
-        doc_.fileName = previous;
-        spoolmar::reportSaveFault(saved);
-    }
-    refreshHeader();
-    return ok;
-}
-
 bool TfrmCarregamento::save()
 {
     // Another editor has the file: this copy goes under another name.
-    if (doc_.fileName.empty() || document_->isReadOnly())
+    if (!document_->hasFilePath() || document_->isReadOnly())
         return saveAs();
-    return writeTo(doc_.fileName);
+    const bool saved = presenter_.present(document_->save());
+    refreshHeader();
+    return saved;
 }
 
 bool TfrmCarregamento::saveAs()
@@ -676,26 +652,10 @@ bool TfrmCarregamento::saveAs()
                    MsgIcon::Error);
         return false;
     }
-    if (spoolmar::sameFile(chosen.toStdString(), doc_.fileName) && !document_->isReadOnly())
-        return writeTo(chosen.toStdString());
-    // The new file is edited here from now on: it is locked before it is written, and a
-    // file another editor has is not written at all.
-    auto lock = std::make_unique<FileEditLock>(chosen);
-    if (!lock->tryAcquire(lockHolderName)) {
-        if (lock->refusal() == FileEditLock::Refusal::Held) {
-            reportText("%1 is open for editing by %2.\nFile not saved!",
-                       qtr("%1 is open for editing by %2.\nFile not saved!")
-                           .arg(QDir::toNativeSeparators(chosen), spoolmar::describeLockHolder(*lock)),
-                       MsgIcon::Error);
-            return false;
-        }
-        lock.reset();  // no lock can be made there: the save itself says whether the file can be written
-    }
-    if (!writeTo(chosen.toStdString()))
-        return false;
-    document_->holdLock(std::move(lock));
-    document_->setReadOnly(false);
-    return true;
+    document_->setHolderName(lockHolderName);
+    const bool saved = presenter_.present(document_->saveAs(chosen));
+    refreshHeader();
+    return saved;
 }
 
 // ---- selection and mouse --------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "core/formats/XmlDocument.h"
+#include "desktop/DocumentPresenter.h"
 #include "core/shipment/Carregamento.h"
 #include "shipment_editor/document/SectionRecord.h"
 
@@ -153,12 +154,12 @@ private:
     void drawLegend();
     // Applies the name of an in-place rename of the header.
     void finishRename(bool keep, const QString& name);
-    bool writeTo(const std::string& path);
 
     spoolmar::ShipmentDocument* document_ = nullptr;
     spoolmar::SectionEditing* editing_ = nullptr;
     spoolmar::DocumentViews* sync_ = nullptr;
-    XmlDocument doc_;
+    // Every failure of saving the shipment is told here, and only here.
+    spoolmar::DocumentPresenter presenter_{spoolmar::FileRole::Shipment};
     struct Ui;
     std::unique_ptr<Ui> ui_;
 };

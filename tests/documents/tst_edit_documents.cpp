@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -14,6 +16,7 @@
 #include "core/formats/XmlDocument.h"
 #include "core/support/Reporter.h"
 #include "pipebook/document/StructureDocument.h"
+#include "qtadapter/FileEditLock.h"
 #include "ship_editor/document/ShipDocument.h"
 #include "ship_editor/document/ShipSnapshotCommand.h"
 #include "shipment_editor/document/ShipmentDocument.h"
@@ -37,13 +40,12 @@ Subject shipmentSubject(const QString& path)
     ShipmentDocument* d = doc.get();
     Subject s;
     s.edit = [d](int n) { return d->rename("Shipment " + std::to_string(n)); };
-    s.save = [d, path] {
-        XmlDocument xml;
-        xml.fileName = path.toStdString();
-        if (!writeShipment(d->shipment(), xml))
-            return false;
-        d->markSaved(path);
-        return true;
+    bool firstShipment = true;
+    s.save = [d, path, firstShipment]() mutable {
+        // Save As the first time (a new shipment has no file yet), Save after that.
+        const bool ok = static_cast<bool>(firstShipment ? d->saveAs(path) : d->save());
+        firstShipment = false;
+        return ok;
     };
     s.doc = std::move(doc);
     return s;
@@ -55,11 +57,11 @@ Subject shipSubject(const QString& path)
     hullform::ShipDocument* d = doc.get();
     d->newShip("Vessel");
     Subject s;
-    s.edit = [d](int n) { return d->change(QStringLiteral("Rename"), [n](Navio& ship) { ship.nome = "V" + std::to_string(n); }); };
+    s.edit = [d](int n) { return d->change("Rename", [n](Navio& ship) { ship.nome = "V" + std::to_string(n); }); };
     bool first = true;
     s.save = [d, path, first]() mutable {
         // Save As the first time (a new ship has no file yet), Save after that.
-        const bool ok = d->save(first ? path : QString());
+        const bool ok = static_cast<bool>(first ? d->saveAs(path) : d->save());
         first = false;
         return ok;
     };
@@ -85,7 +87,7 @@ Subject structuresSubject(const QString& path)
         d->addStructure(e);
         return d->count() == before + 1;
     };
-    s.save = [d] { return d->save(); };
+    s.save = [d] { return static_cast<bool>(d->save()); };
     s.doc = std::move(doc);
     return s;
 }
@@ -93,6 +95,18 @@ Subject structuresSubject(const QString& path)
 using Factory = Subject (*)(const QString&);
 
 // Messages the programs would show, kept.
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class Captured : public Reporter {
 public:
     Captured() { setReporter(this); }
@@ -175,14 +189,60 @@ private slots:
 
     // A step of Hullform's history that does not read back (not XML, or XML without the
     // ship) leaves the ship as it is, whole, and is told once, each way.
+    // Every program saves through the same document API: a refusal or a failure comes
+    // back as the reason, nothing is shown by the document, and the file on disk, the
+    // document's file and its changes are as they were.
+    void saveAsReturnsWhyAndShowsNothing_data() { modifiedFollowsTheSavePoint_data(); }
+    void saveAsReturnsWhyAndShowsNothing()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Subject s = make(dir.filePath(file));
+        EditDocument& doc = *s.doc;
+        QVERIFY(s.edit(1));
+        const QString before = doc.filePath();
+        Captured shown;
+
+        const QString held = dir.filePath(QStringLiteral("held-") + file);
+        QVERIFY(writeBytes(held, "theirs"));
+        FileEditLock theirs(held);
+        QVERIFY(theirs.tryAcquire(QStringLiteral("Ada Admin (admin)")));
+        const QString blocker = dir.filePath(QStringLiteral("plain"));
+        QVERIFY(writeBytes(blocker, "not a folder"));
+        struct Case {
+            const char* name;
+            QString target;
+            bool heldByOther;
+        };
+        for (const Case& c : {Case{"held by another editor", held, true},
+                              Case{"folder is a plain file", blocker + QLatin1Char('/') + file, false},
+                              Case{"no name", QString(), false}}) {
+            const SaveResult r = doc.saveAs(c.target);
+            QVERIFY2(!r, c.name);
+            QVERIFY2((r.fault == SaveFault::HeldByOther) == c.heldByOther, c.name);
+            QVERIFY2(doc.isModified(), c.name);
+            QCOMPARE(doc.filePath(), before);
+        }
+        QCOMPARE(readBytes(held), QByteArray("theirs"));
+        QVERIFY(shown.messages.empty());
+
+        const QString mine = dir.filePath(QStringLiteral("mine-") + file);
+        QVERIFY(doc.saveAs(mine));
+        QVERIFY(!doc.isModified());
+        QCOMPARE(QFileInfo(doc.filePath()).absoluteFilePath(), QFileInfo(mine).absoluteFilePath());
+        QVERIFY(shown.messages.empty());
+    }
+
     void shipHistoryThatDoesNotReadKeepsTheShip()
     {
         Captured told;
         hullform::ShipDocument doc;
         doc.newShip("Vessel");
-        QVERIFY(doc.change(QStringLiteral("Rename"), [](Navio& ship) { ship.nome = "Renamed"; }));
+        QVERIFY(doc.change("Rename", [](Navio& ship) { ship.nome = "Renamed"; }));
         const size_t reels = doc.ship().carretelTipos.size();
-        doc.undoStack()->push(new hullform::ShipSnapshotCommand(doc, QStringLiteral("Broken"), "<Snapshot><Navio",
+        doc.undoStack()->push(new hullform::ShipSnapshotCommand(doc, "Broken", "<Snapshot><Navio",
                                                                 "<Snapshot/>"));
         doc.undoStack()->undo();  // the text that is not XML
         QCOMPARE(doc.ship().nome, std::string("Renamed"));

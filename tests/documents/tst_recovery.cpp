@@ -25,13 +25,16 @@
 #include "core/formats/ShipmentFile.h"
 #include "core/formats/XmlDocument.h"
 #include "core/support/Reporter.h"
+#include "core/support/Translation.h"
 #include "desktop/DiskChangeQuestions.h"
 #include "desktop/DiskWatch.h"
 #include "desktop/LineDiff.h"
 #include "desktop/RecoveryStore.h"
+#include "desktop/UndoMenuActions.h"
 #include "pipebook/document/StructureDocument.h"
 #include "pipebook/mainwindow/DatabaseFiles.h"
 #include "qtadapter/FileEditLock.h"
+#include "qtadapter/QtTranslation.h"
 #include "ship_editor/document/ShipDocument.h"
 #include "shipment_editor/document/ShipmentDocument.h"
 #include "shipment_editor/shipment/ShipmentWindowOpening.h"
@@ -112,8 +115,10 @@ Subject shipSubject(const QString& path)
     s.owner = d;
     s.doc = d.get();
     hullform::ShipDocument* doc = d.get();
-    s.edit = [doc](int n) { return doc->change(QStringLiteral("Rename"), [n](Navio& ship) { ship.nome = marker(n); }); };
-    s.save = [doc, path] { return doc->save(doc->state() == hullform::ShipDocument::State::NewShip ? path : QString()); };
+    s.edit = [doc](int n) { return doc->change("Rename", [n](Navio& ship) { ship.nome = marker(n); }); };
+    s.save = [doc, path] {
+        return static_cast<bool>(doc->state() == hullform::ShipDocument::State::NewShip ? doc->saveAs(path) : doc->save());
+    };
     return s;
 }
 
@@ -130,7 +135,7 @@ Subject structuresSubject(const QString& path)
         doc->addStructure(structure(marker(n)));
         return doc->count() == before + 1;
     };
-    s.save = [doc] { return doc->save(); };
+    s.save = [doc] { return static_cast<bool>(doc->save()); };
     return s;
 }
 
@@ -432,6 +437,43 @@ private slots:
         }
     }
 
+    // The restored step is named in the language shown at the time, not the one of the
+    // moment it was made: the Edit menu after a switch names it anew.
+    void restoredStepFollowsALanguageSwitch()
+    {
+        QTemporaryDir dir;
+        const QString shipCopy = dir.filePath("copy.vdn");
+        const QString dbCopy = dir.filePath("copy.xml");
+        {
+            hullform::ShipDocument d;
+            d.newShip("From copy");
+            QVERIFY(d.saveAs(shipCopy));
+            pipebook::StructureDocument db;
+            db.newDatabase(dbCopy);
+            db.addStructure(structure("FROM-COPY"));
+            QVERIFY(db.save());
+        }
+        hullform::ShipDocument ship;
+        ship.newShip("x");
+        pipebook::StructureDocument structures;
+        structures.newDatabase();
+        const std::vector<std::pair<const char*, std::function<bool()>>> cases{
+            {"ship", [&] { return ship.restoreCopy(shipCopy, {}); }},
+            {"structures", [&] { return static_cast<bool>(structures.restoreCopy(dbCopy, {})); }},
+        };
+        const std::vector<QUndoStack*> stacks{ship.undoStack(), structures.undoStack()};
+        initTranslation(SPOOLMAR_LOCALE_DIR);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            applyLanguage("pt_BR");
+            QVERIFY2(cases[i].second(), cases[i].first);
+            const QUndoCommand* step = stacks[i]->command(stacks[i]->index() - 1);
+            const QString shownPt = describeStep(step);
+            applyLanguage("en");
+            QVERIFY2(shownPt != QStringLiteral("Restore Autosaved Changes") && !shownPt.isEmpty(), cases[i].first);
+            QCOMPARE(describeStep(step), QStringLiteral("Restore Autosaved Changes"));
+        }
+    }
+
     void copiesOfOthersAreNeverOffered()
     {
         QTemporaryDir dir;
@@ -482,7 +524,7 @@ private slots:
         {
             hullform::ShipDocument d;
             d.newShip("On disk");
-            QVERIFY(d.save(shipPath));
+            QVERIFY(d.saveAs(shipPath));
         }
         {
             Helper helper({"--autosave-ship", folder, shipPath, ""});
@@ -730,7 +772,7 @@ static int runHelper(int argc, char** argv)
         program = QStringLiteral("Hullform");
         auto d = std::make_unique<hullform::ShipDocument>();
         d->newShip("x");
-        d->change(QStringLiteral("Rename"), [](Navio& s) { s.nome = "From copy"; });
+        d->change("Rename", [](Navio& s) { s.nome = "From copy"; });
         doc = std::move(d);
     } else if (what == "--autosave-shipment") {
         program = QStringLiteral("Spoolmar");

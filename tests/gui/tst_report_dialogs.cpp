@@ -364,6 +364,29 @@ private slots:
         QVERIFY(QFile::exists(QString::fromStdString(settings_.arqIni)));
     }
 
+    void unwritableSettingsAreToldAndTheChoiceStands()
+    {
+        // The settings' folder is a plain file: Paths.ini cannot be written there, whoever runs.
+        const QString blocker = tmp_->path() + QStringLiteral("/not-a-folder");
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        settings_.arqIni = (blocker + QStringLiteral("/Paths.ini")).toStdString();
+        const QString picture = pictures_ + QStringLiteral("/ok.bmp");
+        QVERIFY(writeImage(picture, 100, 95, "BMP"));
+        dialog_->choosePicture = [&] { return picture; };
+        CaptureReporter reporter;
+        QVERIFY(execute([this] {
+            dialog_->btSelecionarClick();
+            dialog_->clbCorte->item(1)->setCheckState(Qt::Checked);
+            dialog_->chkActive->setChecked(true);
+        }));
+        QCOMPARE(reporter.messages.size(), size_t(1));
+        QVERIFY(reporter.messages[0].icon == MsgIcon::Error);
+        QVERIFY(QString::fromStdString(reporter.messages[0].text).contains(QStringLiteral("Paths.ini")));
+        QVERIFY(preview_->drawCustomerImage);
+    }
+
     void previewStepsThroughPagesAndWritesPdf()
     {
         std::vector<Container*> all;

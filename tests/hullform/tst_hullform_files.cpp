@@ -190,7 +190,7 @@ private slots:
         const QString file = ed.path("v.vdn");
         QVERIFY(writeShipFile(file, sampleShip()));
         QVERIFY(ed.window->openFile(file));
-        QVERIFY(ed.window->document().change(QStringLiteral("x"), [](Navio& s) { s.nome = "Ours"; }));
+        QVERIFY(ed.window->document().change("x", [](Navio& s) { s.nome = "Ours"; }));
         Navio theirs = sampleShip();
         theirs.nome = "Theirs";
         QVERIFY(writeShipFile(file, theirs, "ana"));
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(back.nome, std::string("Ours"));
         // Saved here: the next save asks nothing.
         answers.clear();
-        QVERIFY(ed.window->document().change(QStringLiteral("y"), [](Navio& s) { s.nome = "Ours 2"; }));
+        QVERIFY(ed.window->document().change("y", [](Navio& s) { s.nome = "Ours 2"; }));
         QVERIFY(ed.window->ActSalvarExecute());
         QVERIFY(answers.boxes.isEmpty());
     }
@@ -280,7 +280,7 @@ private slots:
         answers.answerNext(QMessageBox::Yes);
         QVERIFY(admin.window->openFile(file));
         QVERIFY(!admin.window->document().isReadOnly());
-        QVERIFY(admin.window->document().change(QStringLiteral("x"), [](Navio& s) { s.nome = "Admin's"; }));
+        QVERIFY(admin.window->document().change("x", [](Navio& s) { s.nome = "Admin's"; }));
         QVERIFY(admin.window->ActSalvarExecute());
         second.write("close\n");
         second.closeWriteChannel();
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(dora.window->document().isReadOnly());
         QVERIFY(answers.boxes.isEmpty());
         QVERIFY(!dora.window->tabContainers->ActContAddCarr->isEnabled());
-        QVERIFY(!dora.window->document().change(QStringLiteral("x"), [](Navio& s) { s.nome = "changed"; }));
+        QVERIFY(!dora.window->document().change("x", [](Navio& s) { s.nome = "changed"; }));
         QVERIFY(!dora.window->ActSalvarExecute());
         dora.window->close();
         QFile f(file);

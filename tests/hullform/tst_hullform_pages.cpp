@@ -633,7 +633,7 @@ private slots:
         ShipView& view = *ed.window->tabView;
         // 450 px high and a ship of 81 m: 5 px a metre.
         view.resize(600, 450);
-        ed.window->document().change(QStringLiteral("t"), [](Navio& s) {
+        ed.window->document().change("t", [](Navio& s) {
             // Wide enough that every container of the sample stands on it.
             s.shape = {{-15, -10, 0}, {15, 71, 1}};
             s.comp = 81;
@@ -740,7 +740,7 @@ private slots:
         Open ed;
         ShipView& view = *ed.window->tabView;
         view.resize(600, 450);
-        ed.window->document().change(QStringLiteral("t"), [](Navio& s) {
+        ed.window->document().change("t", [](Navio& s) {
             s.shape = {{-15, 0, 0}, {15, 81, 1}};
             s.comp = 81;  // 5 px a metre
             s.containerAt(0)->x = 0;
@@ -799,7 +799,7 @@ private slots:
     {
         Open ed;
         // No outline to hold it first: the view's edge is all there is.
-        ed.window->document().change(QStringLiteral("t"), [](Navio& s) { s.shape.clear(); });
+        ed.window->document().change("t", [](Navio& s) { s.shape.clear(); });
         ShipView& view = *ed.window->tabView;
         view.resize(600, 450);
         view.PlaceMarkers();
@@ -823,7 +823,7 @@ private slots:
         ShipView& view = *ed.window->tabView;
         view.resize(400, 450);
         const int n = ed.ship().numContainers();
-        ed.window->document().change(QStringLiteral("t"), [n](Navio& s) {
+        ed.window->document().change("t", [n](Navio& s) {
             for (int i = 0; i < n; ++i) {
                 s.containerAt(i)->x = i % 2 ? 8 : -8;
                 s.containerAt(i)->descr = "a long description of this container, wider than its line";
@@ -1088,7 +1088,7 @@ private slots:
         } else {
             ed.groups().addGroup();  // a second group to go to
             ed.groups().selectGroup(QStringLiteral("New Group 1"));
-            QVERIFY(ed.window->document().change(QStringLiteral("x"), [](Navio& s) {
+            QVERIFY(ed.window->document().change("x", [](Navio& s) {
                 s.findGroup("New Group 1")->nome = "Fore";
             }));
             ed.window->pages->setCurrentWidget(page);

@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include "helpers/ModalAnswerer.h"
+#include "desktop/DocumentPresenter.h"
 #include "helpers/PipebookTestSupport.h"
 #include "pipebook/document/StructureDocument.h"
 #include "pipebook/views/StructureTableModel.h"
@@ -29,6 +30,13 @@
 using namespace PipebookTestSupport;
 using spoolmar::pipebook::StructureDocument;
 using spoolmar::pipebook::StructureTableModel;
+
+namespace {
+
+// Pipebook's window tells the user through this; the document itself shows nothing.
+spoolmar::DocumentPresenter presenter() { return spoolmar::DocumentPresenter(spoolmar::FileRole::Structures); }
+
+}  // namespace
 
 // A second process for the tests: locks the database as an editor named `name`, says
 // "locked", then dies at once without releasing it ("die") or holds it until its input
@@ -220,10 +228,14 @@ private slots:
         rlimit small = old;
         small.rlim_cur = 512;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool saved = doc.save();
+        const spoolmar::SaveResult saved = doc.save();
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
 
         QVERIFY(!saved);
+        QVERIFY(saved.fault == spoolmar::SaveFault::WriteFailed);
+        // The document only says why; its program's presenter shows it.
+        QCOMPARE(answerer.boxes.size(), 0);
+        QVERIFY(!presenter().present(saved));
         QCOMPARE(fileBytes(path), before);
         QVERIFY(doc.isModified());
         QCOMPARE(doc.count(), 52);
@@ -387,9 +399,13 @@ private slots:
         QVERIFY(doc.open(a));
         doc.addStructure(structure("A-2", 2));
         ModalAnswerer answerer;
-        QVERIFY(!doc.saveAs(held));
+        const spoolmar::SaveResult refused = doc.saveAs(held);
+        QVERIFY(refused.fault == spoolmar::SaveFault::HeldByOther);
+        QCOMPARE(refused.detail, std::string("Ada Admin (admin)"));
+        QCOMPARE(answerer.boxes.size(), 0);
+        presenter().present(refused);
         QCOMPARE(answerer.boxes.size(), 1);
-        QVERIFY(answerer.boxes[0].text.contains(QStringLiteral("is being edited by Ada Admin (admin)")));
+        QVERIFY(answerer.boxes[0].text.contains(QStringLiteral("is open for editing by Ada Admin (admin)")));
         QCOMPARE(doc.fileName(), QFileInfo(a).absoluteFilePath());
         std::vector<Estrutura> back;
         QVERIFY(readDatabase(held, back));
@@ -433,8 +449,13 @@ private slots:
         StructureDocument doc;
         QVERIFY(doc.open(good));
         ModalAnswerer answerer;
-        QVERIFY(!doc.open(bad));
-        QVERIFY(!doc.open(file(QStringLiteral("missing.xml"))));
+        const spoolmar::ReadResult badRead = doc.open(bad);
+        const spoolmar::ReadResult missingRead = doc.open(file(QStringLiteral("missing.xml")));
+        QVERIFY(badRead.fault == spoolmar::ReadFault::BadContent);
+        QVERIFY(missingRead.fault == spoolmar::ReadFault::NotFound);
+        QVERIFY(answerer.texts().isEmpty());
+        QVERIFY(!presenter().present(badRead));
+        QVERIFY(!presenter().present(missingRead));
         // The missing file is named, so the user knows which path the settings point at.
         QCOMPARE(answerer.texts(),
                  QStringList({QStringLiteral("Corrupted or invalid structures file!\n") +
