@@ -31,7 +31,7 @@ public:
     std::vector<ContainerGroup> grupos;
     std::vector<Coord> shape;
 
-    // Back to a new ship's defaults; empties the lists without touching what they referred to.
+    // Back to a new ship's defaults; its containers, reel types and groups go with the lists.
     void reset();
 
     Container* findContainer(const std::string& name) const;
