@@ -10,7 +10,7 @@
 #include "core/draw/AccessoryPictogram.h"
 #include "qtadapter/QtCanvas.h"
 
-namespace Icons {
+namespace spoolmar::icons {
 namespace {
 
 const QColor kPipe(Qt::black);
@@ -265,4 +265,4 @@ QPixmap accessoryIcon(int index, bool large)
     return p;
 }
 
-}  // namespace Icons
+}  // namespace spoolmar::icons

@@ -5,7 +5,7 @@
 
 // Pictures drawn by the program itself: card buttons, container kinds and the
 // accessories at the ends of a section. Pixmaps are built once and cached.
-namespace Icons {
+namespace spoolmar::icons {
 
 // Card buttons, 15 x 15: the collapse button shows CardExpand while the card is
 // collapsed and CardCollapse while it is expanded.
@@ -27,4 +27,4 @@ constexpr int kAccessoryIcons = 18;
 QSize accessorySlotSize(int slot, bool large);
 QPixmap accessoryIcon(int index, bool large);
 
-}  // namespace Icons
+}  // namespace spoolmar::icons

@@ -7,7 +7,7 @@
 
 #include "core/support/LocalNumber.h"
 
-namespace calc {
+namespace spoolmar::calc {
 
 int itrunc(double v)
 {
@@ -43,7 +43,7 @@ double dim(double v)
 
 double factor(double v) { return std::isfinite(v) ? v : 1.0; }
 
-int millimetresToWind(double comp) { return itrunc(dim(comp) * 1000); }
+int millimetresToWind(double length) { return itrunc(dim(length) * 1000); }
 
 int turnLength(double r)
 {
@@ -51,23 +51,23 @@ int turnLength(double r)
     return len < 1 ? 1 : len;
 }
 
-double percentFilled(double A, double K, double fSegVol)
+double percentFilled(double A, double K, double volumeSafetyFactor)
 {
     if (!(K > 0))
         return 0;
-    const double divisor = (2 - fSegVol) * K;
+    const double divisor = (2 - volumeSafetyFactor) * K;
     if (divisor == 0)
         return 0;
     const double p = A * 100 / divisor;
     return std::isfinite(p) ? p : 0;
 }
 
-double filledVolume(double diamExt, double diamInt, double largura, double pctVol)
+double filledVolume(double outerDiameter, double innerDiameter, double width, double fillPercent)
 {
-    const double re = itrunc(diamExt / 2);
-    const double ri = itrunc(diamInt / 2);
-    const double v = (std::numbers::pi * re * re * 1e-6 - std::numbers::pi * ri * ri * 1e-6) * largura *
-                     0.001 * pctVol * 0.01;
+    const double re = itrunc(outerDiameter / 2);
+    const double ri = itrunc(innerDiameter / 2);
+    const double v = (std::numbers::pi * re * re * 1e-6 - std::numbers::pi * ri * ri * 1e-6) * width *
+                     0.001 * fillPercent * 0.01;
     // An empty container has no volume, not a negative zero.
     return std::isfinite(v) && v != 0 ? v : 0;
 }
@@ -82,9 +82,9 @@ std::string fixed2(double v)
 
 std::string clearanceText(double millimetres) { return fixed2(millimetres * 0.001) + "m"; }
 
-} // namespace calc
+}  // namespace spoolmar::calc
 
-int calc::keepTextInside(int x, int textWidth, int right)
+int spoolmar::calc::keepTextInside(int x, int textWidth, int right)
 {
     const int room = right - 2 - textWidth;
     if (x <= room)

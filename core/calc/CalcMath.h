@@ -4,7 +4,7 @@
 // Arithmetic shared by the fill calculations of reels, carousels and baskets.
 // Every conversion to an integer goes through calc::itrunc so that absurd or
 // corrupt dimensions give absurd figures and drawings, never undefined behaviour.
-namespace calc {
+namespace spoolmar::calc {
 
 // Integer working values (pixels, whole millimetres) stay within this magnitude,
 // so that the sum of two of them still fits an int.
@@ -32,21 +32,21 @@ double dim(double v);
 // A safety factor made finite (a non-finite one counts as no safety, 1).
 double factor(double v);
 
-// Millimetres of pipe a section of comp metres winds: its length in whole millimetres.
-int millimetresToWind(double comp);
+// Millimetres of pipe a section of length metres winds: its length in whole millimetres.
+int millimetresToWind(double length);
 
 // Millimetres wound by a turn whose circumference runs at radius r: the
 // circumference truncated to whole millimetres, but at least 1 mm so that a
 // winding at a zero or negative radius still comes to an end.
 int turnLength(double r);
 
-// Filled share of the usable volume, in percent: A*100 / ((2 - fSegVol)*K).
+// Filled share of the usable volume, in percent: A*100 / ((2 - volumeSafetyFactor)*K).
 // 0 when K is not positive, and 0 when the safety factor leaves a divisor of zero.
-double percentFilled(double A, double K, double fSegVol);
+double percentFilled(double A, double K, double volumeSafetyFactor);
 
 // Filled volume in cubic metres from the outer and inner diameters (whole
 // millimetres of their radii), the width or height and the percentage.
-double filledVolume(double diamExt, double diamInt, double largura, double pctVol);
+double filledVolume(double outerDiameter, double innerDiameter, double width, double fillPercent);
 
 // Left edge for a text that should start at x but must not run past the right edge
 // of the drawing area (a long translation of a label placed near the edge): x, or
@@ -58,4 +58,4 @@ std::string fixed2(double v);
 // A reel's clearance (mm) as every text and picture shows it: "2.14m".
 std::string clearanceText(double millimetres);
 
-} // namespace calc
+}  // namespace spoolmar::calc

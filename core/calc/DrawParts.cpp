@@ -5,7 +5,7 @@
 #include "core/records/Tramo.h"
 #include "core/support/Translation.h"
 
-namespace calc {
+namespace spoolmar::calc {
 
 void clearBackground(Canvas& c, int y, int height, int width)
 {
@@ -42,4 +42,4 @@ std::string sectionLabel(int i, const Tramo& t)
     return "  " + std::to_string(i + 1) + " - " + (t.est ? t.est->cod : std::string());
 }
 
-} // namespace calc
+}  // namespace spoolmar::calc

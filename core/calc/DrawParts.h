@@ -7,7 +7,7 @@ struct Tramo;
 
 // Colours and drawing pieces that the pictures of reels, carousels and baskets
 // share; internal to the calculations.
-namespace calc {
+namespace spoolmar::calc {
 
 inline constexpr Color kWhite = 0xFFFFFF;
 inline constexpr Color kBlack = 0x000000;
@@ -33,4 +33,4 @@ void drawSafetyFactor(Canvas& c, double fVol, double span, int x0, int y0, doubl
 // Label of the section at index i of the stowing order: "  1 - CODE".
 std::string sectionLabel(int i, const Tramo& t);
 
-} // namespace calc
+}  // namespace spoolmar::calc

@@ -241,7 +241,7 @@ void TfrmMain::createCentral()
     connect(txtNome, &QLineEdit::textEdited, this, [this] { updateCommands(); });
     btShapeFile = new QPushButton(grpGeneral_);
     btShapeFile->setObjectName(QStringLiteral("btShapeFile"));
-    btShapeFile->setIcon(QIcon(Icons::tabIcon(Icons::TabShip)));
+    btShapeFile->setIcon(QIcon(spoolmar::icons::tabIcon(spoolmar::icons::TabShip)));
     connect(btShapeFile, &QPushButton::clicked, this, &TfrmMain::btShapeFileClick);
     general->addWidget(lblNome_);
     general->addWidget(txtNome);
@@ -272,9 +272,9 @@ void TfrmMain::createCentral()
     viewArea->setWidget(tabView);
     connect(tabView, &ShipView::notice, this, [this](const QString& text) { statusBar()->showMessage(text, 8000); });
     rules = new RulesPage(*doc_, pages);
-    pages->addTab(tabContainers, QIcon(Icons::tabIcon(Icons::TabKindBase)), QString());
+    pages->addTab(tabContainers, QIcon(spoolmar::icons::tabIcon(spoolmar::icons::TabKindBase)), QString());
     pages->addTab(tabGroups, QString());
-    pages->addTab(viewArea, QIcon(Icons::tabIcon(Icons::TabShip)), QString());
+    pages->addTab(viewArea, QIcon(spoolmar::icons::tabIcon(spoolmar::icons::TabShip)), QString());
     pages->addTab(rules, QString());
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (turningBack_)

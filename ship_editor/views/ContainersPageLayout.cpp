@@ -61,9 +61,9 @@ void ContainersPage::build()
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, slot);
     };
-    action(ActContAddCarr, "ActContAddCarr", QIcon(Icons::kindIcon(kReel, 24)), [this] { addContainer(kReel); });
-    action(ActContAddCesto, "ActContAddCesto", QIcon(Icons::kindIcon(kBasket, 24)), [this] { addContainer(kBasket); });
-    action(ActContAddCarrossel, "ActContAddCarrossel", QIcon(Icons::kindIcon(kCarousel, 24)),
+    action(ActContAddCarr, "ActContAddCarr", QIcon(spoolmar::icons::kindIcon(kReel, 24)), [this] { addContainer(kReel); });
+    action(ActContAddCesto, "ActContAddCesto", QIcon(spoolmar::icons::kindIcon(kBasket, 24)), [this] { addContainer(kBasket); });
+    action(ActContAddCarrossel, "ActContAddCarrossel", QIcon(spoolmar::icons::kindIcon(kCarousel, 24)),
            [this] { addContainer(kCarousel); });
     action(ActContRemove, "ActContRemove", ToolbarIcons::removeRow(), [this] { removeContainer(); });
     action(ActContOk, "ActContOk", QIcon(), [this] { confirm(); });

@@ -336,7 +336,7 @@ void TfrmCarregamento::createComponents()
     // Over the ship picture and the legend, under every card given a widget.
     spoolmar::CardLayer::on(u.panelFundo);
     u.ScrollView->setWidget(u.panelFundo);
-    u.pages->addTab(u.shipView, Icons::tabIcon(Icons::TabShip), QString());
+    u.pages->addTab(u.shipView, spoolmar::icons::tabIcon(spoolmar::icons::TabShip), QString());
     connect(u.pages, &spoolmar::ContainerPages::currentChanged, this, [this](int) { emptySelection(); });
 
     // Menus: the commands act through the window's editing.
@@ -415,7 +415,7 @@ void TfrmCarregamento::buildWindow()
         });
         // The page is built when first shown or asked for.
         u.pages->addPage([this, i] { return buildContainerTab(i); },
-                         Icons::tabIcon(Icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
+                         spoolmar::icons::tabIcon(spoolmar::icons::TabKindBase + (c ? std::clamp(c->tipo, 0, 2) : 0)),
                          c ? QString::fromStdString(c->nome) : QString());
     }
     // Somebody else changed the file: the user decides at once, not at the next save.

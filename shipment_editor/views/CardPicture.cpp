@@ -35,7 +35,7 @@ QPixmap cardKindIcon(int kind)
     const QString key = QStringLiteral("spoolmar-card-kind-%1").arg(kind);
     QPixmap icon;
     if (!QPixmapCache::find(key, &icon)) {
-        icon = Icons::kindIcon(kind, 50);
+        icon = spoolmar::icons::kindIcon(kind, 50);
         QPixmapCache::insert(key, icon);
     }
     return icon;
@@ -150,9 +150,9 @@ void paintCardPicture(QPainter& p, const QWidget& card, const CardContent& k, co
         p.setFont(card.font());
     }
     if (needed.intersects(g::kCollapse))
-        paintToolButton(p, card, g::kCollapse, Icons::cardIcon(Icons::CardExpand));
+        paintToolButton(p, card, g::kCollapse, spoolmar::icons::cardIcon(spoolmar::icons::CardExpand));
     if (needed.intersects(g::kSettings))
-        paintToolButton(p, card, g::kSettings, Icons::cardIcon(Icons::CardSettings));
+        paintToolButton(p, card, g::kSettings, spoolmar::icons::cardIcon(spoolmar::icons::CardSettings));
     if (!needed.intersects(g::kGroupBox))
         return;
     const QRect inBox = needed.translated(-g::kGroupBox.topLeft());

@@ -195,14 +195,14 @@ void ContainerView::buildParts()
     collapse_->setGeometry(g::kCollapse);
     collapse_->setAutoRaise(true);
     collapse_->setIconSize(QSize(15, 15));
-    collapse_->setIcon(Icons::cardIcon(expanded_ ? Icons::CardCollapse : Icons::CardExpand));
+    collapse_->setIcon(spoolmar::icons::cardIcon(expanded_ ? spoolmar::icons::CardCollapse : spoolmar::icons::CardExpand));
     connect(collapse_, &QToolButton::clicked, this, &ContainerView::toggleExpanded);
 
     settings_ = new QToolButton(card_);
     settings_->setGeometry(g::kSettings);
     settings_->setAutoRaise(true);
     settings_->setIconSize(QSize(15, 15));
-    settings_->setIcon(Icons::cardIcon(Icons::CardSettings));
+    settings_->setIcon(spoolmar::icons::cardIcon(spoolmar::icons::CardSettings));
     connect(settings_, &QToolButton::clicked, this, [this] { emit settingsRequested(index_); });
 
     gb_ = new QGroupBox(card_);
@@ -368,7 +368,7 @@ void ContainerView::toggleExpanded()
     expanded_ = !expanded_;
     height_ = expanded_ ? grip_->y() + grip_->height() + 2 : kCollapsedHeight;
     card_->resize(kWidth, height_);
-    collapse_->setIcon(Icons::cardIcon(expanded_ ? Icons::CardCollapse : Icons::CardExpand));
+    collapse_->setIcon(spoolmar::icons::cardIcon(expanded_ ? spoolmar::icons::CardCollapse : spoolmar::icons::CardExpand));
     // An expanded card near the bottom edge moves up to stay inside the area.
     moveTo(left_, top_);
     raiseCard();

@@ -140,7 +140,7 @@ TramoView::TramoView(Tramo* tramo, QWidget* parent, int left, int top, QMenu* po
 
     for (int k = 0; k < 6; ++k) {
         auto* img = new ImageBox(this);
-        const QSize size = Icons::accessorySlotSize(k, layout.large);
+        const QSize size = spoolmar::icons::accessorySlotSize(k, layout.large);
         img->move(layout.bar.left() + layout.accLeft[static_cast<size_t>(k)],
                   layout.bar.top() - layout.accTopAboveBar);
         img->setImageSize(QSize(size.width(), layout.accHeight));
@@ -320,7 +320,7 @@ void TramoView::paintNow()
         ImageBox* img = acc_[static_cast<size_t>(k)];
         img->image().fill(palette().color(QPalette::Window));
         QPainter ip(&img->image());
-        ip.drawPixmap(0, 0, Icons::accessoryIcon(icon, layout_.large));
+        ip.drawPixmap(0, 0, spoolmar::icons::accessoryIcon(icon, layout_.large));
         img->update();
     }
     strip_->update();

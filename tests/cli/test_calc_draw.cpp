@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "CliRunner.h"
-#include "JsonReader.h"
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -30,43 +30,43 @@ TEST_F(CalcDrawCli, CalcPrintsTheFiguresOfEveryContainer)
 {
     const CliRun r = cli({"calc", calcFile});
     ASSERT_EQ(r.code, 0) << r.err;
-    Json j;
-    ASSERT_TRUE(JsonReader(r.out).parse(j)) << r.out;
-    EXPECT_EQ(j["nome"].s, "Calc \"trip\"");
-    const Json& cs = j["containers"];
-    ASSERT_EQ(cs.items.size(), 3u);
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_EQ(j.at("nome").get<std::string>(), "Calc \"trip\"");
+    const nlohmann::json& cs = j.at("containers");
+    ASSERT_EQ(cs.size(), 3u);
 
     // Reel: ten turns of 100 and one in the second layer (hand-computed).
-    EXPECT_EQ(cs[0]["nome"].s, "R1");
-    EXPECT_EQ(cs[0]["tipo"].n, 0);
-    EXPECT_EQ(cs[0]["descr"].s, "Drum 3000");
-    EXPECT_EQ(cs[0]["pctVol"].n, 115000.0 * 100 / 1050000);  // shortest form reads back exactly
-    EXPECT_EQ(cs[0]["altura"].n, 200);
-    EXPECT_EQ(cs[0]["peso"].n, 380);
-    EXPECT_EQ(cs[0]["cap"].n, 50000);
-    ASSERT_EQ(cs[0]["tramos"].items.size(), 1u);
-    EXPECT_EQ(cs[0]["tramos"][0]["num"].s, "R-1");
-    EXPECT_EQ(cs[0]["tramos"][0]["est"].s, "P100");
-    EXPECT_EQ(cs[0]["tramos"][0]["comp"].n, 38);
-    EXPECT_TRUE(cs[0]["tramos"][0]["mbrExcedido"].b);
-    EXPECT_EQ(cs[0]["limite"].kind, Json::Null);
+    EXPECT_EQ(cs.at(0).at("nome").get<std::string>(), "R1");
+    EXPECT_EQ(cs.at(0).at("tipo").get<double>(), 0);
+    EXPECT_EQ(cs.at(0).at("descr").get<std::string>(), "Drum 3000");
+    EXPECT_EQ(cs.at(0).at("pctVol").get<double>(), 115000.0 * 100 / 1050000);  // shortest form reads back exactly
+    EXPECT_EQ(cs.at(0).at("altura").get<double>(), 200);
+    EXPECT_EQ(cs.at(0).at("peso").get<double>(), 380);
+    EXPECT_EQ(cs.at(0).at("cap").get<double>(), 50000);
+    ASSERT_EQ(cs.at(0).at("tramos").size(), 1u);
+    EXPECT_EQ(cs.at(0).at("tramos").at(0).at("num").get<std::string>(), "R-1");
+    EXPECT_EQ(cs.at(0).at("tramos").at(0).at("est").get<std::string>(), "P100");
+    EXPECT_EQ(cs.at(0).at("tramos").at(0).at("comp").get<double>(), 38);
+    EXPECT_TRUE(cs.at(0).at("tramos").at(0).at("mbrExcedido").get<bool>());
+    EXPECT_TRUE(cs.at(0).at("limite").is_null());
 
     // Basket with quotes and a backslash in its name: one full row and one coil.
-    EXPECT_EQ(cs[1]["nome"].s, "Bask \"A\" \\ x");
-    EXPECT_EQ(cs[1]["tipo"].n, 1);
-    EXPECT_EQ(cs[1]["altura"].n, 1000);
-    EXPECT_EQ(cs[1]["pctVol"].n, 1750000.0 * 100 / 9e6);
-    EXPECT_EQ(cs[1]["limite"].s, "peso");  // 26 t on a 1 kg capacity
+    EXPECT_EQ(cs.at(1).at("nome").get<std::string>(), "Bask \"A\" \\ x");
+    EXPECT_EQ(cs.at(1).at("tipo").get<double>(), 1);
+    EXPECT_EQ(cs.at(1).at("altura").get<double>(), 1000);
+    EXPECT_EQ(cs.at(1).at("pctVol").get<double>(), 1750000.0 * 100 / 9e6);
+    EXPECT_EQ(cs.at(1).at("limite").get<std::string>(), "peso");  // 26 t on a 1 kg capacity
 
     // Empty carousel.
-    EXPECT_EQ(cs[2]["tipo"].n, 2);
-    EXPECT_EQ(cs[2]["pctVol"].n, 0);
-    EXPECT_TRUE(cs[2]["tramos"].items.empty());
-    EXPECT_EQ(cs[2]["limite"].kind, Json::Null);
+    EXPECT_EQ(cs.at(2).at("tipo").get<double>(), 2);
+    EXPECT_EQ(cs.at(2).at("pctVol").get<double>(), 0);
+    EXPECT_TRUE(cs.at(2).at("tramos").empty());
+    EXPECT_TRUE(cs.at(2).at("limite").is_null());
 
-    EXPECT_EQ(j["pesoTotal"].n, 380 + 26000 + 9002);  // with the containers' own weight (9000 + 1 + 1)
-    EXPECT_DOUBLE_EQ(j["volumeTotal"].n, cs[0]["volume"].n + cs[1]["volume"].n);
-    EXPECT_DOUBLE_EQ(j["pctVolMedio"].n, (cs[0]["pctVol"].n + cs[1]["pctVol"].n) / 3);
+    EXPECT_EQ(j.at("pesoTotal").get<double>(), 380 + 26000 + 9002);  // with the containers' own weight (9000 + 1 + 1)
+    EXPECT_DOUBLE_EQ(j.at("volumeTotal").get<double>(), cs.at(0).at("volume").get<double>() + cs.at(1).at("volume").get<double>());
+    EXPECT_DOUBLE_EQ(j.at("pctVolMedio").get<double>(), (cs.at(0).at("pctVol").get<double>() + cs.at(1).at("pctVol").get<double>()) / 3);
 }
 
 // The output is JSON text that other programs compare as text: names and figures are
@@ -110,10 +110,10 @@ TEST_F(CalcDrawCli, CalcOfAShipWithoutContainersHasNoMean)
     std::ofstream(dir / "empty.vdf") << text;
     const CliRun r = cli({"calc", (dir / "empty.vdf").string()});
     ASSERT_EQ(r.code, 0) << r.err;
-    Json j;
-    ASSERT_TRUE(JsonReader(r.out).parse(j)) << r.out;
-    EXPECT_EQ(j["pctVolMedio"].kind, Json::Null);
-    EXPECT_TRUE(j["containers"].items.empty());
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_TRUE(j.at("pctVolMedio").is_null());
+    EXPECT_TRUE(j.at("containers").empty());
 }
 
 TEST_F(CalcDrawCli, InvalidFilesFailWithTheMessageOnly)
@@ -200,8 +200,8 @@ TEST_F(CalcDrawCli, CalcCountsTheSectionsNotYetStowed)
     ASSERT_EQ(cli({"check", (dir / "unstowed.vdf").string()}).code, 0);
     const CliRun r = cli({"calc", (dir / "unstowed.vdf").string()});
     ASSERT_EQ(r.code, 0) << r.err;
-    Json j;
-    ASSERT_TRUE(JsonReader(r.out).parse(j)) << r.out;
-    EXPECT_EQ(j["naoEstivados"].n, 1);
-    EXPECT_EQ(j["pesoTotal"].n, 380 + 26000 + 9002);  // with the containers' own weight (9000 + 1 + 1)
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_EQ(j.at("naoEstivados").get<double>(), 1);
+    EXPECT_EQ(j.at("pesoTotal").get<double>(), 380 + 26000 + 9002);  // with the containers' own weight (9000 + 1 + 1)
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CliRunner.h"
-#include "JsonReader.h"
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -20,12 +20,12 @@ protected:
     }
 
     // Runs a fit that must succeed and reads its answer.
-    Json fit(const std::vector<std::string>& args)
+    nlohmann::json fit(const std::vector<std::string>& args)
     {
         const CliRun r = cli(args);
         EXPECT_EQ(r.code, 0) << r.err;
-        Json j;
-        EXPECT_TRUE(JsonReader(r.out).parse(j)) << r.out;
+        const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << r.out;
         return j;
     }
 
@@ -39,25 +39,25 @@ protected:
 
 TEST_F(FitCli, AnswersForEveryContainer)
 {
-    const Json j = fit({calcFile, "--structure", "p100"});
-    EXPECT_EQ(j["est"].s, "P100");
-    EXPECT_FALSE(j["cheia"].b);
-    const Json& cs = j["containers"];
-    ASSERT_EQ(cs.items.size(), 3u);
+    const nlohmann::json j = fit({calcFile, "--structure", "p100"});
+    EXPECT_EQ(j.at("est").get<std::string>(), "P100");
+    EXPECT_FALSE(j.at("cheia").get<bool>());
+    const nlohmann::json& cs = j.at("containers");
+    ASSERT_EQ(cs.size(), 3u);
 
     // Nine more turns of 4398 mm in layer two, then layers three to nine; the
     // first turn of layer ten reaches the rim: 523352 mm.
-    EXPECT_EQ(cs[0]["nome"].s, "R1");
-    EXPECT_EQ(cs[0]["maxComp"].n, 523.3);
-    EXPECT_EQ(cs[0]["limite"].s, "altura");
-    EXPECT_FALSE(cs[0]["mbrExcedido"].b);
+    EXPECT_EQ(cs.at(0).at("nome").get<std::string>(), "R1");
+    EXPECT_EQ(cs.at(0).at("maxComp").get<double>(), 523.3);
+    EXPECT_EQ(cs.at(0).at("limite").get<std::string>(), "altura");
+    EXPECT_FALSE(cs.at(0).at("mbrExcedido").get<bool>());
 
     // Over its capacity already, and a capacity that 0.1 m fills.
-    EXPECT_EQ(cs[1]["nome"].s, "Bask \"A\" \\ x");
-    EXPECT_EQ(cs[1]["maxComp"].n, 0);
-    EXPECT_EQ(cs[1]["limite"].s, "peso");
-    EXPECT_EQ(cs[2]["maxComp"].n, 0);
-    EXPECT_EQ(cs[2]["limite"].s, "peso");
+    EXPECT_EQ(cs.at(1).at("nome").get<std::string>(), "Bask \"A\" \\ x");
+    EXPECT_EQ(cs.at(1).at("maxComp").get<double>(), 0);
+    EXPECT_EQ(cs.at(1).at("limite").get<std::string>(), "peso");
+    EXPECT_EQ(cs.at(2).at("maxComp").get<double>(), 0);
+    EXPECT_EQ(cs.at(2).at("limite").get<std::string>(), "peso");
 }
 
 TEST_F(FitCli, FillingLostLapsAndNamedContainers)
@@ -82,19 +82,19 @@ TEST_F(FitCli, FillingLostLapsAndNamedContainers)
     for (const Case& k : cases) {
         std::vector<std::string> args{calcFile, "--structure", "P100", "--container", "r1"};
         args.insert(args.end(), k.extra.begin(), k.extra.end());
-        const Json j = fit(args);
-        EXPECT_EQ(j["cheia"].b, k.cheia);
-        ASSERT_EQ(j["containers"].items.size(), 1u);
-        EXPECT_EQ(j["containers"][0]["nome"].s, "R1");
-        EXPECT_EQ(j["containers"][0]["maxComp"].n, k.maxComp) << k.extra.front();
+        const nlohmann::json j = fit(args);
+        EXPECT_EQ(j.at("cheia").get<bool>(), k.cheia);
+        ASSERT_EQ(j.at("containers").size(), 1u);
+        EXPECT_EQ(j.at("containers").at(0).at("nome").get<std::string>(), "R1");
+        EXPECT_EQ(j.at("containers").at(0).at("maxComp").get<double>(), k.maxComp) << k.extra.front();
     }
 
     // Named containers come in the order given; a thick pipe is bent on the hub.
-    const Json j = fit({calcFile, "--structure", "P500", "--container", "C", "--container", "R1"});
-    ASSERT_EQ(j["containers"].items.size(), 2u);
-    EXPECT_EQ(j["containers"][0]["nome"].s, "C");
-    EXPECT_EQ(j["containers"][1]["nome"].s, "R1");
-    EXPECT_TRUE(j["containers"][1]["mbrExcedido"].b);
+    const nlohmann::json j = fit({calcFile, "--structure", "P500", "--container", "C", "--container", "R1"});
+    ASSERT_EQ(j.at("containers").size(), 2u);
+    EXPECT_EQ(j.at("containers").at(0).at("nome").get<std::string>(), "C");
+    EXPECT_EQ(j.at("containers").at(1).at("nome").get<std::string>(), "R1");
+    EXPECT_TRUE(j.at("containers").at(1).at("mbrExcedido").get<bool>());
 }
 
 TEST_F(FitCli, StructureFromADatabase)
@@ -110,21 +110,21 @@ TEST_F(FitCli, StructureFromADatabase)
     const std::string db = (dir / "structures.xml").string();
 
     // Only in the database: the same data as P100 gives the same room.
-    Json j = fit({calcFile, "--structure", "new-1", "--structures", db, "--container", "R1"});
-    EXPECT_EQ(j["est"].s, "NEW-1");
-    EXPECT_EQ(j["containers"][0]["maxComp"].n, 523.3);
+    nlohmann::json j = fit({calcFile, "--structure", "new-1", "--structures", db, "--container", "R1"});
+    EXPECT_EQ(j.at("est").get<std::string>(), "NEW-1");
+    EXPECT_EQ(j.at("containers").at(0).at("maxComp").get<double>(), 523.3);
 
     // In both: the database's data, as a section added now would take it
     // (1000 kg/m against 50 t with 380 kg on board).
     j = fit({calcFile, "--structure", "P100", "--structures", db, "--container", "R1"});
-    EXPECT_EQ(j["containers"][0]["maxComp"].n, 49.6);
-    EXPECT_EQ(j["containers"][0]["limite"].s, "peso");
+    EXPECT_EQ(j.at("containers").at(0).at("maxComp").get<double>(), 49.6);
+    EXPECT_EQ(j.at("containers").at(0).at("limite").get<std::string>(), "peso");
     // Accessories of 1000 kg leave a metre less of it; a fraction of a kg counts too.
     j = fit({calcFile, "--structure", "P100", "--structures", db, "--container", "R1", "--accessories", "1000"});
-    EXPECT_EQ(j["containers"][0]["maxComp"].n, 48.6);
-    EXPECT_EQ(j["containers"][0]["limite"].s, "peso");
+    EXPECT_EQ(j.at("containers").at(0).at("maxComp").get<double>(), 48.6);
+    EXPECT_EQ(j.at("containers").at(0).at("limite").get<std::string>(), "peso");
     j = fit({calcFile, "--structure", "P100", "--structures", db, "--container", "R1", "--accessories", "20.5"});
-    EXPECT_EQ(j["containers"][0]["maxComp"].n, 49.5);
+    EXPECT_EQ(j.at("containers").at(0).at("maxComp").get<double>(), 49.5);
 }
 
 TEST_F(FitCli, FailsClearly)

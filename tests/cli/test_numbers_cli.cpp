@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CliRunner.h"
-#include "JsonReader.h"
+#include <nlohmann/json.hpp>
 #include "core/support/LocalNumber.h"
 
 namespace {
@@ -34,12 +34,12 @@ protected:
     {
         const CliRun r = cli({"calc", file.string()});
         EXPECT_EQ(r.code, 0) << r.err;
-        Json j;
-        EXPECT_TRUE(JsonReader(r.out).parse(j)) << r.out;
+        const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << r.out;
         std::map<std::string, long long> out;
-        for (const Json& c : j["containers"].items)
-            for (const Json& t : c["tramos"].items)
-                out[t["num"].s] = std::llround(t["comp"].n * 1000);
+        for (const nlohmann::json& c : j.at("containers"))
+            for (const nlohmann::json& t : c.at("tramos"))
+                out[t.at("num").get<std::string>()] = std::llround(t.at("comp").get<double>() * 1000);
         return out;
     }
 
@@ -175,8 +175,8 @@ TEST_F(NumbersCli, MessagesFollowTheEnvironmentAndJsonStaysFixed)
     const CliRun calc = runCli(dir, {"calc", examples + "/demo-shipment.vdf"}, "",
                                {"env", "-u", "LC_ALL", "LANG=pt_BR.UTF-8"});
     ASSERT_EQ(calc.code, 0) << calc.err;
-    Json j;
-    EXPECT_TRUE(JsonReader(calc.out).parse(j));
+    const nlohmann::json j = nlohmann::json::parse(calc.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "CliRunner.h"
-#include "JsonReader.h"
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -23,10 +23,10 @@ protected:
         return {"plan", vessel, "--sections", list, "--structures", structures, "-o", out.string(), "--seconds", "20"};
     }
 
-    Json json(const CliRun& r)
+    nlohmann::json json(const CliRun& r)
     {
-        Json j;
-        EXPECT_TRUE(JsonReader(r.out).parse(j)) << r.out;
+        const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << r.out;
         return j;
     }
 
@@ -41,13 +41,13 @@ protected:
     {
         const CliRun r = cli({"calc", file.string()});
         EXPECT_EQ(r.code, 0) << r.err;
-        const Json j = json(r);
+        const nlohmann::json j = json(r);
         Checked c;
-        for (const Json& container : j["containers"].items) {
-            c.limit = c.limit || container["limite"].kind != Json::Null;
-            for (const Json& t : container["tramos"].items) {
+        for (const nlohmann::json& container : j.at("containers")) {
+            c.limit = c.limit || !container.at("limite").is_null();
+            for (const nlohmann::json& t : container.at("tramos")) {
                 ++c.sections;
-                c.bent = c.bent || t["mbrExcedido"].b;
+                c.bent = c.bent || t.at("mbrExcedido").get<bool>();
             }
         }
         return c;
@@ -64,9 +64,9 @@ TEST_F(PlanCli, PlansTheDemoListAndTheLoadingListReadsBack)
     const fs::path out = dir / "planned.vdf";
     const CliRun r = cli(plan(demoList, out));
     ASSERT_EQ(r.code, 0) << r.err;
-    const Json j = json(r);
-    EXPECT_EQ(j["stowed"].n, 60);
-    EXPECT_TRUE(j["unstowed"].items.empty());
+    const nlohmann::json j = json(r);
+    EXPECT_EQ(j.at("stowed").get<double>(), 60);
+    EXPECT_TRUE(j.at("unstowed").empty());
     const Checked c = check(out);
     EXPECT_EQ(c.sections, 60);
     EXPECT_FALSE(c.limit);
@@ -82,8 +82,8 @@ TEST_F(PlanCli, PlansTheDemoListAndTheLoadingListReadsBack)
     args.insert(args.end(), {"--shipment", out.string()});
     const CliRun r2 = cli(args);
     ASSERT_EQ(r2.code, 0) << r2.err;
-    EXPECT_EQ(json(r2)["alreadyStowed"].n, 60);
-    EXPECT_EQ(json(r2)["stowed"].n, 0);
+    EXPECT_EQ(json(r2).at("alreadyStowed").get<double>(), 60);
+    EXPECT_EQ(json(r2).at("stowed").get<double>(), 0);
     EXPECT_EQ(readFileText(again), readFileText(out));
 
     // And it plans from scratch as well as the list it came from.
@@ -156,18 +156,18 @@ TEST_F(PlanCli, LayingOrderIsKeptAndNeverBuried)
     std::vector<std::string> args = plan(more.string(), two);
     args.insert(args.end(), {"--shipment", out.string(), "--partial"});
     const CliRun r = cli(args);
-    const Json j = json(r);
-    EXPECT_EQ(j["cut"].kind, Json::Null);
-    for (const Json& u : j["unstowed"].items) {
-        EXPECT_EQ(u["reason"].s, "order") << r.err;
-        ASSERT_FALSE(u["containers"].items.empty());
+    const nlohmann::json j = json(r);
+    EXPECT_TRUE(j.at("cut").is_null());
+    for (const nlohmann::json& u : j.at("unstowed")) {
+        EXPECT_EQ(u.at("reason").get<std::string>(), "order") << r.err;
+        ASSERT_FALSE(u.at("containers").empty());
     }
-    const Json shipment = json(cli({"calc", two.string()}));
-    for (const Json& container : shipment["containers"].items) {
+    const nlohmann::json shipment = json(cli({"calc", two.string()}));
+    for (const nlohmann::json& container : shipment.at("containers")) {
         // In stowing order, a section laid later never follows one laid earlier.
         std::vector<std::string> nums;
-        for (const Json& t : container["tramos"].items)
-            nums.push_back(t["num"].s);
+        for (const nlohmann::json& t : container.at("tramos"))
+            nums.push_back(t.at("num").get<std::string>());
         int lowest = 0;
         for (const std::string& num : nums) {
             if (num.rfind("N6", 0) == 0) {
@@ -190,10 +190,10 @@ TEST_F(PlanCli, SameSeedSameFileWhateverTheTimeBound)
     const CliRun ra = cli(first), rb = cli(second);
     ASSERT_EQ(ra.code, 0) << ra.err;
     ASSERT_EQ(rb.code, 0) << rb.err;
-    EXPECT_EQ(json(ra)["cut"].kind, Json::Null);
-    EXPECT_EQ(json(ra)["calculations"].n, json(rb)["calculations"].n);
+    EXPECT_TRUE(json(ra).at("cut").is_null());
+    EXPECT_EQ(json(ra).at("calculations").get<double>(), json(rb).at("calculations").get<double>());
     EXPECT_EQ(readFileText(a), readFileText(b));
-    EXPECT_GE(json(ra)["containersUsed"].n, json(ra)["lowerBound"].n);
+    EXPECT_GE(json(ra).at("containersUsed").get<double>(), json(ra).at("lowerBound").get<double>());
 }
 
 TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
@@ -208,7 +208,7 @@ TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("HUGE"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("longer than any container takes"), std::string::npos) << r.err;
-    EXPECT_EQ(json(r)["unstowed"][0]["reason"].s, "length");
+    EXPECT_EQ(json(r).at("unstowed").at(0).at("reason").get<std::string>(), "length");
     EXPECT_FALSE(fs::exists(out));
 
     std::vector<std::string> partial = plan(list.string(), out);
@@ -216,7 +216,7 @@ TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
     EXPECT_EQ(cli(partial).code, 1);
     EXPECT_EQ(check(out).sections, 1);
     // The section left out is kept as not yet stowed, not dropped from the file.
-    EXPECT_EQ(json(cli({"calc", out.string()}))["naoEstivados"].n, 1);
+    EXPECT_EQ(json(cli({"calc", out.string()})).at("naoEstivados").get<double>(), 1);
 
     // Planned again onto that shipment, the list's row replaces the kept one: the
     // section is kept once, not twice, and the stowed one stays.
@@ -224,8 +224,8 @@ TEST_F(PlanCli, IncompletePlanIsWrittenOnlyWhenAskedAndExitsOne)
     std::vector<std::string> replan = plan(list.string(), again);
     replan.insert(replan.end(), {"--shipment", out.string(), "--replan", "--partial"});
     EXPECT_EQ(cli(replan).code, 1);
-    const Json j = json(cli({"calc", again.string()}));
-    EXPECT_EQ(j["naoEstivados"].n, 1);
+    const nlohmann::json j = json(cli({"calc", again.string()}));
+    EXPECT_EQ(j.at("naoEstivados").get<double>(), 1);
     EXPECT_EQ(check(again).sections, 1);
 }
 
@@ -247,15 +247,15 @@ TEST_F(PlanCli, KeepsStowedSectionsUnlessReplanned)
     args.insert(args.end(), {"--shipment", out.string()});
     const CliRun kept = cli(args);
     ASSERT_EQ(kept.code, 0) << kept.err;
-    EXPECT_EQ(json(kept)["alreadyStowed"].n, 1);
-    EXPECT_EQ(json(kept)["stowed"].n, 1);
+    EXPECT_EQ(json(kept).at("alreadyStowed").get<double>(), 1);
+    EXPECT_EQ(json(kept).at("stowed").get<double>(), 1);
     EXPECT_EQ(check(two).sections, 3);
 
     // Planned again: the shipment's two sections with the new one.
     args.push_back("--replan");
     const CliRun again = cli(args);
     ASSERT_EQ(again.code, 0) << again.err;
-    EXPECT_EQ(json(again)["stowed"].n, 3);
+    EXPECT_EQ(json(again).at("stowed").get<double>(), 3);
     const Checked c = check(two);
     EXPECT_EQ(c.sections, 3);
     EXPECT_FALSE(c.limit);
@@ -412,12 +412,12 @@ TEST_F(PlanCli, TheBalanceIsCalcsAndTheListMomentBoundHolds)
     const fs::path free = dir / "free.vdf";
     const CliRun r = cli(plan(demoList, free));
     ASSERT_EQ(r.code, 0) << r.err;
-    const Json planned = json(r)["balance"];
-    const Json figures = json(cli({"calc", free.string()}))["balance"];
+    const nlohmann::json planned = json(r).at("balance");
+    const nlohmann::json figures = json(cli({"calc", free.string()})).at("balance");
     for (const char* field : {"mass", "centreAcross", "centreAlong", "port", "starboard", "listMoment"})
-        EXPECT_NEAR(planned[field].n, figures[field].n, 1e-6 * std::max(1.0, std::fabs(figures[field].n))) << field;
-    EXPECT_NEAR(figures["port"].n + figures["starboard"].n, figures["mass"].n, 1);
-    const double freeMoment = std::fabs(figures["listMoment"].n);
+        EXPECT_NEAR(planned.at(field).get<double>(), figures.at(field).get<double>(), 1e-6 * std::max(1.0, std::fabs(figures.at(field).get<double>()))) << field;
+    EXPECT_NEAR(figures.at("port").get<double>() + figures.at("starboard").get<double>(), figures.at("mass").get<double>(), 1);
+    const double freeMoment = std::fabs(figures.at("listMoment").get<double>());
     ASSERT_GT(freeMoment, 1500e3);
 
     // Bounded below what the free plan gives: kept, with every section stowed
@@ -427,12 +427,12 @@ TEST_F(PlanCli, TheBalanceIsCalcsAndTheListMomentBoundHolds)
     args.insert(args.end(), {"--max-list-moment", "1500", "--partial"});
     const CliRun b = cli(args);
     ASSERT_LE(b.code, 1) << b.err;
-    const Json j = json(b);
-    EXPECT_LE(std::fabs(j["balance"]["listMoment"].n), 1500e3);
-    EXPECT_NEAR(json(cli({"calc", bounded.string()}))["balance"]["listMoment"].n, j["balance"]["listMoment"].n, 1);
-    for (const Json& u : j["unstowed"].items)
-        EXPECT_EQ(u["reason"].s, "list-moment");
-    EXPECT_EQ(j["stowed"].n + static_cast<double>(j["unstowed"].items.size()), 60);
+    const nlohmann::json j = json(b);
+    EXPECT_LE(std::fabs(j.at("balance").at("listMoment").get<double>()), 1500e3);
+    EXPECT_NEAR(json(cli({"calc", bounded.string()})).at("balance").at("listMoment").get<double>(), j.at("balance").at("listMoment").get<double>(), 1);
+    for (const nlohmann::json& u : j.at("unstowed"))
+        EXPECT_EQ(u.at("reason").get<std::string>(), "list-moment");
+    EXPECT_EQ(j.at("stowed").get<double>() + static_cast<double>(j.at("unstowed").size()), 60);
 
     // A bound the empty containers break already: said, not hidden.
     std::vector<std::string> tight = plan(demoList, dir / "tight.vdf");
@@ -453,11 +453,11 @@ TEST_F(PlanCli, AContainerColumnPinsItsRow)
     const CliRun r = cli(plan(list.string(), out));
     ASSERT_EQ(r.code, 0) << r.err;
     auto containerOf = [&](const fs::path& file, const std::string& num) {
-        const Json figures = json(cli({"calc", file.string()}));
-        for (const Json& c : figures["containers"].items)
-            for (const Json& t : c["tramos"].items)
-                if (t["num"].s == num)
-                    return c["nome"].s;
+        const nlohmann::json figures = json(cli({"calc", file.string()}));
+        for (const nlohmann::json& c : figures.at("containers"))
+            for (const nlohmann::json& t : c.at("tramos"))
+                if (t.at("num").get<std::string>() == num)
+                    return c.at("nome").get<std::string>();
         return std::string();
     };
     EXPECT_EQ(containerOf(out, "A"), "Reel 3");
@@ -485,10 +485,10 @@ TEST_F(PlanCli, PinnedSectionsAndContainersStayThroughAReplan)
     ASSERT_EQ(cli(plan(demoList, out)).code, 0);
     auto stacks = [&](const fs::path& file) {
         std::map<std::string, std::vector<std::string>> m;
-        const Json figures = json(cli({"calc", file.string()}));
-        for (const Json& c : figures["containers"].items)
-            for (const Json& t : c["tramos"].items)
-                m[c["nome"].s].push_back(t["num"].s);
+        const nlohmann::json figures = json(cli({"calc", file.string()}));
+        for (const nlohmann::json& c : figures.at("containers"))
+            for (const nlohmann::json& t : c.at("tramos"))
+                m[c.at("nome").get<std::string>()].push_back(t.at("num").get<std::string>());
         return m;
     };
     const auto before = stacks(out);

@@ -20,7 +20,7 @@
 #include "../core/SectionLengths.h"
 #include "CliRunner.h"
 #include "core/support/LocalNumber.h"
-#include "JsonReader.h"
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const CliRun calc = cli({"calc", demo});
     ASSERT_EQ(calc.code, 0) << calc.err;
-    Json j;
-    ASSERT_TRUE(JsonReader(calc.out).parse(j));
+    const nlohmann::json j = nlohmann::json::parse(calc.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
 
     const fs::path pdf = dir / "report.pdf";
     const CliRun r = cli({"report", demo, "-o", pdf.string(), "--png", (dir / "pages").string()});
@@ -93,24 +93,24 @@ TEST_F(ReportCli, PdfHoldsEverySectionAndTheTotalsOfCalc)
     const std::string text = pdfText(pdf);
     ASSERT_FALSE(text.empty());
 
-    EXPECT_NE(text.find("Gross Weight (with safety factors): " + fixed(j["pesoTotal"].n / 1000, 1) + "t"),
+    EXPECT_NE(text.find("Gross Weight (with safety factors): " + fixed(j.at("pesoTotal").get<double>() / 1000, 1) + "t"),
               std::string::npos);
-    EXPECT_NE(text.find("Total Volume: " + fixed(j["volumeTotal"].n, 2) + "m\u00b3 (" + fixed(j["pctVolMedio"].n, 2) + "%)"),
+    EXPECT_NE(text.find("Total Volume: " + fixed(j.at("volumeTotal").get<double>(), 2) + "m\u00b3 (" + fixed(j.at("pctVolMedio").get<double>(), 2) + "%)"),
               std::string::npos);
-    const Json& cs = j["containers"];
-    for (const Json& c : cs.items) {
-        SCOPED_TRACE(c["nome"].s);
-        EXPECT_NE(text.find(c["nome"].s + " - " + c["descr"].s), std::string::npos);
-        EXPECT_NE(text.find("Weight: " + fixed(c["peso"].n / 1000, 1) + "/" + fixed(c["cap"].n / 1000, 1) + "t"),
+    const nlohmann::json& cs = j.at("containers");
+    for (const nlohmann::json& c : cs) {
+        SCOPED_TRACE(c.at("nome").get<std::string>());
+        EXPECT_NE(text.find(c.at("nome").get<std::string>() + " - " + c.at("descr").get<std::string>()), std::string::npos);
+        EXPECT_NE(text.find("Weight: " + fixed(c.at("peso").get<double>() / 1000, 1) + "/" + fixed(c.at("cap").get<double>() / 1000, 1) + "t"),
                   std::string::npos);
-        for (const Json& t : c["tramos"].items)
-            EXPECT_NE(text.find(t["num"].s), std::string::npos) << t["num"].s;
+        for (const nlohmann::json& t : c.at("tramos"))
+            EXPECT_NE(text.find(t.at("num").get<std::string>()), std::string::npos) << t.at("num").get<std::string>();
     }
     // The tables, then a side view per container (more where its labels continue),
     // numbered over the whole report, as many as the command says it wrote.
     size_t n = 0;
     ASSERT_EQ(std::sscanf(r.out.c_str() + r.out.find(": ") + 2, "%zu page", &n), 1) << r.out;
-    EXPECT_GT(n, cs.items.size());
+    EXPECT_GT(n, cs.size());
     std::vector<std::string> expected;
     for (size_t i = 1; i <= n; ++i)
         expected.push_back(std::to_string(i) + "/" + std::to_string(n));
@@ -181,8 +181,8 @@ TEST_F(ReportCli, CalcPackingListAndReportShowTheSameFigures)
 
         const CliRun calc = cli({"calc", file.string()});
         ASSERT_EQ(calc.code, 0) << calc.err;
-        Json j;
-        ASSERT_TRUE(JsonReader(calc.out).parse(j));
+        const nlohmann::json j = nlohmann::json::parse(calc.out, nullptr, false);
+        ASSERT_FALSE(j.is_discarded());
         const CliRun list = cli({"packing-list", file.string()});
         ASSERT_EQ(list.code, 0) << list.err;
         const fs::path pdf = dir / "load.pdf";
@@ -217,24 +217,24 @@ TEST_F(ReportCli, CalcPackingListAndReportShowTheSameFigures)
             weightOf[f[13]] += std::stod(f[15]);
             bentOf[f[0]] = f[16];
         }
-        EXPECT_NE(report.find("Gross Weight (with safety factors): " + fixed(j["pesoTotal"].n / 1000, 1) + "t"),
+        EXPECT_NE(report.find("Gross Weight (with safety factors): " + fixed(j.at("pesoTotal").get<double>() / 1000, 1) + "t"),
                   std::string::npos);
-        for (const Json& c : j["containers"].items) {
-            SCOPED_TRACE(c["nome"].s);
-            const double peso = c["peso"].n;
-            EXPECT_NEAR(weightOf[c["nome"].s], peso, 1e-6 * std::max(1.0, peso));
-            EXPECT_NE(report.find("Weight: " + fixed(peso / 1000, 1) + "/" + fixed(c["cap"].n / 1000, 1) + "t"),
+        for (const nlohmann::json& c : j.at("containers")) {
+            SCOPED_TRACE(c.at("nome").get<std::string>());
+            const double peso = c.at("peso").get<double>();
+            EXPECT_NEAR(weightOf[c.at("nome").get<std::string>()], peso, 1e-6 * std::max(1.0, peso));
+            EXPECT_NE(report.find("Weight: " + fixed(peso / 1000, 1) + "/" + fixed(c.at("cap").get<double>() / 1000, 1) + "t"),
                       std::string::npos);
-            EXPECT_NE(report.find("Height: " + fixed(c["altura"].n / 1000, 2) + "m"), std::string::npos);
-            if (c.fields.count("folga")) {
+            EXPECT_NE(report.find("Height: " + fixed(c.at("altura").get<double>() / 1000, 2) + "m"), std::string::npos);
+            if (c.contains("folga")) {
                 // Wound below the deck there is no clearance: null in calc, "invalid" on the page.
-                const Json& folga = c["folga"];
-                EXPECT_TRUE(folga.kind == Json::Null || (folga.kind == Json::Number && folga.n >= 0));
-                const std::string shown = folga.kind == Json::Null ? "invalid" : fixed(folga.n / 1000, 2) + "m";
+                const nlohmann::json& folga = c.at("folga");
+                EXPECT_TRUE(folga.is_null() || (folga.is_number() && folga.get<double>() >= 0));
+                const std::string shown = folga.is_null() ? "invalid" : fixed(folga.get<double>() / 1000, 2) + "m";
                 EXPECT_NE(report.find("Clearance: " + shown), std::string::npos) << shown;
             }
-            for (const Json& t : c["tramos"].items)
-                EXPECT_EQ(bentOf[t["num"].s], t["mbrExcedido"].b ? "yes" : "no") << t["num"].s;
+            for (const nlohmann::json& t : c.at("tramos"))
+                EXPECT_EQ(bentOf[t.at("num").get<std::string>()], t.at("mbrExcedido").get<bool>() ? "yes" : "no") << t.at("num").get<std::string>();
         }
     }
 }

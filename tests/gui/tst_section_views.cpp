@@ -229,9 +229,9 @@ private slots:
     {
         for (bool large : {false, true}) {
             std::set<QByteArray> seen;
-            for (int i = 0; i < Icons::kAccessoryIcons; ++i) {
-                const QPixmap p = Icons::accessoryIcon(i, large);
-                QCOMPARE(p.size(), Icons::accessorySlotSize(i / 3, large));
+            for (int i = 0; i < spoolmar::icons::kAccessoryIcons; ++i) {
+                const QPixmap p = spoolmar::icons::accessoryIcon(i, large);
+                QCOMPARE(p.size(), spoolmar::icons::accessorySlotSize(i / 3, large));
                 const QImage img = p.toImage().convertToFormat(QImage::Format_ARGB32);
                 // Drawn from the shared pictogram: a good part of the icon is painted.
                 int painted = 0;
@@ -250,20 +250,20 @@ private slots:
             QImage sheet(18 * 64, 80, QImage::Format_RGB32);
             sheet.fill(Qt::white);
             QPainter p(&sheet);
-            for (int i = 0; i < Icons::kAccessoryIcons; ++i) {
-                p.drawPixmap(i * 64 + 2, 4, Icons::accessoryIcon(i, true));
-                p.drawPixmap(i * 64 + 2, 50, Icons::accessoryIcon(i, false));
+            for (int i = 0; i < spoolmar::icons::kAccessoryIcons; ++i) {
+                p.drawPixmap(i * 64 + 2, 4, spoolmar::icons::accessoryIcon(i, true));
+                p.drawPixmap(i * 64 + 2, 50, spoolmar::icons::accessoryIcon(i, false));
             }
             for (int tipo = 0; tipo < 3; ++tipo)
-                p.drawPixmap(tipo * 30, 64, Icons::kindIcon(tipo, 14));
+                p.drawPixmap(tipo * 30, 64, spoolmar::icons::kindIcon(tipo, 14));
             p.end();
             sheet.save(out + "/icons.png");
         }
-        QVERIFY(Icons::accessoryIcon(18, false).isNull());
-        QVERIFY(Icons::accessoryIcon(-1, true).isNull());
+        QVERIFY(spoolmar::icons::accessoryIcon(18, false).isNull());
+        QVERIFY(spoolmar::icons::accessoryIcon(-1, true).isNull());
         for (int tipo = 0; tipo < 3; ++tipo)
-            QVERIFY(!Icons::tabIcon(Icons::TabKindBase + tipo).isNull());
-        QVERIFY(Icons::cardIcon(Icons::CardExpand).toImage() != Icons::cardIcon(Icons::CardCollapse).toImage());
+            QVERIFY(!spoolmar::icons::tabIcon(spoolmar::icons::TabKindBase + tipo).isNull());
+        QVERIFY(spoolmar::icons::cardIcon(spoolmar::icons::CardExpand).toImage() != spoolmar::icons::cardIcon(spoolmar::icons::CardCollapse).toImage());
     }
 };
 
