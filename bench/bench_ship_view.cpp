@@ -44,7 +44,7 @@ void BM_ViewPageDuringDrag(benchmark::State& state)
 {
     ShipDocument doc;
     doc.newShip("Large");
-    doc.change(QStringLiteral("fill"), [](Navio& s) { largeShip(s); });
+    doc.change("fill", [](Navio& s) { largeShip(s); });
     ShipView view(doc);
     view.resize(kWidth, kHeight);
     view.RedrawView();

@@ -547,11 +547,11 @@ std::map<std::string, std::string> placesIn(const fs::path& dir, const fs::path&
 {
     std::map<std::string, std::string> out;
     const CliRun r = runCli(dir, {"calc", file.string()});
-    Json j;
-    EXPECT_TRUE(JsonReader(r.out).parse(j)) << r.out;
-    for (const Json& c : j["containers"].items)
-        for (const Json& s : c["tramos"].items)
-            out[s["num"].s] = c["nome"].s;
+    const nlohmann::json j = nlohmann::json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << r.out;
+    for (const nlohmann::json& c : j.at("containers"))
+        for (const nlohmann::json& s : c.at("tramos"))
+            out[s.at("num").get<std::string>()] = c.at("nome").get<std::string>();
     return out;
 }
 
@@ -582,14 +582,14 @@ TEST_F(PlanCli, AContainerThatCannotTakeItsRowSaysWhy)
     writeFileText(list, "section,structure,length_m,well,filled,container\nA,FL-4-PRD,20000,W1,no,Reel 3\n");
     const CliRun r = cli(plan(list.string(), dir / "toolong.vdf"));
     EXPECT_EQ(r.code, 1);
-    const Json j = json(r);
-    ASSERT_EQ(j["unstowed"].items.size(), 1u);
-    const Json& u = j["unstowed"].items[0];
-    EXPECT_EQ(u["reason"].s, "pinned");
-    ASSERT_EQ(u["containers"].items.size(), 1u) << r.out;
-    EXPECT_EQ(u["containers"].items[0]["container"].s, "Reel 3");
-    EXPECT_EQ(u["containers"].items[0]["obstacle"].s, "limit");
-    EXPECT_GT(u["containers"].items[0]["room_m"].n, 0);
+    const nlohmann::json j = json(r);
+    ASSERT_EQ(j.at("unstowed").size(), 1u);
+    const nlohmann::json& u = j.at("unstowed").at(0);
+    EXPECT_EQ(u.at("reason").get<std::string>(), "pinned");
+    ASSERT_EQ(u.at("containers").size(), 1u) << r.out;
+    EXPECT_EQ(u.at("containers").at(0).at("container").get<std::string>(), "Reel 3");
+    EXPECT_EQ(u.at("containers").at(0).at("obstacle").get<std::string>(), "limit");
+    EXPECT_GT(u.at("containers").at(0).at("room_m").get<double>(), 0);
     EXPECT_NE(r.err.find("Reel 3: takes only"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "toolong.vdf"));
 }
@@ -613,9 +613,9 @@ TEST_F(PlanCli, APreferenceIsKeptWhereItCostsNoContainer)
         const fs::path out = dir / "preferred.vdf";
         const CliRun r = cli(plan(list.string(), out));
         ASSERT_EQ(r.code, 0) << r.err;
-        const Json j = json(r);
-        EXPECT_EQ(j["containersUsed"].n, json(without)["containersUsed"].n);
-        EXPECT_EQ(j["preferencesMissed"].n, 0);
+        const nlohmann::json j = json(r);
+        EXPECT_EQ(j.at("containersUsed").get<double>(), json(without).at("containersUsed").get<double>());
+        EXPECT_EQ(j.at("preferencesMissed").get<double>(), 0);
         const std::string on = placesIn(dir, out)["A"];
         if (prefer != "main reels")
             EXPECT_EQ(on, prefer);
