@@ -323,8 +323,9 @@ TEST_F(ReportCli, PortugueseAwayFromItsCataloguesSaysItWritesEnglish)
         EXPECT_EQ(code, 0) << c.program << " " << c.lang << ": " << err;
         const size_t at = err.find(warning);
         EXPECT_EQ(at != std::string::npos, c.warned) << c.program << " " << c.lang << ": " << err;
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             EXPECT_EQ(err.find(warning, at + 1), std::string::npos) << "said once: " << err;
+        }
     }
 }
 
