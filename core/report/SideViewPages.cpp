@@ -248,19 +248,8 @@ void SideViewPages::drawSideViewFigure(Container& c, int bandTop, std::function<
         // The next labels beside the same figure on a page of its own.
         if (!p_.newPage())
             return;
-        Canvas& page = p_.canvas();
-        setFont(page, 10, true);
-        solidBrush(page, kWhite);
-        const std::string title = tr("Container: ") + c.nome + " - " + figures::description(c) + " " + tr("(continued)");
-        const Fit fit = fitText(page, title, g_.Rt - g_.L, 10, 7, 2);
-        setFont(page, fit.size, true);
-        const int h = page.TextHeight("Ag");
-        const int top = g_.T + g_.inch(0.1);
-        if (p_.drawing())
-            for (size_t i = 0; i < fit.lines.size(); ++i)
-                page.TextOut(g_.L, top + h * static_cast<int>(i), fit.lines[i]);
         // The labels and the figure right under the title: no empty band above them.
-        band = top + h * static_cast<int>(fit.lines.size()) + g_.inch(0.1);
+        band = drawContinuedTitle(c, p_.canvas()) + g_.inch(0.1);
         labels.setBandTop(band);
     }
     // A figure that fills the page: the labels listed on pages of their own.
@@ -268,19 +257,25 @@ void SideViewPages::drawSideViewFigure(Container& c, int bandTop, std::function<
         if (!p_.newPage())
             return;
         Canvas& m = p_.canvas();
-        setFont(m, 10, true);
-        solidBrush(m, kWhite);
-        const std::string title = tr("Container: ") + c.nome + " - " + figures::description(c) + " " + tr("(continued)");
-        const Fit fit = fitText(m, title, g_.Rt - g_.L, 10, 7, 2);
-        setFont(m, fit.size, true);
-        const int h = m.TextHeight("Ag");
-        const int top = g_.T + g_.inch(0.1);
-        if (p_.drawing())
-            for (size_t i = 0; i < fit.lines.size(); ++i)
-                m.TextOut(g_.L, top + h * static_cast<int>(i), fit.lines[i]);
-        if (!labels.placeMore(m, p_.drawing(), top + h * static_cast<int>(fit.lines.size() + 1)))
+        const int foot = drawContinuedTitle(c, m);
+        if (!labels.placeMore(m, p_.drawing(), foot + m.TextHeight("Ag")))
             break;  // a sheet too small for one label: nothing more can be placed
     }
+}
+
+int SideViewPages::drawContinuedTitle(const Container& c, Canvas& page)
+{
+    setFont(page, 10, true);
+    solidBrush(page, kWhite);
+    const std::string title = tr("Container: ") + c.nome + " - " + figures::description(c) + " " + tr("(continued)");
+    const Fit fit = fitText(page, title, g_.Rt - g_.L, 10, 7, 2);
+    setFont(page, fit.size, true);
+    const int h = page.TextHeight("Ag");
+    const int top = g_.T + g_.inch(0.1);
+    if (p_.drawing())
+        for (size_t i = 0; i < fit.lines.size(); ++i)
+            page.TextOut(g_.L, top + h * static_cast<int>(i), fit.lines[i]);
+    return top + h * static_cast<int>(fit.lines.size());
 }
 
 }  // namespace spoolmar::report

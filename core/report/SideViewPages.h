@@ -33,6 +33,9 @@ private:
     // The container's figure on the page under bandTop, its section labels held back;
     // continued: on a page going on with its labels, under their title.
     std::unique_ptr<LabelSeparatingCanvas> drawFigure(Container& c, Canvas& out, int bandTop, bool continued);
+    // The "(continued)" title of the container at the top of a new page; the foot of
+    // its last line.
+    int drawContinuedTitle(const Container& c, Canvas& page);
 
     ReportPager& p_;
     const ReportGeometry& g_;
