@@ -31,7 +31,7 @@ constexpr int kRightMargin = 40;  // from the box's right edge to the band's
 // Narrower than this the shipment's name no longer reads: the box wraps first.
 constexpr int kReadableName = 200;
 
-// Weights are shown in tonnes with one decimal and a point, whatever the locale.
+// Weights in tonnes with one decimal, in the user's own number form.
 QString tonnes(double kg) { return FigureTexts::fixedText(kg * 0.001, 1) + QLatin1Char('t'); }
 
 QPixmap editButtonIcon(bool keep)
