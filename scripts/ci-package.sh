@@ -44,8 +44,11 @@ for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
 done
 # A package of shared libraries is known by what it ships, not by its name (COIN-OR's
 # are coinor-lib…).
+# The list is read whole first: grep -q stops at its first match, and under pipefail
+# the long list's writer, cut off, would make a library package look like none.
 while read -r dep; do
-  if ! dpkg -L "$dep" 2>/dev/null | grep -qE '/lib[^/]*\.so(\.[0-9]+)*$'; then
+  shipped="$(dpkg -L "$dep" 2>/dev/null || true)"
+  if ! grep -qE '/lib[^/]*\.so(\.[0-9]+)*$' <<<"$shipped"; then
     echo "Depends names '$dep', which ships no shared library the programs link" >&2
     exit 1
   fi
